@@ -1,0 +1,39 @@
+# The two commands that matter: `make run` opens the window, `make test` runs every test.
+# Both install what is missing first (scripts/setup.sh), then configure and build.
+
+.PHONY: all setup configure build run sim test test-asan bench assets clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+configure: setup
+	@cmake --preset default >/dev/null
+
+build: configure
+	@cmake --build --preset default
+
+run: build
+	build/bin/marovel
+
+sim: build
+	build/bin/marovel-sim $(ARGS)
+
+test: build
+	ctest --preset default
+	@$(MAKE) --no-print-directory test-asan
+
+test-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	ctest --preset asan
+
+bench: build
+	@for b in build/bin/bench-*; do echo "== $$b"; $$b; done
+
+assets: setup
+	scripts/render-assets.sh
+
+clean:
+	rm -rf build build-asan

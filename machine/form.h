@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace marovel {
+
+using Rgb = std::uint32_t; // 0xRRGGBB
+
+inline constexpr Rgb kTitleUnlit = 0x0000FF;
+inline constexpr Rgb kTitleLit = 0x80FFFF;
+inline constexpr Rgb kFrameRest = 0xFF80FF;
+inline constexpr Rgb kFrameLit = 0xFFC0FF;
+
+// A picture object. Reels hold a reference to one and are compared by identity, never by image:
+// handles 0 to 13 are the symbol pictures held by Youso(0) to Youso(13); the reels open with
+// three pictures of their own, equal in image to symbols 1, 2 and 3 but other objects.
+enum class Picture : std::uint8_t {
+    Symbol0 = 0, // ... Symbol13 = 13
+    StartCopy1 = 14,
+    StartCopy2 = 15,
+    StartCopy3 = 16,
+};
+inline constexpr int kSymbolCount = 14;
+inline constexpr int kPictureCount = 17;
+
+constexpr Picture symbolPicture(int s) { return static_cast<Picture>(s); }
+// The image a picture object shows: its symbol number (a start copy shows 1, 2 or 3).
+constexpr int imageOf(Picture p)
+{
+    const int h = static_cast<int>(p);
+    return h < kSymbolCount ? h : h - 13;
+}
+
+// A reel's image control. Lengths in twips.
+struct Image {
+    Picture picture = Picture::Symbol0;
+    std::int32_t left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    bool operator==(const Image&) const = default;
+};
+
+// A group-notice picture: only its Left and Visible change; its top, size and picture are fixed.
+struct NoticePicture {
+    std::int32_t left = 0;
+    bool visible = true;
+    bool operator==(const NoticePicture&) const = default;
+};
+
+// A frame light behind a reel.
+struct Frame {
+    Rgb backColor = kFrameRest;
+    bool visible = false;
+    bool operator==(const Frame&) const = default;
+};
+
+// Board indexes of the statistics board Date1(0) to Date1(23).
+namespace board {
+inline constexpr int Games = 10, DrySpell = 11, KakuhenJackpots = 12, NormalJackpots = 13,
+                     NormalHits = 14, NormalMisses = 15, SuperHits = 16, SuperMisses = 17,
+                     NoticeHits = 18, NoticeMisses = 19, Points = 21, Relotteries = 23;
+inline constexpr int kLabelCount = 24;
+inline constexpr std::array<int, 12> kCounters{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 23};
+constexpr bool isCounter(int k) { return (k >= 10 && k <= 19) || k == 21 || k == 23; }
+} // namespace board
+
+// Reel geometry (twips).
+namespace reel {
+inline constexpr std::int32_t HomeSize = 1275, HomeTop = 3780;
+inline constexpr std::array<std::int32_t, 3> HomeLeft{2340, 4710, 7080};
+inline constexpr std::int32_t Enlarge = 480, Shift = 230;
+inline constexpr std::int32_t StoppedSize = 1755, StoppedTop = 3550;
+inline constexpr std::array<std::int32_t, 3> StoppedLeft{2110, 4480, 6850};
+} // namespace reel
+
+// The group-notice parade's elements in their parked places (twips).
+namespace parade {
+inline constexpr std::array<std::int32_t, 6> GunParkedLeft{11100, 12600, 13080, 13770, 16530, 15330};
+inline constexpr std::array<std::int32_t, 6> GunTop{4230, 2520, 5310, 4050, 4290, 2880};
+inline constexpr std::array<std::int32_t, 6> GunWidth{1605, 555, 1395, 1275, 975, 1395};
+inline constexpr std::array<std::int32_t, 6> GunHeight{885, 1425, 885, 825, 1515, 945};
+inline constexpr std::array<std::int32_t, 6> MeiParkedLeft{11400, 13080, 15330, 14160, 13080, 16320};
+inline constexpr std::int32_t Step = 130;
+} // namespace parade
+
+// The control model: every control property and form-level variable that the handlers read
+// and write, as plain values. Timers live in the TimerService beside it.
+struct Form {
+    Form();
+
+    std::array<Image, 3> waku;               // the reels: left, centre, right
+    std::array<Picture, kSymbolCount> youso; // the hidden symbol pictures
+    std::array<std::string, 5> ind;          // symbol registers Ind(0), (1), (2), (4); (3) unused
+    std::array<std::string, board::kLabelCount> date1; // the statistics board
+    bool kakuVisible = false;                // the kakuhen sign
+    std::array<Frame, 3> waku2;              // frame lights
+    std::array<Rgb, 7> taiColor;             // title labels' ForeColor
+    std::array<NoticePicture, 6> gun;        // group-notice pictures
+    std::array<std::int32_t, 6> meiLeft;     // group-notice names
+    bool startEnabled = true;
+
+    // Form-level variables.
+    std::int32_t roll0 = 0, roll1 = 0, roll2 = 0;
+    std::int32_t taiCount = 0;
+    std::int16_t hitSlot = 0, outSlot = 0;
+
+    bool operator==(const Form&) const = default;
+};
+
+} // namespace marovel

@@ -1,0 +1,152 @@
+#include "machine.h"
+
+#include "numbers.h"
+
+#include <cstdlib>
+
+namespace marovel {
+
+Machine::Machine(RandomSource& random) : random_(random) {}
+
+void Machine::clickStart()
+{
+    if (closed_ || !form_.startEnabled) return;
+    on(TimerId::Timer8);
+    form_.startEnabled = false;
+}
+
+void Machine::clickEnd()
+{
+    if (closed_) return;
+    closed_ = true;
+    if (onClose_) onClose_();
+}
+
+void Machine::advanceTo(Ms t)
+{
+    if (closed_) return;
+    timers_.advanceTo(t, Dispatch{this}, [this] { return !closed_; });
+}
+
+int Machine::pump(Ms t) { return closed_ ? 0 : timers_.runDue(t, Dispatch{this}); }
+
+void Machine::tick(TimerId id)
+{
+    if (closed_) return;
+    using T = TimerId;
+    switch (id) {
+    case T::Timer8: Timer8(); break;
+    case T::Timer1: spinStep(0, form_.roll0); break;
+    case T::Timer2: spinStep(1, form_.roll1); break;
+    case T::Timer3: spinStep(2, form_.roll2); break;
+    case T::Timer4: Timer4(); break;
+    case T::Timer5: Timer5(); break;
+    case T::Timer6: Timer6(); break;
+    case T::Timer22: Timer22(); break;
+    case T::Timer7: Timer7(); break;
+    case T::Hit: Hit(); break;
+    case T::Out: Out(); break;
+    case T::Hit1: Hit1(); break;
+    case T::Hit11: Hit11(); break;
+    case T::Hit12: Hit12(); break;
+    case T::Hit2: Hit2(); break;
+    case T::Hit20: Hit20(); break;
+    case T::Hit21: Hit21(); break;
+    case T::Hit22: Hit22(); break;
+    case T::Hit23: Hit23(); break;
+    case T::Hit3: Hit3(); break;
+    case T::Hit32: Hit32(); break;
+    case T::Hit33: Hit33(); break;
+    case T::Hit4: Hit4(); break;
+    case T::Hit42: Hit42(); break;
+    case T::Hit43: Hit43(); break;
+    case T::Hit44: Hit44(); break;
+    case T::Hit45: Hit45(); break;
+    case T::Out1: Out1(); break;
+    case T::Out11: Out11(); break;
+    case T::Out12: Out12(); break;
+    case T::Out2: Out2(); break;
+    case T::Out22: Out22(); break;
+    case T::Out23: Out23(); break;
+    case T::Tkaku2: Tkaku2(); break;
+    case T::Tkaku: Tkaku(); break;
+    case T::Resel1: Resel1(); break;
+    case T::Resel2: Resel2(); break;
+    case T::Hitiv1: Hitiv1(); break;
+    case T::Hitiv3: Hitiv3(); break;
+    case T::Hitiv2: Hitiv2(); break;
+    case T::Sp: Sp(); break;
+    case T::Ttai: Ttai(); break;
+    case T::Ttai2: Ttai2(); break;
+    case T::Gungo: Gungo(); break;
+    }
+    if (observer_) observer_->afterTick(id, *this);
+}
+
+// --- helpers on the control model ---
+
+void Machine::Bump(int k)
+{
+    auto& caption = form_.date1[static_cast<std::size_t>(k)];
+    caption = textOf(numericValue(caption) + 1);
+}
+
+void Machine::addPoints(std::int64_t delta)
+{
+    auto& points = form_.date1[board::Points];
+    points = textOf(numericValue(points) + delta);
+}
+
+void Machine::showSymbol(int reelIndex, int s)
+{
+    form_.waku[static_cast<std::size_t>(reelIndex)].picture =
+        form_.youso[static_cast<std::size_t>(s)];
+}
+
+bool Machine::showsSymbol(int reelIndex, int s) const
+{
+    return form_.waku[static_cast<std::size_t>(reelIndex)].picture ==
+           form_.youso[static_cast<std::size_t>(s)];
+}
+
+void Machine::setHomeGeometry(int k)
+{
+    Image& r = form_.waku[static_cast<std::size_t>(k)];
+    r.height = reel::HomeSize;
+    r.width = reel::HomeSize;
+    r.top = reel::HomeTop;
+    r.left = reel::HomeLeft[static_cast<std::size_t>(k)];
+}
+
+void Machine::setStoppedGeometry(int k)
+{
+    Image& r = form_.waku[static_cast<std::size_t>(k)];
+    r.height = reel::StoppedSize;
+    r.width = reel::StoppedSize;
+    r.top = reel::StoppedTop;
+    r.left = reel::StoppedLeft[static_cast<std::size_t>(k)];
+}
+
+// Relative to the reel's present geometry; from home it gives the stopped geometry.
+void Machine::stopEnlargement(int k)
+{
+    Image& r = form_.waku[static_cast<std::size_t>(k)];
+    r.height += reel::Enlarge;
+    r.width += reel::Enlarge;
+    r.top -= reel::Shift;
+    r.left -= reel::Shift;
+}
+
+void Machine::hideFrames()
+{
+    for (Frame& f : form_.waku2) f.visible = false;
+}
+
+// c = |L + o| mod 14, from the left symbol L and the near-miss offset o in Ind(4).
+int Machine::nearMissSymbol() const
+{
+    const std::int64_t sum = numericValue(form_.ind[0]) + numericValue(form_.ind[4]);
+    return static_cast<int>(std::llabs(sum) % kSymbolCount);
+}
+
+} // namespace marovel

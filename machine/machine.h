@@ -1,0 +1,140 @@
+#pragma once
+
+#include "form.h"
+#include "random_source.h"
+#include "timer_service.h"
+
+#include <functional>
+
+namespace marovel {
+
+class Machine;
+
+// Told after every tick handler has run, with the machine in the state that handler left.
+class TickObserver {
+public:
+    virtual ~TickObserver() = default;
+    virtual void afterTick(TimerId id, const Machine& machine) = 0;
+};
+
+// The whole machine: the control model, the 44 timers and their tick handlers, the two
+// buttons. It knows no window and reads no clock: whoever runs it moves its time.
+class Machine {
+public:
+    explicit Machine(RandomSource& random);
+
+    const Form& form() const { return form_; }
+    const TimerService& timers() const { return timers_; }
+    // For tests that set up a state directly, and for the tie-order setting.
+    Form& form() { return form_; }
+    TimerService& timers() { return timers_; }
+
+    Ms now() const { return timers_.now(); }
+    bool kakuhen() const { return timers_.enabled(TimerId::Tkaku); }
+    bool closed() const { return closed_; }
+
+    // The buttons. A click on a disabled Start does nothing; End closes the machine,
+    // after which no handler runs again.
+    void clickStart();
+    void clickEnd();
+    void setCloseHandler(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+    void setObserver(TickObserver* observer) { observer_ = observer; }
+
+    // Virtual time: every tick due up to t runs at its own due time.
+    void advanceTo(Ms t);
+    void advanceBy(Ms dt) { advanceTo(now() + dt); }
+    // Real time: one pass at time t; a late timer ticks once. Returns the ticks run.
+    int pump(Ms t);
+
+    // Runs one tick handler.
+    void tick(TimerId id);
+
+    // Jackpot resolution, the last step of every hit chain. category: the board index of the
+    // hit-category counter (14, 16 or 18).
+    void ResolveJackpot(std::int16_t category);
+
+private:
+    struct Dispatch {
+        Machine* m;
+        void operator()(TimerId id) const { m->tick(id); }
+    };
+
+    // Helpers on the control model.
+    std::int16_t Draw(std::int16_t n) { return random_.draw(n); }
+    void Bump(int k);
+    void addPoints(std::int64_t delta);
+    void showSymbol(int reelIndex, int s);
+    bool samePicture(int a, int b) const { return form_.waku[a].picture == form_.waku[b].picture; }
+    bool showsSymbol(int reelIndex, int s) const;
+    void setHomeGeometry(int reelIndex);
+    void setStoppedGeometry(int reelIndex);
+    void stopEnlargement(int reelIndex);
+    void hideFrames();
+    void startSlowSpin();
+    void stopCentreReel();
+    void landOnLeftSymbol();
+    void alignCentreWithLeft();
+    int nearMissSymbol() const;
+    void nearMissOffsetDraw();
+    void missTargetDraw();
+    void on(TimerId id) { timers_.enable(id); }
+    void off(TimerId id) { timers_.disable(id); }
+
+    // Spin cycle.
+    void Timer8();
+    void spinStep(int reelIndex, std::int32_t& roll);
+    void Timer22();
+    void Timer4();
+    void Timer5();
+    void Timer6();
+    // Reach lottery.
+    void Timer7();
+    void Hit();
+    void Out();
+    // Reach actions.
+    void Hit1();
+    void Hit11();
+    void Hit12();
+    void Hit2();
+    void Hit20();
+    void Hit21();
+    void Hit22();
+    void Hit23();
+    void Hit3();
+    void Hit32();
+    void Hit33();
+    void Hit4();
+    void Hit42();
+    void Hit43();
+    void Hit44();
+    void Hit45();
+    void Out1();
+    void Out11();
+    void Out12();
+    void Out2();
+    void Out22();
+    void Out23();
+    // Kakuhen mode.
+    void Tkaku2();
+    void Tkaku();
+    // Re-lottery and jackpot display.
+    void Resel1();
+    void Resel2();
+    void Hitiv1();
+    void Hitiv3();
+    // Lights and parade.
+    void Ttai();
+    void Ttai2();
+    void Sp();
+    void Hitiv2();
+    void Gungo();
+
+    Form form_;
+    TimerService timers_;
+    RandomSource& random_;
+    TickObserver* observer_ = nullptr;
+    std::function<void()> onClose_;
+    bool closed_ = false;
+};
+
+} // namespace marovel

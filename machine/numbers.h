@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace marovel {
+
+// Counters and registers hold numbers as text.
+
+// The shortest decimal text of a whole number: no point, no leading zero, no plus sign.
+std::string textOf(std::int64_t value);
+
+// The number at the start of a text: leading blanks skipped, then an optional sign, digits and
+// an optional decimal part; whatever follows is ignored, and a text that does not begin with a
+// number reads as 0. The machine only ever reads whole numbers it wrote itself, so the value is
+// whole: a decimal part is read and dropped. Digits beyond the 64-bit range saturate.
+std::int64_t numericValue(std::string_view text);
+
+} // namespace marovel

@@ -1,0 +1,218 @@
+// The six reach actions. Each is a chain of stages: an opening stage that starts the slow reach
+// spin 2000 ms after the lottery, a wait stage, then a polling stage that stops the centre reel
+// on the symbol the lottery fixed. Revivals stand still, spin again and land on the left symbol.
+#include "machine.h"
+
+namespace marovel {
+
+// --- shared steps ---
+
+// Timer2 is running; restarting its countdown at 500 ms makes the steps slow and pulsing.
+void Machine::startSlowSpin()
+{
+    on(TimerId::Timer2);
+    timers_.setInterval(TimerId::Timer2, 500);
+}
+
+void Machine::stopCentreReel()
+{
+    off(TimerId::Timer2);
+    timers_.setInterval(TimerId::Timer2, 30);
+}
+
+// The centre register and counter follow the left reel, which a hit has landed on.
+void Machine::alignCentreWithLeft()
+{
+    form_.ind[1] = form_.ind[0];
+    form_.roll1 = form_.roll0;
+}
+
+void Machine::landOnLeftSymbol()
+{
+    form_.waku[1].picture = form_.waku[0].picture;
+    off(TimerId::Timer2);
+    alignCentreWithLeft();
+}
+
+// --- normal reach hit ---
+
+void Machine::Hit1()
+{
+    startSlowSpin();
+    on(TimerId::Timer22);
+    on(TimerId::Hit11);
+    off(TimerId::Hit1);
+}
+
+void Machine::Hit11()
+{
+    on(TimerId::Hit12);
+    off(TimerId::Hit11);
+}
+
+void Machine::Hit12()
+{
+    if (!samePicture(1, 0)) return;
+    stopCentreReel();
+    alignCentreWithLeft();
+    off(TimerId::Hit12);
+    ResolveJackpot(board::NormalHits);
+}
+
+// --- normal reach revival ---
+
+void Machine::Hit2()
+{
+    startSlowSpin();
+    on(TimerId::Hit20);
+    off(TimerId::Hit2);
+}
+
+void Machine::Hit20()
+{
+    on(TimerId::Hit21);
+    off(TimerId::Hit20);
+}
+
+void Machine::Hit21()
+{
+    if (form_.ind[1] != form_.ind[4]) return;
+    stopCentreReel();
+    on(TimerId::Hit22);
+    off(TimerId::Hit21);
+}
+
+void Machine::Hit22()
+{
+    // A revival target that was the left symbol stays where it stopped.
+    if (!samePicture(1, 0)) on(TimerId::Timer2);
+    on(TimerId::Hit23);
+    off(TimerId::Hit22);
+}
+
+void Machine::Hit23()
+{
+    landOnLeftSymbol();
+    off(TimerId::Hit23);
+    ResolveJackpot(board::NormalHits);
+}
+
+// --- super reach hit ---
+
+void Machine::Hit3()
+{
+    startSlowSpin();
+    on(TimerId::Sp);
+    on(TimerId::Hit32);
+    off(TimerId::Hit3);
+}
+
+void Machine::Hit32()
+{
+    on(TimerId::Hit33);
+    off(TimerId::Hit32);
+}
+
+void Machine::Hit33()
+{
+    if (!samePicture(1, 0)) return;
+    stopCentreReel();
+    alignCentreWithLeft();
+    off(TimerId::Hit33);
+    off(TimerId::Sp);
+    hideFrames();
+    ResolveJackpot(form_.hitSlot);
+}
+
+// --- super reach revival ---
+
+void Machine::Hit4()
+{
+    startSlowSpin();
+    on(TimerId::Sp);
+    on(TimerId::Hit42);
+    off(TimerId::Hit4);
+}
+
+void Machine::Hit42()
+{
+    on(TimerId::Hit43);
+    off(TimerId::Hit42);
+}
+
+void Machine::Hit43()
+{
+    if (!showsSymbol(1, nearMissSymbol())) return;
+    stopCentreReel();
+    off(TimerId::Sp);
+    on(TimerId::Hit44);
+    hideFrames();
+    off(TimerId::Hit43);
+}
+
+void Machine::Hit44()
+{
+    on(TimerId::Timer2);
+    on(TimerId::Hit45);
+    off(TimerId::Hit44);
+}
+
+void Machine::Hit45()
+{
+    landOnLeftSymbol();
+    off(TimerId::Hit45);
+    ResolveJackpot(form_.hitSlot);
+}
+
+// --- normal reach miss ---
+
+void Machine::Out1()
+{
+    startSlowSpin();
+    on(TimerId::Out11);
+    off(TimerId::Out1);
+}
+
+void Machine::Out11()
+{
+    on(TimerId::Out12);
+    off(TimerId::Out11);
+}
+
+void Machine::Out12()
+{
+    if (form_.ind[1] != form_.ind[4]) return;
+    stopCentreReel();
+    off(TimerId::Out12);
+    Bump(board::NormalMisses);
+    on(TimerId::Timer8);
+}
+
+// --- super reach miss ---
+
+void Machine::Out2()
+{
+    startSlowSpin();
+    on(TimerId::Sp);
+    on(TimerId::Out22);
+    off(TimerId::Out2);
+}
+
+void Machine::Out22()
+{
+    on(TimerId::Out23);
+    off(TimerId::Out22);
+}
+
+void Machine::Out23()
+{
+    if (!showsSymbol(1, nearMissSymbol())) return;
+    stopCentreReel();
+    off(TimerId::Sp);
+    hideFrames();
+    off(TimerId::Out23);
+    Bump(form_.outSlot);
+    on(TimerId::Timer8);
+}
+
+} // namespace marovel

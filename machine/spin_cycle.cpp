@@ -1,0 +1,104 @@
+// The spin cycle: game start, spin steps, the reel stops in the order left, right, centre,
+// and the reach test.
+#include "machine.h"
+#include "numbers.h"
+
+namespace marovel {
+
+void Machine::Timer8()
+{
+    for (int k = 0; k < 3; ++k) {
+        Image& r = form_.waku[static_cast<std::size_t>(k)];
+        r.height = reel::HomeSize;
+        r.width = reel::HomeSize;
+        r.top = reel::HomeTop;
+    }
+    for (int k = 0; k < 3; ++k)
+        form_.waku[static_cast<std::size_t>(k)].left = reel::HomeLeft[static_cast<std::size_t>(k)];
+    Bump(board::Games);
+    Bump(board::DrySpell);
+    if (!kakuhen()) {
+        addPoints(-11);
+        timers_.setInterval(TimerId::Timer4, 2000);
+        timers_.setInterval(TimerId::Timer5, 1000);
+        timers_.setInterval(TimerId::Timer6, 1000);
+    } else {
+        timers_.setInterval(TimerId::Timer4, 1000);
+        timers_.setInterval(TimerId::Timer5, 700);
+        timers_.setInterval(TimerId::Timer6, 700);
+    }
+    on(TimerId::Timer1);
+    on(TimerId::Timer2);
+    on(TimerId::Timer3);
+    on(TimerId::Timer4);
+    off(TimerId::Timer8);
+    on(TimerId::Ttai);
+    off(TimerId::Ttai2);
+}
+
+// Timer1, Timer2, Timer3: the reel shows the symbol of its rotation counter, then counts on.
+void Machine::spinStep(int k, std::int32_t& roll)
+{
+    const auto s = static_cast<std::int16_t>(roll % kSymbolCount);
+    form_.ind[static_cast<std::size_t>(k)] = textOf(s);
+    showSymbol(k, s);
+    if (k == 1 && timers_.interval(TimerId::Timer2) == 500) {
+        // Slow reach spin: each step starts from home, and the pulse enlarges it 40 ms later.
+        setHomeGeometry(1);
+        on(TimerId::Timer22);
+    }
+    roll += 1;
+}
+
+void Machine::Timer22()
+{
+    setStoppedGeometry(1);
+    off(TimerId::Timer22);
+}
+
+void Machine::Timer4()
+{
+    off(TimerId::Timer1);
+    const std::int16_t s = Draw(14);
+    form_.ind[0] = textOf(s);
+    showSymbol(0, s);
+    stopEnlargement(0);
+    form_.roll0 = s;
+    off(TimerId::Timer4);
+    on(TimerId::Timer5);
+}
+
+void Machine::Timer5()
+{
+    off(TimerId::Timer3);
+    // The forced reach: one time in three in kakuhen mode, one in twelve outside it.
+    const bool forced = kakuhen() ? Draw(3) == 1 : Draw(12) == 1;
+    const std::int16_t s = forced ? static_cast<std::int16_t>(form_.roll0) : Draw(14);
+    form_.ind[2] = textOf(s);
+    showSymbol(2, s);
+    stopEnlargement(2);
+    form_.roll2 = s;
+    if (samePicture(0, 2)) {
+        on(TimerId::Timer7);
+        off(TimerId::Timer5);
+        on(TimerId::Ttai2);
+        off(TimerId::Ttai);
+    } else {
+        on(TimerId::Timer6);
+        off(TimerId::Timer5);
+    }
+}
+
+void Machine::Timer6()
+{
+    off(TimerId::Timer2);
+    const std::int16_t s = Draw(14);
+    form_.ind[1] = textOf(s);
+    showSymbol(1, s);
+    stopEnlargement(1);
+    form_.roll1 = s;
+    off(TimerId::Timer6);
+    on(TimerId::Timer8);
+}
+
+} // namespace marovel

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what Marovel needs to build, run and test on Debian 12.
+# Does nothing when every package is already there.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  # window
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # simulator
+  libcli11-dev nlohmann-json3-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # tests in a real X server
+  xvfb xauth xdotool x11-utils imagemagick
+  # picture sources
+  librsvg2-bin
+  # fonts standing in for the named Japanese faces
+  fonts-ipafont-gothic fonts-kouzan-mouhitsu fonts-mplus fonts-rocknroll
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,161 @@
+#include "machine/timer_service.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace marovel {
+namespace {
+
+struct Recorder {
+    std::vector<std::pair<Ms, TimerId>> ticks;
+    TimerService* service;
+    void operator()(TimerId id) { ticks.emplace_back(service->now(), id); }
+};
+
+TEST(TimerService, opensWithEveryTimerOffAtItsTableInterval)
+{
+    TimerService s;
+    for (std::size_t i = 0; i < kTimerCount; ++i) {
+        EXPECT_FALSE(s.enabled(timerAt(i)));
+        EXPECT_EQ(s.interval(timerAt(i)), kTimerTable[i].startInterval);
+    }
+    EXPECT_EQ(s.nextDue(), kNever);
+}
+
+TEST(TimerService, anEnabledTimerTicksOncePerIntervalFromItsEnabling)
+{
+    TimerService s;
+    Recorder r{{}, &s};
+    s.advanceTo(5, r);
+    s.enable(TimerId::Timer1); // 30 ms
+    s.advanceTo(100, r);
+    ASSERT_EQ(r.ticks.size(), 3u);
+    EXPECT_EQ(r.ticks[0].first, 35);
+    EXPECT_EQ(r.ticks[1].first, 65);
+    EXPECT_EQ(r.ticks[2].first, 95);
+    EXPECT_EQ(s.now(), 100);
+}
+
+TEST(TimerService, intervalOneTicksEveryMillisecond)
+{
+    TimerService s;
+    Recorder r{{}, &s};
+    s.enable(TimerId::Hit12);
+    s.advanceTo(10, r);
+    EXPECT_EQ(r.ticks.size(), 10u);
+}
+
+TEST(TimerService, aDisabledTimerDoesNotTickEvenWhenItWasAlreadyDue)
+{
+    TimerService s;
+    s.enable(TimerId::Timer1); // due at 30, armed first
+    s.enable(TimerId::Timer3); // due at 30 too
+    std::vector<TimerId> ran;
+    s.advanceTo(30, [&](TimerId id) {
+        ran.push_back(id);
+        if (id == TimerId::Timer1) s.disable(TimerId::Timer3);
+    });
+    EXPECT_EQ(ran, std::vector<TimerId>{TimerId::Timer1});
+    EXPECT_FALSE(s.enabled(TimerId::Timer3));
+}
+
+TEST(TimerService, settingIntervalOnARunningTimerRestartsItsCountdown)
+{
+    TimerService s;
+    Recorder r{{}, &s};
+    s.enable(TimerId::Timer2);
+    s.advanceTo(40, r); // ticked at 30, next due 60
+    s.setInterval(TimerId::Timer2, 500);
+    s.advanceTo(1100, r);
+    ASSERT_EQ(r.ticks.size(), 3u);
+    EXPECT_EQ(r.ticks[1].first, 540); // one new interval after the change, not at 60
+    EXPECT_EQ(r.ticks[2].first, 1040);
+}
+
+TEST(TimerService, settingIntervalOnAStoppedTimerOnlyStoresIt)
+{
+    TimerService s;
+    Recorder r{{}, &s};
+    s.setInterval(TimerId::Timer1, 100);
+    EXPECT_FALSE(s.enabled(TimerId::Timer1));
+    s.advanceTo(50, r);
+    s.enable(TimerId::Timer1);
+    s.advanceTo(160, r);
+    ASSERT_EQ(r.ticks.size(), 1u);
+    EXPECT_EQ(r.ticks[0].first, 150);
+}
+
+TEST(TimerService, enablingARunningTimerKeepsItsCountdown)
+{
+    TimerService s;
+    Recorder r{{}, &s};
+    s.enable(TimerId::Ttai); // due 700
+    s.advanceTo(500, r);
+    s.enable(TimerId::Ttai);
+    s.advanceTo(700, r);
+    ASSERT_EQ(r.ticks.size(), 1u);
+    EXPECT_EQ(r.ticks[0].first, 700);
+}
+
+TEST(TimerService, aLateTimerTicksOnceAndKeepsItsCadence)
+{
+    TimerService s;
+    std::vector<Ms> ticks;
+    s.enable(TimerId::Timer1); // due 30, 60, 90 ...
+    EXPECT_EQ(s.runDue(100, [&](TimerId) { ticks.push_back(s.now()); }), 1);
+    EXPECT_EQ(ticks.size(), 1u);           // one tick, no burst of three
+    EXPECT_EQ(s.dueAt(TimerId::Timer1), 120); // still on the 30 ms grid
+    s.runDue(125, [&](TimerId) { ticks.push_back(s.now()); });
+    EXPECT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(s.dueAt(TimerId::Timer1), 150);
+}
+
+TEST(TimerService, ticksArmedDuringAPassWaitForTheNextPass)
+{
+    TimerService s;
+    int ticks = 0;
+    s.enable(TimerId::Timer7);
+    s.runDue(1, [&](TimerId) {
+        ++ticks;
+        s.enable(TimerId::Hit); // 1 ms later
+    });
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(s.dueAt(TimerId::Hit), 2);
+}
+
+TEST(TimerService, tiesRunInArmOrderByDefault)
+{
+    TimerService s;
+    s.enable(TimerId::Gungo);  // 10
+    s.enable(TimerId::Timer1); // 30 ... both due at 30
+    s.enable(TimerId::Timer3); // 30
+    std::vector<TimerId> at30;
+    s.advanceTo(30, [&](TimerId id) {
+        if (s.now() == 30) at30.push_back(id);
+    });
+    // Timer1 and Timer3 were armed at 0, Gungo re-armed at 20.
+    EXPECT_EQ(at30, (std::vector<TimerId>{TimerId::Timer1, TimerId::Timer3, TimerId::Gungo}));
+}
+
+TEST(TimerService, randomTieOrderShufflesOnlyTies)
+{
+    std::set<std::vector<TimerId>> orders;
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        TimerService s;
+        s.setTieOrder(TieOrder::Random, seed);
+        s.enable(TimerId::Timer1);
+        s.enable(TimerId::Timer2);
+        s.enable(TimerId::Timer3);
+        s.enable(TimerId::Timer4); // 2000: never ties with the others before 60
+        std::vector<TimerId> order;
+        s.advanceTo(30, [&](TimerId id) { order.push_back(id); });
+        EXPECT_EQ(order.size(), 3u);
+        orders.insert(order);
+    }
+    EXPECT_GT(orders.size(), 3u);
+}
+
+} // namespace
+} // namespace marovel
