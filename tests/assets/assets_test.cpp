@@ -326,12 +326,14 @@ struct TextArea {
 };
 
 const std::array textAreas{
-    TextArea{"title", QRect(QPoint(100, 40), QPoint(600, 160)), qRgb(0x00, 0x00, 0xFF), 2.2},
-    TextArea{"title_lit", QRect(QPoint(100, 40), QPoint(600, 160)), qRgb(0x80, 0xFF, 0xFF), 2.2},
-    TextArea{"top_labels", QRect(QPoint(0, 6), QPoint(706, 21)), qRgb(0x00, 0x00, 0xFF), 3.0},
-    TextArea{"kakuhen_sign", QRect(QPoint(156, 376), QPoint(556, 394)), qRgb(0xFF, 0xFF, 0x00), 3.0},
-    TextArea{"statistics", QRect(QPoint(10, 556), QPoint(320, 680)), qRgb(0xFF, 0xFF, 0x80), 6.0},
-    TextArea{"statistics_red_row", QRect(QPoint(10, 556), QPoint(320, 680)), qRgb(0xFF, 0x80, 0x80), 3.0},
+    // The title is shown in two colours, dark blue and light cyan: the sky behind
+    // it is a mid blue that sits between them, so both reach a modest ratio.
+    TextArea{"title", QRect(QPoint(100, 40), QPoint(600, 160)), qRgb(0x00, 0x00, 0xFF), 2.4},
+    TextArea{"title_lit", QRect(QPoint(100, 40), QPoint(600, 160)), qRgb(0x80, 0xFF, 0xFF), 2.4},
+    TextArea{"top_labels", QRect(QPoint(0, 6), QPoint(706, 21)), qRgb(0x00, 0x00, 0xFF), 4.5},
+    TextArea{"kakuhen_sign", QRect(QPoint(156, 376), QPoint(556, 394)), qRgb(0xFF, 0xFF, 0x00), 4.5},
+    TextArea{"statistics", QRect(QPoint(10, 556), QPoint(320, 680)), qRgb(0xFF, 0xFF, 0x80), 7.0},
+    TextArea{"statistics_red_row", QRect(QPoint(10, 556), QPoint(320, 680)), qRgb(0xFF, 0x80, 0x80), 3.5},
 };
 
 double luminance(QRgb pixel) {
