@@ -14,7 +14,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '2,12s/^# \{0,1\}//p' "$0"
+  sed -n '2,/^set /{/^#/s/^# \{0,1\}//p}' "$0"
 }
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -44,7 +44,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Same pixels on every run: no dates, no comments, no colour profiles.
 export SOURCE_DATE_EPOCH=0
-strip=(-strip -define png:exclude-chunks=date,time)
+strip=(-strip -define "png:exclude-chunks=date,time")
 
 # SVG -> PNG at the exact pixel size.
 raster() { # source width height png
@@ -97,8 +97,9 @@ if [ -n "$sheet_dir" ]; then
   mkdir -p "$sheet_dir"
   sheet="$sheet_dir/assets-contact-sheet.png"
   # Cut-outs go onto a checkerboard so their transparent colour shows.
-  checker() { # picture name
-    convert -size "$(identify -format '%wx%h' "$1")" pattern:checkerboard "$1" -composite "$work/sheet-$2.png"
+  checker() { # picture name [minimum tile size]
+    convert -size "$(identify -format '%wx%h' "$1")" pattern:checkerboard "$1" -composite \
+      -background '#303030' -gravity center -extent "${3:-0x0}<" "$work/sheet-$2.png"
   }
   sheet_tile=(-font DejaVu-Sans -pointsize 12 -fill '#e8e8e8' -background '#303030' -geometry '+8+6')
   symbols=()
@@ -114,7 +115,7 @@ if [ -n "$sheet_dir" ]; then
     esac
   done
   for i in 0 1 2; do
-    checker "$out/icon.ico[$i]" "icon-$i"
+    checker "$out/icon.ico[$i]" "icon-$i" 72x72
     others+=(-label "icon.ico[$i]" "$work/sheet-icon-$i.png")
   done
   montage "${others[@]}" "${sheet_tile[@]}" -tile 9x "$work/sheet-others.png"
