@@ -53,10 +53,11 @@ raster() { # source width height png
 }
 
 # Rectangular pictures: flatten onto black (the sources fill the whole frame anyway).
+# Colour at full resolution (4:4:4) keeps the red symbol numbers crisp.
 jpeg() { # name width height
   raster "$1" "$2" "$3" "$work/$1.png"
   convert "$work/$1.png" -background black -alpha remove -alpha off \
-    -sampling-factor 4:2:0 -quality 92 -interlace none "${strip[@]}" "$out/$1.jpg"
+    -sampling-factor 1x1 -quality 92 -interlace none "${strip[@]}" "$out/$1.jpg"
 }
 
 # Cut-out pictures: one image with a transparent colour index. The edge is made
