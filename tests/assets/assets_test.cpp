@@ -142,7 +142,7 @@ TEST_P(PictureTest, IsCutOutOnlyWhereItShouldBe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, PictureTest, testing::ValuesIn(pictures),
-                         [](const testing::TestParamInfo<Picture>& info) { return testName(info.param.file); });
+                         [](const testing::TestParamInfo<Picture>& item) { return testName(item.param.file); });
 
 // ---------------------------------------------------------------------------
 // The window icon: 16 and 32 pixels in 256 colours, 48 pixels in true colour.
@@ -311,8 +311,8 @@ TEST_P(SymbolNumberTest, IsDrawnInItsColourInTheBottomRightCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, SymbolNumberTest, testing::ValuesIn(symbolNumbers),
-                         [](const testing::TestParamInfo<SymbolNumber>& info) {
-                           return "symbol_" + std::to_string(info.param.symbol);
+                         [](const testing::TestParamInfo<SymbolNumber>& item) {
+                           return "symbol_" + std::to_string(item.param.symbol);
                          });
 
 // ---------------------------------------------------------------------------
@@ -375,6 +375,6 @@ TEST_P(BackgroundTextTest, StaysReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BackgroundTextTest, testing::ValuesIn(textAreas),
-                         [](const testing::TestParamInfo<TextArea>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TextArea>& item) { return std::string(item.param.name); });
 
 }  // namespace
