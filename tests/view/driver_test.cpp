@@ -1,0 +1,145 @@
+// The real-time driver, on a clock the test moves: one timer armed for the next due tick,
+// every due tick in due order, a late timer ticking once and keeping its cadence.
+#include "view/realtime_driver.h"
+
+#include "machine/machine.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace marovel::view::testing {
+namespace {
+
+using T = TimerId;
+
+class Recorder : public TickObserver {
+public:
+    void afterTick(TimerId id, const Machine& m) override { ticks.push_back({id, m.now()}); }
+    int count(TimerId id) const
+    {
+        int n = 0;
+        for (const auto& t : ticks) n += t.id == id;
+        return n;
+    }
+    struct Tick {
+        TimerId id;
+        Ms at;
+    };
+    std::vector<Tick> ticks;
+};
+
+class Driver : public ::testing::Test {
+protected:
+    ScriptedSource draws;
+    Machine m{draws};
+    qint64 clockNs = 0;
+    RealTimeDriver driver{m, [this] { return clockNs; }};
+    Recorder recorder;
+
+    void SetUp() override { m.setObserver(&recorder); }
+    void at(double ms) { clockNs = static_cast<qint64>(ms * 1'000'000); }
+    // The timer fires at the given time.
+    void fireAt(double ms)
+    {
+        at(ms);
+        driver.onTimeout();
+    }
+    void clickStart()
+    {
+        driver.catchUp();
+        m.clickStart();
+        driver.rearm();
+    }
+};
+
+TEST_F(Driver, sleepsUntilStartThenWakesForTheFirstGameStart)
+{
+    driver.start();
+    EXPECT_EQ(driver.armedDelay(), -1) << "nothing due, nothing armed";
+    at(4000.25); // the player waits four seconds
+    clickStart();
+    EXPECT_EQ(m.now(), 4000);
+    EXPECT_EQ(driver.armedDelay(), 1500) << "1499.75 ms, rounded up: a timer never fires early";
+    fireAt(5500.5);
+    EXPECT_EQ(recorder.count(T::Timer8), 1);
+    EXPECT_EQ(m.form().date1[board::Games], "1");
+    EXPECT_EQ(driver.armedDelay(), 30) << "the first spin steps, 30 ms later";
+}
+
+TEST_F(Driver, aWakeupBeforeTheDueTimeRunsNothingAndRearms)
+{
+    driver.start();
+    clickStart();
+    fireAt(1499.9);
+    EXPECT_EQ(recorder.count(T::Timer8), 0);
+    EXPECT_EQ(driver.armedDelay(), 1);
+}
+
+TEST_F(Driver, aLateTimerTicksOnceAndKeepsItsCadence)
+{
+    driver.start();
+    clickStart();
+    fireAt(1500);
+    recorder.ticks.clear();
+    fireAt(1530 + 95); // three spin steps late
+    for (T id : {T::Timer1, T::Timer2, T::Timer3}) {
+        EXPECT_EQ(recorder.count(id), 1) << name(id);
+        EXPECT_EQ(m.timers().dueAt(id), 1650) << "still on the 30 ms grid of its start";
+    }
+    EXPECT_EQ(driver.armedDelay(), 25);
+}
+
+TEST_F(Driver, allDueTicksRunInDueOrder)
+{
+    driver.start();
+    clickStart();
+    fireAt(1500);
+    // Steps at 3480 and 3510, the left stop at 3500: one late wakeup at 3515.
+    draws.push(14, 6);
+    at(3470);
+    driver.onTimeout();
+    recorder.ticks.clear();
+    fireAt(3515);
+    std::vector<std::pair<TimerId, Ms>> seen;
+    for (const auto& t : recorder.ticks) seen.emplace_back(t.id, t.at);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[3].first, T::Timer4);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(seen[i].first, T::Timer4);
+    for (std::size_t i = 4; i < seen.size(); ++i)
+        EXPECT_NE(seen[i].first, T::Timer1) << "the left reel stopped";
+    EXPECT_EQ(imageOf(m.form().waku[0].picture), 6);
+}
+
+TEST_F(Driver, tellsItsWatchersAfterEveryPumpAndStopsWhenTheMachineCloses)
+{
+    QSignalSpy pumped(&driver, &RealTimeDriver::pumped);
+    driver.start();
+    clickStart();
+    const qsizetype afterClick = pumped.count();
+    fireAt(1500);
+    EXPECT_EQ(pumped.count(), afterClick + 1);
+    m.clickEnd();
+    fireAt(1530);
+    EXPECT_EQ(pumped.count(), afterClick + 1);
+    EXPECT_EQ(recorder.count(T::Timer1), 0);
+    EXPECT_EQ(driver.armedDelay(), -1);
+}
+
+TEST_F(Driver, reportsTheMachineTimeAndClockOfEachPump)
+{
+    std::vector<std::pair<Ms, qint64>> pumps;
+    driver.setBeforePump([&](Ms t, qint64 ns) { pumps.emplace_back(t, ns); });
+    driver.start();
+    clickStart();
+    pumps.clear();
+    fireAt(1502.5);
+    ASSERT_EQ(pumps.size(), 1u);
+    EXPECT_EQ(pumps[0].first, 1502);
+    EXPECT_EQ(pumps[0].second, 1'502'500'000);
+}
+
+} // namespace
+} // namespace marovel::view::testing

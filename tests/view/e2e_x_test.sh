@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# End to end in a real X server: start marovel, find its window by title, click Start, wait until
+# the first game's reels stand still, read the games counter off a screenshot (it must read 1),
+# click End and see the program exit with status 0 within a second.
+#
+#   e2e_x_test.sh MAROVEL VIEW_PROBE OUTPUT_DIR
+#
+# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run or the X tools are missing.
+set -euo pipefail
+
+marovel=$1 probe=$2 out=$3
+
+if [ -z "${MAROVEL_E2E_IN_X:-}" ]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "SKIP: xvfb-run is not installed (package xvfb; scripts/setup.sh installs it)"
+    exit 77
+  fi
+  export MAROVEL_E2E_IN_X=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+for tool in xdotool import compare; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+done
+
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+# Where things are, and the games counter as the window draws 0, 1 and 2.
+read -r _ start_x start_y < <(QT_QPA_PLATFORM=offscreen "$probe" places | grep '^start')
+read -r _ end_x end_y < <(QT_QPA_PLATFORM=offscreen "$probe" places | grep '^end')
+read -r _ cx cy cw ch < <(QT_QPA_PLATFORM=offscreen "$probe" places | grep '^counter')
+for n in 0 1 2; do
+  QT_QPA_PLATFORM=offscreen "$probe" counter "$n" "$out/counter-$n.png"
+done
+
+QT_QPA_PLATFORM=xcb "$marovel" &
+pid=$!
+cleanup() { kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
+[ -n "$wid" ] || { echo "FAIL: no window called Marovel"; exit 1; }
+echo "window $wid"
+import -window "$wid" "$out/start.png"
+
+xdotool mousemove --window "$wid" "$start_x" "$start_y" click 1
+clicked=$(date +%s.%N)
+
+# The first game starts 1.5 s after the click; its left and right reels stop 2 s and 3 s later.
+# Then wait until three shots 300 ms apart show the reels standing still (a slow reach spin
+# steps every 500 ms, a plain spin every 30 ms), for at most 40 s.
+sleep 4.5
+reels="560x160+130+220"
+shot() { import -window "$wid" "$out/$1.png"; }
+still=0
+for i in $(seq 1 130); do
+  shot now
+  if [ -f "$out/before.png" ]; then
+    diff=$(compare -metric AE -extract "$reels" "$out/before.png" "$out/now.png" null: 2>&1 || true)
+    if [ "${diff%% *}" = "0" ]; then still=$((still + 1)); else still=0; fi
+  fi
+  if [ "$still" -ge 2 ]; then break; fi
+  mv "$out/now.png" "$out/before.png"
+  sleep 0.3
+done
+[ "$still" -ge 2 ] || { echo "FAIL: the reels never stood still"; exit 1; }
+echo "reels still $(echo "$(date +%s.%N) - $clicked" | bc) s after the click"
+mv "$out/now.png" "$out/stopped.png"
+
+# The games counter: nearest of the three renderings, and near enough.
+convert "$out/stopped.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage "$out/counter-screen.png"
+best="" best_ae=999999
+for n in 0 1 2; do
+  ae=$(compare -metric AE -fuzz 12% "$out/counter-screen.png" "$out/counter-$n.png" null: 2>&1 || true)
+  ae=${ae%% *}
+  echo "counter vs $n: $ae pixels differ"
+  if [ "$ae" -lt "$best_ae" ]; then best=$n best_ae=$ae; fi
+done
+if [ "$best" != "1" ] || [ "$best_ae" -gt $((cw * ch / 20)) ]; then
+  echo "FAIL: the games counter does not read 1 (nearest: $best, $best_ae pixels off)"
+  exit 1
+fi
+
+xdotool mousemove --window "$wid" "$end_x" "$end_y" click 1
+for i in $(seq 1 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "FAIL: still running a second after End"
+  exit 1
+fi
+trap - EXIT
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }
+echo "PASS: the games counter read 1; End ended the program with status 0"

@@ -1,0 +1,113 @@
+// The start state, drawn with the embedded pictures and the installed fonts, against a reference
+// image: an unintended change to what the window draws fails here.
+//
+// After an intended change (new pictures, a new layout), look at the image written to the build
+// folder, then make it the reference:
+//   MAROVEL_UPDATE_REFERENCE=1 build/tests/view/view_test --gtest_filter='Reference.*'
+#include "view_fixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace marovel::view::testing {
+namespace {
+
+const QString kReference = QStringLiteral(MAROVEL_REFERENCE_DIR "/start-state.png");
+const QString kFingerprint = QStringLiteral(MAROVEL_REFERENCE_DIR "/start-state.pictures");
+
+// A pixel differs when one of its channels is more than this far off; the image differs when
+// more than a few pixels do (a single changed digit on the board is several dozen).
+constexpr int kChannelTolerance = 40;
+constexpr int kPixelsAllowed = 12;
+
+struct Difference {
+    int pixels = 0;
+    QImage map; // differing pixels in red
+};
+
+Difference compare(const QImage& actual, const QImage& reference)
+{
+    Difference d;
+    if (actual.size() != reference.size()) {
+        d.pixels = actual.width() * actual.height();
+        return d;
+    }
+    d.map = QImage(actual.size(), QImage::Format_RGB32);
+    d.map.fill(Qt::white);
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (distance(actual.pixelColor(x, y), reference.pixelColor(x, y)) >
+                kChannelTolerance) {
+                ++d.pixels;
+                d.map.setPixelColor(x, y, Qt::red);
+            }
+    return d;
+}
+
+// What the embedded pictures were when the reference was made.
+QByteArray picturesFingerprint()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QStringList files = QDir(QStringLiteral(":/marovel")).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        QFile f(QStringLiteral(":/marovel/") + name);
+        if (f.open(QIODevice::ReadOnly)) hash.addData(f.readAll());
+    }
+    return hash.result().toHex();
+}
+
+class Reference : public WindowTest {
+protected:
+    PictureSet pictures() override { return {}; }
+    QImage startState()
+    {
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return grab();
+    }
+};
+
+TEST_F(Reference, theStartStateLooksAsInTheReferenceImage)
+{
+    const QImage actual = startState();
+    if (qEnvironmentVariableIsSet("MAROVEL_UPDATE_REFERENCE")) {
+        ASSERT_TRUE(actual.save(kReference));
+        QFile f(kFingerprint);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(picturesFingerprint() + "\n");
+        GTEST_SKIP() << "wrote " << kReference.toStdString();
+    }
+    const QImage reference = QImage(kReference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(reference.isNull()) << kReference.toStdString();
+    const Difference d = compare(actual, reference);
+    if (d.pixels <= kPixelsAllowed) return;
+
+    QDir().mkpath(QStringLiteral(MAROVEL_TEST_OUTPUT_DIR));
+    const QString out = QStringLiteral(MAROVEL_TEST_OUTPUT_DIR "/start-state");
+    actual.save(out + ".actual.png");
+    if (!d.map.isNull()) d.map.save(out + ".diff.png");
+    QFile f(kFingerprint);
+    const bool picturesChanged =
+        !f.open(QIODevice::ReadOnly) || f.readAll().trimmed() != picturesFingerprint();
+    ADD_FAILURE() << d.pixels << " pixels differ from " << kReference.toStdString()
+                  << "; the window drew " << out.toStdString() << ".actual.png"
+                  << (picturesChanged ? ". The embedded pictures have changed since the "
+                                        "reference was made: if that is all, renew it "
+                                        "(see reference_test.cpp)."
+                                      : "");
+}
+
+// The tolerance is tight enough to see one digit change on the board.
+TEST_F(Reference, oneChangedDigitOnTheBoardIsADifference)
+{
+    const QImage reference = QImage(kReference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(reference.isNull());
+    m().form().date1[board::Games] = "1";
+    w->reconcile();
+    EXPECT_GT(compare(startState(), reference).pixels, kPixelsAllowed);
+}
+
+} // namespace
+} // namespace marovel::view::testing

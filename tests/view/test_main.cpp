@@ -1,0 +1,15 @@
+// Runs the view tests inside a QApplication, on the offscreen platform unless told otherwise.
+#include "view/fonts.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    marovel::view::installFontSubstitutes();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,62 @@
+#include "fonts.h"
+
+#include <cmath>
+
+namespace marovel::view {
+
+QString faceName(Face face)
+{
+    switch (face) {
+    case Face::PGothic: return QStringLiteral("ＭＳ Ｐゴシック");
+    case Face::Brush: return QStringLiteral("HG正楷書体-PRO");
+    case Face::HeavyGothic: return QStringLiteral("HG創英角ｺﾞｼｯｸUB");
+    case Face::PopS: return QStringLiteral("HGS創英角ﾎﾟｯﾌﾟ体");
+    case Face::Pop: return QStringLiteral("HG創英角ﾎﾟｯﾌﾟ体");
+    }
+    return {};
+}
+
+QStringList substitutesOf(Face face)
+{
+    // First the faces the setup step installs, then common Japanese faces of the same style.
+    switch (face) {
+    case Face::PGothic:
+        return {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
+                QStringLiteral("IPAGothic")};
+    case Face::Brush:
+        return {QStringLiteral("KouzanBrushFont"), QStringLiteral("KouzanBrushFontGyousyo"),
+                QStringLiteral("IPAPMincho"), QStringLiteral("Noto Serif CJK JP"),
+                QStringLiteral("IPAMincho")};
+    case Face::HeavyGothic:
+        // The face is ultra bold in its regular style: the family of the black weight keeps it.
+        return {QStringLiteral("M PLUS 1 Black"), QStringLiteral("Noto Sans CJK JP Black"),
+                QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    case Face::PopS:
+    case Face::Pop:
+        return {QStringLiteral("RocknRoll One"), QStringLiteral("M PLUS Rounded 1c"),
+                QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    }
+    return {};
+}
+
+void installFontSubstitutes()
+{
+    for (Face f : {Face::PGothic, Face::Brush, Face::HeavyGothic, Face::PopS, Face::Pop})
+        QFont::insertSubstitutions(faceName(f), substitutesOf(f));
+}
+
+int pixelSize(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+
+QFont fontOf(const FontSpec& spec)
+{
+    QFont font(faceName(spec.face));
+    font.setPixelSize(pixelSize(spec.points));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    // The style to fall back on where neither the face nor a substitute is there.
+    font.setStyleHint(spec.face == Face::Brush ? QFont::Serif : QFont::SansSerif);
+    return font;
+}
+
+} // namespace marovel::view

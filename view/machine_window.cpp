@@ -1,0 +1,180 @@
+#include "machine_window.h"
+
+#include "fonts.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <qdrawutil.h>
+
+namespace marovel::view {
+namespace {
+
+QString utf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QRect widgetRect(const WidgetSpec& spec)
+{
+    return twipsRect(spec.left, spec.top, spec.width, spec.height).toRect();
+}
+
+PictureSet picturesOr(PictureSet given)
+{
+    return given.background.isNull() ? PictureSet::fromResources() : std::move(given);
+}
+
+} // namespace
+
+FaceButton::FaceButton(const QString& text, const QColor& face, QWidget* parent)
+    : QPushButton(text, parent), face_(face)
+{
+    // Enter as well as Space presses the focused button.
+    setAutoDefault(true);
+}
+
+void FaceButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const bool down = isDown();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, face_);
+    const QBrush fill(face_);
+    qDrawWinButton(&p, rect(), pal, down, &fill);
+
+    QRect label = rect().adjusted(2, 2, -2, -2);
+    if (down) label.translate(1, 1);
+    p.setFont(font());
+    if (isEnabled()) {
+        p.setPen(Qt::black);
+        p.drawText(label, Qt::AlignCenter, text());
+    } else {
+        // Greyed out, engraved.
+        p.setPen(pal.color(QPalette::Light));
+        p.drawText(label.translated(1, 1), Qt::AlignCenter, text());
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawText(label, Qt::AlignCenter, text());
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        focus.backgroundColor = face_;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      machine_(random), scene_(picturesOr(std::move(options.pictures))),
+      shown_(machine_.form()), driver_(machine_), clockMode_(options.clock)
+{
+    setWindowTitle(QStringLiteral("Marovel"));
+    setWindowIcon(scene_.pictures().icon);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the scene paints every pixel it is asked for
+    scene_.setFaceColor(palette().color(QPalette::Button));
+    resize(twipsRect(0, 0, kClientWidth, kClientHeight).size().toSize());
+    // Centred on the screen when it opens.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area(QPoint(0, 0), size());
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+
+    start_ = new FaceButton(utf8(kStart.text), colorOf(kButtonFace), this);
+    end_ = new FaceButton(utf8(kEnd.text), colorOf(kButtonFace), this);
+    for (auto [button, spec] : {std::pair{start_, &kStart}, std::pair{end_, &kEnd}}) {
+        button->setGeometry(widgetRect(*spec));
+        button->setFont(fontOf(spec->font));
+    }
+    text1_ = new QLineEdit(utf8(kText1.text), this);
+    text1_->setGeometry(widgetRect(kText1));
+    text1_->setFont(fontOf(kText1.font));
+    text1_->setFrame(false);
+    text1_->setAlignment(Qt::AlignCenter);
+    text1_->setTextMargins(0, 0, 0, 0);
+    text1_->setToolTip(utf8(kText1.text));
+    QPalette pal = text1_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Base, colorOf(kText1Back));
+        pal.setColor(group, QPalette::Text, colorOf(kText1Color));
+    }
+    text1_->setPalette(pal);
+
+    setTabOrder(start_, end_);
+    setTabOrder(end_, text1_);
+    start_->setFocus();
+
+    connect(start_, &QPushButton::clicked, this, &MachineWindow::clickStart);
+    connect(end_, &QPushButton::clicked, this, &MachineWindow::clickEnd);
+    machine_.setCloseHandler([this] { machineClosed(); });
+    connect(&driver_, &RealTimeDriver::pumped, this, &MachineWindow::reconcile);
+}
+
+MachineWindow::~MachineWindow()
+{
+    driver_.stop();
+    machine_.setCloseHandler({});
+}
+
+QRegion MachineWindow::reconcile()
+{
+    const Form& now = machine_.form();
+    if (now == shown_) return {};
+    QRegion changed = scene_.changes(shown_, now);
+    if (now.startEnabled != shown_.startEnabled) start_->setEnabled(now.startEnabled);
+    shown_ = now;
+    if (!changed.isEmpty()) update(changed);
+    return changed;
+}
+
+void MachineWindow::clickStart()
+{
+    if (clockMode_ == ClockMode::RealTime) driver_.catchUp();
+    machine_.clickStart();
+    reconcile();
+    if (clockMode_ == ClockMode::RealTime) driver_.rearm();
+}
+
+void MachineWindow::clickEnd() { machine_.clickEnd(); }
+
+void MachineWindow::machineClosed()
+{
+    driver_.stop();
+    emit ended();
+    if (!closing_) close();
+}
+
+void MachineWindow::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter p(this);
+        scene_.paint(p, shown_, event->rect());
+    }
+    emit framePainted();
+}
+
+void MachineWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box does what End does.
+    closing_ = true;
+    machine_.clickEnd();
+    event->accept();
+}
+
+void MachineWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    if (clockMode_ == ClockMode::RealTime) driver_.start();
+}
+
+} // namespace marovel::view

@@ -1,0 +1,89 @@
+#pragma once
+// The machine window `Marovel`. It owns the machine and shows its control model: after every
+// pump of the timer service it compares the model with the copy it shows, takes the new copy
+// and repaints only what changed, so no state from the middle of a handler is ever drawn.
+// `Start`, `End` and `Text1` are real widgets above the painted scene.
+
+#include "realtime_driver.h"
+#include "scene.h"
+
+#include "machine/machine.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace marovel::view {
+
+// A push button painted in its own face colour with a raised single bevel, whatever the style.
+class FaceButton : public QPushButton {
+    Q_OBJECT
+public:
+    FaceButton(const QString& text, const QColor& face, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor face_;
+};
+
+enum class ClockMode {
+    RealTime, // the window drives the machine on the real clock
+    Virtual,  // the owner moves the machine's time and calls reconcile()
+};
+
+struct WindowOptions {
+    ClockMode clock = ClockMode::RealTime;
+    PictureSet pictures = {}; // empty: the embedded pictures
+};
+
+class MachineWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MachineWindow(RandomSource& random, WindowOptions options = {},
+                           QWidget* parent = nullptr);
+    ~MachineWindow() override;
+
+    Machine& machine() { return machine_; }
+    const Scene& scene() const { return scene_; }
+    RealTimeDriver& driver() { return driver_; }
+    // The copy of the control model that is drawn.
+    const Form& shown() const { return shown_; }
+
+    // Takes the model's present state: schedules a repaint of what changed, returns that region.
+    QRegion reconcile();
+
+    QPushButton* startButton() const { return start_; }
+    QPushButton* endButton() const { return end_; }
+    QLineEdit* text1() const { return text1_; }
+
+signals:
+    // `End` or the close box: the program is over.
+    void ended();
+    // A paint of the window has finished (for measurements of the first frame).
+    void framePainted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void clickStart();
+    void clickEnd();
+    void machineClosed();
+
+    Machine machine_;
+    Scene scene_;
+    Form shown_;
+    RealTimeDriver driver_;
+    ClockMode clockMode_;
+    FaceButton* start_ = nullptr;
+    FaceButton* end_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    bool closing_ = false;
+    bool started_ = false;
+};
+
+} // namespace marovel::view

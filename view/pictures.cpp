@@ -1,0 +1,40 @@
+#include "pictures.h"
+
+#include <QString>
+
+// The resources live in this static library; naming them here keeps the linker from dropping them.
+static void initPictureResources() { Q_INIT_RESOURCE(pictures); }
+
+namespace marovel::view {
+namespace {
+
+QImage load(const QString& name, QSize size)
+{
+    QImage image(QStringLiteral(":/marovel/") + name);
+    if (image.isNull()) {
+        image = QImage(size, QImage::Format_RGB32);
+        image.fill(QColor(0x80, 0x80, 0x80));
+    }
+    return image;
+}
+
+} // namespace
+
+PictureSet PictureSet::fromResources()
+{
+    initPictureResources();
+    PictureSet set;
+    set.background = load(QStringLiteral("background.jpg"), kBackgroundSize);
+    set.icon = QIcon(QStringLiteral(":/marovel/icon.ico"));
+    for (int s = 0; s < kSymbolCount; ++s)
+        set.symbols[static_cast<std::size_t>(s)] =
+            load(QStringLiteral("symbol-%1.jpg").arg(s, 2, 10, QLatin1Char('0')), kSymbolSize);
+    static constexpr std::array<const char*, 6> notice{"notice-0.gif", "notice-1.gif",
+                                                       "notice-2.jpg", "notice-3.gif",
+                                                       "notice-4.gif", "notice-5.jpg"};
+    for (std::size_t i = 0; i < 6; ++i)
+        set.notices[i] = load(QString::fromLatin1(notice[i]), kNoticeSize[i]);
+    return set;
+}
+
+} // namespace marovel::view

@@ -1,0 +1,238 @@
+#include "scene.h"
+
+#include "fonts.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+namespace marovel::view {
+namespace {
+
+enum CacheKind : int { KindBackground = 0, KindSymbol = 1, KindNotice = 2 };
+
+QString utf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+Label resolve(const LabelSpec& spec, const QString& text)
+{
+    Label label;
+    label.font = fontOf(spec.font);
+    label.text = text;
+    label.color = colorOf(spec.color);
+    const QFontMetricsF fm(label.font);
+    const QRectF box = twipsRect(spec.left, spec.top, spec.width, spec.height);
+    label.box = spec.autoSize
+                    ? QRectF(box.topLeft(), QSizeF(fm.horizontalAdvance(text), fm.height()))
+                    : box;
+    // Slanted and emboldened glyphs reach beyond their advance.
+    label.overhang = std::ceil(fm.height() * (spec.font.italic ? 0.3 : 0.1)) + 2;
+    return label;
+}
+
+constexpr int kTextFlags = Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLine;
+
+} // namespace
+
+QRectF snapped(const QRectF& r, qreal dpr)
+{
+    const auto snap = [dpr](qreal v) { return std::round(v * dpr) / dpr; };
+    const qreal x0 = snap(r.left()), y0 = snap(r.top());
+    return {x0, y0, snap(r.right()) - x0, snap(r.bottom()) - y0};
+}
+
+QColor colorOf(Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u)); }
+
+Scene::Scene(PictureSet pictures) : pictures_(std::move(pictures)), faceColor_(0xF0, 0xF0, 0xF0)
+{
+    for (std::size_t i = 0; i < tai_.size(); ++i) tai_[i] = resolve(kTai[i], utf8(kTai[i].text));
+    for (std::size_t i = 0; i < siyou_.size(); ++i)
+        siyou_[i] = resolve(kSiyou[i], utf8(kSiyou[i].text));
+    kaku_ = resolve(kKaku, utf8(kKaku.text));
+    // The board's captions are auto-size: their boxes follow the texts the window opens with.
+    const Form start;
+    for (std::size_t k = 0; k < date1_.size(); ++k)
+        date1_[k] = resolve(kDate1[k], QString::fromStdString(start.date1[k]));
+    for (std::size_t i = 0; i < mei_.size(); ++i) mei_[i] = resolve(kMei[i], utf8(kMei[i].text));
+}
+
+Label Scene::mei(int i, std::int32_t left) const
+{
+    Label label = mei_[static_cast<std::size_t>(i)];
+    label.box.moveLeft(px(left));
+    return label;
+}
+
+QRectF Scene::reelRect(const Image& reel)
+{
+    return twipsRect(reel.left, reel.top, reel.width, reel.height);
+}
+
+QRectF Scene::frameRect(int k)
+{
+    return twipsRect(kFrameLeft[static_cast<std::size_t>(k)], kFrameTop, kFrameSize, kFrameSize);
+}
+
+QRectF Scene::gunRect(int i, std::int32_t left)
+{
+    const auto n = static_cast<std::size_t>(i);
+    return twipsRect(left, parade::GunTop[n], parade::GunWidth[n], parade::GunHeight[n]);
+}
+
+QRectF Scene::date1TextRect(int k, const QString& text) const
+{
+    const Label& label = date1(k);
+    const qreal w = QFontMetricsF(label.font).horizontalAdvance(text);
+    if (w <= label.box.width()) return label.box;
+    return {label.box.center().x() - w / 2, label.box.top(), w, label.box.height()};
+}
+
+QRectF Scene::date1Ink(int k, const std::string& text) const
+{
+    const Label& label = date1(k);
+    return date1TextRect(k, QString::fromStdString(text))
+        .adjusted(-label.overhang, -2, label.overhang, 2);
+}
+
+QRegion Scene::changes(const Form& a, const Form& b) const
+{
+    QRegion region;
+    const auto add = [&region](const QRectF& r) {
+        region += r.toAlignedRect().adjusted(-1, -1, 1, 1);
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (a.waku[k] != b.waku[k]) {
+            add(reelRect(a.waku[k]));
+            add(reelRect(b.waku[k]));
+        }
+        if (a.waku2[k] != b.waku2[k]) add(frameRect(static_cast<int>(k)));
+    }
+    for (std::size_t i = 0; i < tai_.size(); ++i)
+        if (a.taiColor[i] != b.taiColor[i]) add(tai_[i].inkRect());
+    for (std::size_t k = 0; k < date1_.size(); ++k) {
+        if (a.date1[k] != b.date1[k]) {
+            add(date1Ink(static_cast<int>(k), a.date1[k]));
+            add(date1Ink(static_cast<int>(k), b.date1[k]));
+        }
+    }
+    if (a.kakuVisible != b.kakuVisible) add(kaku_.inkRect());
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int n = static_cast<int>(i);
+        if (a.gun[i] != b.gun[i]) {
+            add(gunRect(n, a.gun[i].left));
+            add(gunRect(n, b.gun[i].left));
+        }
+        if (a.meiLeft[i] != b.meiLeft[i]) {
+            add(mei(n, a.meiLeft[i]).inkRect());
+            add(mei(n, b.meiLeft[i]).inkRect());
+        }
+    }
+    return region;
+}
+
+const QPixmap& Scene::scaled(int kind, int index, const QImage& source, QSize device,
+                             qreal dpr) const
+{
+    const quint64 key = (static_cast<quint64>(kind) << 56) | (static_cast<quint64>(index) << 48) |
+                        (static_cast<quint64>(device.width() & 0xFFFFFF) << 24) |
+                        static_cast<quint64>(device.height() & 0xFFFFFF);
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        QPixmap pm = QPixmap::fromImage(source.size() == device
+                                            ? source
+                                            : source.scaled(device, Qt::IgnoreAspectRatio,
+                                                            Qt::SmoothTransformation));
+        pm.setDevicePixelRatio(dpr);
+        it = cache_.insert(key, pm);
+    }
+    return *it;
+}
+
+void Scene::drawLabel(QPainter& p, const Label& label, const QColor& color) const
+{
+    p.setFont(label.font);
+    p.setPen(color);
+    p.drawText(label.box, kTextFlags, label.text);
+}
+
+void Scene::drawBoard(QPainter& p, const Form& form, const QRectF& exposed) const
+{
+    for (std::size_t k = 0; k < date1_.size(); ++k) {
+        const Label& label = date1_[k];
+        const QString text = QString::fromStdString(form.date1[k]);
+        const QRectF where = date1TextRect(static_cast<int>(k), text);
+        if (!where.adjusted(-label.overhang, -2, label.overhang, 2).intersects(exposed)) continue;
+        p.setFont(label.font);
+        p.setPen(label.color);
+        p.drawText(where, kTextFlags, text);
+    }
+}
+
+void Scene::drawReel(QPainter& p, const Image& reel, qreal dpr) const
+{
+    // The picture stretched to the box, inside a thin single-line border.
+    const QRectF outer = snapped(reelRect(reel), dpr);
+    p.fillRect(outer, Qt::black);
+    const QRectF inner = outer.adjusted(1, 1, -1, -1);
+    if (inner.isEmpty()) return;
+    const QSize device = (inner.size() * dpr).toSize();
+    const int image = imageOf(reel.picture);
+    p.drawPixmap(inner.topLeft(),
+                 scaled(KindSymbol, image, pictures_.symbols[static_cast<std::size_t>(image)],
+                        device, dpr));
+}
+
+void Scene::paint(QPainter& p, const Form& form, const QRect& exposedRect) const
+{
+    const qreal dpr = p.device()->devicePixelRatioF();
+    const QRectF exposed(exposedRect);
+
+    // The background at its natural size from the top-left corner; the face colour beyond it.
+    const QRectF picture(QPointF(0, 0), QSizeF(pictures_.background.size()));
+    if (!picture.contains(exposed)) p.fillRect(exposed, faceColor_);
+    const QSize bgDevice = (QSizeF(pictures_.background.size()) * dpr).toSize();
+    const QPixmap& bg = scaled(KindBackground, 0, pictures_.background, bgDevice, dpr);
+    const QRectF bgPart = exposed & picture;
+    if (!bgPart.isEmpty())
+        p.drawPixmap(bgPart, bg,
+                     QRectF(bgPart.topLeft() * dpr, bgPart.size() * dpr));
+
+    // Title, specification labels and board: they overlap nothing else.
+    for (std::size_t i = 0; i < tai_.size(); ++i)
+        if (tai_[i].inkRect().intersects(exposed)) drawLabel(p, tai_[i], colorOf(form.taiColor[i]));
+    for (const Label& label : siyou_)
+        if (label.inkRect().intersects(exposed)) drawLabel(p, label, label.color);
+    drawBoard(p, form, exposed);
+
+    // 6. Frames, directly on the background.
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Frame& frame = form.waku2[k];
+        const QRectF r = frameRect(static_cast<int>(k));
+        if (frame.visible && r.intersects(exposed))
+            p.fillRect(snapped(r, dpr), colorOf(frame.backColor));
+    }
+    // 5. The kakuhen sign.
+    if (form.kakuVisible && kaku_.inkRect().intersects(exposed)) drawLabel(p, kaku_, kaku_.color);
+    // 4. The reels.
+    for (const Image& reel : form.waku)
+        if (reel.visible && reelRect(reel).intersects(exposed)) drawReel(p, reel, dpr);
+    // 3. The group-notice pictures, stretched to their boxes, transparent where the GIF is.
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int n = static_cast<int>(i);
+        const QRectF r = snapped(gunRect(n, form.gun[i].left), dpr);
+        if (!form.gun[i].visible || !r.intersects(exposed)) continue;
+        const QSize device = (r.size() * dpr).toSize();
+        p.drawPixmap(r.topLeft(), scaled(KindNotice, n, pictures_.notices[i], device, dpr));
+    }
+    // 2. Their names.
+    for (std::size_t i = 0; i < 6; ++i) {
+        const Label label = mei(static_cast<int>(i), form.meiLeft[i]);
+        if (label.inkRect().intersects(exposed)) drawLabel(p, label, label.color);
+    }
+}
+
+} // namespace marovel::view

@@ -1,0 +1,90 @@
+#pragma once
+// What the machine window draws beneath its buttons: the layout resolved into pixels and fonts,
+// and the painting of one copy of the control model in the stacking order, bottom to top:
+// background, frames, kakuhen sign, reels, group-notice pictures, their names. The title,
+// the specification labels and the board overlap none of these.
+
+#include "layout.h"
+#include "pictures.h"
+
+#include "machine/form.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
+#include <QRectF>
+#include <QRegion>
+#include <QString>
+
+#include <array>
+#include <string>
+
+class QPainter;
+
+namespace marovel::view {
+
+// A label resolved for drawing.
+struct Label {
+    QFont font;
+    QString text;   // the fixed text; the model's text for the board
+    QRectF box;     // logical pixels; an auto-size label's box is the size of its text
+    QColor color;   // the colour it opens with
+    qreal overhang; // how far its ink may reach beyond the box (italics, synthetic bold)
+
+    QRectF inkRect() const { return box.adjusted(-overhang, -2, overhang, 2); }
+};
+
+// Rounds a rectangle's edges to whole device pixels, so pictures and fills stay sharp.
+QRectF snapped(const QRectF& r, qreal dpr);
+QColor colorOf(Rgb rgb);
+
+class Scene {
+public:
+    explicit Scene(PictureSet pictures);
+
+    const PictureSet& pictures() const { return pictures_; }
+    // Beyond the background picture the window shows the system's button-face colour.
+    void setFaceColor(const QColor& c) { faceColor_ = c; }
+    QColor faceColor() const { return faceColor_; }
+
+    // Geometry in logical pixels (15 twips to a pixel).
+    const Label& tai(int i) const { return tai_[static_cast<std::size_t>(i)]; }
+    const Label& siyou(int i) const { return siyou_[static_cast<std::size_t>(i)]; }
+    const Label& kaku() const { return kaku_; }
+    const Label& date1(int k) const { return date1_[static_cast<std::size_t>(k)]; }
+    // A name label, at the given Left.
+    Label mei(int i, std::int32_t left) const;
+    static QRectF reelRect(const Image& reel);
+    static QRectF frameRect(int k);
+    static QRectF gunRect(int i, std::int32_t left);
+    // Where a board label's text is drawn: centred on its box and whole, also when it is wider
+    // than the box (a clipped number would show a wrong value).
+    QRectF date1TextRect(int k, const QString& text) const;
+
+    // The pixels that differ between two states of the model: old and new places of whatever
+    // moved, changed colour, text or visibility.
+    QRegion changes(const Form& before, const Form& after) const;
+
+    void paint(QPainter& p, const Form& form, const QRect& exposed) const;
+
+private:
+    void drawLabel(QPainter& p, const Label& label, const QColor& color) const;
+    void drawBoard(QPainter& p, const Form& form, const QRectF& exposed) const;
+    void drawReel(QPainter& p, const Image& reel, qreal dpr) const;
+    // A picture scaled once to the device pixels it covers, then kept.
+    const QPixmap& scaled(int kind, int index, const QImage& source, QSize devicePixels,
+                          qreal dpr) const;
+    QRectF date1Ink(int k, const std::string& text) const;
+
+    PictureSet pictures_;
+    QColor faceColor_;
+    std::array<Label, 7> tai_;
+    std::array<Label, 3> siyou_;
+    Label kaku_;
+    std::array<Label, board::kLabelCount> date1_;
+    std::array<Label, 6> mei_; // at their parked Left
+    mutable QHash<quint64, QPixmap> cache_;
+};
+
+} // namespace marovel::view
