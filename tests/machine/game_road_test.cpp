@@ -8,8 +8,7 @@ using T = TimerId;
 
 class GameRoad : public MachineTest {};
 
-TEST_F(GameRoad, noticeSuperReachHitOnSymbolFourOutsideKakuhenMode)
-{
+TEST_F(GameRoad, noticeSuperReachHitOnSymbolFourOutsideKakuhenMode) {
     m.clickStart();
     runTick(T::Timer8);
     const Ms t0 = m.now();
@@ -27,12 +26,14 @@ TEST_F(GameRoad, noticeSuperReachHitOnSymbolFourOutsideKakuhenMode)
     EXPECT_EQ(m.timers().interval(T::Timer4), 2000);
     EXPECT_EQ(m.timers().interval(T::Timer5), 1000);
     EXPECT_EQ(m.timers().interval(T::Timer6), 1000);
-    for (T id : {T::Timer1, T::Timer2, T::Timer3, T::Timer4, T::Ttai}) EXPECT_TRUE(on(id));
+    for (T id : {T::Timer1, T::Timer2, T::Timer3, T::Timer4, T::Ttai})
+        EXPECT_TRUE(on(id));
     EXPECT_FALSE(on(T::Timer8));
 
     // 30: the first spin steps show symbol 0 on all three reels.
     m.advanceTo(t0 + 30);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(reel(k), symbolPicture(0));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(reel(k), symbolPicture(0));
 
     // 2000: the left stop draws 4, shows it and enlarges the reel.
     draws.push(14, 4);
@@ -85,7 +86,8 @@ TEST_F(GameRoad, noticeSuperReachHitOnSymbolFourOutsideKakuhenMode)
     EXPECT_FALSE(on(T::Timer2));
     EXPECT_EQ(m.timers().interval(T::Timer2), 30);
     EXPECT_FALSE(on(T::Sp));
-    for (const Frame& fr : f().waku2) EXPECT_FALSE(fr.visible);
+    for (const Frame& fr : f().waku2)
+        EXPECT_FALSE(fr.visible);
 
     // The resolution: a normal jackpot, counted under notice super hits; kakuhen mode off.
     EXPECT_TRUE(on(T::Hitiv1));
@@ -110,7 +112,8 @@ TEST_F(GameRoad, noticeSuperReachHitOnSymbolFourOutsideKakuhenMode)
     EXPECT_EQ(caption(11), "0");
     EXPECT_EQ(caption(21), "359");
     EXPECT_TRUE(on(T::Timer8));
-    for (const Frame& fr : f().waku2) EXPECT_EQ(fr, (Frame{kFrameRest, false}));
+    for (const Frame& fr : f().waku2)
+        EXPECT_EQ(fr, (Frame{kFrameRest, false}));
 
     // 1500 ms later the next game starts.
     runTick(T::Timer8);

@@ -6,23 +6,22 @@ namespace {
 using T = TimerId;
 
 class Jackpot : public MachineTest {
-protected:
+  protected:
     // Plays from the next game start to the resolution of a normal reach hit on `symbol`;
     // `kind` is the Draw(5) of the resolution, if the symbol is a normal one.
-    void playToJackpot(int symbol, std::optional<std::int16_t> kind = std::nullopt)
-    {
+    void playToJackpot(int symbol, std::optional<std::int16_t> kind = std::nullopt) {
         if (!on(T::Timer1)) runTick(T::Timer8);
         scriptReach(symbol);
         scriptHitOrMiss(true);
         draws.push(20, 0); // normal reach hit
         if (kind) draws.push(5, *kind);
-        runUntil([&] { return !on(T::Hit12) && !on(T::Hit11) && !on(T::Hit1) &&
-                              !on(T::Timer7) && !on(T::Hit) && on(T::Timer8) + on(T::Hitiv1) +
-                                                                       on(T::Resel1) > 0; });
+        runUntil([&] {
+            return !on(T::Hit12) && !on(T::Hit11) && !on(T::Hit1) && !on(T::Timer7) &&
+                   !on(T::Hit) && on(T::Timer8) + on(T::Hitiv1) + on(T::Resel1) > 0;
+        });
         ASSERT_EQ(draws.remaining(), 0u);
     }
-    void playGameWithoutReach()
-    {
+    void playGameWithoutReach() {
         if (!on(T::Timer1)) runTick(T::Timer8);
         scriptNoReach(0, 1, 2);
         finishGame();
@@ -30,8 +29,7 @@ protected:
     bool kakuVisible() const { return f().kakuVisible; }
 };
 
-TEST_F(Jackpot, theSymbolGroupAndTheDrawDecideTheKind)
-{
+TEST_F(Jackpot, theSymbolGroupAndTheDrawDecideTheKind) {
     enum Kind { KakuhenJackpot, Relottery, NormalJackpot };
     struct Case {
         int symbol;
@@ -39,7 +37,8 @@ TEST_F(Jackpot, theSymbolGroupAndTheDrawDecideTheKind)
         Kind kind;
     };
     std::vector<Case> cases;
-    for (int s : {1, 3, 5, 7, 9}) cases.push_back({s, std::nullopt, KakuhenJackpot});
+    for (int s : {1, 3, 5, 7, 9})
+        cases.push_back({s, std::nullopt, KakuhenJackpot});
     for (int s : {0, 2, 4, 6, 8, 10, 11, 12, 13}) {
         cases.push_back({s, 2, Relottery});
         cases.push_back({s, static_cast<std::int16_t>(s % 2 == 0 ? 0 : 4), NormalJackpot});
@@ -68,8 +67,7 @@ TEST_F(Jackpot, theSymbolGroupAndTheDrawDecideTheKind)
     }
 }
 
-TEST_F(Jackpot, aKakuhenJackpotSwitchesTheModeOnAfterThreeSecondsAndTheNextGameIsFree)
-{
+TEST_F(Jackpot, aKakuhenJackpotSwitchesTheModeOnAfterThreeSecondsAndTheNextGameIsFree) {
     startPlay();
     playToJackpot(7);
     const Ms r = m.now();
@@ -110,8 +108,7 @@ TEST_F(Jackpot, aKakuhenJackpotSwitchesTheModeOnAfterThreeSecondsAndTheNextGameI
     EXPECT_TRUE(on(T::Hit1));
 }
 
-TEST_F(Jackpot, aNormalJackpotEndsKakuhenModeAtOnceEvenWhileTheSignShows)
-{
+TEST_F(Jackpot, aNormalJackpotEndsKakuhenModeAtOnceEvenWhileTheSignShows) {
     startPlay();
     playToJackpot(1);
     finishGame();
@@ -140,8 +137,7 @@ TEST_F(Jackpot, aNormalJackpotEndsKakuhenModeAtOnceEvenWhileTheSignShows)
     EXPECT_FALSE(kakuVisible());
 }
 
-TEST_F(Jackpot, aKakuhenJackpotInKakuhenModeKeepsTheModeWithoutAGap)
-{
+TEST_F(Jackpot, aKakuhenJackpotInKakuhenModeKeepsTheModeWithoutAGap) {
     startPlay();
     playToJackpot(3);
     finishGame();
@@ -161,8 +157,7 @@ TEST_F(Jackpot, aKakuhenJackpotInKakuhenModeKeepsTheModeWithoutAGap)
     EXPECT_EQ(caption(12), "2");
 }
 
-TEST_F(Jackpot, aRelotterySpinsTheReelsTogetherAndStopsThemOnAKakuhenSymbol)
-{
+TEST_F(Jackpot, aRelotterySpinsTheReelsTogetherAndStopsThemOnAKakuhenSymbol) {
     startPlay();
     playToJackpot(8, 2);
     const Ms r = m.now();
@@ -171,17 +166,21 @@ TEST_F(Jackpot, aRelotterySpinsTheReelsTogetherAndStopsThemOnAKakuhenSymbol)
     EXPECT_EQ(f().roll2, 8);
     runTick(T::Resel1);
     EXPECT_EQ(m.now(), r + 1500);
-    for (T spin : {T::Timer1, T::Timer2, T::Timer3}) EXPECT_EQ(m.timers().interval(spin), 100);
+    for (T spin : {T::Timer1, T::Timer2, T::Timer3})
+        EXPECT_EQ(m.timers().interval(spin), 100);
     m.advanceTo(r + 1600);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(reel(k), symbolPicture(8)) << "first step shows h";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(reel(k), symbolPicture(8)) << "first step shows h";
     m.advanceTo(r + 1700);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(reel(k), symbolPicture(9)) << "in unison";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(reel(k), symbolPicture(9)) << "in unison";
     EXPECT_EQ(f().waku[0].width, 1755) << "the reels keep their stopped geometry";
 
     draws.push(5, 0); // s = 1
     runTick(T::Resel2);
     EXPECT_EQ(m.now(), r + 3000);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(reel(k), symbolPicture(1));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(reel(k), symbolPicture(1));
     for (T spin : {T::Timer1, T::Timer2, T::Timer3}) {
         EXPECT_FALSE(on(spin));
         EXPECT_EQ(m.timers().interval(spin), 30);
@@ -207,8 +206,7 @@ TEST_F(Jackpot, aRelotterySpinsTheReelsTogetherAndStopsThemOnAKakuhenSymbol)
         << "the next game spins on from the last spin step, not from s";
 }
 
-TEST_F(Jackpot, theDisplayPaysThreeHundredSeventyAndResetsTheDrySpell)
-{
+TEST_F(Jackpot, theDisplayPaysThreeHundredSeventyAndResetsTheDrySpell) {
     startPlay();
     for (int g = 0; g < 4; ++g) {
         playGameWithoutReach();
@@ -234,7 +232,8 @@ TEST_F(Jackpot, theDisplayPaysThreeHundredSeventyAndResetsTheDrySpell)
     runTick(T::Hitiv3);
     EXPECT_EQ(caption(21), "315");
     EXPECT_EQ(caption(11), "0");
-    for (const Frame& fr : f().waku2) EXPECT_EQ(fr, (Frame{kFrameRest, false}));
+    for (const Frame& fr : f().waku2)
+        EXPECT_EQ(fr, (Frame{kFrameRest, false}));
     EXPECT_FALSE(on(T::Hitiv2));
     runTick(T::Timer8);
     EXPECT_EQ(caption(11), "1");

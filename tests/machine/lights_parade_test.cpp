@@ -8,22 +8,19 @@ namespace {
 using T = TimerId;
 
 class Lights : public MachineTest {
-protected:
-    int litLabel() const
-    {
+  protected:
+    int litLabel() const {
         const auto& c = f().taiColor;
         EXPECT_EQ(std::count(c.begin(), c.end(), kTitleLit), 1);
         return static_cast<int>(std::find(c.begin(), c.end(), kTitleLit) - c.begin());
     }
-    bool allTitle(Rgb colour) const
-    {
+    bool allTitle(Rgb colour) const {
         return std::all_of(f().taiColor.begin(), f().taiColor.end(),
                            [&](Rgb c) { return c == colour; });
     }
 };
 
-TEST_F(Lights, theChaseLightsOneLabelAtATimeInIndexOrder)
-{
+TEST_F(Lights, theChaseLightsOneLabelAtATimeInIndexOrder) {
     m.timers().enable(T::Ttai);
     for (int tick = 1; tick <= 15; ++tick) {
         runTick(T::Ttai);
@@ -32,8 +29,7 @@ TEST_F(Lights, theChaseLightsOneLabelAtATimeInIndexOrder)
     EXPECT_EQ(f().taiCount, 15);
 }
 
-TEST_F(Lights, theFlashFollowsTaiZeroAndTheChaseGoesOnWhereItStopped)
-{
+TEST_F(Lights, theFlashFollowsTaiZeroAndTheChaseGoesOnWhereItStopped) {
     startPlay();
     const Ms t0 = m.now();
     scriptReach(5);
@@ -59,8 +55,7 @@ TEST_F(Lights, theFlashFollowsTaiZeroAndTheChaseGoesOnWhereItStopped)
     EXPECT_EQ(litLabel(), 4) << "the label after the last one lit before the reach";
 }
 
-TEST_F(Lights, aReachWhileTaiZeroIsLitFlashesAllSevenOff)
-{
+TEST_F(Lights, aReachWhileTaiZeroIsLitFlashesAllSevenOff) {
     m.form().taiCount = 4; // the chase will light 4, 5, 6, 0 before the reach
     startPlay();
     scriptReach(5);
@@ -74,8 +69,7 @@ TEST_F(Lights, aReachWhileTaiZeroIsLitFlashesAllSevenOff)
     EXPECT_TRUE(allTitle(kTitleUnlit));
 }
 
-TEST_F(Lights, frameLightsBlinkEverySeventyMsInASuperReachAndVanishAtTheStop)
-{
+TEST_F(Lights, frameLightsBlinkEverySeventyMsInASuperReachAndVanishAtTheStop) {
     startPlay();
     scriptReach(2);
     scriptHitOrMiss(false);
@@ -86,26 +80,28 @@ TEST_F(Lights, frameLightsBlinkEverySeventyMsInASuperReachAndVanishAtTheStop)
     const Ms t = m.now();
     EXPECT_FALSE(f().waku2[0].visible);
     m.advanceTo(t + 70);
-    for (const Frame& fr : f().waku2) EXPECT_EQ(fr, (Frame{kFrameLit, true}));
+    for (const Frame& fr : f().waku2)
+        EXPECT_EQ(fr, (Frame{kFrameLit, true}));
     m.advanceTo(t + 140);
-    for (const Frame& fr : f().waku2) EXPECT_EQ(fr, (Frame{kFrameRest, true}));
+    for (const Frame& fr : f().waku2)
+        EXPECT_EQ(fr, (Frame{kFrameRest, true}));
     Rgb before = 0;
     while (on(T::Out23) || on(T::Out22)) {
         before = f().waku2[0].backColor;
         m.advanceTo(m.timers().nextDue());
     }
-    for (const Frame& fr : f().waku2) EXPECT_EQ(fr, (Frame{before, false})) << "hidden, colour kept";
+    for (const Frame& fr : f().waku2)
+        EXPECT_EQ(fr, (Frame{before, false})) << "hidden, colour kept";
     EXPECT_FALSE(on(T::Sp));
 }
 
 class Parade : public MachineTest {
-protected:
+  protected:
     struct Counter : TickObserver {
         int gungoTicks = 0;
         void afterTick(TimerId id, const Machine&) override { gungoTicks += id == T::Gungo; }
     } counter;
-    std::vector<std::array<std::int32_t, 12>> run()
-    {
+    std::vector<std::array<std::int32_t, 12>> run() {
         std::vector<std::array<std::int32_t, 12>> path;
         m.setObserver(&counter);
         m.timers().enable(T::Gungo);
@@ -120,8 +116,7 @@ protected:
         }
         return path;
     }
-    bool parked() const
-    {
+    bool parked() const {
         for (std::size_t i = 0; i < 6; ++i)
             if (f().gun[i].left != parade::GunParkedLeft[i] ||
                 f().meiLeft[i] != parade::MeiParkedLeft[i])
@@ -130,19 +125,18 @@ protected:
     }
 };
 
-TEST_F(Parade, takesExactly135TicksAndLeavesEveryElementParked)
-{
+TEST_F(Parade, takesExactly135TicksAndLeavesEveryElementParked) {
     const auto path = run();
     EXPECT_EQ(counter.gungoTicks, 135);
     EXPECT_EQ(path[133][4], 16530 - 130 * 134) << "Gun(4) after 134 ticks";
     EXPECT_EQ(path[133][4], -890);
     EXPECT_TRUE(parked());
     EXPECT_FALSE(on(T::Gungo));
-    for (const NoticePicture& g : f().gun) EXPECT_TRUE(g.visible);
+    for (const NoticePicture& g : f().gun)
+        EXPECT_TRUE(g.visible);
 }
 
-TEST_F(Parade, eachElementFirstShowsAtTheRightEdgeOnItsTick)
-{
+TEST_F(Parade, eachElementFirstShowsAtTheRightEdgeOnItsTick) {
     const auto path = run();
     // Gun(0..5), then Mei(0..5): the tick after which its left edge is inside the window.
     const int firstShown[12] = {4, 16, 20, 25, 46, 37, 7, 20, 37, 28, 20, 44};
@@ -153,8 +147,7 @@ TEST_F(Parade, eachElementFirstShowsAtTheRightEdgeOnItsTick)
     }
 }
 
-TEST_F(Parade, everyParadeIsTheSameAsTheFirst)
-{
+TEST_F(Parade, everyParadeIsTheSameAsTheFirst) {
     const auto first = run();
     counter.gungoTicks = 0;
     const auto second = run();

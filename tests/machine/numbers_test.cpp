@@ -5,26 +5,35 @@
 namespace marovel {
 namespace {
 
-TEST(Numbers, textOfANumberIsItsShortestDecimalText)
-{
+TEST(Numbers, textOfANumberIsItsShortestDecimalText) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0"}, {10, "10"}, {-11, "-11"}, {359, "359"}, {-12345, "-12345"},
-        {9'000'000'000'000LL, "9000000000000"}};
-    for (auto [value, text] : cases) EXPECT_EQ(textOf(value), text) << value;
+        {0, "0"},     {10, "10"},         {-11, "-11"},
+        {359, "359"}, {-12345, "-12345"}, {9'000'000'000'000LL, "9000000000000"}};
+    for (auto [value, text] : cases)
+        EXPECT_EQ(textOf(value), text) << value;
 }
 
-TEST(Numbers, numericValueReadsTheNumberAtTheStart)
-{
-    const std::pair<const char*, std::int64_t> cases[] = {
-        {"0", 0},       {"13", 13},    {"-1", -1},      {"  42", 42},   {"+7", 7},
-        {"-11", -11},   {"12abc", 12}, {"3.75", 3},     {"-4.2x", -4},  {"abc", 0},
-        {"", 0},        {"-", 0},      {" - 5", 0},     {"9223372036854775807", INT64_MAX},
-        {"99999999999999999999", INT64_MAX}};
-    for (auto [text, value] : cases) EXPECT_EQ(numericValue(text), value) << '"' << text << '"';
+TEST(Numbers, numericValueReadsTheNumberAtTheStart) {
+    const std::pair<const char*, std::int64_t> cases[] = {{"0", 0},
+                                                          {"13", 13},
+                                                          {"-1", -1},
+                                                          {"  42", 42},
+                                                          {"+7", 7},
+                                                          {"-11", -11},
+                                                          {"12abc", 12},
+                                                          {"3.75", 3},
+                                                          {"-4.2x", -4},
+                                                          {"abc", 0},
+                                                          {"", 0},
+                                                          {"-", 0},
+                                                          {" - 5", 0},
+                                                          {"9223372036854775807", INT64_MAX},
+                                                          {"99999999999999999999", INT64_MAX}};
+    for (auto [text, value] : cases)
+        EXPECT_EQ(numericValue(text), value) << '"' << text << '"';
 }
 
-TEST(Numbers, countersCountAcrossADigitAndAcrossZero)
-{
+TEST(Numbers, countersCountAcrossADigitAndAcrossZero) {
     EXPECT_EQ(textOf(numericValue("9") + 1), "10");
     EXPECT_EQ(textOf(numericValue("-1") + 1), "0");
     EXPECT_EQ(textOf(numericValue("-11") + 370), "359");

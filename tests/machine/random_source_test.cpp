@@ -1,23 +1,20 @@
 #include "machine/random_source.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace marovel {
 namespace {
 
-TEST(Draw, coversExactlyZeroToNMinusOne)
-{
+TEST(Draw, coversExactlyZeroToNMinusOne) {
     for (std::int16_t n : std::initializer_list<std::int16_t>{2, 3, 5, 9, 12, 14, 20}) {
         EXPECT_EQ(drawFromBits(n, 0), 0);
         EXPECT_EQ(drawFromBits(n, ~0ull), n - 1) << n; // r just below 1 // r just below 1
     }
 }
 
-TEST(Draw, seededSourceRepeatsForTheSameSeedAndIsRoughlyUniform)
-{
+TEST(Draw, seededSourceRepeatsForTheSameSeedAndIsRoughlyUniform) {
     SeededSource a(42), b(42), c(43);
     std::array<int, 14> counts{};
     int sameAsOtherSeed = 0;
@@ -29,12 +26,12 @@ TEST(Draw, seededSourceRepeatsForTheSameSeedAndIsRoughlyUniform)
         ASSERT_LT(x, 14);
         ++counts[static_cast<std::size_t>(x)];
     }
-    for (int k : counts) EXPECT_NEAR(k, 10'000, 500);
+    for (int k : counts)
+        EXPECT_NEAR(k, 10'000, 500);
     EXPECT_LT(sameAsOtherSeed, 140'000 / 14 + 1000);
 }
 
-TEST(Draw, clockSeededDrawsDoNotRepeatWhenTheClockStandsStill)
-{
+TEST(Draw, clockSeededDrawsDoNotRepeatWhenTheClockStandsStill) {
     ClockSeededSource frozen([] { return std::uint64_t{1'000'000}; });
     std::map<int, int> counts;
     int repeats = 0, previous = -1;
@@ -45,12 +42,12 @@ TEST(Draw, clockSeededDrawsDoNotRepeatWhenTheClockStandsStill)
         previous = x;
     }
     EXPECT_EQ(counts.size(), 20u);
-    for (auto [value, count] : counts) EXPECT_NEAR(count, 1000, 150) << value;
+    for (auto [value, count] : counts)
+        EXPECT_NEAR(count, 1000, 150) << value;
     EXPECT_NEAR(repeats, 1000, 150); // one in twenty, as for independent draws
 }
 
-TEST(ScriptedSource, givesTheScriptAndFailsLoudlyOnAnotherN)
-{
+TEST(ScriptedSource, givesTheScriptAndFailsLoudlyOnAnotherN) {
     ScriptedSource s{{14, 4}, {12, 1}};
     EXPECT_EQ(s.draw(14), 4);
     try {

@@ -8,24 +8,21 @@ namespace {
 using T = TimerId;
 
 class Reach : public MachineTest {
-protected:
+  protected:
     // Plays the first game up to its reach on `left`; the lottery is next.
-    void playToReach(int left)
-    {
+    void playToReach(int left) {
         startPlay();
         scriptReach(left);
         runUntil([&] { return on(T::Timer7); });
     }
     // Runs the lottery with the given draws and returns the time of its last tick (t = 0 of
     // the reach action).
-    Ms runLottery()
-    {
+    Ms runLottery() {
         runTick(T::Timer7);
         runTick(on(T::Hit) ? T::Hit : T::Out);
         return m.now();
     }
-    std::vector<T> openingStagesOn() const
-    {
+    std::vector<T> openingStagesOn() const {
         std::vector<T> out;
         for (T id : {T::Hit1, T::Hit2, T::Hit3, T::Hit4, T::Out1, T::Out2})
             if (on(id)) out.push_back(id);
@@ -40,13 +37,12 @@ struct LotteryRow {
     std::int16_t v;
     std::vector<ScriptedDraw> extra; // draws the row makes after Draw(20)
     T opening;
-    const char* ind4;                // nullptr: left as it was ("0" at start)
+    const char* ind4; // nullptr: left as it was ("0" at start)
     std::int16_t hitSlot, outSlot;
     bool notice;
 };
 
-TEST_F(Reach, everyLotteryDrawOpensExactlyOneActionWithItsTargetAndSlot)
-{
+TEST_F(Reach, everyLotteryDrawOpensExactlyOneActionWithItsTargetAndSlot) {
     const std::vector<LotteryRow> rows = {
         {true, 0, {}, T::Hit1, nullptr, 0, 0, false},
         {true, 1, {{14, 9}}, T::Hit2, "9", 0, 0, false},
@@ -74,7 +70,8 @@ TEST_F(Reach, everyLotteryDrawOpensExactlyOneActionWithItsTargetAndSlot)
         d.push(12, 1);
         d.push(9, row.hit ? 0 : 1);
         d.push(20, row.v);
-        for (ScriptedDraw x : row.extra) d.push(x.n, x.value);
+        for (ScriptedDraw x : row.extra)
+            d.push(x.n, x.value);
         mm.advanceTo(1500 + 3002); // game start, stops, Timer7, Hit or Out
         EXPECT_EQ(d.remaining(), 0u);
         int opened = 0;
@@ -91,8 +88,7 @@ TEST_F(Reach, everyLotteryDrawOpensExactlyOneActionWithItsTargetAndSlot)
     }
 }
 
-TEST_F(Reach, inKakuhenModeTheHitOrMissDrawIsOneInThree)
-{
+TEST_F(Reach, inKakuhenModeTheHitOrMissDrawIsOneInThree) {
     enterKakuhenMode();
     playToReach(2);
     draws.push(3, 0);
@@ -102,12 +98,12 @@ TEST_F(Reach, inKakuhenModeTheHitOrMissDrawIsOneInThree)
 }
 
 // The miss target is never the left symbol: a draw of it becomes the symbol below (1 below 0).
-TEST_F(Reach, missTargetAvoidsTheLeftSymbol)
-{
+TEST_F(Reach, missTargetAvoidsTheLeftSymbol) {
     const struct {
         std::int16_t left, drawn;
         const char* target;
-    } cases[] = {{0, 0, "1"}, {7, 7, "6"}, {7, 6, "6"}, {13, 13, "12"}, {13, 0, "0"}, {4, 11, "11"}};
+    } cases[] = {{0, 0, "1"},    {7, 7, "6"},  {7, 6, "6"},
+                 {13, 13, "12"}, {13, 0, "0"}, {4, 11, "11"}};
     for (auto c : cases) {
         ScriptedSource d{{14, c.left}, {12, 1}, {9, 1}, {20, 0}, {14, c.drawn}};
         Machine mm(d);
@@ -118,8 +114,7 @@ TEST_F(Reach, missTargetAvoidsTheLeftSymbol)
 }
 
 // The centre reel's first stop of a super reach miss is the near-miss symbol |L + o| mod 14.
-TEST_F(Reach, nearMissSymbolSitsBesideTheLeftSymbol)
-{
+TEST_F(Reach, nearMissSymbolSitsBesideTheLeftSymbol) {
     const struct {
         std::int16_t left, offsetDraw;
         int symbol;
@@ -129,7 +124,8 @@ TEST_F(Reach, nearMissSymbolSitsBesideTheLeftSymbol)
         Machine mm(d);
         mm.clickStart();
         mm.advanceTo(1500 + 3002 + 5000);
-        while (mm.timers().enabled(T::Out23)) mm.advanceTo(mm.timers().nextDue());
+        while (mm.timers().enabled(T::Out23))
+            mm.advanceTo(mm.timers().nextDue());
         EXPECT_EQ(imageOf(mm.form().waku[1].picture), c.symbol)
             << "left " << c.left << " offset draw " << c.offsetDraw;
         EXPECT_EQ(mm.form().date1[17], "1");
@@ -148,8 +144,7 @@ struct ActionCase {
     bool frames;
 };
 
-TEST_F(Reach, eachActionSlowsThenStopsOnItsSymbolWithinItsWindow)
-{
+TEST_F(Reach, eachActionSlowsThenStopsOnItsSymbolWithinItsWindow) {
     const int left = 8;
     const std::vector<ActionCase> cases = {
         {"normal hit", 0, 0, {{5, 0}}, T::Hit1, T::Hit11, T::Hit12, left, false},
@@ -162,7 +157,8 @@ TEST_F(Reach, eachActionSlowsThenStopsOnItsSymbolWithinItsWindow)
     for (const ActionCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSource d{{14, left}, {12, 1}, {9, c.hitDraw}, {20, c.action}};
-        for (ScriptedDraw x : c.extra) d.push(x.n, x.value);
+        for (ScriptedDraw x : c.extra)
+            d.push(x.n, x.value);
         Machine mm(d);
         mm.clickStart();
         mm.advanceTo(1500 + 3002);
@@ -182,9 +178,10 @@ TEST_F(Reach, eachActionSlowsThenStopsOnItsSymbolWithinItsWindow)
         at(4999);
         EXPECT_TRUE(mm.timers().enabled(c.wait));
         at(5000);
-        EXPECT_TRUE(mm.timers().enabled(c.poll) || mm.form().waku[1].picture ==
-                                                       symbolPicture(c.firstStop));
-        while (mm.timers().enabled(c.poll)) mm.advanceTo(mm.timers().nextDue());
+        EXPECT_TRUE(mm.timers().enabled(c.poll) ||
+                    mm.form().waku[1].picture == symbolPicture(c.firstStop));
+        while (mm.timers().enabled(c.poll))
+            mm.advanceTo(mm.timers().nextDue());
         const Ms stop = mm.now() - t;
         EXPECT_GE(stop, 5000);
         EXPECT_LE(stop, 11500);
@@ -194,15 +191,15 @@ TEST_F(Reach, eachActionSlowsThenStopsOnItsSymbolWithinItsWindow)
         EXPECT_FALSE(mm.timers().enabled(T::Timer2));
         EXPECT_EQ(mm.timers().interval(T::Timer2), 30);
         EXPECT_FALSE(mm.timers().enabled(T::Sp));
-        for (const Frame& fr : mm.form().waku2) EXPECT_FALSE(fr.visible);
+        for (const Frame& fr : mm.form().waku2)
+            EXPECT_FALSE(fr.visible);
         mm.advanceTo(t + stop + 40);
         EXPECT_EQ(mm.form().waku[1].width, 1755) << "the last pulse still comes after the stop";
         EXPECT_EQ(mm.form().waku[1].left, 4480);
     }
 }
 
-TEST_F(Reach, normalReachHitEntersTheStoppedGeometryFortyMsAfterItsOpening)
-{
+TEST_F(Reach, normalReachHitEntersTheStoppedGeometryFortyMsAfterItsOpening) {
     playToReach(3);
     draws.push(9, 0);
     draws.push(20, 0);
@@ -214,8 +211,7 @@ TEST_F(Reach, normalReachHitEntersTheStoppedGeometryFortyMsAfterItsOpening)
     EXPECT_EQ(f().waku[1].top, 3550);
 }
 
-TEST_F(Reach, aRevivalStandsStillThenSpinsThenLandsOnTheLeftSymbol)
-{
+TEST_F(Reach, aRevivalStandsStillThenSpinsThenLandsOnTheLeftSymbol) {
     playToReach(10);
     draws.push(9, 0);
     draws.push(20, 1);
@@ -240,8 +236,7 @@ TEST_F(Reach, aRevivalStandsStillThenSpinsThenLandsOnTheLeftSymbol)
     EXPECT_EQ(caption(14), "1");
 }
 
-TEST_F(Reach, aRevivalWhoseTargetIsTheLeftSymbolStaysStopped)
-{
+TEST_F(Reach, aRevivalWhoseTargetIsTheLeftSymbolStaysStopped) {
     playToReach(6);
     draws.push(9, 0);
     draws.push(20, 1);
@@ -261,8 +256,7 @@ TEST_F(Reach, aRevivalWhoseTargetIsTheLeftSymbolStaysStopped)
     EXPECT_EQ(caption(13), "1");
 }
 
-TEST_F(Reach, aPollThatFindsItsSymbolAlreadyShowingStopsAtOnce)
-{
+TEST_F(Reach, aPollThatFindsItsSymbolAlreadyShowingStopsAtOnce) {
     // Learn which symbol the centre shows when the poll starts, then replay with that target.
     auto centreAtPollStart = [](std::int16_t target) {
         ScriptedSource d{{14, 0}, {12, 1}, {9, 1}, {20, 0}, {14, target}};
@@ -278,8 +272,7 @@ TEST_F(Reach, aPollThatFindsItsSymbolAlreadyShowingStopsAtOnce)
     EXPECT_FALSE(stillPolling) << "stopped on the poll's first tick";
 }
 
-TEST_F(Reach, missesCountTheirCounterAndStartTheNextGame)
-{
+TEST_F(Reach, missesCountTheirCounterAndStartTheNextGame) {
     const struct {
         std::int16_t action;
         std::vector<ScriptedDraw> extra;
@@ -287,12 +280,14 @@ TEST_F(Reach, missesCountTheirCounterAndStartTheNextGame)
     } cases[] = {{0, {{14, 1}}, 15}, {12, {{2, 0}}, 17}, {18, {{2, 1}}, 19}};
     for (const auto& c : cases) {
         ScriptedSource d{{14, 9}, {12, 1}, {9, 1}, {20, c.action}};
-        for (ScriptedDraw x : c.extra) d.push(x.n, x.value);
+        for (ScriptedDraw x : c.extra)
+            d.push(x.n, x.value);
         Machine mm(d);
         mm.clickStart();
         mm.advanceTo(1500);
         const Form atStart = mm.form();
-        while (!mm.timers().enabled(T::Timer8)) mm.advanceTo(mm.timers().nextDue());
+        while (!mm.timers().enabled(T::Timer8))
+            mm.advanceTo(mm.timers().nextDue());
         for (int k : board::kCounters)
             EXPECT_EQ(numericValue(mm.form().date1[k]),
                       numericValue(atStart.date1[k]) + (k == c.counter))

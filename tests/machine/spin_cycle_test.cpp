@@ -7,35 +7,35 @@ using T = TimerId;
 
 class SpinCycle : public MachineTest {};
 
-TEST_F(SpinCycle, beforeStartNothingMoves)
-{
+TEST_F(SpinCycle, beforeStartNothingMoves) {
     m.advanceBy(3'600'000);
     EXPECT_EQ(f(), Form());
     EXPECT_EQ(f().ind[0], "9");
     EXPECT_EQ(f().ind[1], "10");
     EXPECT_EQ(f().ind[2], "11");
     EXPECT_EQ(f().ind[4], "0");
-    for (int k : board::kCounters) EXPECT_EQ(caption(k), "0");
+    for (int k : board::kCounters)
+        EXPECT_EQ(caption(k), "0");
     EXPECT_EQ(reel(0), Picture::StartCopy1);
     EXPECT_EQ(draws.used(), 0u);
 }
 
-TEST_F(SpinCycle, aStartCopyLooksLikeItsSymbolButIsAnotherPicture)
-{
+TEST_F(SpinCycle, aStartCopyLooksLikeItsSymbolButIsAnotherPicture) {
     EXPECT_EQ(imageOf(reel(0)), 1);
     EXPECT_NE(reel(0), f().youso[1]);
     EXPECT_NE(reel(1), f().youso[2]);
     EXPECT_NE(reel(2), f().youso[3]);
 }
 
-TEST_F(SpinCycle, aGameWithoutReachStopsLeftRightCentreAndStartsTheNext)
-{
+TEST_F(SpinCycle, aGameWithoutReachStopsLeftRightCentreAndStartsTheNext) {
     startPlay();
     const Ms t0 = m.now();
     m.advanceTo(t0 + 30);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(reel(k), symbolPicture(0));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(reel(k), symbolPicture(0));
     m.advanceTo(t0 + 60);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(reel(k), symbolPicture(1)) << "reels step together";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(reel(k), symbolPicture(1)) << "reels step together";
 
     scriptNoReach(5, 9, 5);
     runTick(T::Timer4);
@@ -69,8 +69,7 @@ TEST_F(SpinCycle, aGameWithoutReachStopsLeftRightCentreAndStartsTheNext)
     EXPECT_EQ(reel(2), symbolPicture(9));
 }
 
-TEST_F(SpinCycle, inKakuhenModeAGameIsFreeAndTheReelsStopSooner)
-{
+TEST_F(SpinCycle, inKakuhenModeAGameIsFreeAndTheReelsStopSooner) {
     enterKakuhenMode();
     startPlay();
     const Ms t0 = m.now();
@@ -88,8 +87,7 @@ TEST_F(SpinCycle, inKakuhenModeAGameIsFreeAndTheReelsStopSooner)
     EXPECT_EQ(caption(10), "2");
 }
 
-TEST_F(SpinCycle, anUnforcedRightSymbolEqualToTheLeftMakesAReach)
-{
+TEST_F(SpinCycle, anUnforcedRightSymbolEqualToTheLeftMakesAReach) {
     startPlay();
     draws.push(14, 6);
     draws.push(12, 0);
@@ -99,8 +97,7 @@ TEST_F(SpinCycle, anUnforcedRightSymbolEqualToTheLeftMakesAReach)
     EXPECT_TRUE(on(T::Timer7));
 }
 
-TEST_F(SpinCycle, aReachHandsOverWithTheCentreStillSpinning)
-{
+TEST_F(SpinCycle, aReachHandsOverWithTheCentreStillSpinning) {
     startPlay();
     scriptReach(11);
     runTick(T::Timer4);
@@ -112,14 +109,14 @@ TEST_F(SpinCycle, aReachHandsOverWithTheCentreStillSpinning)
     EXPECT_EQ(reel(0), reel(2));
     EXPECT_TRUE(on(T::Timer2));
     EXPECT_EQ(m.timers().interval(T::Timer2), 30);
-    for (T id : {T::Timer1, T::Timer3, T::Timer4, T::Timer5, T::Timer6}) EXPECT_FALSE(on(id));
+    for (T id : {T::Timer1, T::Timer3, T::Timer4, T::Timer5, T::Timer6})
+        EXPECT_FALSE(on(id));
     EXPECT_TRUE(on(T::Timer7));
     EXPECT_TRUE(on(T::Ttai2));
     EXPECT_FALSE(on(T::Ttai));
 }
 
-TEST_F(SpinCycle, startWorksOnceAndASecondClickDoesNothing)
-{
+TEST_F(SpinCycle, startWorksOnceAndASecondClickDoesNothing) {
     m.clickStart();
     EXPECT_FALSE(f().startEnabled);
     m.advanceTo(1000);
@@ -129,8 +126,7 @@ TEST_F(SpinCycle, startWorksOnceAndASecondClickDoesNothing)
     EXPECT_EQ(caption(10), "1");
 }
 
-TEST_F(SpinCycle, endClosesTheMachineInTheMiddleOfAGame)
-{
+TEST_F(SpinCycle, endClosesTheMachineInTheMiddleOfAGame) {
     int closes = 0;
     m.setCloseHandler([&] { ++closes; });
     startPlay();
@@ -146,8 +142,7 @@ TEST_F(SpinCycle, endClosesTheMachineInTheMiddleOfAGame)
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(SpinCycle, endBeforeStartCloses)
-{
+TEST_F(SpinCycle, endBeforeStartCloses) {
     m.clickEnd();
     m.clickStart();
     EXPECT_TRUE(m.closed());

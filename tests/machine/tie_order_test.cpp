@@ -5,17 +5,16 @@ namespace marovel::testing {
 namespace {
 
 class RecordingSource final : public RandomSource {
-public:
+  public:
     explicit RecordingSource(std::uint64_t seed) : inner_(seed) {}
-    std::int16_t draw(std::int16_t n) override
-    {
+    std::int16_t draw(std::int16_t n) override {
         const std::int16_t v = inner_.draw(n);
         script.push_back({n, v});
         return v;
     }
     std::vector<ScriptedDraw> script;
 
-private:
+  private:
     SeededSource inner_;
 };
 
@@ -27,37 +26,36 @@ struct GameEnd {
 };
 
 class GameEnds : public TickObserver {
-public:
+  public:
     std::vector<GameEnd> ends;
-    void afterTick(TimerId, const Machine& m) override
-    {
+    void afterTick(TimerId, const Machine& m) override {
         const bool next = m.timers().enabled(TimerId::Timer8);
         if (next && !wasNext_) {
             const Form& f = m.form();
-            ends.push_back({f.date1, {imageOf(f.waku[0].picture), imageOf(f.waku[1].picture),
-                                      imageOf(f.waku[2].picture)}});
+            ends.push_back({f.date1,
+                            {imageOf(f.waku[0].picture), imageOf(f.waku[1].picture),
+                             imageOf(f.waku[2].picture)}});
         }
         wasNext_ = next;
     }
 
-private:
+  private:
     bool wasNext_ = false;
 };
 
 std::vector<GameEnd> play(RandomSource& source, std::size_t games, TieOrder order,
-                          std::uint64_t tieSeed)
-{
+                          std::uint64_t tieSeed) {
     Machine m(source);
     m.timers().setTieOrder(order, tieSeed);
     GameEnds observer;
     m.setObserver(&observer);
     m.clickStart();
-    while (observer.ends.size() < games) m.advanceTo(m.timers().nextDue());
+    while (observer.ends.size() < games)
+        m.advanceTo(m.timers().nextDue());
     return observer.ends;
 }
 
-TEST(TieOrder, randomTieOrderWithTheSameDrawsGivesTheSameCourse)
-{
+TEST(TieOrder, randomTieOrderWithTheSameDrawsGivesTheSameCourse) {
     constexpr std::size_t games = 600;
     RecordingSource recorder(2026);
     const auto reference = play(recorder, games, TieOrder::ArmOrder, 0);
@@ -76,7 +74,8 @@ TEST(TieOrder, randomTieOrderWithTheSameDrawsGivesTheSameCourse)
 
     for (std::uint64_t tieSeed : {1u, 2u, 3u}) {
         ScriptedSource replay;
-        for (ScriptedDraw d : recorder.script) replay.push(d.n, d.value);
+        for (ScriptedDraw d : recorder.script)
+            replay.push(d.n, d.value);
         const auto shuffled = play(replay, games, TieOrder::Random, tieSeed);
         ASSERT_EQ(shuffled.size(), reference.size());
         for (std::size_t g = 0; g < games; ++g)

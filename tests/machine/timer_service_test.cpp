@@ -1,7 +1,6 @@
 #include "machine/timer_service.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
 
@@ -14,8 +13,7 @@ struct Recorder {
     void operator()(TimerId id) { ticks.emplace_back(service->now(), id); }
 };
 
-TEST(TimerService, opensWithEveryTimerOffAtItsTableInterval)
-{
+TEST(TimerService, opensWithEveryTimerOffAtItsTableInterval) {
     TimerService s;
     for (std::size_t i = 0; i < kTimerCount; ++i) {
         EXPECT_FALSE(s.enabled(timerAt(i)));
@@ -24,8 +22,7 @@ TEST(TimerService, opensWithEveryTimerOffAtItsTableInterval)
     EXPECT_EQ(s.nextDue(), kNever);
 }
 
-TEST(TimerService, anEnabledTimerTicksOncePerIntervalFromItsEnabling)
-{
+TEST(TimerService, anEnabledTimerTicksOncePerIntervalFromItsEnabling) {
     TimerService s;
     Recorder r{{}, &s};
     s.advanceTo(5, r);
@@ -38,8 +35,7 @@ TEST(TimerService, anEnabledTimerTicksOncePerIntervalFromItsEnabling)
     EXPECT_EQ(s.now(), 100);
 }
 
-TEST(TimerService, intervalOneTicksEveryMillisecond)
-{
+TEST(TimerService, intervalOneTicksEveryMillisecond) {
     TimerService s;
     Recorder r{{}, &s};
     s.enable(TimerId::Hit12);
@@ -47,8 +43,7 @@ TEST(TimerService, intervalOneTicksEveryMillisecond)
     EXPECT_EQ(r.ticks.size(), 10u);
 }
 
-TEST(TimerService, aDisabledTimerDoesNotTickEvenWhenItWasAlreadyDue)
-{
+TEST(TimerService, aDisabledTimerDoesNotTickEvenWhenItWasAlreadyDue) {
     TimerService s;
     s.enable(TimerId::Timer1); // due at 30, armed first
     s.enable(TimerId::Timer3); // due at 30 too
@@ -61,8 +56,7 @@ TEST(TimerService, aDisabledTimerDoesNotTickEvenWhenItWasAlreadyDue)
     EXPECT_FALSE(s.enabled(TimerId::Timer3));
 }
 
-TEST(TimerService, settingIntervalOnARunningTimerRestartsItsCountdown)
-{
+TEST(TimerService, settingIntervalOnARunningTimerRestartsItsCountdown) {
     TimerService s;
     Recorder r{{}, &s};
     s.enable(TimerId::Timer2);
@@ -74,8 +68,7 @@ TEST(TimerService, settingIntervalOnARunningTimerRestartsItsCountdown)
     EXPECT_EQ(r.ticks[2].first, 1040);
 }
 
-TEST(TimerService, settingIntervalOnAStoppedTimerOnlyStoresIt)
-{
+TEST(TimerService, settingIntervalOnAStoppedTimerOnlyStoresIt) {
     TimerService s;
     Recorder r{{}, &s};
     s.setInterval(TimerId::Timer1, 100);
@@ -87,8 +80,7 @@ TEST(TimerService, settingIntervalOnAStoppedTimerOnlyStoresIt)
     EXPECT_EQ(r.ticks[0].first, 150);
 }
 
-TEST(TimerService, enablingARunningTimerKeepsItsCountdown)
-{
+TEST(TimerService, enablingARunningTimerKeepsItsCountdown) {
     TimerService s;
     Recorder r{{}, &s};
     s.enable(TimerId::Ttai); // due 700
@@ -99,21 +91,19 @@ TEST(TimerService, enablingARunningTimerKeepsItsCountdown)
     EXPECT_EQ(r.ticks[0].first, 700);
 }
 
-TEST(TimerService, aLateTimerTicksOnceAndKeepsItsCadence)
-{
+TEST(TimerService, aLateTimerTicksOnceAndKeepsItsCadence) {
     TimerService s;
     std::vector<Ms> ticks;
     s.enable(TimerId::Timer1); // due 30, 60, 90 ...
     EXPECT_EQ(s.runDue(100, [&](TimerId) { ticks.push_back(s.now()); }), 1);
-    EXPECT_EQ(ticks.size(), 1u);           // one tick, no burst of three
+    EXPECT_EQ(ticks.size(), 1u);              // one tick, no burst of three
     EXPECT_EQ(s.dueAt(TimerId::Timer1), 120); // still on the 30 ms grid
     s.runDue(125, [&](TimerId) { ticks.push_back(s.now()); });
     EXPECT_EQ(ticks.size(), 2u);
     EXPECT_EQ(s.dueAt(TimerId::Timer1), 150);
 }
 
-TEST(TimerService, ticksArmedDuringAPassWaitForTheNextPass)
-{
+TEST(TimerService, ticksArmedDuringAPassWaitForTheNextPass) {
     TimerService s;
     int ticks = 0;
     s.enable(TimerId::Timer7);
@@ -125,8 +115,7 @@ TEST(TimerService, ticksArmedDuringAPassWaitForTheNextPass)
     EXPECT_EQ(s.dueAt(TimerId::Hit), 2);
 }
 
-TEST(TimerService, tiesRunInArmOrderByDefault)
-{
+TEST(TimerService, tiesRunInArmOrderByDefault) {
     TimerService s;
     s.enable(TimerId::Gungo);  // 10
     s.enable(TimerId::Timer1); // 30 ... both due at 30
@@ -139,8 +128,7 @@ TEST(TimerService, tiesRunInArmOrderByDefault)
     EXPECT_EQ(at30, (std::vector<TimerId>{TimerId::Timer1, TimerId::Timer3, TimerId::Gungo}));
 }
 
-TEST(TimerService, randomTieOrderShufflesOnlyTies)
-{
+TEST(TimerService, randomTieOrderShufflesOnlyTies) {
     std::set<std::vector<TimerId>> orders;
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
         TimerService s;
