@@ -19,7 +19,7 @@ if [ -z "${MAROVEL_E2E_IN_X:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-for tool in xdotool import compare; do
+for tool in xdotool import convert compare md5sum; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
     exit 77
@@ -27,7 +27,7 @@ for tool in xdotool import compare; do
 done
 
 mkdir -p "$out"
-rm -f "$out"/*.png
+rm -f "$out"/*.png "$out"/*.ppm
 
 # Where things are, and the games counter as the window draws 0, 1 and 2.
 read -r _ start_x start_y < <(QT_QPA_PLATFORM=offscreen "$probe" places | grep '^start')
@@ -48,28 +48,33 @@ echo "window $wid"
 import -window "$wid" "$out/start.png"
 
 xdotool mousemove --window "$wid" "$start_x" "$start_y" click 1
-clicked=$(date +%s.%N)
+clicked=$(date +%s%N)
 
 # The first game starts 1.5 s after the click; its left and right reels stop 2 s and 3 s later.
-# Then wait until three shots 300 ms apart show the reels standing still (a slow reach spin
-# steps every 500 ms, a plain spin every 30 ms), for at most 40 s.
+# Then wait until shots of the reels taken over 0.6 s or more are all the same (a plain spin steps
+# every 30 ms, a slow reach spin every 500 ms), for at most 40 s. Shots are taken as PPM, which
+# is quick to write.
 sleep 4.5
 reels="560x160+130+220"
-shot() { import -window "$wid" "$out/$1.png"; }
-still=0
-for i in $(seq 1 130); do
-  shot now
-  if [ -f "$out/before.png" ]; then
-    diff=$(compare -metric AE -extract "$reels" "$out/before.png" "$out/now.png" null: 2>&1 || true)
-    if [ "${diff%% *}" = "0" ]; then still=$((still + 1)); else still=0; fi
+shot() { import -silent -window "$wid" "$out/now.ppm"; }
+reel_hash() { convert "$out/now.ppm" -crop "$reels" +repage rgb:- | md5sum | cut -d' ' -f1; }
+last="" since=0 still=no
+deadline=$(($(date +%s) + 40))
+while [ "$(date +%s)" -lt "$deadline" ]; do
+  shot
+  now=$(date +%s%N)
+  hash=$(reel_hash)
+  if [ "$hash" != "$last" ]; then
+    last=$hash since=$now
+  elif [ $((now - since)) -ge 600000000 ]; then
+    still=yes
+    break
   fi
-  if [ "$still" -ge 2 ]; then break; fi
-  mv "$out/now.png" "$out/before.png"
-  sleep 0.3
+  sleep 0.1
 done
-[ "$still" -ge 2 ] || { echo "FAIL: the reels never stood still"; exit 1; }
-echo "reels still $(echo "$(date +%s.%N) - $clicked" | bc) s after the click"
-mv "$out/now.png" "$out/stopped.png"
+[ "$still" = yes ] || { echo "FAIL: the reels never stood still"; exit 1; }
+echo "reels still $(((now - clicked) / 1000000)) ms after the click"
+convert "$out/now.ppm" "$out/stopped.png"
 
 # The games counter: nearest of the three renderings, and near enough.
 convert "$out/stopped.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage "$out/counter-screen.png"

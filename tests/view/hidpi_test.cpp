@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include <cstdio>
-
 namespace marovel::view::testing {
 namespace {
 

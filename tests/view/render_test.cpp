@@ -322,6 +322,22 @@ TEST_F(Repaint, aSpinStepRepaintsTheThreeReelsOnly)
     EXPECT_TRUE(reels.subtracted(region).isEmpty());
 }
 
+TEST_F(Repaint, reelsGoingHomeRepaintTheirLargerStoppedBoxes)
+{
+    startPlay();
+    for (auto [n, v] : {std::pair{14, 0}, {12, 0}, {14, 5}, {14, 7}})
+        draws.push(static_cast<std::int16_t>(n), static_cast<std::int16_t>(v));
+    runUntil([&] { return on(T::Timer8); }); // all three reels stopped and enlarged
+    const Form stopped = shown();
+    m().advanceTo(m().timers().dueAt(T::Timer8));
+    const QRegion region = w->reconcile();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(stopped.waku[k].width, 1755);
+        EXPECT_TRUE(QRegion(pixelsOf(Scene::reelRect(stopped.waku[k]))).subtracted(region).isEmpty())
+            << "Waku(" << k << ")";
+    }
+}
+
 TEST_F(Repaint, aChaseTickRepaintsTheTwoTitleLabelsThatChanged)
 {
     startPlay();
@@ -352,7 +368,9 @@ TEST_F(Repaint, aParadeStepRepaintsTheOldAndNewPlacesOfTheTwelveElements)
     }
     places += allowed({Scene::reelRect(shown().waku[1])}); // the centre reel spins on
     EXPECT_TRUE(region.subtracted(places).isEmpty());
-    EXPECT_TRUE(allowed({Scene::gunRect(0, shown().gun[0].left)}).subtracted(region).isEmpty());
+    // Gun(0) is inside the window before and after the step: both places are repainted.
+    for (const Form* f : {&before, &shown()})
+        EXPECT_TRUE(QRegion(pixelsOf(Scene::gunRect(0, f->gun[0].left))).subtracted(region).isEmpty());
 }
 
 // --- the real pictures ---

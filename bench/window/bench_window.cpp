@@ -1,0 +1,183 @@
+// bench-window: plays the real machine window on the real clock for a given time and reports
+// how late the ticks came (by timer), the CPU time per minute of play, the peak resident memory
+// and the time from launch to the first painted frame.
+//
+//   bench-window [--minutes M]        (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
+#include "view/fonts.h"
+#include "view/machine_window.h"
+
+#include "machine/random_source.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace marovel;
+
+namespace {
+
+// Seconds since boot at which this process started (the kernel counts in clock ticks).
+double processStartSinceBoot()
+{
+    QFile f(QStringLiteral("/proc/self/stat"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    // Field 22, counted after the command name in parentheses (field 2), which may hold blanks.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20) return -1;
+    return fields[19].toDouble() / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double nowSinceBoot()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto sec = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
+double peakResidentMiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// Lateness of every tick: the clock at the pump that ran it, less the tick's due time.
+class Lateness : public TickObserver {
+public:
+    void beforePump(qint64 clockNs, const TimerService& timers)
+    {
+        pumpMs_ = static_cast<double>(clockNs) / 1e6;
+        for (std::size_t i = 0; i < kTimerCount; ++i) due_[i] = timers.dueAt(timerAt(i));
+    }
+    void afterTick(TimerId id, const Machine&) override
+    {
+        const double late = pumpMs_ - static_cast<double>(due_[index(id)]);
+        samples_[index(id)].push_back(static_cast<float>(late));
+        all_.push_back(static_cast<float>(late));
+    }
+
+    static double quantile(std::vector<float> v, double q)
+    {
+        if (v.empty()) return 0;
+        const auto k = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+        return v[k];
+    }
+    void report() const
+    {
+        std::printf("tick lateness (ms)   %8s %8s %8s %8s\n", "ticks", "median", "p99", "max");
+        for (std::size_t i = 0; i < kTimerCount; ++i)
+            if (!samples_[i].empty()) line(std::string(name(timerAt(i))), samples_[i]);
+        line("all timers", all_);
+    }
+    std::size_t ticks() const { return all_.size(); }
+    double p99() const { return quantile(all_, 0.99); }
+
+private:
+    static void line(const std::string& label, const std::vector<float>& v)
+    {
+        std::printf("  %-18s %8zu %8.2f %8.2f %8.2f\n", label.c_str(), v.size(),
+                    quantile(v, 0.5), quantile(v, 0.99),
+                    static_cast<double>(*std::max_element(v.begin(), v.end())));
+    }
+
+    double pumpMs_ = 0;
+    std::array<Ms, kTimerCount> due_{};
+    std::array<std::vector<float>, kTimerCount> samples_;
+    std::vector<float> all_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    const double startedAt = processStartSinceBoot();
+
+    QApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        QStringLiteral("Plays the machine window on the real clock and reports its lateness, "
+                       "CPU time, memory and first frame."));
+    cli.addHelpOption();
+    const QCommandLineOption minutesOption(QStringLiteral("minutes"),
+                                           QStringLiteral("Minutes of play (default 1)."),
+                                           QStringLiteral("M"), QStringLiteral("1"));
+    cli.addOption(minutesOption);
+    cli.process(app);
+    bool ok = false;
+    const double minutes = cli.value(minutesOption).toDouble(&ok);
+    if (!ok || minutes <= 0) {
+        std::fprintf(stderr, "bench-window: --minutes needs a positive number\n");
+        return 2;
+    }
+
+    view::installFontSubstitutes();
+    ClockSeededSource random([] {
+        return static_cast<std::uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+    });
+    view::MachineWindow window(random);
+    Lateness lateness;
+    window.machine().setObserver(&lateness);
+    window.driver().setBeforePump(
+        [&](Ms, qint64 ns) { lateness.beforePump(ns, window.machine().timers()); });
+
+    double firstFrameMs = -1, firstFrameSinceLaunchMs = -1;
+    qint64 frames = 0;
+    double cpuAtStart = 0;
+    QElapsedTimer play;
+    QObject::connect(&window, &view::MachineWindow::framePainted, &app, [&] {
+        ++frames;
+        if (firstFrameMs >= 0) return;
+        firstFrameMs = static_cast<double>(sinceMain.nsecsElapsed()) / 1e6;
+        if (startedAt >= 0) firstFrameSinceLaunchMs = (nowSinceBoot() - startedAt) * 1e3;
+        // Press Start once the window is on the screen, then play.
+        QTimer::singleShot(0, &window, [&] {
+            cpuAtStart = cpuSeconds();
+            play.start();
+            window.startButton()->click();
+            QTimer::singleShot(static_cast<int>(minutes * 60'000), &app, &QApplication::quit);
+        });
+    });
+    window.show();
+    QApplication::exec();
+
+    const double playedMin = static_cast<double>(play.elapsed()) / 60'000.0;
+    const double cpu = cpuSeconds() - cpuAtStart;
+    std::printf("bench-window: %.2f min of play on platform %s, %zu ticks, %lld frames painted\n",
+                playedMin, qPrintable(QGuiApplication::platformName()), lateness.ticks(),
+                static_cast<long long>(frames));
+    std::printf("first frame        %.1f ms after main", firstFrameMs);
+    if (firstFrameSinceLaunchMs >= 0)
+        std::printf(", %.0f ms after launch (10 ms steps)", firstFrameSinceLaunchMs);
+    std::printf("\ncpu                %.2f s per minute of play (%.2f%% of one core)\n",
+                cpu / playedMin, 100.0 * cpu / (playedMin * 60.0));
+    std::printf("peak resident      %.1f MiB\n", peakResidentMiB());
+    lateness.report();
+    return 0;
+}
