@@ -25,7 +25,31 @@ void Machine::clickEnd()
 void Machine::advanceTo(Ms t)
 {
     if (closed_) return;
-    timers_.advanceTo(t, Dispatch{this}, [this] { return !closed_; });
+    if (!skipIdlePolls_) {
+        timers_.advanceTo(t, Dispatch{this}, [this] { return !closed_; });
+        return;
+    }
+    for (Ms next = skipIdlePoll(timers_.nextDue()); next <= t && !closed_;
+         next = skipIdlePoll(timers_.nextDue()))
+        timers_.runDue(next, Dispatch{this});
+    if (!closed_ && t > now()) timers_.runDue(t, Dispatch{this}); // nothing is due: moves the clock
+}
+
+// A polling stage due alone at `next` whose stop condition does not hold would tick every
+// millisecond and change nothing until another timer ticks: it waits for that tick instead.
+// Re-armed now, it comes after the timers due then, just as its tick of the millisecond
+// before would have put it.
+Ms Machine::skipIdlePoll(Ms next)
+{
+    for (TimerId poll : {TimerId::Hit12, TimerId::Hit21, TimerId::Hit33, TimerId::Hit43,
+                         TimerId::Out12, TimerId::Out23}) {
+        if (timers_.dueAt(poll) != next) continue;
+        const Ms other = timers_.nextDueExcept(poll);
+        if (other <= next + 1 || other == kNever || stopConditionHolds(poll)) return next;
+        timers_.postpone(poll, other);
+        return other;
+    }
+    return next;
 }
 
 int Machine::pump(Ms t) { return closed_ ? 0 : timers_.runDue(t, Dispatch{this}); }

@@ -42,6 +42,12 @@ public:
 
     // Virtual time: every tick due up to t runs at its own due time.
     void advanceTo(Ms t);
+    // A poll that finds nothing changes nothing: with this on, advanceTo lets a polling stage
+    // whose stop condition does not hold wait for the next tick of another timer instead of
+    // ticking every millisecond, placed after the timers due then as its own tick would be.
+    void setSkipIdlePolls(bool skip) { skipIdlePolls_ = skip; }
+    // The stop condition of a polling stage (Hit12, Hit21, Hit33, Hit43, Out12, Out23).
+    bool stopConditionHolds(TimerId poll) const;
     void advanceBy(Ms dt) { advanceTo(now() + dt); }
     // Real time: one pass at time t; a late timer ticks once. Returns the ticks run.
     int pump(Ms t);
@@ -77,6 +83,7 @@ private:
     int nearMissSymbol() const;
     void nearMissOffsetDraw();
     void missTargetDraw();
+    Ms skipIdlePoll(Ms next);
     void on(TimerId id) { timers_.enable(id); }
     void off(TimerId id) { timers_.disable(id); }
 
@@ -135,6 +142,7 @@ private:
     TickObserver* observer_ = nullptr;
     std::function<void()> onClose_;
     bool closed_ = false;
+    bool skipIdlePolls_ = false;
 };
 
 } // namespace marovel

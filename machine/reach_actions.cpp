@@ -34,6 +34,21 @@ void Machine::landOnLeftSymbol()
     alignCentreWithLeft();
 }
 
+// The polling stages' stop conditions: a left match, a text match against the reach target,
+// or a near-miss match beside the left symbol.
+bool Machine::stopConditionHolds(TimerId poll) const
+{
+    switch (poll) {
+    case TimerId::Hit12:
+    case TimerId::Hit33: return samePicture(1, 0);
+    case TimerId::Hit21:
+    case TimerId::Out12: return form_.ind[1] == form_.ind[4];
+    case TimerId::Hit43:
+    case TimerId::Out23: return showsSymbol(1, nearMissSymbol());
+    default: return false;
+    }
+}
+
 // --- normal reach hit ---
 
 void Machine::Hit1()
@@ -52,7 +67,7 @@ void Machine::Hit11()
 
 void Machine::Hit12()
 {
-    if (!samePicture(1, 0)) return;
+    if (!stopConditionHolds(TimerId::Hit12)) return;
     stopCentreReel();
     alignCentreWithLeft();
     off(TimerId::Hit12);
@@ -76,7 +91,7 @@ void Machine::Hit20()
 
 void Machine::Hit21()
 {
-    if (form_.ind[1] != form_.ind[4]) return;
+    if (!stopConditionHolds(TimerId::Hit21)) return;
     stopCentreReel();
     on(TimerId::Hit22);
     off(TimerId::Hit21);
@@ -115,7 +130,7 @@ void Machine::Hit32()
 
 void Machine::Hit33()
 {
-    if (!samePicture(1, 0)) return;
+    if (!stopConditionHolds(TimerId::Hit33)) return;
     stopCentreReel();
     alignCentreWithLeft();
     off(TimerId::Hit33);
@@ -142,7 +157,7 @@ void Machine::Hit42()
 
 void Machine::Hit43()
 {
-    if (!showsSymbol(1, nearMissSymbol())) return;
+    if (!stopConditionHolds(TimerId::Hit43)) return;
     stopCentreReel();
     off(TimerId::Sp);
     on(TimerId::Hit44);
@@ -181,7 +196,7 @@ void Machine::Out11()
 
 void Machine::Out12()
 {
-    if (form_.ind[1] != form_.ind[4]) return;
+    if (!stopConditionHolds(TimerId::Out12)) return;
     stopCentreReel();
     off(TimerId::Out12);
     Bump(board::NormalMisses);
@@ -206,7 +221,7 @@ void Machine::Out22()
 
 void Machine::Out23()
 {
-    if (!showsSymbol(1, nearMissSymbol())) return;
+    if (!stopConditionHolds(TimerId::Out23)) return;
     stopCentreReel();
     off(TimerId::Sp);
     hideFrames();

@@ -43,6 +43,11 @@ public:
     Ms now() const { return now_; }
     // The earliest due time of any enabled timer, or kNever.
     Ms nextDue() const;
+    // The same, leaving one timer out.
+    Ms nextDueExcept(TimerId id) const;
+    // Moves the next tick of an enabled timer to `at`, as if its countdown had started now:
+    // among the timers due at `at` it comes after those armed before.
+    void postpone(TimerId id, Ms at) { arm(index(id), at); }
 
     void setTieOrder(TieOrder order, std::uint64_t seed = 0);
 
@@ -62,10 +67,12 @@ public:
     }
 
 private:
-    void arm(std::size_t i, Ms at) { due_[i] = at, key_[i] = ++armed_; }
+    void arm(std::size_t i, Ms at) { due_[i] = at, key_[i] = ++armed_, enabled_ |= bit(i); }
+    static constexpr std::uint64_t bit(std::size_t i) { return std::uint64_t{1} << i; }
     int collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) const;
 
     std::array<Ms, kTimerCount> due_{};
+    std::uint64_t enabled_ = 0; // bit i: timer i is enabled, so scans visit only those
     std::array<std::int32_t, kTimerCount> interval_{};
     std::array<std::uint64_t, kTimerCount> key_{};
     std::uint64_t armed_ = 0;
