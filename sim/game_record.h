@@ -1,0 +1,55 @@
+#pragma once
+// One game as the trace tells it: from its Timer8 tick to the moment its chain enables Timer8.
+
+#include "machine/timer_service.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace marovel::sim {
+
+enum class ReachAction : std::uint8_t {
+    None,
+    NormalHit,
+    NormalRevival,
+    SuperHit,
+    SuperRevival,
+    NormalMiss,
+    SuperMiss,
+};
+
+enum class JackpotKind : std::uint8_t { None, Kakuhen, Relottery, Normal };
+
+// The twelve counters of the statistics board.
+struct Board {
+    std::int64_t points = 0, games = 0, drySpell = 0, kakuhenJackpots = 0, relotteries = 0,
+                 normalJackpots = 0, normalHits = 0, normalMisses = 0, superHits = 0,
+                 superMisses = 0, noticeHits = 0, noticeMisses = 0;
+    bool operator==(const Board&) const = default;
+};
+
+struct GameRecord {
+    int machine = 0;
+    std::int64_t game = 0;  // the games counter during this game
+    Ms startMs = 0, endMs = 0; // virtual ms from the Start click
+    bool kakuhen = false;   // kakuhen mode at the start
+    int left = -1, right = -1;           // symbols drawn at the left and right reel stops
+    std::array<int, 3> reels{-1, -1, -1}; // what the reels show at the end
+    ReachAction reach = ReachAction::None;
+    bool notice = false;    // the group notice ran
+    JackpotKind jackpot = JackpotKind::None;
+    int relotterySymbol = -1;
+    Board board;            // at the end
+
+    bool operator==(const GameRecord&) const = default;
+};
+
+std::string_view reachName(ReachAction reach);     // "normal_hit" ...; "" for none
+std::string_view jackpotName(JackpotKind jackpot); // "kakuhen" ...; "" for none
+
+// Appends the record as one line of JSON, fields in their fixed order, with its newline.
+void appendTraceLine(std::string& out, const GameRecord& game);
+
+} // namespace marovel::sim

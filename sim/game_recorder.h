@@ -1,0 +1,38 @@
+#pragma once
+// Watches a machine tick by tick and writes down each game as it ends.
+
+#include "machine/machine.h"
+#include "sim/game_record.h"
+
+namespace marovel::sim {
+
+class GameSink {
+public:
+    virtual ~GameSink() = default;
+    virtual void gameEnded(const GameRecord& game) = 0;
+};
+
+class GameRecorder final : public TickObserver {
+public:
+    GameRecorder(int machine, GameSink& sink) : machine_(machine), sink_(sink) {}
+
+    void afterTick(TimerId id, const Machine& m) override;
+
+    std::uint64_t ticks() const { return ticks_; }
+    std::int64_t gamesEnded() const { return gamesEnded_; }
+
+private:
+    void endGame(const Machine& m);
+
+    int machine_;
+    GameSink& sink_;
+    GameRecord game_;
+    bool inGame_ = false;
+    Board previous_; // the board when the game before ended
+    std::uint64_t ticks_ = 0;
+    std::int64_t gamesEnded_ = 0;
+};
+
+Board readBoard(const Form& form);
+
+} // namespace marovel::sim

@@ -1,0 +1,68 @@
+#include "sim/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+namespace marovel::sim {
+
+ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    CLI::App app{"marovel-sim: runs the Marovel machine on a virtual clock, as fast as the CPU "
+                 "allows, and sets what it does beside what its rules say.",
+                 "marovel-sim"};
+    app.footer("Example: marovel-sim --games 1000000 --seed 42 --machines 4 --plot slump.svg");
+    app.option_defaults()->always_capture_default();
+
+    double hours = 0;
+    std::uint64_t seed = 0;
+    auto* games = app.add_option("--games", o.games, "stop once N games have ended, per machine")
+                      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000}));
+    auto* hoursOption =
+        app.add_option("--hours", hours, "stop after H hours of machine time, per machine")
+            ->check(CLI::Range(1e-6, 1e7));
+    games->excludes(hoursOption);
+    auto* seedOption = app.add_option(
+        "--seed", seed, "seed of the draws: the same seed and options give the same output "
+                        "(default: chosen at random and reported)");
+    app.add_option("--machines", o.machines, "independent machines, seeds derived from the seed")
+        ->check(CLI::Range(1, 1'000'000));
+    app.add_option("--threads", o.threads, "threads to spread the machines over (default: all cores)")
+        ->check(CLI::Range(1, 4096))
+        ->default_str("all cores");
+    app.add_option("--trace", o.trace, "one JSON line per game to FILE (- for stdout)")
+        ->type_name("FILE");
+    auto* script = app.add_option("--draw-script", o.drawScript,
+                                  "replay: every Draw(n) from FILE, one line \"n v\" per draw")
+                       ->type_name("FILE");
+    app.add_flag("--json", o.json, "the summary as JSON on stdout");
+    app.add_option("--plot", o.plot, "the slump graph as an SVG picture")->type_name("FILE.svg");
+    app.add_option("--session", o.session, "figures for sessions of K games")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000}));
+    (void)script;
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        parsed.exitCode = 0;
+        return parsed;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        if (const auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+        err << "marovel-sim: " << what << " (see --help)\n";
+        parsed.exitCode = 2;
+        return parsed;
+    }
+    if (hoursOption->count() > 0) o.hours = hours;
+    if (seedOption->count() > 0) o.seed = seed;
+    if (!o.drawScript.empty() && o.machines != 1) {
+        err << "marovel-sim: --draw-script replays one machine; --machines must be 1\n";
+        parsed.exitCode = 2;
+    }
+    return parsed;
+}
+
+} // namespace marovel::sim

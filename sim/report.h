@@ -1,0 +1,13 @@
+#pragma once
+// The summary as a text table or as JSON.
+
+#include "sim/summary.h"
+
+#include <string>
+
+namespace marovel::sim {
+
+std::string textReport(const Summary& summary);
+std::string jsonReport(const Summary& summary); // one JSON document with its newline
+
+} // namespace marovel::sim

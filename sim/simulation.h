@@ -1,0 +1,57 @@
+#pragma once
+// The run: one machine per simulated machine, each on its own virtual clock with its own draws,
+// spread over worker threads. Every figure is a sum of whole numbers over games, so the results
+// depend on the seed and the number of machines, never on the threads.
+
+#include "sim/slump_plot.h"
+#include "sim/statistics.h"
+
+#include "machine/timer_service.h"
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace marovel::sim {
+
+struct SimulationConfig {
+    std::uint64_t seed = 0;
+    int machines = 1;
+    int threads = 1;
+    std::optional<std::int64_t> games; // per machine: stop once this many games have ended
+    std::optional<Ms> limitMs;         // per machine, instead: stop at this machine time
+    std::int64_t sessionGames = 0;
+    bool plot = false;
+    bool skipIdlePolls = true;
+    std::istream* drawScript = nullptr; // replay: one machine, every draw from this script
+    std::ostream* trace = nullptr;      // one JSON line per game, grouped by machine
+    // Called now and then from the calling thread with the work done and the work in all.
+    std::function<void(double done, double total)> progress;
+};
+
+struct SimulationResult {
+    Statistics stats;
+    std::vector<SlumpSeries> plots; // the first kMaxPlotted machines
+    std::uint64_t ticks = 0;        // tick handlers run
+    std::int64_t games = 0;
+    double machineHours = 0;
+    std::string scriptError;  // a replay stopped on a script line that does not fit: exit 2
+    std::string scriptRanOut; // a replay whose script ran out before the run's end
+};
+
+inline constexpr int kMaxPlotted = 100;
+
+SimulationResult simulate(const SimulationConfig& config);
+
+// How the games are split into batches for the intervals: with fewer than 128 machines each
+// is cut into equal parts by game number (or machine time), at least 128 batches in all; more
+// machines are grouped whole into 128 batches.
+inline constexpr int kBatches = 128;
+int batchCount(int machines);
+int segmentsPerMachine(int machines);
+int firstBatch(int machine, int machines);
+
+} // namespace marovel::sim

@@ -1,0 +1,76 @@
+#pragma once
+// Sums over the games of a run, kept per batch of consecutive games so that the figures can
+// carry intervals: a machine's games are not independent of one another (kakuhen mode links
+// them), but batches of many games nearly are.
+
+#include "sim/game_record.h"
+#include "sim/theory.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace marovel::sim {
+
+// Dry spells of at least this many games, outside and in kakuhen mode.
+inline constexpr std::array<int, 5> kDryOutside{100, 200, 300, 500, 1000};
+inline constexpr std::array<int, 4> kDryInside{10, 20, 30, 50};
+// Chains of 1, 2, ... 9 jackpots, and of 10 or more.
+inline constexpr int kStreakBuckets = 10;
+
+struct Tally {
+    template <class T> using PerMode = std::array<T, kModes>;
+    PerMode<std::int64_t> games{}, reaches{}, jackpots{}, cycleMs{};
+    PerMode<std::array<std::int64_t, kActions>> actions{};
+    std::array<std::int64_t, kKinds> kinds{};
+    std::int64_t spells = 0; // kakuhen spells begun
+    std::int64_t points = 0; // change of the points over the games
+    PerMode<std::int64_t> drySpells{}, drySpellGames{}; // dry spells ended by a payout
+    std::array<std::int64_t, kDryOutside.size()> dryOutsideAtLeast{};
+    std::array<std::int64_t, kDryInside.size()> dryInsideAtLeast{};
+    std::int64_t chains = 0, chainJackpots = 0;
+    std::array<std::int64_t, kStreakBuckets> chainsOf{};
+    std::int64_t sessions = 0, sessionPoints = 0, sessionsAboveZero = 0;
+
+    void add(const Tally& other);
+    std::int64_t allGames() const { return games[0] + games[1]; }
+};
+
+class Statistics {
+public:
+    // segments: batches this machine's games are split into (0 for a sum of machines that
+    // only merges); sessionGames: 0 for none.
+    explicit Statistics(int segments = 1, std::int64_t sessionGames = 0);
+
+    void add(const GameRecord& game, int segment);
+    // Adds another machine's batches into this one's from `firstBatch` on, and takes in its
+    // extremes and distributions. Sums of whole numbers: the order of merging changes nothing.
+    void merge(const Statistics& other, int firstBatch);
+
+    Tally total() const;
+    const std::vector<Tally>& batches() const { return batches_; }
+    std::int64_t longestDrySpell() const { return longestDrySpell_; }
+    std::int64_t longestStreak() const { return longestStreak_; }
+    std::int64_t sessionGames() const { return sessionGames_; }
+    // Points at the end of each session of sessionGames games: value -> sessions.
+    const std::map<std::int64_t, std::int64_t>& sessionOutcomes() const { return sessionOutcomes_; }
+
+private:
+    std::vector<Tally> batches_;
+    std::int64_t sessionGames_;
+    std::int64_t longestDrySpell_ = 0, longestStreak_ = 0;
+    std::map<std::int64_t, std::int64_t> sessionOutcomes_;
+
+    // The machine's course so far.
+    std::int64_t lastPoints_ = 0;
+    bool lastInside_ = false;
+    std::int64_t sincePayout_ = 0;
+    std::int64_t chain_ = 0; // jackpots in the chain under way, 0 for none
+    std::int64_t sessionStart_ = 0, inSession_ = 0;
+};
+
+// The nine reach actions of the board, from a game's reach and notice.
+int actionIndex(const GameRecord& game);
+
+} // namespace marovel::sim
