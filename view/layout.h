@@ -61,7 +61,7 @@ inline constexpr std::array<LabelSpec, 7> kTai{{
     {"青空", 3742, 630, 1485, 720, kTitleFont, kTitleUnlit, true},
     {" in ", 5227, 600, 1185, 720, kTitleFont, kTitleUnlit, true},
     {"Marovel", 6277, 660, 2805, 720, kTitleFont, kTitleUnlit, true},
-    {"Marovel project", 3600, 1440, 3405, 405, {Face::PGothic, 20.25, true, true}, kTitleUnlit,
+    {"© Marovel project", 3600, 1440, 3405, 405, {Face::PGothic, 20.25, true, true}, kTitleUnlit,
      true},
     {"Marovel群予告 再抽選搭載", 3360, 2010, 3885, 360, {Face::PGothic, 18, true, true},
      kTitleUnlit, true},

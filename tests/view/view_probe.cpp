@@ -1,8 +1,14 @@
 // Helper of the end-to-end test: tells where the buttons and the games counter are, and draws
-// the games counter showing a given number, offscreen, the way the window draws it.
+// the games counter showing a given number, offscreen, the way the window draws it. It also
+// takes screenshots of scripted moments of a notice super reach hit, for looking at.
 //
 //   view_probe places              -> "start X Y", "end X Y", "counter X Y W H" (pixels)
 //   view_probe counter N FILE.png  -> the counter's region showing N
+//   view_probe shot MOMENT FILE.png, MOMENT one of:
+//       start     the window as it opens
+//       parade    the group notice crossing the reels (60 parade steps)
+//       frames    the slow reach spin with the frame lights on
+//       jackpot   the jackpot display, frames lit
 #include "view/fonts.h"
 #include "view/machine_window.h"
 
@@ -10,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 using namespace marovel;
 
@@ -18,6 +25,36 @@ namespace {
 QRect counterRegion(const view::MachineWindow& w)
 {
     return w.scene().date1(board::Games).box.toAlignedRect().adjusted(-6, -2, 6, 2);
+}
+
+// Runs the machine's virtual clock to the next tick of `id`.
+void runTick(view::MachineWindow& w, TimerId id)
+{
+    w.machine().advanceTo(w.machine().timers().dueAt(id));
+}
+
+// A notice super reach hit on symbol 4 outside kakuhen mode, ending in a normal jackpot, up to
+// the given moment.
+bool playTo(view::MachineWindow& w, ScriptedSource& draws, const std::string& moment)
+{
+    if (moment == "start") return true;
+    for (auto [n, v] : {std::pair{14, 4}, {12, 1}, {9, 0}, {20, 10}, {5, 0}})
+        draws.push(static_cast<std::int16_t>(n), static_cast<std::int16_t>(v));
+    w.startButton()->click();
+    runTick(w, TimerId::Timer8);
+    while (!w.machine().timers().enabled(TimerId::Gungo))
+        w.machine().advanceTo(w.machine().timers().nextDue());
+    if (moment == "parade") {
+        for (int n = 0; n < 60; ++n) runTick(w, TimerId::Gungo);
+        return true;
+    }
+    runTick(w, TimerId::Hit3);
+    for (int n = 0; n < 3; ++n) runTick(w, TimerId::Sp);
+    if (moment == "frames") return true;
+    while (!w.machine().timers().enabled(TimerId::Hitiv2))
+        w.machine().advanceTo(w.machine().timers().nextDue());
+    runTick(w, TimerId::Hitiv2);
+    return moment == "jackpot";
 }
 
 } // namespace
@@ -44,6 +81,15 @@ int main(int argc, char** argv)
         const QImage shot = w.grab().toImage().copy(counterRegion(w));
         return shot.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: view_probe places | view_probe counter N FILE.png\n");
+    if (argc == 4 && std::strcmp(argv[1], "shot") == 0) {
+        if (!playTo(w, draws, argv[2])) {
+            std::fprintf(stderr, "view_probe: no moment called %s\n", argv[2]);
+            return 2;
+        }
+        w.reconcile();
+        w.show();
+        return w.grab().save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: view_probe places | counter N FILE.png | shot MOMENT FILE.png\n");
     return 2;
 }
