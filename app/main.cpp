@@ -1,15 +1,12 @@
 // marovel: opens the machine window and runs it until End or the close box.
+#include "machine/random_source.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 
-#include "machine/random_source.h"
-
 #include <QApplication>
-
 #include <chrono>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     marovel::view::installFontSubstitutes();
 

@@ -4,8 +4,7 @@
 
 namespace marovel::view {
 
-QString faceName(Face face)
-{
+QString faceName(Face face) {
     switch (face) {
     case Face::PGothic: return QStringLiteral("ＭＳ Ｐゴシック");
     case Face::Brush: return QStringLiteral("HG正楷書体-PRO");
@@ -16,8 +15,7 @@ QString faceName(Face face)
     return {};
 }
 
-QStringList substitutesOf(Face face)
-{
+QStringList substitutesOf(Face face) {
     // First the faces the setup step installs, then common Japanese faces of the same style.
     switch (face) {
     case Face::PGothic:
@@ -40,16 +38,16 @@ QStringList substitutesOf(Face face)
     return {};
 }
 
-void installFontSubstitutes()
-{
+void installFontSubstitutes() {
     for (Face f : {Face::PGothic, Face::Brush, Face::HeavyGothic, Face::PopS, Face::Pop})
         QFont::insertSubstitutions(faceName(f), substitutesOf(f));
 }
 
-int pixelSize(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+int pixelSize(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
 
-QFont fontOf(const FontSpec& spec)
-{
+QFont fontOf(const FontSpec& spec) {
     QFont font(faceName(spec.face));
     font.setPixelSize(pixelSize(spec.points));
     font.setBold(spec.bold);

@@ -6,7 +6,6 @@
 #include "machine/form.h"
 
 #include <QRectF>
-
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -15,10 +14,11 @@ namespace marovel::view {
 
 inline constexpr double kTwipsPerPixel = 15.0;
 
-constexpr double px(std::int32_t twips) { return twips / kTwipsPerPixel; }
+constexpr double px(std::int32_t twips) {
+    return twips / kTwipsPerPixel;
+}
 constexpr QRectF twipsRect(std::int32_t left, std::int32_t top, std::int32_t width,
-                           std::int32_t height)
-{
+                           std::int32_t height) {
     return {px(left), px(top), px(width), px(height)};
 }
 
@@ -53,6 +53,8 @@ struct LabelSpec {
 };
 
 inline constexpr FontSpec kTitleFont{Face::Brush, 36, true, false};
+inline constexpr FontSpec kCreditFont{Face::PGothic, 20.25, true, true};
+inline constexpr FontSpec kSubtitleFont{Face::PGothic, 18, true, true};
 
 // Tai(0) .. Tai(6): the title line, a credit line and a subtitle. Their colour is in the model.
 inline constexpr std::array<LabelSpec, 7> kTai{{
@@ -61,10 +63,8 @@ inline constexpr std::array<LabelSpec, 7> kTai{{
     {"青空", 3742, 630, 1485, 720, kTitleFont, kTitleUnlit, true},
     {" in ", 5227, 600, 1185, 720, kTitleFont, kTitleUnlit, true},
     {"Marovel", 6277, 660, 2805, 720, kTitleFont, kTitleUnlit, true},
-    {"© Marovel project", 3600, 1440, 3405, 405, {Face::PGothic, 20.25, true, true}, kTitleUnlit,
-     true},
-    {"Marovel群予告 再抽選搭載", 3360, 2010, 3885, 360, {Face::PGothic, 18, true, true},
-     kTitleUnlit, true},
+    {"© Marovel project", 3600, 1440, 3405, 405, kCreditFont, kTitleUnlit, true},
+    {"Marovel群予告 再抽選搭載", 3360, 2010, 3885, 360, kSubtitleFont, kTitleUnlit, true},
 }};
 
 // Siyou(0) .. Siyou(2): fixed texts along the top edge.
@@ -85,44 +85,41 @@ inline constexpr FontSpec kBoardFont{Face::PGothic, 11.25, false, false};
 inline constexpr Rgb kBoardColor = 0xFFFF80, kRelotteryColor = 0xFF8080;
 namespace detail {
 constexpr LabelSpec caption(std::int32_t left, std::int32_t top, std::int32_t width,
-                            Rgb color = kBoardColor)
-{
+                            Rgb color = kBoardColor) {
     return {{}, left, top, width, 225, kBoardFont, color, true};
 }
-constexpr LabelSpec leftCounter(std::int32_t top, Rgb color = kBoardColor)
-{
+constexpr LabelSpec leftCounter(std::int32_t top, Rgb color = kBoardColor) {
     return {{}, 1530, top, 615, 285, kBoardFont, color, false};
 }
-constexpr LabelSpec rightCounter(std::int32_t top)
-{
+constexpr LabelSpec rightCounter(std::int32_t top) {
     return {{}, 4320, top, 525, 285, kBoardFont, kBoardColor, false};
 }
 } // namespace detail
 inline constexpr std::array<LabelSpec, board::kLabelCount> kDate1{{
-    detail::caption(150, 8652, 915),                    // 0 games
-    detail::caption(2250, 8340, 1425),                  // 1 normal hits
-    detail::caption(2250, 8655, 1485),                  // 2 normal misses
-    detail::caption(2250, 8970, 1485),                  // 3 super hits
-    detail::caption(2250, 9270, 1545),                  // 4 super misses
-    detail::caption(2250, 9585, 1935),                  // 5 notice super hits
-    detail::caption(2250, 9900, 1995),                  // 6 notice super misses
-    detail::caption(150, 8964, 1275),                   // 7 dry spell
-    detail::caption(150, 9276, 1065),                   // 8 kakuhen jackpots
-    detail::caption(150, 9900, 1065),                   // 9 normal jackpots
-    detail::leftCounter(8652),                          // 10
-    detail::leftCounter(8964),                          // 11
-    detail::leftCounter(9276),                          // 12
-    detail::leftCounter(9900),                          // 13
-    detail::rightCounter(8340),                         // 14
-    detail::rightCounter(8652),                         // 15
-    detail::rightCounter(8964),                         // 16
-    detail::rightCounter(9276),                         // 17
-    detail::rightCounter(9588),                         // 18
-    detail::rightCounter(9900),                         // 19
-    detail::caption(150, 8340, 765),                    // 20 points
-    detail::leftCounter(8340),                          // 21
+    detail::caption(150, 8652, 915),                   // 0 games
+    detail::caption(2250, 8340, 1425),                 // 1 normal hits
+    detail::caption(2250, 8655, 1485),                 // 2 normal misses
+    detail::caption(2250, 8970, 1485),                 // 3 super hits
+    detail::caption(2250, 9270, 1545),                 // 4 super misses
+    detail::caption(2250, 9585, 1935),                 // 5 notice super hits
+    detail::caption(2250, 9900, 1995),                 // 6 notice super misses
+    detail::caption(150, 8964, 1275),                  // 7 dry spell
+    detail::caption(150, 9276, 1065),                  // 8 kakuhen jackpots
+    detail::caption(150, 9900, 1065),                  // 9 normal jackpots
+    detail::leftCounter(8652),                         // 10
+    detail::leftCounter(8964),                         // 11
+    detail::leftCounter(9276),                         // 12
+    detail::leftCounter(9900),                         // 13
+    detail::rightCounter(8340),                        // 14
+    detail::rightCounter(8652),                        // 15
+    detail::rightCounter(8964),                        // 16
+    detail::rightCounter(9276),                        // 17
+    detail::rightCounter(9588),                        // 18
+    detail::rightCounter(9900),                        // 19
+    detail::caption(150, 8340, 765),                   // 20 points
+    detail::leftCounter(8340),                         // 21
     detail::caption(150, 9588, 1155, kRelotteryColor), // 22 re-lotteries
-    detail::leftCounter(9588, kRelotteryColor),         // 23
+    detail::leftCounter(9588, kRelotteryColor),        // 23
 }};
 
 // Mei(0) .. Mei(5): the names of the group-notice pictures. Their Left is in the model.
@@ -153,7 +150,7 @@ inline constexpr WidgetSpec kStart{"Start", 9780, 1980, 675, 375, kButtonFont};
 inline constexpr WidgetSpec kEnd{"End", 9780, 2460, 675, 375, kButtonFont};
 // Text1: no border, yellow, black centred text. The project has no site of its own, so the
 // address lies under a domain reserved for examples.
-inline constexpr WidgetSpec kText1{"https://marovel.example/", 6600, 10020, 3975, 255,
+inline constexpr WidgetSpec kText1{"https://marovel.example/",         6600, 10020, 3975, 255,
                                    {Face::PGothic, 11.25, true, false}};
 inline constexpr Rgb kText1Back = 0xFFFF00, kText1Color = 0x000000;
 

@@ -6,39 +6,34 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QPen>
+#include <QScreen>
 #include <qdrawutil.h>
 
 namespace marovel::view {
 namespace {
 
-QString utf8(std::string_view s)
-{
+QString utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QRect widgetRect(const WidgetSpec& spec)
-{
+QRect widgetRect(const WidgetSpec& spec) {
     return twipsRect(spec.left, spec.top, spec.width, spec.height).toRect();
 }
 
-PictureSet picturesOr(PictureSet given)
-{
+PictureSet picturesOr(PictureSet given) {
     return given.background.isNull() ? PictureSet::fromResources() : std::move(given);
 }
 
 } // namespace
 
 FaceButton::FaceButton(const QString& text, const QColor& face, QWidget* parent)
-    : QPushButton(text, parent), face_(face)
-{
+    : QPushButton(text, parent), face_(face) {
     // Enter as well as Space presses the focused button.
     setAutoDefault(true);
 }
 
-void FaceButton::paintEvent(QPaintEvent*)
-{
+void FaceButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool down = isDown();
     QPalette pal = palette();
@@ -71,9 +66,8 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      machine_(random), scene_(picturesOr(std::move(options.pictures))),
-      shown_(machine_.form()), driver_(machine_), clockMode_(options.clock)
-{
+      machine_(random), scene_(picturesOr(std::move(options.pictures))), shown_(machine_.form()),
+      driver_(machine_), clockMode_(options.clock) {
     setWindowTitle(QStringLiteral("Marovel"));
     setWindowIcon(scene_.pictures().icon);
     setAttribute(Qt::WA_OpaquePaintEvent); // the scene paints every pixel it is asked for
@@ -116,14 +110,12 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     connect(&driver_, &RealTimeDriver::pumped, this, &MachineWindow::reconcile);
 }
 
-MachineWindow::~MachineWindow()
-{
+MachineWindow::~MachineWindow() {
     driver_.stop();
     machine_.setCloseHandler({});
 }
 
-QRegion MachineWindow::reconcile()
-{
+QRegion MachineWindow::reconcile() {
     const Form& now = machine_.form();
     if (now == shown_) return {};
     QRegion changed = scene_.changes(shown_, now);
@@ -133,25 +125,24 @@ QRegion MachineWindow::reconcile()
     return changed;
 }
 
-void MachineWindow::clickStart()
-{
+void MachineWindow::clickStart() {
     if (clockMode_ == ClockMode::RealTime) driver_.catchUp();
     machine_.clickStart();
     reconcile();
     if (clockMode_ == ClockMode::RealTime) driver_.rearm();
 }
 
-void MachineWindow::clickEnd() { machine_.clickEnd(); }
+void MachineWindow::clickEnd() {
+    machine_.clickEnd();
+}
 
-void MachineWindow::machineClosed()
-{
+void MachineWindow::machineClosed() {
     driver_.stop();
     emit ended();
     if (!closing_) close();
 }
 
-void MachineWindow::paintEvent(QPaintEvent* event)
-{
+void MachineWindow::paintEvent(QPaintEvent* event) {
     {
         QPainter p(this);
         scene_.paint(p, shown_, event->rect());
@@ -159,16 +150,14 @@ void MachineWindow::paintEvent(QPaintEvent* event)
     emit framePainted();
 }
 
-void MachineWindow::closeEvent(QCloseEvent* event)
-{
+void MachineWindow::closeEvent(QCloseEvent* event) {
     // The close box does what End does.
     closing_ = true;
     machine_.clickEnd();
     event->accept();
 }
 
-void MachineWindow::showEvent(QShowEvent* event)
-{
+void MachineWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (started_) return;
     started_ = true;

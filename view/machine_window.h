@@ -4,10 +4,9 @@
 // and repaints only what changed, so no state from the middle of a handler is ever drawn.
 // `Start`, `End` and `Text1` are real widgets above the painted scene.
 
+#include "machine/machine.h"
 #include "realtime_driver.h"
 #include "scene.h"
-
-#include "machine/machine.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,13 +17,13 @@ namespace marovel::view {
 // A push button painted in its own face colour with a raised single bevel, whatever the style.
 class FaceButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     FaceButton(const QString& text, const QColor& face, QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor face_;
 };
 
@@ -40,7 +39,7 @@ struct WindowOptions {
 
 class MachineWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MachineWindow(RandomSource& random, WindowOptions options = {},
                            QWidget* parent = nullptr);
     ~MachineWindow() override;
@@ -58,18 +57,18 @@ public:
     QPushButton* endButton() const { return end_; }
     QLineEdit* text1() const { return text1_; }
 
-signals:
+  signals:
     // `End` or the close box: the program is over.
     void ended();
     // A paint of the window has finished (for measurements of the first frame).
     void framePainted();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void clickStart();
     void clickEnd();
     void machineClosed();

@@ -3,13 +3,14 @@
 #include <QString>
 
 // The resources live in this static library; naming them here keeps the linker from dropping them.
-static void initPictureResources() { Q_INIT_RESOURCE(pictures); }
+static void initPictureResources() {
+    Q_INIT_RESOURCE(pictures);
+}
 
 namespace marovel::view {
 namespace {
 
-QImage load(const QString& name, QSize size)
-{
+QImage load(const QString& name, QSize size) {
     QImage image(QStringLiteral(":/marovel/") + name);
     if (image.isNull()) {
         image = QImage(size, QImage::Format_RGB32);
@@ -20,8 +21,7 @@ QImage load(const QString& name, QSize size)
 
 } // namespace
 
-PictureSet PictureSet::fromResources()
-{
+PictureSet PictureSet::fromResources() {
     initPictureResources();
     PictureSet set;
     set.background = load(QStringLiteral("background.jpg"), kBackgroundSize);

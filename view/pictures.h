@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QSize>
-
 #include <array>
 
 namespace marovel::view {

@@ -6,16 +6,14 @@
 namespace marovel::view {
 
 RealTimeDriver::RealTimeDriver(Machine& machine, Clock clock, QObject* parent)
-    : QObject(parent), machine_(machine), clock_(std::move(clock))
-{
+    : QObject(parent), machine_(machine), clock_(std::move(clock)) {
     if (!clock_) clock_ = [this] { return elapsed_.nsecsElapsed(); };
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &RealTimeDriver::onTimeout);
 }
 
-void RealTimeDriver::start()
-{
+void RealTimeDriver::start() {
     elapsed_.start();
     clockOrigin_ = clock_();
     origin_ = machine_.now();
@@ -23,21 +21,18 @@ void RealTimeDriver::start()
     rearm();
 }
 
-void RealTimeDriver::stop()
-{
+void RealTimeDriver::stop() {
     running_ = false;
     timer_.stop();
     armedDelay_ = -1;
 }
 
-Ms RealTimeDriver::present() const
-{
+Ms RealTimeDriver::present() const {
     if (!running_) return machine_.now();
     return origin_ + (clock_() - clockOrigin_) / 1'000'000;
 }
 
-void RealTimeDriver::catchUp()
-{
+void RealTimeDriver::catchUp() {
     if (!running_ || machine_.closed()) return;
     const Ms t = present();
     if (beforePump_) beforePump_(t, clock_());
@@ -45,8 +40,7 @@ void RealTimeDriver::catchUp()
     emit pumped();
 }
 
-void RealTimeDriver::rearm()
-{
+void RealTimeDriver::rearm() {
     const Ms next = machine_.timers().nextDue();
     if (!running_ || machine_.closed() || next == kNever) {
         timer_.stop();
@@ -60,8 +54,7 @@ void RealTimeDriver::rearm()
     timer_.start(armedDelay_);
 }
 
-void RealTimeDriver::onTimeout()
-{
+void RealTimeDriver::onTimeout() {
     if (!running_ || machine_.closed()) return rearm();
     const qint64 now = clock_();
     const Ms t = origin_ + (now - clockOrigin_) / 1'000'000;

@@ -9,14 +9,13 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-
 #include <functional>
 
 namespace marovel::view {
 
 class RealTimeDriver : public QObject {
     Q_OBJECT
-public:
+  public:
     // A monotonic reading in nanoseconds. By default a QElapsedTimer started with the driver.
     using Clock = std::function<qint64()>;
 
@@ -43,17 +42,17 @@ public:
     // The timer's timeout: pump, tell, re-arm.
     void onTimeout();
 
-signals:
+  signals:
     // After every pump, with the machine in the state its last handler left.
     void pumped();
 
-private:
+  private:
     Machine& machine_;
     Clock clock_;
     QElapsedTimer elapsed_;
     QTimer timer_;
-    Ms origin_ = 0;           // machine time at clock reading 0
-    qint64 clockOrigin_ = 0;  // clock reading at start
+    Ms origin_ = 0;          // machine time at clock reading 0
+    qint64 clockOrigin_ = 0; // clock reading at start
     int armedDelay_ = -1;
     bool running_ = false;
     std::function<void(Ms, qint64)> beforePump_;

@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-
 #include <cmath>
 
 namespace marovel::view {
@@ -13,13 +12,11 @@ namespace {
 
 enum CacheKind : int { KindBackground = 0, KindSymbol = 1, KindNotice = 2 };
 
-QString utf8(std::string_view s)
-{
+QString utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-Label resolve(const LabelSpec& spec, const QString& text)
-{
+Label resolve(const LabelSpec& spec, const QString& text) {
     Label label;
     label.font = fontOf(spec.font);
     label.text = text;
@@ -38,18 +35,19 @@ constexpr int kTextFlags = Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLi
 
 } // namespace
 
-QRectF snapped(const QRectF& r, qreal dpr)
-{
+QRectF snapped(const QRectF& r, qreal dpr) {
     const auto snap = [dpr](qreal v) { return std::round(v * dpr) / dpr; };
     const qreal x0 = snap(r.left()), y0 = snap(r.top());
     return {x0, y0, snap(r.right()) - x0, snap(r.bottom()) - y0};
 }
 
-QColor colorOf(Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u)); }
+QColor colorOf(Rgb rgb) {
+    return QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
+}
 
-Scene::Scene(PictureSet pictures) : pictures_(std::move(pictures)), faceColor_(0xF0, 0xF0, 0xF0)
-{
-    for (std::size_t i = 0; i < tai_.size(); ++i) tai_[i] = resolve(kTai[i], utf8(kTai[i].text));
+Scene::Scene(PictureSet pictures) : pictures_(std::move(pictures)), faceColor_(0xF0, 0xF0, 0xF0) {
+    for (std::size_t i = 0; i < tai_.size(); ++i)
+        tai_[i] = resolve(kTai[i], utf8(kTai[i].text));
     for (std::size_t i = 0; i < siyou_.size(); ++i)
         siyou_[i] = resolve(kSiyou[i], utf8(kSiyou[i].text));
     kaku_ = resolve(kKaku, utf8(kKaku.text));
@@ -57,49 +55,43 @@ Scene::Scene(PictureSet pictures) : pictures_(std::move(pictures)), faceColor_(0
     const Form start;
     for (std::size_t k = 0; k < date1_.size(); ++k)
         date1_[k] = resolve(kDate1[k], QString::fromStdString(start.date1[k]));
-    for (std::size_t i = 0; i < mei_.size(); ++i) mei_[i] = resolve(kMei[i], utf8(kMei[i].text));
+    for (std::size_t i = 0; i < mei_.size(); ++i)
+        mei_[i] = resolve(kMei[i], utf8(kMei[i].text));
 }
 
-Label Scene::mei(int i, std::int32_t left) const
-{
+Label Scene::mei(int i, std::int32_t left) const {
     Label label = mei_[static_cast<std::size_t>(i)];
     label.box.moveLeft(px(left));
     return label;
 }
 
-QRectF Scene::reelRect(const Image& reel)
-{
+QRectF Scene::reelRect(const Image& reel) {
     return twipsRect(reel.left, reel.top, reel.width, reel.height);
 }
 
-QRectF Scene::frameRect(int k)
-{
+QRectF Scene::frameRect(int k) {
     return twipsRect(kFrameLeft[static_cast<std::size_t>(k)], kFrameTop, kFrameSize, kFrameSize);
 }
 
-QRectF Scene::gunRect(int i, std::int32_t left)
-{
+QRectF Scene::gunRect(int i, std::int32_t left) {
     const auto n = static_cast<std::size_t>(i);
     return twipsRect(left, parade::GunTop[n], parade::GunWidth[n], parade::GunHeight[n]);
 }
 
-QRectF Scene::date1TextRect(int k, const QString& text) const
-{
+QRectF Scene::date1TextRect(int k, const QString& text) const {
     const Label& label = date1(k);
     const qreal w = QFontMetricsF(label.font).horizontalAdvance(text);
     if (w <= label.box.width()) return label.box;
     return {label.box.center().x() - w / 2, label.box.top(), w, label.box.height()};
 }
 
-QRectF Scene::date1Ink(int k, const std::string& text) const
-{
+QRectF Scene::date1Ink(int k, const std::string& text) const {
     const Label& label = date1(k);
     return date1TextRect(k, QString::fromStdString(text))
         .adjusted(-label.overhang, -2, label.overhang, 2);
 }
 
-QRegion Scene::changes(const Form& a, const Form& b) const
-{
+QRegion Scene::changes(const Form& a, const Form& b) const {
     QRegion region;
     const auto add = [&region](const QRectF& r) {
         region += r.toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -135,32 +127,29 @@ QRegion Scene::changes(const Form& a, const Form& b) const
 }
 
 const QPixmap& Scene::scaled(int kind, int index, const QImage& source, QSize device,
-                             qreal dpr) const
-{
+                             qreal dpr) const {
     const quint64 key = (static_cast<quint64>(kind) << 56) | (static_cast<quint64>(index) << 48) |
                         (static_cast<quint64>(device.width() & 0xFFFFFF) << 24) |
                         static_cast<quint64>(device.height() & 0xFFFFFF);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        QPixmap pm = QPixmap::fromImage(source.size() == device
-                                            ? source
-                                            : source.scaled(device, Qt::IgnoreAspectRatio,
-                                                            Qt::SmoothTransformation));
+        QPixmap pm = QPixmap::fromImage(
+            source.size() == device
+                ? source
+                : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         pm.setDevicePixelRatio(dpr);
         it = cache_.insert(key, pm);
     }
     return *it;
 }
 
-void Scene::drawLabel(QPainter& p, const Label& label, const QColor& color) const
-{
+void Scene::drawLabel(QPainter& p, const Label& label, const QColor& color) const {
     p.setFont(label.font);
     p.setPen(color);
     p.drawText(label.box, kTextFlags, label.text);
 }
 
-void Scene::drawBoard(QPainter& p, const Form& form, const QRectF& exposed) const
-{
+void Scene::drawBoard(QPainter& p, const Form& form, const QRectF& exposed) const {
     for (std::size_t k = 0; k < date1_.size(); ++k) {
         const Label& label = date1_[k];
         const QString text = QString::fromStdString(form.date1[k]);
@@ -172,8 +161,7 @@ void Scene::drawBoard(QPainter& p, const Form& form, const QRectF& exposed) cons
     }
 }
 
-void Scene::drawReel(QPainter& p, const Image& reel, qreal dpr) const
-{
+void Scene::drawReel(QPainter& p, const Image& reel, qreal dpr) const {
     // The picture stretched to the box, inside a thin single-line border.
     const QRectF outer = snapped(reelRect(reel), dpr);
     p.fillRect(outer, Qt::black);
@@ -181,13 +169,12 @@ void Scene::drawReel(QPainter& p, const Image& reel, qreal dpr) const
     if (inner.isEmpty()) return;
     const QSize device = (inner.size() * dpr).toSize();
     const int image = imageOf(reel.picture);
-    p.drawPixmap(inner.topLeft(),
-                 scaled(KindSymbol, image, pictures_.symbols[static_cast<std::size_t>(image)],
-                        device, dpr));
+    p.drawPixmap(
+        inner.topLeft(),
+        scaled(KindSymbol, image, pictures_.symbols[static_cast<std::size_t>(image)], device, dpr));
 }
 
-void Scene::paint(QPainter& p, const Form& form, const QRect& exposedRect) const
-{
+void Scene::paint(QPainter& p, const Form& form, const QRect& exposedRect) const {
     const qreal dpr = p.device()->devicePixelRatioF();
     const QRectF exposed(exposedRect);
 
@@ -198,10 +185,9 @@ void Scene::paint(QPainter& p, const Form& form, const QRect& exposedRect) const
     const QPixmap& bg = scaled(KindBackground, 0, pictures_.background, bgDevice, dpr);
     const QRectF bgPart = exposed & picture;
     if (!bgPart.isEmpty())
-        p.drawPixmap(bgPart, bg,
-                     QRectF(bgPart.topLeft() * dpr, bgPart.size() * dpr));
+        p.drawPixmap(bgPart, bg, QRectF(bgPart.topLeft() * dpr, bgPart.size() * dpr));
 
-    // Title, specification labels and board: they overlap nothing else.
+    // Title, Siyou labels and board: they overlap nothing else.
     for (std::size_t i = 0; i < tai_.size(); ++i)
         if (tai_[i].inkRect().intersects(exposed)) drawLabel(p, tai_[i], colorOf(form.taiColor[i]));
     for (const Label& label : siyou_)

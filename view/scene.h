@@ -2,12 +2,11 @@
 // What the machine window draws beneath its buttons: the layout resolved into pixels and fonts,
 // and the painting of one copy of the control model in the stacking order, bottom to top:
 // background, frames, kakuhen sign, reels, group-notice pictures, their names. The title,
-// the specification labels and the board overlap none of these.
+// the Siyou labels along the top edge and the board overlap none of these.
 
 #include "layout.h"
-#include "pictures.h"
-
 #include "machine/form.h"
+#include "pictures.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,7 +15,6 @@
 #include <QRectF>
 #include <QRegion>
 #include <QString>
-
 #include <array>
 #include <string>
 
@@ -40,7 +38,7 @@ QRectF snapped(const QRectF& r, qreal dpr);
 QColor colorOf(Rgb rgb);
 
 class Scene {
-public:
+  public:
     explicit Scene(PictureSet pictures);
 
     const PictureSet& pictures() const { return pictures_; }
@@ -68,7 +66,7 @@ public:
 
     void paint(QPainter& p, const Form& form, const QRect& exposed) const;
 
-private:
+  private:
     void drawLabel(QPainter& p, const Label& label, const QColor& color) const;
     void drawBoard(QPainter& p, const Form& form, const QRectF& exposed) const;
     void drawReel(QPainter& p, const Image& reel, qreal dpr) const;

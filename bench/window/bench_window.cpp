@@ -3,25 +3,22 @@
 // and the time from launch to the first painted frame.
 //
 //   bench-window [--minutes M]        (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
+#include "machine/random_source.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
-
-#include "machine/random_source.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
-
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace marovel;
@@ -29,8 +26,7 @@ using namespace marovel;
 namespace {
 
 // Seconds since boot at which this process started (the kernel counts in clock ticks).
-double processStartSinceBoot()
-{
+double processStartSinceBoot() {
     QFile f(QStringLiteral("/proc/self/stat"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray stat = f.readAll();
@@ -40,15 +36,13 @@ double processStartSinceBoot()
     return fields[19].toDouble() / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double nowSinceBoot()
-{
+double nowSinceBoot() {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double cpuSeconds()
-{
+double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     const auto sec = [](const timeval& t) {
@@ -57,8 +51,7 @@ double cpuSeconds()
     return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-double peakResidentMiB()
-{
+double peakResidentMiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0; // kilobytes on Linux
@@ -66,28 +59,25 @@ double peakResidentMiB()
 
 // Lateness of every tick: the clock at the pump that ran it, less the tick's due time.
 class Lateness : public TickObserver {
-public:
-    void beforePump(qint64 clockNs, const TimerService& timers)
-    {
+  public:
+    void beforePump(qint64 clockNs, const TimerService& timers) {
         pumpMs_ = static_cast<double>(clockNs) / 1e6;
-        for (std::size_t i = 0; i < kTimerCount; ++i) due_[i] = timers.dueAt(timerAt(i));
+        for (std::size_t i = 0; i < kTimerCount; ++i)
+            due_[i] = timers.dueAt(timerAt(i));
     }
-    void afterTick(TimerId id, const Machine&) override
-    {
+    void afterTick(TimerId id, const Machine&) override {
         const double late = pumpMs_ - static_cast<double>(due_[index(id)]);
         samples_[index(id)].push_back(static_cast<float>(late));
         all_.push_back(static_cast<float>(late));
     }
 
-    static double quantile(std::vector<float> v, double q)
-    {
+    static double quantile(std::vector<float> v, double q) {
         if (v.empty()) return 0;
         const auto k = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
         return v[k];
     }
-    void report() const
-    {
+    void report() const {
         std::printf("tick lateness (ms)   %8s %8s %8s %8s\n", "ticks", "median", "p99", "max");
         for (std::size_t i = 0; i < kTimerCount; ++i)
             if (!samples_[i].empty()) line(std::string(name(timerAt(i))), samples_[i]);
@@ -96,12 +86,10 @@ public:
     std::size_t ticks() const { return all_.size(); }
     double p99() const { return quantile(all_, 0.99); }
 
-private:
-    static void line(const std::string& label, const std::vector<float>& v)
-    {
-        std::printf("  %-18s %8zu %8.2f %8.2f %8.2f\n", label.c_str(), v.size(),
-                    quantile(v, 0.5), quantile(v, 0.99),
-                    static_cast<double>(*std::max_element(v.begin(), v.end())));
+  private:
+    static void line(const std::string& label, const std::vector<float>& v) {
+        std::printf("  %-18s %8zu %8.2f %8.2f %8.2f\n", label.c_str(), v.size(), quantile(v, 0.5),
+                    quantile(v, 0.99), static_cast<double>(*std::max_element(v.begin(), v.end())));
     }
 
     double pumpMs_ = 0;
@@ -112,8 +100,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QElapsedTimer sinceMain;
     sinceMain.start();
     const double startedAt = processStartSinceBoot();

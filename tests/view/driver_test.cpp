@@ -1,13 +1,10 @@
 // The real-time driver, on a clock the test moves: one timer armed for the next due tick,
 // every due tick in due order, a late timer ticking once and keeping its cadence.
+#include "machine/machine.h"
 #include "view/realtime_driver.h"
 
-#include "machine/machine.h"
-
 #include <QSignalSpy>
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace marovel::view::testing {
@@ -16,12 +13,12 @@ namespace {
 using T = TimerId;
 
 class Recorder : public TickObserver {
-public:
+  public:
     void afterTick(TimerId id, const Machine& m) override { ticks.push_back({id, m.now()}); }
-    int count(TimerId id) const
-    {
+    int count(TimerId id) const {
         int n = 0;
-        for (const auto& t : ticks) n += t.id == id;
+        for (const auto& t : ticks)
+            n += t.id == id;
         return n;
     }
     struct Tick {
@@ -32,7 +29,7 @@ public:
 };
 
 class Driver : public ::testing::Test {
-protected:
+  protected:
     ScriptedSource draws;
     Machine m{draws};
     qint64 clockNs = 0;
@@ -42,21 +39,18 @@ protected:
     void SetUp() override { m.setObserver(&recorder); }
     void at(double ms) { clockNs = static_cast<qint64>(ms * 1'000'000); }
     // The timer fires at the given time.
-    void fireAt(double ms)
-    {
+    void fireAt(double ms) {
         at(ms);
         driver.onTimeout();
     }
-    void clickStart()
-    {
+    void clickStart() {
         driver.catchUp();
         m.clickStart();
         driver.rearm();
     }
 };
 
-TEST_F(Driver, sleepsUntilStartThenWakesForTheFirstGameStart)
-{
+TEST_F(Driver, sleepsUntilStartThenWakesForTheFirstGameStart) {
     driver.start();
     EXPECT_EQ(driver.armedDelay(), -1) << "nothing due, nothing armed";
     at(4000.25); // the player waits four seconds
@@ -69,8 +63,7 @@ TEST_F(Driver, sleepsUntilStartThenWakesForTheFirstGameStart)
     EXPECT_EQ(driver.armedDelay(), 30) << "the first spin steps, 30 ms later";
 }
 
-TEST_F(Driver, aWakeupBeforeTheDueTimeRunsNothingAndRearms)
-{
+TEST_F(Driver, aWakeupBeforeTheDueTimeRunsNothingAndRearms) {
     driver.start();
     clickStart();
     fireAt(1499.9);
@@ -78,8 +71,7 @@ TEST_F(Driver, aWakeupBeforeTheDueTimeRunsNothingAndRearms)
     EXPECT_EQ(driver.armedDelay(), 1);
 }
 
-TEST_F(Driver, aLateTimerTicksOnceAndKeepsItsCadence)
-{
+TEST_F(Driver, aLateTimerTicksOnceAndKeepsItsCadence) {
     driver.start();
     clickStart();
     fireAt(1500);
@@ -92,8 +84,7 @@ TEST_F(Driver, aLateTimerTicksOnceAndKeepsItsCadence)
     EXPECT_EQ(driver.armedDelay(), 25);
 }
 
-TEST_F(Driver, allDueTicksRunInDueOrder)
-{
+TEST_F(Driver, allDueTicksRunInDueOrder) {
     driver.start();
     clickStart();
     fireAt(1500);
@@ -104,17 +95,18 @@ TEST_F(Driver, allDueTicksRunInDueOrder)
     recorder.ticks.clear();
     fireAt(3515);
     std::vector<std::pair<TimerId, Ms>> seen;
-    for (const auto& t : recorder.ticks) seen.emplace_back(t.id, t.at);
+    for (const auto& t : recorder.ticks)
+        seen.emplace_back(t.id, t.at);
     ASSERT_GE(seen.size(), 4u);
     EXPECT_EQ(seen[3].first, T::Timer4);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(seen[i].first, T::Timer4);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(seen[i].first, T::Timer4);
     for (std::size_t i = 4; i < seen.size(); ++i)
         EXPECT_NE(seen[i].first, T::Timer1) << "the left reel stopped";
     EXPECT_EQ(imageOf(m.form().waku[0].picture), 6);
 }
 
-TEST_F(Driver, tellsItsWatchersAfterEveryPumpAndStopsWhenTheMachineCloses)
-{
+TEST_F(Driver, tellsItsWatchersAfterEveryPumpAndStopsWhenTheMachineCloses) {
     QSignalSpy pumped(&driver, &RealTimeDriver::pumped);
     driver.start();
     clickStart();
@@ -128,8 +120,7 @@ TEST_F(Driver, tellsItsWatchersAfterEveryPumpAndStopsWhenTheMachineCloses)
     EXPECT_EQ(driver.armedDelay(), -1);
 }
 
-TEST_F(Driver, reportsTheMachineTimeAndClockOfEachPump)
-{
+TEST_F(Driver, reportsTheMachineTimeAndClockOfEachPump) {
     std::vector<std::pair<Ms, qint64>> pumps;
     driver.setBeforePump([&](Ms t, qint64 ns) { pumps.emplace_back(t, ns); });
     driver.start();

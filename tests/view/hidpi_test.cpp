@@ -1,8 +1,7 @@
 // With a scale factor of 2 the window is twice the size and pictures are drawn from their own
 // pixels at the screen's resolution, not enlarged from a small copy.
-#include "view_fixture.h"
-
 #include "view/fonts.h"
+#include "view_fixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -11,8 +10,7 @@ namespace marovel::view::testing {
 namespace {
 
 // Stripes three picture pixels wide: at 85 screen pixels for 200 they blur, at 170 they hold.
-PictureSet stripedPictures()
-{
+PictureSet stripedPictures() {
     PictureSet set = testPictures();
     for (QImage& symbol : set.symbols)
         for (int y = 0; y < symbol.height(); ++y)
@@ -22,14 +20,12 @@ PictureSet stripedPictures()
 }
 
 // The share of a reel's pixels that are still clearly black or white.
-double crispShare(const QImage& img, const QRect& area)
-{
+double crispShare(const QImage& img, const QRect& area) {
     const int crisp = countNear(img, area, Qt::black, 48) + countNear(img, area, Qt::white, 48);
     return static_cast<double>(crisp) / (area.width() * area.height());
 }
 
-TEST(HighDpi, atScaleTwoTheWindowIsTwiceTheSizeAndSharp)
-{
+TEST(HighDpi, atScaleTwoTheWindowIsTwiceTheSizeAndSharp) {
     ScriptedSource draws;
     MachineWindow w(draws, WindowOptions{ClockMode::Virtual, stripedPictures()});
     w.show();
@@ -59,8 +55,7 @@ TEST(HighDpi, atScaleTwoTheWindowIsTwiceTheSizeAndSharp)
 } // namespace
 } // namespace marovel::view::testing
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", "2");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

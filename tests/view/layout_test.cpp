@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
-
 #include <string>
 
 namespace marovel::view::testing {
@@ -18,21 +17,21 @@ struct Box {
     bool autoSize = false;
 };
 
-QRectF inPixels(const Box& b) { return QRectF(b.left / 15.0, b.top / 15.0, b.width / 15.0, b.height / 15.0); }
+QRectF inPixels(const Box& b) {
+    return QRectF(b.left / 15.0, b.top / 15.0, b.width / 15.0, b.height / 15.0);
+}
 
-std::string describe(const QRectF& r)
-{
+std::string describe(const QRectF& r) {
     return "(" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " +
            std::to_string(r.width()) + " x " + std::to_string(r.height()) + ")";
 }
 
 class Layout : public WindowTest {
-protected:
+  protected:
     // A fixed box must match exactly. An auto-size label keeps its top-left corner and takes the
     // size of its text in the face that stands in: near the named face's size, not equal to it.
     void expectBox(const Box& b, const QRectF& actual, const QString& text = {},
-                   const QFont& font = {})
-    {
+                   const QFont& font = {}) {
         const QRectF want = inPixels(b);
         SCOPED_TRACE(b.control + " at " + describe(actual) + ", laid out as " + describe(want));
         EXPECT_NEAR(actual.left(), want.left(), 1e-9);
@@ -52,14 +51,12 @@ protected:
     }
 };
 
-TEST_F(Layout, theWindowIsCalledMarovelAndItsClientAreaIs707By687)
-{
+TEST_F(Layout, theWindowIsCalledMarovelAndItsClientAreaIs707By687) {
     EXPECT_EQ(w->windowTitle(), "Marovel");
     EXPECT_EQ(w->size(), QSize(707, 687)); // 10605 x 10305 twips
 }
 
-TEST_F(Layout, buttonsAndTextBoxStandAtTheirPlaces)
-{
+TEST_F(Layout, buttonsAndTextBoxStandAtTheirPlaces) {
     const std::vector<std::pair<QWidget*, Box>> widgets{
         {w->startButton(), {"Start", 9780, 1980, 675, 375}},
         {w->endButton(), {"End", 9780, 2460, 675, 375}},
@@ -72,8 +69,7 @@ TEST_F(Layout, buttonsAndTextBoxStandAtTheirPlaces)
     }
 }
 
-TEST_F(Layout, reelsOpenInTheirHomeBoxesAndFramesReach390TwipsBeyondThem)
-{
+TEST_F(Layout, reelsOpenInTheirHomeBoxesAndFramesReach390TwipsBeyondThem) {
     const std::array<Box, 3> reels{{{"Waku(0)", 2340, 3780, 1275, 1275},
                                     {"Waku(1)", 4710, 3780, 1275, 1275},
                                     {"Waku(2)", 7080, 3780, 1275, 1275}}};
@@ -87,8 +83,7 @@ TEST_F(Layout, reelsOpenInTheirHomeBoxesAndFramesReach390TwipsBeyondThem)
     }
 }
 
-TEST_F(Layout, titleBannerLabels)
-{
+TEST_F(Layout, titleBannerLabels) {
     const std::array<Box, 7> tai{{
         {"Tai(0)", 1522, 630, 1485, 720, true},
         {"Tai(1)", 3007, 630, 735, 720, false},
@@ -108,8 +103,7 @@ TEST_F(Layout, titleBannerLabels)
     EXPECT_EQ(w->scene().tai(6).text, "Marovel群予告 再抽選搭載");
 }
 
-TEST_F(Layout, specificationLabelsAndKakuhenSign)
-{
+TEST_F(Layout, siyouLabelsAlongTheTopEdgeAndKakuhenSign) {
     const std::array<Box, 3> siyou{{{"Siyou(0)", 1155, 90, 3495, 225, true},
                                     {"Siyou(1)", 5115, 90, 2565, 225, true},
                                     {"Siyou(2)", 8145, 90, 1305, 225, true}}};
@@ -125,8 +119,7 @@ TEST_F(Layout, specificationLabelsAndKakuhenSign)
     expectBox({"Kaku", 4470, 5760, 1665, 315, true}, kaku.box, kaku.text, kaku.font);
 }
 
-TEST_F(Layout, statisticsBoardInTwoBlocksOfSixRows)
-{
+TEST_F(Layout, statisticsBoardInTwoBlocksOfSixRows) {
     // {caption, its Left, Top, Width}, {counter, its Left, Top, box Width}.
     struct Row {
         int caption, captionLeft, captionTop, captionWidth, counter, counterLeft, counterTop,
@@ -161,8 +154,7 @@ TEST_F(Layout, statisticsBoardInTwoBlocksOfSixRows)
     }
 }
 
-TEST_F(Layout, groupNoticePicturesAndNamesAreParkedBeyondTheRightEdge)
-{
+TEST_F(Layout, groupNoticePicturesAndNamesAreParkedBeyondTheRightEdge) {
     const std::array<Box, 6> gun{{{"Gun(0)", 11100, 4230, 1605, 885},
                                   {"Gun(1)", 12600, 2520, 555, 1425},
                                   {"Gun(2)", 13080, 5310, 1395, 885},
@@ -175,7 +167,7 @@ TEST_F(Layout, groupNoticePicturesAndNamesAreParkedBeyondTheRightEdge)
                                   {"Mei(3)", 14160, 3990, 1155, 285, true},
                                   {"Mei(4)", 13080, 2520, 885, 285, true},
                                   {"Mei(5)", 16320, 4020, 1155, 285, true}}};
-    const std::array<QString, 6> names{"ぶた丼", "メークイン", "牧草ロール",
+    const std::array<QString, 6> names{"ぶた丼",   "メークイン", "牧草ロール",
                                        "えぞリス", "極上水",     "とうきび"};
     for (int i = 0; i < 6; ++i) {
         expectBox(gun[i], Scene::gunRect(i, shown().gun[i].left));
@@ -189,8 +181,7 @@ TEST_F(Layout, groupNoticePicturesAndNamesAreParkedBeyondTheRightEdge)
 }
 
 // Faces by the names the system knows them; sizes in pixels at 96 dots per inch.
-TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes)
-{
+TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes) {
     struct Want {
         std::string control;
         QFont font;
@@ -220,13 +211,10 @@ TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes)
 }
 
 // Where the setup step has installed them, the substitutes of the same style draw the text.
-TEST_F(Layout, missingFacesAreReplacedBySubstitutesOfTheSameStyle)
-{
+TEST_F(Layout, missingFacesAreReplacedBySubstitutesOfTheSameStyle) {
     const std::vector<std::pair<QFont, QString>> wants{
-        {w->scene().tai(0).font, "KouzanBrushFont"},
-        {w->scene().tai(5).font, "IPAPGothic"},
-        {w->scene().kaku().font, "M PLUS 1 Black"},
-        {w->scene().mei(0, 0).font, "RocknRoll One"},
+        {w->scene().tai(0).font, "KouzanBrushFont"}, {w->scene().tai(5).font, "IPAPGothic"},
+        {w->scene().kaku().font, "M PLUS 1 Black"},  {w->scene().mei(0, 0).font, "RocknRoll One"},
         {w->startButton()->font(), "RocknRoll One"},
     };
     for (const auto& [font, family] : wants) {

@@ -27,8 +27,7 @@ struct Difference {
     QImage map; // differing pixels in red
 };
 
-Difference compare(const QImage& actual, const QImage& reference)
-{
+Difference compare(const QImage& actual, const QImage& reference) {
     Difference d;
     if (actual.size() != reference.size()) {
         d.pixels = actual.width() * actual.height();
@@ -38,8 +37,7 @@ Difference compare(const QImage& actual, const QImage& reference)
     d.map.fill(Qt::white);
     for (int y = 0; y < actual.height(); ++y)
         for (int x = 0; x < actual.width(); ++x)
-            if (distance(actual.pixelColor(x, y), reference.pixelColor(x, y)) >
-                kChannelTolerance) {
+            if (distance(actual.pixelColor(x, y), reference.pixelColor(x, y)) > kChannelTolerance) {
                 ++d.pixels;
                 d.map.setPixelColor(x, y, Qt::red);
             }
@@ -47,8 +45,7 @@ Difference compare(const QImage& actual, const QImage& reference)
 }
 
 // What the embedded pictures were when the reference was made.
-QByteArray picturesFingerprint()
-{
+QByteArray picturesFingerprint() {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const QStringList files = QDir(QStringLiteral(":/marovel")).entryList(QDir::Files, QDir::Name);
     for (const QString& name : files) {
@@ -59,18 +56,16 @@ QByteArray picturesFingerprint()
 }
 
 class Reference : public WindowTest {
-protected:
+  protected:
     PictureSet pictures() override { return {}; }
-    QImage startState()
-    {
+    QImage startState() {
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         return grab();
     }
 };
 
-TEST_F(Reference, theStartStateLooksAsInTheReferenceImage)
-{
+TEST_F(Reference, theStartStateLooksAsInTheReferenceImage) {
     const QImage actual = startState();
     if (qEnvironmentVariableIsSet("MAROVEL_UPDATE_REFERENCE")) {
         ASSERT_TRUE(actual.save(kReference));
@@ -100,8 +95,7 @@ TEST_F(Reference, theStartStateLooksAsInTheReferenceImage)
 }
 
 // The tolerance is tight enough to see one digit change on the board.
-TEST_F(Reference, oneChangedDigitOnTheBoardIsADifference)
-{
+TEST_F(Reference, oneChangedDigitOnTheBoardIsADifference) {
     const QImage reference = QImage(kReference).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(reference.isNull());
     m().form().date1[board::Games] = "1";

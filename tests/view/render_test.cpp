@@ -12,19 +12,17 @@ const QColor kFrameRestColor(0xFF80FF), kFrameLitColor(0xFFC0FF);
 const QColor kYellow(0xFFFF00), kBoardYellow(0xFFFF80), kNameColor(0x400040), kFace(0x00FFFF);
 
 class Render : public WindowTest {
-protected:
+  protected:
     QRect reelPixels(int k) { return pixelsOf(Scene::reelRect(shown().waku[k])); }
     QColor reelColor(int k) { return symbolColor(imageOf(shown().waku[k].picture)); }
     // A point in the band between a frame's edge and its reel.
-    QPoint inFrameBand(int k)
-    {
+    QPoint inFrameBand(int k) {
         const QRect frame = pixelsOf(Scene::frameRect(k));
         return {frame.left() + 4, frame.center().y()};
     }
     // The horizontal extent of a counter's ink, searched in its row beyond its box (not as far
     // as the caption beside it).
-    std::pair<int, int> inkColumns(const QImage& img, int k, int leftReach, int rightReach)
-    {
+    std::pair<int, int> inkColumns(const QImage& img, int k, int leftReach, int rightReach) {
         const QRect box = pixelsOf(w->scene().date1(k).box);
         int lo = INT_MAX, hi = INT_MIN;
         for (int x = box.left() - leftReach; x <= box.right() + rightReach; ++x)
@@ -37,15 +35,15 @@ protected:
     }
     // The title labels that show lit pixels, each looked for where no other label's box lies
     // (Tai(4) begins inside the box of Tai(3)).
-    std::vector<int> litTitles(const QImage& img)
-    {
+    std::vector<int> litTitles(const QImage& img) {
         std::vector<int> lit;
         for (int i = 0; i < 7; ++i) {
             QRegion own(pixelsOf(w->scene().tai(i).inkRect()));
             for (int j = 0; j < 7; ++j)
                 if (j != i) own -= pixelsOf(w->scene().tai(j).box);
             int n = 0;
-            for (const QRect& r : own) n += countNear(img, r, kTitleLitColor);
+            for (const QRect& r : own)
+                n += countNear(img, r, kTitleLitColor);
             if (n > 20) lit.push_back(i);
         }
         return lit;
@@ -53,8 +51,7 @@ protected:
     std::vector<int> all() { return {0, 1, 2, 3, 4, 5, 6}; }
 };
 
-TEST_F(Render, startStateShowsStartPicturesUnlitTitleAndNothingOfTheLightsOrTheParade)
-{
+TEST_F(Render, startStateShowsStartPicturesUnlitTitleAndNothingOfTheLightsOrTheParade) {
     const QImage img = grab();
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE("Waku(" + std::to_string(k) + ")");
@@ -81,8 +78,7 @@ TEST_F(Render, startStateShowsStartPicturesUnlitTitleAndNothingOfTheLightsOrTheP
     }
 }
 
-TEST_F(Render, beyondTheBackgroundPictureTheWindowShowsTheButtonFaceColourAndNothingMoves)
-{
+TEST_F(Render, beyondTheBackgroundPictureTheWindowShowsTheButtonFaceColourAndNothingMoves) {
     w->resize(900, 1000);
     const QImage img = grab();
     const QColor face = w->palette().color(QPalette::Button);
@@ -96,8 +92,7 @@ TEST_F(Render, beyondTheBackgroundPictureTheWindowShowsTheButtonFaceColourAndNot
               100);
 }
 
-TEST_F(Render, counterTextIsCentredInItsFixedBox)
-{
+TEST_F(Render, counterTextIsCentredInItsFixedBox) {
     // Two digits in the left block, one in the right: the ink's middle is the box's middle.
     m().form().date1[board::Games] = "37";
     m().form().date1[board::NormalHits] = "5";
@@ -111,8 +106,7 @@ TEST_F(Render, counterTextIsCentredInItsFixedBox)
     }
 }
 
-TEST_F(Render, aPointsCounterWiderThanItsBoxIsDrawnWholeAndCentred)
-{
+TEST_F(Render, aPointsCounterWiderThanItsBoxIsDrawnWholeAndCentred) {
     m().form().date1[board::Points] = "-12345";
     const QRegion repainted = w->reconcile();
     const QImage img = grab();
@@ -130,8 +124,7 @@ TEST_F(Render, aPointsCounterWiderThanItsBoxIsDrawnWholeAndCentred)
         << "the repaint covers the whole number";
 }
 
-TEST_F(Render, theWindowDrawsOnlyTheStateItWasLastGiven)
-{
+TEST_F(Render, theWindowDrawsOnlyTheStateItWasLastGiven) {
     m().form().kakuVisible = true;
     const QRect kaku = pixelsOf(w->scene().kaku().inkRect());
     EXPECT_EQ(countNear(grab(), kaku, kYellow), 0) << "not reconciled yet";
@@ -141,8 +134,7 @@ TEST_F(Render, theWindowDrawsOnlyTheStateItWasLastGiven)
 
 // --- stacking ---
 
-TEST_F(Render, midParadeAGroupNoticePictureCoversTheCentreReelExceptWhereItIsTransparent)
-{
+TEST_F(Render, midParadeAGroupNoticePictureCoversTheCentreReelExceptWhereItIsTransparent) {
     startPlay();
     noticeSuperReachHit();
     parade(51); // Gun(0) now spans the centre reel, Mei(0) lies over its top
@@ -153,14 +145,13 @@ TEST_F(Render, midParadeAGroupNoticePictureCoversTheCentreReelExceptWhereItIsTra
     const int y = gun.top() + 10;
     EXPECT_EQ(img.pixelColor(reel.left() + 10, y), kNoticeColor) << "opaque half over the reel";
     EXPECT_EQ(img.pixelColor(reel.right() - 10, y), reelColor(1)) << "the reel through the "
-                                                                      "transparent half";
+                                                                     "transparent half";
     const QRect name = pixelsOf(w->scene().mei(0, shown().meiLeft[0]).box) & reel;
     ASSERT_FALSE(name.isEmpty());
     EXPECT_GT(countNear(img, name, kNameColor, 60), 5) << "the name is drawn over the reel";
 }
 
-TEST_F(Render, aNameIsDrawnOverThePictureItNames)
-{
+TEST_F(Render, aNameIsDrawnOverThePictureItNames) {
     startPlay();
     noticeSuperReachHit();
     parade(83); // Mei(3) overlaps the opaque half of Gun(3)
@@ -173,8 +164,7 @@ TEST_F(Render, aNameIsDrawnOverThePictureItNames)
     EXPECT_GT(countNear(img, both, kNameColor, 60), 5);
 }
 
-TEST_F(Render, groupNoticePicturesPassInFrontOfTheKakuhenSign)
-{
+TEST_F(Render, groupNoticePicturesPassInFrontOfTheKakuhenSign) {
     m().form().kakuVisible = true;
     startPlay();
     noticeSuperReachHit();
@@ -183,14 +173,14 @@ TEST_F(Render, groupNoticePicturesPassInFrontOfTheKakuhenSign)
     const QRect kaku = pixelsOf(w->scene().kaku().inkRect());
     const QImage img = grab();
     const QRect opaque = QRect(gun.left(), gun.top(), gun.width() / 2 - 1, gun.height()) & kaku;
-    const QRect clear = QRect(gun.center().x() + 2, gun.top(), gun.width() / 2 - 2, gun.height()) & kaku;
+    const QRect clear =
+        QRect(gun.center().x() + 2, gun.top(), gun.width() / 2 - 2, gun.height()) & kaku;
     EXPECT_EQ(countNear(img, opaque, kYellow), 0);
     EXPECT_GT(countNear(img, opaque, kNoticeColor, 10), 100);
     EXPECT_GT(countNear(img, clear, kYellow), 5) << "the sign shows through the transparent half";
 }
 
-TEST_F(Render, groupNoticePicturesPassBehindTheEndButton)
-{
+TEST_F(Render, groupNoticePicturesPassBehindTheEndButton) {
     startPlay();
     noticeSuperReachHit();
     parade(22); // Gun(1) under End
@@ -202,8 +192,7 @@ TEST_F(Render, groupNoticePicturesPassBehindTheEndButton)
     EXPECT_EQ(img.pixelColor(end.left() + 4, end.bottom() + 6), kNoticeColor);
 }
 
-TEST_F(Render, aReelCoversTheMiddleOfItsLitFrame)
-{
+TEST_F(Render, aReelCoversTheMiddleOfItsLitFrame) {
     startPlay();
     noticeSuperReachHit();
     runTick(T::Hit3);
@@ -223,8 +212,7 @@ TEST_F(Render, aReelCoversTheMiddleOfItsLitFrame)
 
 // --- lights ---
 
-TEST_F(Render, theTitleChaseLightsOneLabelAfterAnotherAndComesBackToTai0)
-{
+TEST_F(Render, theTitleChaseLightsOneLabelAfterAnotherAndComesBackToTai0) {
     startPlay();
     // A game without reach (left 0, right 5, centre 7), then the next game's start: the chase
     // runs on through both.
@@ -237,8 +225,7 @@ TEST_F(Render, theTitleChaseLightsOneLabelAfterAnotherAndComesBackToTai0)
     }
 }
 
-TEST_F(Render, theTitleFlashesAllSevenTogetherFromAReach)
-{
+TEST_F(Render, theTitleFlashesAllSevenTogetherFromAReach) {
     startPlay();
     // Four chase ticks before the right reel stop leave Tai(3) lit; then a reach, and a normal
     // reach miss drawn, whose slow spin starts 2000 ms later.
@@ -257,8 +244,7 @@ TEST_F(Render, theTitleFlashesAllSevenTogetherFromAReach)
     }
 }
 
-TEST_F(Render, framesBlinkThroughASuperReachVanishAtItsStopAndBlinkSlowlyInTheJackpotDisplay)
-{
+TEST_F(Render, framesBlinkThroughASuperReachVanishAtItsStopAndBlinkSlowlyInTheJackpotDisplay) {
     startPlay();
     noticeSuperReachHit();
     runTick(T::Hit3);
@@ -294,36 +280,33 @@ TEST_F(Render, framesBlinkThroughASuperReachVanishAtItsStopAndBlinkSlowlyInTheJa
 // --- repainting ---
 
 class Repaint : public Render {
-protected:
-    QRegion allowed(std::initializer_list<QRectF> rects)
-    {
+  protected:
+    QRegion allowed(std::initializer_list<QRectF> rects) {
         QRegion r;
-        for (const QRectF& rect : rects) r += rect.toAlignedRect().adjusted(-1, -1, 1, 1);
+        for (const QRectF& rect : rects)
+            r += rect.toAlignedRect().adjusted(-1, -1, 1, 1);
         return r;
     }
 };
 
-TEST_F(Repaint, nothingChangedNothingRepainted)
-{
+TEST_F(Repaint, nothingChangedNothingRepainted) {
     EXPECT_TRUE(w->reconcile().isEmpty());
     m().advanceTo(60'000); // no Start: nothing ticks
     EXPECT_TRUE(w->reconcile().isEmpty());
 }
 
-TEST_F(Repaint, aSpinStepRepaintsTheThreeReelsOnly)
-{
+TEST_F(Repaint, aSpinStepRepaintsTheThreeReelsOnly) {
     startPlay();
     m().advanceTo(m().now() + 30);
     const QRegion region = w->reconcile();
-    const QRegion reels = allowed({Scene::reelRect(shown().waku[0]),
-                                   Scene::reelRect(shown().waku[1]),
-                                   Scene::reelRect(shown().waku[2])});
+    const QRegion reels =
+        allowed({Scene::reelRect(shown().waku[0]), Scene::reelRect(shown().waku[1]),
+                 Scene::reelRect(shown().waku[2])});
     EXPECT_TRUE(region.subtracted(reels).isEmpty());
     EXPECT_TRUE(reels.subtracted(region).isEmpty());
 }
 
-TEST_F(Repaint, reelsGoingHomeRepaintTheirLargerStoppedBoxes)
-{
+TEST_F(Repaint, reelsGoingHomeRepaintTheirLargerStoppedBoxes) {
     startPlay();
     for (auto [n, v] : {std::pair{14, 0}, {12, 0}, {14, 5}, {14, 7}})
         draws.push(static_cast<std::int16_t>(n), static_cast<std::int16_t>(v));
@@ -333,13 +316,13 @@ TEST_F(Repaint, reelsGoingHomeRepaintTheirLargerStoppedBoxes)
     const QRegion region = w->reconcile();
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(stopped.waku[k].width, 1755);
-        EXPECT_TRUE(QRegion(pixelsOf(Scene::reelRect(stopped.waku[k]))).subtracted(region).isEmpty())
+        EXPECT_TRUE(
+            QRegion(pixelsOf(Scene::reelRect(stopped.waku[k]))).subtracted(region).isEmpty())
             << "Waku(" << k << ")";
     }
 }
 
-TEST_F(Repaint, aChaseTickRepaintsTheTwoTitleLabelsThatChanged)
-{
+TEST_F(Repaint, aChaseTickRepaintsTheTwoTitleLabelsThatChanged) {
     startPlay();
     runTick(T::Ttai);
     const Ms due = m().timers().dueAt(T::Ttai);
@@ -351,8 +334,7 @@ TEST_F(Repaint, aChaseTickRepaintsTheTwoTitleLabelsThatChanged)
     EXPECT_TRUE(labels.subtracted(region).isEmpty());
 }
 
-TEST_F(Repaint, aParadeStepRepaintsTheOldAndNewPlacesOfTheTwelveElements)
-{
+TEST_F(Repaint, aParadeStepRepaintsTheOldAndNewPlacesOfTheTwelveElements) {
     startPlay();
     noticeSuperReachHit();
     parade(40);
@@ -362,26 +344,26 @@ TEST_F(Repaint, aParadeStepRepaintsTheOldAndNewPlacesOfTheTwelveElements)
     QRegion places;
     for (int i = 0; i < 6; ++i) {
         for (const Form* f : {&before, &shown()}) {
-            places += allowed({Scene::gunRect(i, f->gun[i].left),
-                               w->scene().mei(i, f->meiLeft[i]).inkRect()});
+            places += allowed(
+                {Scene::gunRect(i, f->gun[i].left), w->scene().mei(i, f->meiLeft[i]).inkRect()});
         }
     }
     places += allowed({Scene::reelRect(shown().waku[1])}); // the centre reel spins on
     EXPECT_TRUE(region.subtracted(places).isEmpty());
     // Gun(0) is inside the window before and after the step: both places are repainted.
     for (const Form* f : {&before, &shown()})
-        EXPECT_TRUE(QRegion(pixelsOf(Scene::gunRect(0, f->gun[0].left))).subtracted(region).isEmpty());
+        EXPECT_TRUE(
+            QRegion(pixelsOf(Scene::gunRect(0, f->gun[0].left))).subtracted(region).isEmpty());
 }
 
 // --- the real pictures ---
 
 class RealPictures : public Render {
-protected:
+  protected:
     PictureSet pictures() override { return {}; }
 };
 
-TEST_F(RealPictures, aGifsTransparentColourShowsWhatLiesBelow)
-{
+TEST_F(RealPictures, aGifsTransparentColourShowsWhatLiesBelow) {
     startPlay();
     noticeSuperReachHit();
     const QImage before = grab();
@@ -395,12 +377,13 @@ TEST_F(RealPictures, aGifsTransparentColourShowsWhatLiesBelow)
     EXPECT_NE(during.pixelColor(gun.center()), before.pixelColor(gun.center()));
 }
 
-TEST_F(RealPictures, theEmbeddedPicturesHaveTheirSizes)
-{
+TEST_F(RealPictures, theEmbeddedPicturesHaveTheirSizes) {
     const PictureSet& p = w->scene().pictures();
     EXPECT_EQ(p.background.size(), QSize(768, 850));
-    for (const QImage& s : p.symbols) EXPECT_EQ(s.size(), QSize(200, 200));
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(p.notices[i].size(), kNoticeSize[i]);
+    for (const QImage& s : p.symbols)
+        EXPECT_EQ(s.size(), QSize(200, 200));
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(p.notices[i].size(), kNoticeSize[i]);
     const QList<QSize> icons = p.icon.availableSizes();
     for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48)})
         EXPECT_TRUE(icons.contains(size)) << size.width();

@@ -4,33 +4,28 @@
 // pictures (pictures of the real landscape change as they are drawn), so a pixel's colour tells
 // which control is on top.
 
-#include "view/machine_window.h"
-
 #include "machine/machine.h"
 #include "machine/numbers.h"
+#include "view/machine_window.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace marovel::view::testing {
 
 // The test pictures: a dark plain background; each symbol its own plain colour; each
 // group-notice picture opaque in its left half and transparent in its right half.
-inline QColor symbolColor(int s)
-{
+inline QColor symbolColor(int s) {
     return QColor(QColor::fromHsv((s * 360 / 14) % 360, 200, 230).rgb());
 }
 inline const QColor kBackground(0x10, 0x20, 0x30);
 inline const QColor kNoticeColor(0xE0, 0x40, 0xA0);
 
-inline PictureSet testPictures()
-{
+inline PictureSet testPictures() {
     PictureSet set;
     set.background = QImage(kBackgroundSize, QImage::Format_RGB32);
     set.background.fill(kBackground);
@@ -53,16 +48,14 @@ inline PictureSet testPictures()
 }
 
 // Colour distance, the largest difference of one channel.
-inline int distance(const QColor& a, const QColor& b)
-{
+inline int distance(const QColor& a, const QColor& b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
                      std::abs(a.blue() - b.blue())});
 }
 
 // Pixels of `image` within `area` whose colour is within `tolerance` of `color`.
 inline int countNear(const QImage& image, const QRect& area, const QColor& color,
-                     int tolerance = 40)
-{
+                     int tolerance = 40) {
     int n = 0;
     const QRect r = area & image.rect();
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -71,17 +64,18 @@ inline int countNear(const QImage& image, const QRect& area, const QColor& color
     return n;
 }
 
-inline QRect pixelsOf(const QRectF& r) { return r.toAlignedRect(); }
+inline QRect pixelsOf(const QRectF& r) {
+    return r.toAlignedRect();
+}
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     using T = TimerId;
 
     ScriptedSource draws;
     std::unique_ptr<MachineWindow> w;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         w = std::make_unique<MachineWindow>(draws, WindowOptions{ClockMode::Virtual, pictures()});
     }
     virtual PictureSet pictures() { return testPictures(); }
@@ -94,19 +88,16 @@ protected:
     QImage grab() { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QColor pixel(int x, int y) { return grab().pixelColor(x, y); }
 
-    void advanceTo(Ms t)
-    {
+    void advanceTo(Ms t) {
         m().advanceTo(t);
         w->reconcile();
     }
-    void runTick(TimerId id)
-    {
+    void runTick(TimerId id) {
         const Ms due = m().timers().dueAt(id);
         ASSERT_NE(due, kNever) << name(id) << " is not enabled";
         advanceTo(due);
     }
-    void runUntil(const std::function<bool()>& done, Ms limit = 60'000)
-    {
+    void runUntil(const std::function<bool()>& done, Ms limit = 60'000) {
         const Ms end = m().now() + limit;
         while (!done()) {
             const Ms next = m().timers().nextDue();
@@ -116,15 +107,13 @@ protected:
     }
 
     void pressStart() { w->startButton()->click(); }
-    void startPlay()
-    {
+    void startPlay() {
         pressStart();
         runTick(T::Timer8);
     }
     // A game that reaches on symbol `left` (outside kakuhen mode) and draws a hit with reach
     // action `action` (Draw(20)): up to the Hit tick.
-    void reachAndHit(int left, std::int16_t action)
-    {
+    void reachAndHit(int left, std::int16_t action) {
         draws.push(14, static_cast<std::int16_t>(left));
         runTick(T::Timer4);
         draws.push(12, 1);
@@ -136,9 +125,9 @@ protected:
     }
     // The road to a notice super reach hit on symbol 4: the parade starts with the Hit tick.
     void noticeSuperReachHit() { reachAndHit(4, 10); }
-    void parade(int ticks)
-    {
-        for (int n = 0; n < ticks; ++n) runTick(T::Gungo);
+    void parade(int ticks) {
+        for (int n = 0; n < ticks; ++n)
+            runTick(T::Gungo);
     }
 };
 

@@ -13,7 +13,6 @@
 #include "view/machine_window.h"
 
 #include <QApplication>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,21 +21,18 @@ using namespace marovel;
 
 namespace {
 
-QRect counterRegion(const view::MachineWindow& w)
-{
+QRect counterRegion(const view::MachineWindow& w) {
     return w.scene().date1(board::Games).box.toAlignedRect().adjusted(-6, -2, 6, 2);
 }
 
 // Runs the machine's virtual clock to the next tick of `id`.
-void runTick(view::MachineWindow& w, TimerId id)
-{
+void runTick(view::MachineWindow& w, TimerId id) {
     w.machine().advanceTo(w.machine().timers().dueAt(id));
 }
 
 // A notice super reach hit on symbol 4 outside kakuhen mode, ending in a normal jackpot, up to
 // the given moment.
-bool playTo(view::MachineWindow& w, ScriptedSource& draws, const std::string& moment)
-{
+bool playTo(view::MachineWindow& w, ScriptedSource& draws, const std::string& moment) {
     if (moment == "start") return true;
     for (auto [n, v] : {std::pair{14, 4}, {12, 1}, {9, 0}, {20, 10}, {5, 0}})
         draws.push(static_cast<std::int16_t>(n), static_cast<std::int16_t>(v));
@@ -45,11 +41,13 @@ bool playTo(view::MachineWindow& w, ScriptedSource& draws, const std::string& mo
     while (!w.machine().timers().enabled(TimerId::Gungo))
         w.machine().advanceTo(w.machine().timers().nextDue());
     if (moment == "parade") {
-        for (int n = 0; n < 60; ++n) runTick(w, TimerId::Gungo);
+        for (int n = 0; n < 60; ++n)
+            runTick(w, TimerId::Gungo);
         return true;
     }
     runTick(w, TimerId::Hit3);
-    for (int n = 0; n < 3; ++n) runTick(w, TimerId::Sp);
+    for (int n = 0; n < 3; ++n)
+        runTick(w, TimerId::Sp);
     if (moment == "frames") return true;
     while (!w.machine().timers().enabled(TimerId::Hitiv2))
         w.machine().advanceTo(w.machine().timers().nextDue());
@@ -59,8 +57,7 @@ bool playTo(view::MachineWindow& w, ScriptedSource& draws, const std::string& mo
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     view::installFontSubstitutes();

@@ -11,8 +11,7 @@ namespace {
 
 class Window : public WindowTest {};
 
-TEST_F(Window, isSizableWithCloseAndMinimiseButNoMaximiseButton)
-{
+TEST_F(Window, isSizableWithCloseAndMinimiseButNoMaximiseButton) {
     const Qt::WindowFlags flags = w->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -20,14 +19,12 @@ TEST_F(Window, isSizableWithCloseAndMinimiseButNoMaximiseButton)
     EXPECT_NE(w->minimumSize(), w->maximumSize()) << "sizable";
 }
 
-TEST_F(Window, opensCentredOnTheScreen)
-{
+TEST_F(Window, opensCentredOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((w->geometry().center() - screen.center()).manhattanLength(), 2);
 }
 
-TEST_F(Window, buttonFacesArePaintedInCyanWithTheirCaptions)
-{
+TEST_F(Window, buttonFacesArePaintedInCyanWithTheirCaptions) {
     const QImage img = grab();
     for (QPushButton* b : {w->startButton(), w->endButton()}) {
         const QRect r = b->geometry();
@@ -45,8 +42,7 @@ TEST_F(Window, buttonFacesArePaintedInCyanWithTheirCaptions)
     EXPECT_FALSE(w->text1()->hasFrame());
 }
 
-TEST_F(Window, startBeginsPlayAndIsDisabledForGood)
-{
+TEST_F(Window, startBeginsPlayAndIsDisabledForGood) {
     EXPECT_FALSE(on(T::Timer8));
     QTest::mouseClick(w->startButton(), Qt::LeftButton);
     EXPECT_TRUE(on(T::Timer8));
@@ -58,8 +54,7 @@ TEST_F(Window, startBeginsPlayAndIsDisabledForGood)
     EXPECT_FALSE(w->startButton()->isEnabled());
 }
 
-TEST_F(Window, focusGoesStartEndText1AndStartHasItAtOpen)
-{
+TEST_F(Window, focusGoesStartEndText1AndStartHasItAtOpen) {
     EXPECT_EQ(w->startButton()->nextInFocusChain(), w->endButton());
     EXPECT_EQ(w->endButton()->nextInFocusChain(), w->text1());
     w->show();
@@ -67,8 +62,7 @@ TEST_F(Window, focusGoesStartEndText1AndStartHasItAtOpen)
     EXPECT_EQ(QApplication::focusWidget(), w->startButton());
 }
 
-TEST_F(Window, enterOrSpaceOnTheFocusedStartBeginsPlay)
-{
+TEST_F(Window, enterOrSpaceOnTheFocusedStartBeginsPlay) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         SetUp();
         SCOPED_TRACE(QTest::toString(key));
@@ -80,8 +74,7 @@ TEST_F(Window, enterOrSpaceOnTheFocusedStartBeginsPlay)
     }
 }
 
-TEST_F(Window, endClosesTheWindowInAnyState)
-{
+TEST_F(Window, endClosesTheWindowInAnyState) {
     // Before Start, in the middle of a spin, in the middle of a parade.
     const std::vector<std::function<void()>> states{
         [] {},
@@ -111,8 +104,7 @@ TEST_F(Window, endClosesTheWindowInAnyState)
     }
 }
 
-TEST_F(Window, theCloseBoxDoesWhatEndDoes)
-{
+TEST_F(Window, theCloseBoxDoesWhatEndDoes) {
     w->show();
     startPlay();
     QSignalSpy ended(w.get(), &MachineWindow::ended);
