@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <sstream>
+#include <charconv>
 
 namespace marovel::sim {
 
@@ -17,19 +17,36 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     app.option_defaults()->always_capture_default();
 
     double hours = 0;
-    std::uint64_t seed = 0;
+    std::string seed;
     auto* games = app.add_option("--games", o.games, "stop once N games have ended, per machine")
+                      ->check(CLI::TypeValidator<std::int64_t>())
                       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000}));
     auto* hoursOption =
         app.add_option("--hours", hours, "stop after H hours of machine time, per machine")
+            ->check(CLI::TypeValidator<double>())
             ->check(CLI::Range(1e-6, 1e7));
     games->excludes(hoursOption);
-    auto* seedOption = app.add_option(
-        "--seed", seed, "seed of the draws: the same seed and options give the same output "
-                        "(default: chosen at random and reported)");
+    // Read as text: a 64-bit seed, no sign, nothing that does not fit.
+    auto* seedOption =
+        app.add_option("--seed", seed,
+                       "seed of the draws, 0 to 2^64 - 1: the same seed and options give the "
+                       "same output (default: chosen at random and reported)")
+            ->type_name("UINT64")
+            ->check(
+                [](const std::string& text) -> std::string {
+                    std::uint64_t value = 0;
+                    const auto [end, ec] =
+                        std::from_chars(text.data(), text.data() + text.size(), value);
+                    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+                        return text + " is not a whole number from 0 to 2^64 - 1";
+                    return {};
+                },
+                "UINT64");
     app.add_option("--machines", o.machines, "independent machines, seeds derived from the seed")
+        ->check(CLI::TypeValidator<int>())
         ->check(CLI::Range(1, 1'000'000));
     app.add_option("--threads", o.threads, "threads to spread the machines over (default: all cores)")
+        ->check(CLI::TypeValidator<int>())
         ->check(CLI::Range(1, 4096))
         ->default_str("all cores");
     app.add_option("--trace", o.trace, "one JSON line per game to FILE (- for stdout)")
@@ -40,6 +57,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     app.add_flag("--json", o.json, "the summary as JSON on stdout");
     app.add_option("--plot", o.plot, "the slump graph as an SVG picture")->type_name("FILE.svg");
     app.add_option("--session", o.session, "figures for sessions of K games")
+        ->check(CLI::TypeValidator<std::int64_t>())
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000}));
     (void)script;
 
@@ -57,7 +75,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         return parsed;
     }
     if (hoursOption->count() > 0) o.hours = hours;
-    if (seedOption->count() > 0) o.seed = seed;
+    if (seedOption->count() > 0) {
+        std::uint64_t value = 0;
+        std::from_chars(seed.data(), seed.data() + seed.size(), value);
+        o.seed = value;
+    }
     if (!o.drawScript.empty() && o.machines != 1) {
         err << "marovel-sim: --draw-script replays one machine; --machines must be 1\n";
         parsed.exitCode = 2;

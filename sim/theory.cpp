@@ -108,18 +108,20 @@ constexpr Timing timing(int mode)
     return {reachTest, reachTest + centre, fast + slow - 1};
 }
 
-Rational stopTime(int steps) { return steps == 0 ? kFirstPoll : kWait + kSlowStep * steps; }
+constexpr bool isRevival(Action a)
+{
+    return a == Action::NormalRevival || a == Action::SuperRevival || a == Action::NoticeSuperRevival;
+}
 
-// Mean stop time of a poll for a wanted symbol drawn from `wanted`, with c drawn from `c`.
-Rational meanStop(const Dist& c, const Dist& wanted, int shift)
+// Mean game length of a reach action whose first stop wants a symbol drawn from `wanted`, with
+// c drawn from `c`; a hit's display counted as without re-lottery.
+Rational meanLength(int mode, Action action, const Dist& c, const Dist& wanted)
 {
     Rational sum = 0;
     for (int x = 0; x < kSymbols; ++x)
-        for (int y = 0; y < kSymbols; ++y) {
-            const int steps = (((y - x - shift) % kSymbols) + kSymbols) % kSymbols;
+        for (int y = 0; y < kSymbols; ++y)
             sum += c[static_cast<std::size_t>(x)] * wanted[static_cast<std::size_t>(y)] *
-                   stopTime(steps);
-        }
+                   gameLengthMs(mode, static_cast<int>(action), x, y, false);
     return sum;
 }
 
@@ -205,29 +207,27 @@ Theory derive()
     for (int m = 0; m < kModes; ++m)
         for (Rational& x : c[static_cast<std::size_t>(m)]) x = x / pi[static_cast<std::size_t>(m)];
 
-    const Rational display = Rational(kDisplay) + t.kind[1] * (kRelotteryDisplay - kDisplay);
+    const Rational relotteryExtra = t.kind[1] * (kRelotteryDisplay - kDisplay);
     const Dist any = uniform(), normalMiss = missTarget(), near = nearMiss();
     for (int m = 0; m < kModes; ++m) {
         ModeTheory& mt = t.mode[static_cast<std::size_t>(m)];
-        const Timing tm = timing(m);
         const Dist& cm = c[static_cast<std::size_t>(m)];
-        const Rational reachStart = tm.reachTest + kLottery;
-        const auto stop = [&](const Dist& wanted) { return meanStop(cm, wanted, tm.firstPollShift); };
-        const std::array<Rational, kActions> end{
-            reachStart + stop(any) + display,             // normal reach hit: the left symbol
-            reachStart + stop(any) + kRevival + display,  // normal revival: a free target
-            reachStart + stop(any) + display,
-            reachStart + stop(near) + kRevival + display, // super revival: the near miss first
-            reachStart + stop(any) + display,
-            reachStart + stop(near) + kRevival + display,
-            reachStart + stop(normalMiss),
-            reachStart + stop(near),
-            reachStart + stop(near),
-        };
         Rational reachEnd = 0;
-        for (int a = 0; a < kActions; ++a)
-            reachEnd += mt.action[static_cast<std::size_t>(a)] * end[static_cast<std::size_t>(a)];
-        mt.meanCycleMs = (Rational(1) - mt.reach) * tm.noReachEnd + mt.reach * reachEnd + kNextGame;
+        for (int a = 0; a < kActions; ++a) {
+            const auto action = static_cast<Action>(a);
+            // The first stop: the left symbol or a free target for the hits and the normal
+            // revival, the miss target, or the near miss for the super revival and the misses.
+            const Dist& wanted = action == Action::NormalMiss ? normalMiss
+                                 : action == Action::SuperRevival || action == Action::NoticeSuperRevival ||
+                                         action == Action::SuperMiss || action == Action::NoticeSuperMiss
+                                     ? near
+                                     : any;
+            Rational length = meanLength(m, action, cm, wanted);
+            if (isHit(action)) length += relotteryExtra;
+            reachEnd += mt.action[static_cast<std::size_t>(a)] * length;
+        }
+        mt.meanCycleMs = (Rational(1) - mt.reach) * gameLengthMs(m, -1, 0, 0, false) +
+                         mt.reach * reachEnd + kNextGame;
     }
     t.meanCycleMs = pi[kOutside] * out.meanCycleMs + pi[kInside] * in.meanCycleMs;
     t.gamesPerHour = Rational(3'600'000) / t.meanCycleMs;
@@ -236,6 +236,18 @@ Theory derive()
 }
 
 } // namespace
+
+std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool relottery)
+{
+    const Timing tm = timing(mode);
+    if (action < 0) return tm.noReachEnd;
+    const int steps = (((wanted - c - tm.firstPollShift) % kSymbols) + kSymbols) % kSymbols;
+    std::int64_t end = tm.reachTest + kLottery + (steps == 0 ? kFirstPoll : kWait + kSlowStep * steps);
+    const auto a = static_cast<Action>(action);
+    if (isRevival(a)) end += kRevival;
+    if (isHit(a)) end += relottery ? kRelotteryDisplay : kDisplay;
+    return end;
+}
 
 Rational Theory::streakShare(int k) const { return streakAtLeast(k) * kind[2]; }
 Rational Theory::streakAtLeast(int k) const { return pow(streakContinues, k - 1); }

@@ -4,6 +4,7 @@
 #include "sim/rational.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace marovel::sim {
@@ -80,6 +81,12 @@ struct Theory {
     Rational streakShare(int k) const;
     Rational streakAtLeast(int k) const;
 };
+
+// The length of one game by the rules, in ms from its start to the moment it enables Timer8.
+// action: an Action, or -1 for a game without reach; c: the centre reel's rotation counter at
+// the start, mod 14; wanted: the symbol of the reach's first stop (the left symbol, the revival
+// or miss target, or the near miss); relottery: a hit's jackpot went to the re-lottery.
+std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool relottery);
 
 // Derived once from the machine's rules.
 const Theory& theory();

@@ -1,0 +1,118 @@
+// The command line: bad input is refused with one line and status 2 before anything runs.
+#include "sim_runner.h"
+
+#include <nlohmann/json.hpp>
+
+namespace marovel::sim::testing {
+namespace {
+
+TEST(CommandLine, badInputGetsOneLineAndStatusTwoBeforeTheRunStarts)
+{
+    ScratchDir dir;
+    const std::string malformed = dir.write("bad.txt", "14 4\n12 zero\n");
+    const std::string missingDir = dir.file("no/such/folder/out");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--nope"},
+        {"--games"},
+        {"--games", "abc"},
+        {"--games", "12x"},
+        {"--games", "0"},
+        {"--games", "-5"},
+        {"--games", "1.5"},
+        {"--hours", "soon"},
+        {"--hours", "0"},
+        {"--hours", "-1"},
+        {"--games", "10", "--hours", "1"},
+        {"--seed", "abc"},
+        {"--seed", "-1"},
+        {"--seed", "99999999999999999999999"},
+        {"--machines", "0"},
+        {"--threads", "0"},
+        {"--session", "0"},
+        {"--draw-script", dir.file("missing.txt")},
+        {"--draw-script", malformed},
+        {"--draw-script", malformed, "--machines", "2"},
+        {"--trace", missingDir},
+        {"--plot", missingDir},
+        {"extra"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const SimRun run = runSim(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "") << "nothing ran";
+        EXPECT_EQ(run.err.rfind("marovel-sim: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST(CommandLine, helpPrintsTheUsage)
+{
+    const SimRun run = runSim({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--games", "--hours", "--seed", "--machines", "--threads", "--trace",
+                               "--draw-script", "--json", "--plot", "--session"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, hoursStopAtThatMachineTime)
+{
+    const SimRun run = runSim({"--hours", "0.1", "--seed", "3", "--trace", "-", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = run.outLines();
+    std::size_t games = 0;
+    long lastEnd = 0;
+    while (games < lines.size() && lines[games].rfind("{\"machine\"", 0) == 0) {
+        lastEnd = nlohmann::json::parse(lines[games])["end_ms"];
+        ++games;
+    }
+    // 0.1 h = 360000 ms; no game lasts longer than a re-lottery after a revival that stops
+    // 13 steps late: 3002 + 11500 + 2000 + 10100 = 26602 ms.
+    EXPECT_LE(lastEnd, 360'000);
+    EXPECT_GT(lastEnd + 1'500 + 26'602, 360'000);
+    EXPECT_GT(games, 10u);
+    std::string rest;
+    for (std::size_t i = games; i < lines.size(); ++i) rest += lines[i] + "\n";
+    const auto summary = nlohmann::json::parse(rest);
+    EXPECT_EQ(summary["games"], games);
+    EXPECT_EQ(summary["hours_per_machine"], 0.1);
+    EXPECT_EQ(summary["games_per_machine"], nullptr);
+}
+
+TEST(CommandLine, theTextReportShowsTheLabelBesideTheRulesAndEveryFigureWithItsTheory)
+{
+    const SimRun run = runSim({"--games", "400", "--seed", "8", "--session", "50"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* text :
+         {"marovel-sim: 1 machine, 400 games, seed 8\n", "\"大当たり確率 1/58.14 ＆ 1/7.41\"",
+          "25/1512 = 1/60.480", "8/63 = 1/7.875", "25/168 = 0.148810", "8/21 = 0.380952",
+          "9/70 = 0.128571", "245/16 = 15.31", "35/18 = 1.94", "(1487/1512)^99 = 0.191937",
+          "Sessions of 50 games", "share ending above zero", "longest dry spell", "longest chain",
+          "points per machine-hour", "exact mean over the 14 stop positions"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+TEST(CommandLine, theJsonReportHoldsEveryFigureWithItsExactTheory)
+{
+    const SimRun run = runSim({"--games", "300", "--seed", "9", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["seed"], 9);
+    EXPECT_EQ(j["games"], 300);
+    EXPECT_EQ(j["label"]["text"], "大当たり確率 1/58.14 ＆ 1/7.41");
+    std::map<std::string, nlohmann::json> figures;
+    for (const auto& section : j["sections"])
+        for (const auto& f : section["figures"]) figures[f["key"]] = f;
+    EXPECT_EQ(figures.at("reach_rate_outside")["theory"]["exact"], "25/168");
+    EXPECT_EQ(figures.at("jackpot_rate_inside")["theory"]["exact"], "8/63");
+    EXPECT_EQ(figures.at("jackpot_kind_normal")["theory"]["exact"], "18/35");
+    EXPECT_EQ(figures.at("normal_reach_miss_outside")["theory"]["exact"], "8/15");
+    EXPECT_EQ(figures.at("dry_spell_longest")["theory"], nullptr);
+    EXPECT_TRUE(figures.at("game_ms")["interval"].is_array());
+    EXPECT_FALSE(figures.contains("session_mean")) << "no --session";
+}
+
+} // namespace
+} // namespace marovel::sim::testing

@@ -1,0 +1,76 @@
+// Skipping polls that cannot succeed changes no record and no state at any game's end.
+#include "sim/game_recorder.h"
+
+#include "machine/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace marovel::sim::testing {
+namespace {
+
+struct Snapshot {
+    GameRecord record;
+    Form form;
+    std::vector<Ms> due; // every timer's next tick
+    std::vector<std::int32_t> intervals;
+    bool operator==(const Snapshot&) const = default;
+};
+
+class Snapshots final : public GameSink {
+public:
+    explicit Snapshots(const Machine& m) : m_(m) {}
+    void gameEnded(const GameRecord& g) override
+    {
+        Snapshot s{g, m_.form(), {}, {}};
+        for (std::size_t i = 0; i < kTimerCount; ++i) {
+            s.due.push_back(m_.timers().dueAt(timerAt(i)));
+            s.intervals.push_back(m_.timers().interval(timerAt(i)));
+        }
+        all.push_back(std::move(s));
+    }
+    std::vector<Snapshot> all;
+
+private:
+    const Machine& m_;
+};
+
+struct Played {
+    std::vector<Snapshot> games;
+    std::uint64_t ticks;
+};
+
+Played play(std::uint64_t seed, bool skip, int games)
+{
+    SeededSource draws(seed);
+    Machine m(draws);
+    m.setSkipIdlePolls(skip);
+    Snapshots snapshots(m);
+    GameRecorder recorder(0, snapshots);
+    m.setObserver(&recorder);
+    m.clickStart();
+    for (Ms t = 700; recorder.gamesEnded() < games; t += 700) m.advanceTo(t);
+    return {std::move(snapshots.all), recorder.ticks()};
+}
+
+TEST(PollSkip, recordsAndTheWholeMachineAtEveryGameEndAreTheSameWithAndWithoutIt)
+{
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Played plain = play(seed, false, 150);
+        const Played skipping = play(seed, true, 150);
+        ASSERT_EQ(plain.games.size(), skipping.games.size());
+        int reaches = 0;
+        for (std::size_t i = 0; i < plain.games.size(); ++i) {
+            EXPECT_TRUE(plain.games[i] == skipping.games[i]) << "game " << i + 1;
+            if (plain.games[i].record.reach != ReachAction::None) ++reaches;
+        }
+        EXPECT_GT(reaches, 10) << "the comparison covers polls";
+        // And it is a shortcut: most poll ticks are gone.
+        EXPECT_LT(skipping.ticks * 2, plain.ticks);
+    }
+}
+
+} // namespace
+} // namespace marovel::sim::testing
