@@ -6,6 +6,17 @@
 
 namespace marovel::sim {
 
+namespace {
+
+// A check that adds nothing to the help text: the option's own words say the range.
+CLI::Validator quiet(CLI::Validator v)
+{
+    v.description("");
+    return v;
+}
+
+} // namespace
+
 ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     ParsedOptions parsed;
@@ -14,24 +25,26 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                  "allows, and sets what it does beside what its rules say.",
                  "marovel-sim"};
     app.footer("Example: marovel-sim --games 1000000 --seed 42 --machines 4 --plot slump.svg");
-    app.option_defaults()->always_capture_default();
 
     double hours = 0;
     std::string seed;
-    auto* games = app.add_option("--games", o.games, "stop once N games have ended, per machine")
-                      ->check(CLI::TypeValidator<std::int64_t>())
-                      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000}));
+    auto* games = app.add_option("--games", o.games,
+                                  "stop once N games have ended, per machine (default 100000)")
+                      ->type_name("N")
+                      ->check(quiet(CLI::TypeValidator<std::int64_t>()))
+                      ->check(quiet(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000})));
     auto* hoursOption =
         app.add_option("--hours", hours, "stop after H hours of machine time, per machine")
-            ->check(CLI::TypeValidator<double>())
-            ->check(CLI::Range(1e-6, 1e7));
+            ->type_name("H")
+            ->check(quiet(CLI::TypeValidator<double>()))
+            ->check(quiet(CLI::Range(1e-6, 1e7)));
     games->excludes(hoursOption);
     // Read as text: a 64-bit seed, no sign, nothing that does not fit.
     auto* seedOption =
         app.add_option("--seed", seed,
                        "seed of the draws, 0 to 2^64 - 1: the same seed and options give the "
                        "same output (default: chosen at random and reported)")
-            ->type_name("UINT64")
+            ->type_name("S")
             ->check(
                 [](const std::string& text) -> std::string {
                     std::uint64_t value = 0;
@@ -41,14 +54,17 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                         return text + " is not a whole number from 0 to 2^64 - 1";
                     return {};
                 },
-                "UINT64");
-    app.add_option("--machines", o.machines, "independent machines, seeds derived from the seed")
-        ->check(CLI::TypeValidator<int>())
-        ->check(CLI::Range(1, 1'000'000));
+                "");
+    app.add_option("--machines", o.machines,
+                   "M independent machines, seeds derived from the seed (default 1)")
+        ->type_name("M")
+        ->check(quiet(CLI::TypeValidator<int>()))
+        ->check(quiet(CLI::Range(1, 1'000'000)));
     app.add_option("--threads", o.threads, "threads to spread the machines over (default: all cores)")
-        ->check(CLI::TypeValidator<int>())
-        ->check(CLI::Range(1, 4096))
-        ->default_str("all cores");
+        ->type_name("T")
+        ->check(quiet(CLI::TypeValidator<int>()))
+        ->check(quiet(CLI::Range(1, 4096)))
+        ;
     app.add_option("--trace", o.trace, "one JSON line per game to FILE (- for stdout)")
         ->type_name("FILE");
     auto* script = app.add_option("--draw-script", o.drawScript,
@@ -56,9 +72,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                        ->type_name("FILE");
     app.add_flag("--json", o.json, "the summary as JSON on stdout");
     app.add_option("--plot", o.plot, "the slump graph as an SVG picture")->type_name("FILE.svg");
-    app.add_option("--session", o.session, "figures for sessions of K games")
-        ->check(CLI::TypeValidator<std::int64_t>())
-        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000}));
+    app.add_option("--session", o.session, "also the outcome of sessions of K games")
+        ->type_name("K")
+        ->check(quiet(CLI::TypeValidator<std::int64_t>()))
+        ->check(quiet(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000})));
     (void)script;
 
     try {

@@ -94,12 +94,21 @@ public:
             appendTraceLine(trace_->buffer(), g);
             trace_->flushIfFull();
         }
-        progress_.fetch_add(c_.limitMs ? g.endMs - outcome_.endMs : 1, std::memory_order_relaxed);
+        // Told to the shared counter now and then, not for every game: the threads would
+        // otherwise fight over its cache line.
+        unreported_ += c_.limitMs ? g.endMs - outcome_.endMs : 1;
+        if (++sinceReport_ == 256) reportProgress();
         outcome_.endMs = g.endMs;
         ++outcome_.games;
     }
 
     MachineOutcome& outcome() { return outcome_; }
+    void reportProgress()
+    {
+        progress_.fetch_add(unreported_, std::memory_order_relaxed);
+        unreported_ = 0;
+        sinceReport_ = 0;
+    }
 
 private:
     int segmentOf(const GameRecord& g) const
@@ -115,6 +124,8 @@ private:
     std::atomic<std::int64_t>& progress_;
     MachineOutcome outcome_;
     bool plot_;
+    std::int64_t unreported_ = 0;
+    int sinceReport_ = 0;
 };
 
 MachineOutcome runMachine(int i, const SimulationConfig& c, TraceWriter* trace,
@@ -147,6 +158,7 @@ MachineOutcome runMachine(int i, const SimulationConfig& c, TraceWriter* trace,
     } catch (const ScriptLineMalformed& e) {
         run.outcome().scriptError = e.what();
     }
+    run.reportProgress();
     MachineOutcome out = std::move(run.outcome());
     out.ticks = recorder.ticks();
     if (c.limitMs && out.scriptError.empty() && out.scriptRanOut.empty()) out.endMs = *c.limitMs;
@@ -171,8 +183,8 @@ SimulationResult simulate(const SimulationConfig& c)
     SimulationResult result{Statistics(batchCount(machines), c.sessionGames), {}, 0, 0, 0, {}, {}};
     if (c.plot) result.plots.resize(static_cast<std::size_t>(std::min(machines, kMaxPlotted)));
 
-    std::atomic<int> next{0};
-    std::atomic<std::int64_t> progress{0};
+    alignas(64) std::atomic<int> next{0};
+    alignas(64) std::atomic<std::int64_t> progress{0};
     std::mutex mutex;
     std::condition_variable changed;
     int finished = 0;

@@ -142,7 +142,7 @@ Section jackpots(const Builder& b, const Theory& th)
     s.figures.push_back(b.share(
         "jackpot_kind_kakuhen_or_relottery", "leading into kakuhen mode", Format::Share,
         [](const Tally& t) { return d(t.kinds[0] + t.kinds[1]); }, all, exact(th.streakContinues),
-        "the label claims 48.6/100"));
+        "the label \"" + std::string(kKakuhenShareLabel) + "\" claims 48.6/100"));
     return s;
 }
 
