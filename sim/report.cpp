@@ -95,8 +95,10 @@ std::string textReport(const Summary& s)
         }
     }
     out += "\n" + std::to_string(s.withinCount) + " of " + std::to_string(s.checked) +
-           " figures with a theory lie within their 95% intervals (batch means over " +
-           std::to_string(s.batches) + " batches of consecutive games).\n";
+           " figures with a theory lie within their 95% intervals.\n"
+           "Intervals: shares of independent trials by Wilson's score; means over games, which\n"
+           "kakuhen mode links, by batch means over " +
+           std::to_string(s.batches) + " batches of consecutive games.\n";
     return out;
 }
 

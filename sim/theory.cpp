@@ -33,13 +33,13 @@
 // uniform, so m is uniform whatever c is. For the misses and the super revival's near miss it is
 // not uniform, so the mean needs the distribution of c. The counter c is set by the game before,
 // independently of anything earlier: after a game without reach it is the centre stop's
-// Draw(14); after a jackpot the left symbol (the re-lottery spin makes 14 steps, back to it);
+// Draw(14); after a jackpot the left symbol (the re-lottery spin makes 14 steps, back to it,
+// since its end stage, armed first, ticks before the 15th step due at the same moment);
 // after a miss one past the symbol it stopped on. So the pair (mode, c) at a game start depends
 // only on the previous game's mode, and the mean game length is an exact mean over the 14 stop
 // positions under that distribution.
 #include "sim/theory.h"
 
-#include <functional>
 
 namespace marovel::sim {
 namespace {
