@@ -25,10 +25,11 @@ enum class Picture : std::uint8_t {
 inline constexpr int kSymbolCount = 14;
 inline constexpr int kPictureCount = 17;
 
-constexpr Picture symbolPicture(int s) { return static_cast<Picture>(s); }
+constexpr Picture symbolPicture(int s) {
+    return static_cast<Picture>(s);
+}
 // The image a picture object shows: its symbol number (a start copy shows 1, 2 or 3).
-constexpr int imageOf(Picture p)
-{
+constexpr int imageOf(Picture p) {
     const int h = static_cast<int>(p);
     return h < kSymbolCount ? h : h - 13;
 }
@@ -62,7 +63,9 @@ inline constexpr int Games = 10, DrySpell = 11, KakuhenJackpots = 12, NormalJack
                      NoticeHits = 18, NoticeMisses = 19, Points = 21, Relotteries = 23;
 inline constexpr int kLabelCount = 24;
 inline constexpr std::array<int, 12> kCounters{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 23};
-constexpr bool isCounter(int k) { return (k >= 10 && k <= 19) || k == 21 || k == 23; }
+constexpr bool isCounter(int k) {
+    return (k >= 10 && k <= 19) || k == 21 || k == 23;
+}
 } // namespace board
 
 // Reel geometry (twips).
@@ -76,11 +79,13 @@ inline constexpr std::array<std::int32_t, 3> StoppedLeft{2110, 4480, 6850};
 
 // The group-notice parade's elements in their parked places (twips).
 namespace parade {
-inline constexpr std::array<std::int32_t, 6> GunParkedLeft{11100, 12600, 13080, 13770, 16530, 15330};
+inline constexpr std::array<std::int32_t, 6> GunParkedLeft{11100, 12600, 13080,
+                                                           13770, 16530, 15330};
 inline constexpr std::array<std::int32_t, 6> GunTop{4230, 2520, 5310, 4050, 4290, 2880};
 inline constexpr std::array<std::int32_t, 6> GunWidth{1605, 555, 1395, 1275, 975, 1395};
 inline constexpr std::array<std::int32_t, 6> GunHeight{885, 1425, 885, 825, 1515, 945};
-inline constexpr std::array<std::int32_t, 6> MeiParkedLeft{11400, 13080, 15330, 14160, 13080, 16320};
+inline constexpr std::array<std::int32_t, 6> MeiParkedLeft{11400, 13080, 15330,
+                                                           14160, 13080, 16320};
 inline constexpr std::int32_t Step = 130;
 } // namespace parade
 
@@ -93,11 +98,11 @@ struct Form {
     std::array<Picture, kSymbolCount> youso; // the hidden symbol pictures
     std::array<std::string, 5> ind;          // symbol registers Ind(0), (1), (2), (4); (3) unused
     std::array<std::string, board::kLabelCount> date1; // the statistics board
-    bool kakuVisible = false;                // the kakuhen sign
-    std::array<Frame, 3> waku2;              // frame lights
-    std::array<Rgb, 7> taiColor;             // title labels' ForeColor
-    std::array<NoticePicture, 6> gun;        // group-notice pictures
-    std::array<std::int32_t, 6> meiLeft;     // group-notice names
+    bool kakuVisible = false;                          // the kakuhen sign
+    std::array<Frame, 3> waku2;                        // frame lights
+    std::array<Rgb, 7> taiColor;                       // title labels' ForeColor
+    std::array<NoticePicture, 6> gun;                  // group-notice pictures
+    std::array<std::int32_t, 6> meiLeft;               // group-notice names
     bool startEnabled = true;
 
     // Form-level variables.

@@ -7,8 +7,7 @@
 
 namespace marovel {
 
-void Machine::ResolveJackpot(std::int16_t category)
-{
+void Machine::ResolveJackpot(std::int16_t category) {
     // The group is told by the text of the left symbol, compared as text.
     static constexpr std::array<std::string_view, 9> normalSymbols{"0",  "2",  "4",  "6", "8",
                                                                    "10", "11", "12", "13"};
@@ -38,12 +37,13 @@ void Machine::ResolveJackpot(std::int16_t category)
     form_.kakuVisible = false;
 }
 
-void Machine::Tkaku2()
-{
+void Machine::Tkaku2() {
     on(TimerId::Tkaku);
     off(TimerId::Tkaku2);
 }
 
-void Machine::Tkaku() { form_.kakuVisible = !form_.kakuVisible; }
+void Machine::Tkaku() {
+    form_.kakuVisible = !form_.kakuVisible;
+}
 
 } // namespace marovel

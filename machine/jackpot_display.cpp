@@ -3,8 +3,7 @@
 
 namespace marovel {
 
-void Machine::Resel1()
-{
+void Machine::Resel1() {
     for (TimerId spin : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         on(spin);
         timers_.setInterval(spin, 100);
@@ -13,8 +12,7 @@ void Machine::Resel1()
     off(TimerId::Resel1);
 }
 
-void Machine::Resel2()
-{
+void Machine::Resel2() {
     for (TimerId spin : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         off(spin);
         timers_.setInterval(spin, 30);
@@ -22,19 +20,18 @@ void Machine::Resel2()
     off(TimerId::Resel2);
     const int s = 2 * Draw(5) + 1; // a kakuhen symbol
     // Only the pictures change: registers and rotation counters keep the last spin step.
-    for (int k = 0; k < 3; ++k) showSymbol(k, s);
+    for (int k = 0; k < 3; ++k)
+        showSymbol(k, s);
     on(TimerId::Hitiv1);
 }
 
-void Machine::Hitiv1()
-{
+void Machine::Hitiv1() {
     on(TimerId::Hitiv2);
     on(TimerId::Hitiv3);
     off(TimerId::Hitiv1);
 }
 
-void Machine::Hitiv3()
-{
+void Machine::Hitiv3() {
     off(TimerId::Hitiv2);
     off(TimerId::Hitiv3);
     form_.date1[board::DrySpell] = "0";

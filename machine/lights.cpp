@@ -4,22 +4,20 @@
 
 namespace marovel {
 
-void Machine::Ttai()
-{
+void Machine::Ttai() {
     form_.taiColor.fill(kTitleUnlit);
     form_.taiColor[static_cast<std::size_t>(form_.taiCount % 7)] = kTitleLit;
     form_.taiCount += 1;
 }
 
-void Machine::Ttai2()
-{
+void Machine::Ttai2() {
     // Only Tai(0) is looked at; all seven follow it.
     form_.taiColor.fill(form_.taiColor[0] == kTitleUnlit ? kTitleLit : kTitleUnlit);
 }
 
-void Machine::Sp()
-{
-    for (Frame& f : form_.waku2) f.visible = true;
+void Machine::Sp() {
+    for (Frame& f : form_.waku2)
+        f.visible = true;
     for (Frame& f : form_.waku2) {
         if (f.backColor == kFrameRest)
             f.backColor = kFrameLit;
@@ -28,10 +26,11 @@ void Machine::Sp()
     }
 }
 
-void Machine::Hitiv2()
-{
-    for (Frame& f : form_.waku2) f.visible = true;
-    for (Frame& f : form_.waku2) f.backColor = f.backColor == kFrameRest ? kFrameLit : kFrameRest;
+void Machine::Hitiv2() {
+    for (Frame& f : form_.waku2)
+        f.visible = true;
+    for (Frame& f : form_.waku2)
+        f.backColor = f.backColor == kFrameRest ? kFrameLit : kFrameRest;
 }
 
 } // namespace marovel

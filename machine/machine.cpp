@@ -8,22 +8,19 @@ namespace marovel {
 
 Machine::Machine(RandomSource& random) : random_(random) {}
 
-void Machine::clickStart()
-{
+void Machine::clickStart() {
     if (closed_ || !form_.startEnabled) return;
     on(TimerId::Timer8);
     form_.startEnabled = false;
 }
 
-void Machine::clickEnd()
-{
+void Machine::clickEnd() {
     if (closed_) return;
     closed_ = true;
     if (onClose_) onClose_();
 }
 
-void Machine::advanceTo(Ms t)
-{
+void Machine::advanceTo(Ms t) {
     if (closed_) return;
     if (!skipIdlePolls_) {
         timers_.advanceTo(t, Dispatch{this}, [this] { return !closed_; });
@@ -39,8 +36,7 @@ void Machine::advanceTo(Ms t)
 // millisecond and change nothing until another timer ticks: it waits for that tick instead.
 // Re-armed now, it comes after the timers due then, just as its tick of the millisecond
 // before would have put it.
-Ms Machine::skipIdlePoll(Ms next)
-{
+Ms Machine::skipIdlePoll(Ms next) {
     for (TimerId poll : {TimerId::Hit12, TimerId::Hit21, TimerId::Hit33, TimerId::Hit43,
                          TimerId::Out12, TimerId::Out23}) {
         if (timers_.dueAt(poll) != next) continue;
@@ -52,10 +48,11 @@ Ms Machine::skipIdlePoll(Ms next)
     return next;
 }
 
-int Machine::pump(Ms t) { return closed_ ? 0 : timers_.runDue(t, Dispatch{this}); }
+int Machine::pump(Ms t) {
+    return closed_ ? 0 : timers_.runDue(t, Dispatch{this});
+}
 
-void Machine::tick(TimerId id)
-{
+void Machine::tick(TimerId id) {
     if (closed_) return;
     using T = TimerId;
     switch (id) {
@@ -109,32 +106,27 @@ void Machine::tick(TimerId id)
 
 // --- helpers on the control model ---
 
-void Machine::Bump(int k)
-{
+void Machine::Bump(int k) {
     auto& caption = form_.date1[static_cast<std::size_t>(k)];
     caption = textOf(numericValue(caption) + 1);
 }
 
-void Machine::addPoints(std::int64_t delta)
-{
+void Machine::addPoints(std::int64_t delta) {
     auto& points = form_.date1[board::Points];
     points = textOf(numericValue(points) + delta);
 }
 
-void Machine::showSymbol(int reelIndex, int s)
-{
+void Machine::showSymbol(int reelIndex, int s) {
     form_.waku[static_cast<std::size_t>(reelIndex)].picture =
         form_.youso[static_cast<std::size_t>(s)];
 }
 
-bool Machine::showsSymbol(int reelIndex, int s) const
-{
+bool Machine::showsSymbol(int reelIndex, int s) const {
     return form_.waku[static_cast<std::size_t>(reelIndex)].picture ==
            form_.youso[static_cast<std::size_t>(s)];
 }
 
-void Machine::setHomeGeometry(int k)
-{
+void Machine::setHomeGeometry(int k) {
     Image& r = form_.waku[static_cast<std::size_t>(k)];
     r.height = reel::HomeSize;
     r.width = reel::HomeSize;
@@ -142,8 +134,7 @@ void Machine::setHomeGeometry(int k)
     r.left = reel::HomeLeft[static_cast<std::size_t>(k)];
 }
 
-void Machine::setStoppedGeometry(int k)
-{
+void Machine::setStoppedGeometry(int k) {
     Image& r = form_.waku[static_cast<std::size_t>(k)];
     r.height = reel::StoppedSize;
     r.width = reel::StoppedSize;
@@ -152,8 +143,7 @@ void Machine::setStoppedGeometry(int k)
 }
 
 // Relative to the reel's present geometry; from home it gives the stopped geometry.
-void Machine::stopEnlargement(int k)
-{
+void Machine::stopEnlargement(int k) {
     Image& r = form_.waku[static_cast<std::size_t>(k)];
     r.height += reel::Enlarge;
     r.width += reel::Enlarge;
@@ -161,14 +151,13 @@ void Machine::stopEnlargement(int k)
     r.left -= reel::Shift;
 }
 
-void Machine::hideFrames()
-{
-    for (Frame& f : form_.waku2) f.visible = false;
+void Machine::hideFrames() {
+    for (Frame& f : form_.waku2)
+        f.visible = false;
 }
 
 // c = |L + o| mod 14, from the left symbol L and the near-miss offset o in Ind(4).
-int Machine::nearMissSymbol() const
-{
+int Machine::nearMissSymbol() const {
     const std::int64_t sum = numericValue(form_.ind[0]) + numericValue(form_.ind[4]);
     return static_cast<int>(std::llabs(sum) % kSymbolCount);
 }

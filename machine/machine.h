@@ -12,7 +12,7 @@ class Machine;
 
 // Told after every tick handler has run, with the machine in the state that handler left.
 class TickObserver {
-public:
+  public:
     virtual ~TickObserver() = default;
     virtual void afterTick(TimerId id, const Machine& machine) = 0;
 };
@@ -20,7 +20,7 @@ public:
 // The whole machine: the control model, the 44 timers and their tick handlers, the two
 // buttons. It knows no window and reads no clock: whoever runs it moves its time.
 class Machine {
-public:
+  public:
     explicit Machine(RandomSource& random);
 
     const Form& form() const { return form_; }
@@ -59,7 +59,7 @@ public:
     // hit-category counter (14, 16 or 18).
     void ResolveJackpot(std::int16_t category);
 
-private:
+  private:
     struct Dispatch {
         Machine* m;
         void operator()(TimerId id) const { m->tick(id); }

@@ -4,12 +4,14 @@
 
 namespace marovel {
 
-std::string textOf(std::int64_t value) { return std::to_string(value); }
+std::string textOf(std::int64_t value) {
+    return std::to_string(value);
+}
 
-std::int64_t numericValue(std::string_view text)
-{
+std::int64_t numericValue(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
 

@@ -4,8 +4,7 @@
 
 namespace marovel {
 
-void Machine::Gungo()
-{
+void Machine::Gungo() {
     for (std::size_t i = 0; i < 6; ++i) {
         // Tested anew for each element: Gun(4) itself moves at i = 4.
         if (form_.gun[4].left > 0 - parade::GunWidth[4]) {
@@ -13,8 +12,10 @@ void Machine::Gungo()
             form_.gun[i].left -= parade::Step;
             form_.meiLeft[i] -= parade::Step;
         } else {
-            for (std::size_t j = 0; j < 6; ++j) form_.gun[j].left = parade::GunParkedLeft[j];
-            for (std::size_t j = 0; j < 6; ++j) form_.meiLeft[j] = parade::MeiParkedLeft[j];
+            for (std::size_t j = 0; j < 6; ++j)
+                form_.gun[j].left = parade::GunParkedLeft[j];
+            for (std::size_t j = 0; j < 6; ++j)
+                form_.meiLeft[j] = parade::MeiParkedLeft[j];
             off(TimerId::Gungo);
         }
     }

@@ -8,27 +8,23 @@ namespace marovel {
 // --- shared steps ---
 
 // Timer2 is running; restarting its countdown at 500 ms makes the steps slow and pulsing.
-void Machine::startSlowSpin()
-{
+void Machine::startSlowSpin() {
     on(TimerId::Timer2);
     timers_.setInterval(TimerId::Timer2, 500);
 }
 
-void Machine::stopCentreReel()
-{
+void Machine::stopCentreReel() {
     off(TimerId::Timer2);
     timers_.setInterval(TimerId::Timer2, 30);
 }
 
 // The centre register and counter follow the left reel, which a hit has landed on.
-void Machine::alignCentreWithLeft()
-{
+void Machine::alignCentreWithLeft() {
     form_.ind[1] = form_.ind[0];
     form_.roll1 = form_.roll0;
 }
 
-void Machine::landOnLeftSymbol()
-{
+void Machine::landOnLeftSymbol() {
     form_.waku[1].picture = form_.waku[0].picture;
     off(TimerId::Timer2);
     alignCentreWithLeft();
@@ -36,8 +32,7 @@ void Machine::landOnLeftSymbol()
 
 // The polling stages' stop conditions: a left match, a text match against the reach target,
 // or a near-miss match beside the left symbol.
-bool Machine::stopConditionHolds(TimerId poll) const
-{
+bool Machine::stopConditionHolds(TimerId poll) const {
     switch (poll) {
     case TimerId::Hit12:
     case TimerId::Hit33: return samePicture(1, 0);
@@ -51,22 +46,19 @@ bool Machine::stopConditionHolds(TimerId poll) const
 
 // --- normal reach hit ---
 
-void Machine::Hit1()
-{
+void Machine::Hit1() {
     startSlowSpin();
     on(TimerId::Timer22);
     on(TimerId::Hit11);
     off(TimerId::Hit1);
 }
 
-void Machine::Hit11()
-{
+void Machine::Hit11() {
     on(TimerId::Hit12);
     off(TimerId::Hit11);
 }
 
-void Machine::Hit12()
-{
+void Machine::Hit12() {
     if (!stopConditionHolds(TimerId::Hit12)) return;
     stopCentreReel();
     alignCentreWithLeft();
@@ -76,37 +68,32 @@ void Machine::Hit12()
 
 // --- normal reach revival ---
 
-void Machine::Hit2()
-{
+void Machine::Hit2() {
     startSlowSpin();
     on(TimerId::Hit20);
     off(TimerId::Hit2);
 }
 
-void Machine::Hit20()
-{
+void Machine::Hit20() {
     on(TimerId::Hit21);
     off(TimerId::Hit20);
 }
 
-void Machine::Hit21()
-{
+void Machine::Hit21() {
     if (!stopConditionHolds(TimerId::Hit21)) return;
     stopCentreReel();
     on(TimerId::Hit22);
     off(TimerId::Hit21);
 }
 
-void Machine::Hit22()
-{
+void Machine::Hit22() {
     // A revival target that was the left symbol stays where it stopped.
     if (!samePicture(1, 0)) on(TimerId::Timer2);
     on(TimerId::Hit23);
     off(TimerId::Hit22);
 }
 
-void Machine::Hit23()
-{
+void Machine::Hit23() {
     landOnLeftSymbol();
     off(TimerId::Hit23);
     ResolveJackpot(board::NormalHits);
@@ -114,22 +101,19 @@ void Machine::Hit23()
 
 // --- super reach hit ---
 
-void Machine::Hit3()
-{
+void Machine::Hit3() {
     startSlowSpin();
     on(TimerId::Sp);
     on(TimerId::Hit32);
     off(TimerId::Hit3);
 }
 
-void Machine::Hit32()
-{
+void Machine::Hit32() {
     on(TimerId::Hit33);
     off(TimerId::Hit32);
 }
 
-void Machine::Hit33()
-{
+void Machine::Hit33() {
     if (!stopConditionHolds(TimerId::Hit33)) return;
     stopCentreReel();
     alignCentreWithLeft();
@@ -141,22 +125,19 @@ void Machine::Hit33()
 
 // --- super reach revival ---
 
-void Machine::Hit4()
-{
+void Machine::Hit4() {
     startSlowSpin();
     on(TimerId::Sp);
     on(TimerId::Hit42);
     off(TimerId::Hit4);
 }
 
-void Machine::Hit42()
-{
+void Machine::Hit42() {
     on(TimerId::Hit43);
     off(TimerId::Hit42);
 }
 
-void Machine::Hit43()
-{
+void Machine::Hit43() {
     if (!stopConditionHolds(TimerId::Hit43)) return;
     stopCentreReel();
     off(TimerId::Sp);
@@ -165,15 +146,13 @@ void Machine::Hit43()
     off(TimerId::Hit43);
 }
 
-void Machine::Hit44()
-{
+void Machine::Hit44() {
     on(TimerId::Timer2);
     on(TimerId::Hit45);
     off(TimerId::Hit44);
 }
 
-void Machine::Hit45()
-{
+void Machine::Hit45() {
     landOnLeftSymbol();
     off(TimerId::Hit45);
     ResolveJackpot(form_.hitSlot);
@@ -181,21 +160,18 @@ void Machine::Hit45()
 
 // --- normal reach miss ---
 
-void Machine::Out1()
-{
+void Machine::Out1() {
     startSlowSpin();
     on(TimerId::Out11);
     off(TimerId::Out1);
 }
 
-void Machine::Out11()
-{
+void Machine::Out11() {
     on(TimerId::Out12);
     off(TimerId::Out11);
 }
 
-void Machine::Out12()
-{
+void Machine::Out12() {
     if (!stopConditionHolds(TimerId::Out12)) return;
     stopCentreReel();
     off(TimerId::Out12);
@@ -205,22 +181,19 @@ void Machine::Out12()
 
 // --- super reach miss ---
 
-void Machine::Out2()
-{
+void Machine::Out2() {
     startSlowSpin();
     on(TimerId::Sp);
     on(TimerId::Out22);
     off(TimerId::Out2);
 }
 
-void Machine::Out22()
-{
+void Machine::Out22() {
     on(TimerId::Out23);
     off(TimerId::Out22);
 }
 
-void Machine::Out23()
-{
+void Machine::Out23() {
     if (!stopConditionHolds(TimerId::Out23)) return;
     stopCentreReel();
     off(TimerId::Sp);

@@ -4,15 +4,13 @@
 
 namespace marovel {
 
-void Machine::Timer7()
-{
+void Machine::Timer7() {
     const std::int16_t n = kakuhen() ? 3 : 9;
     on(Draw(n) == 0 ? TimerId::Hit : TimerId::Out);
     off(TimerId::Timer7);
 }
 
-void Machine::Hit()
-{
+void Machine::Hit() {
     const std::int16_t v = Draw(20);
     if (v == 0) {
         on(TimerId::Hit1); // normal reach hit
@@ -39,8 +37,7 @@ void Machine::Hit()
     off(TimerId::Hit);
 }
 
-void Machine::Out()
-{
+void Machine::Out() {
     const std::int16_t v = Draw(20);
     if (v <= 11) {
         missTargetDraw();
@@ -58,11 +55,12 @@ void Machine::Out()
     off(TimerId::Out);
 }
 
-void Machine::nearMissOffsetDraw() { form_.ind[4] = Draw(2) == 0 ? "-1" : "1"; }
+void Machine::nearMissOffsetDraw() {
+    form_.ind[4] = Draw(2) == 0 ? "-1" : "1";
+}
 
 // Never the left symbol: a draw of it becomes the symbol just below (1 below 0).
-void Machine::missTargetDraw()
-{
+void Machine::missTargetDraw() {
     std::int64_t b = Draw(14);
     const std::int64_t left = numericValue(form_.ind[0]);
     if (b == left) b = left == 0 ? 1 : left - 1;

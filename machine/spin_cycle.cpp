@@ -5,8 +5,7 @@
 
 namespace marovel {
 
-void Machine::Timer8()
-{
+void Machine::Timer8() {
     for (int k = 0; k < 3; ++k) {
         Image& r = form_.waku[static_cast<std::size_t>(k)];
         r.height = reel::HomeSize;
@@ -37,8 +36,7 @@ void Machine::Timer8()
 }
 
 // Timer1, Timer2, Timer3: the reel shows the symbol of its rotation counter, then counts on.
-void Machine::spinStep(int k, std::int32_t& roll)
-{
+void Machine::spinStep(int k, std::int32_t& roll) {
     const auto s = static_cast<std::int16_t>(roll % kSymbolCount);
     form_.ind[static_cast<std::size_t>(k)] = textOf(s);
     showSymbol(k, s);
@@ -50,14 +48,12 @@ void Machine::spinStep(int k, std::int32_t& roll)
     roll += 1;
 }
 
-void Machine::Timer22()
-{
+void Machine::Timer22() {
     setStoppedGeometry(1);
     off(TimerId::Timer22);
 }
 
-void Machine::Timer4()
-{
+void Machine::Timer4() {
     off(TimerId::Timer1);
     const std::int16_t s = Draw(14);
     form_.ind[0] = textOf(s);
@@ -68,8 +64,7 @@ void Machine::Timer4()
     on(TimerId::Timer5);
 }
 
-void Machine::Timer5()
-{
+void Machine::Timer5() {
     off(TimerId::Timer3);
     // The forced reach: one time in three in kakuhen mode, one in twelve outside it.
     const bool forced = kakuhen() ? Draw(3) == 1 : Draw(12) == 1;
@@ -89,8 +84,7 @@ void Machine::Timer5()
     }
 }
 
-void Machine::Timer6()
-{
+void Machine::Timer6() {
     off(TimerId::Timer2);
     const std::int16_t s = Draw(14);
     form_.ind[1] = textOf(s);

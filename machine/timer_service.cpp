@@ -5,55 +5,48 @@
 
 namespace marovel {
 
-TimerService::TimerService()
-{
+TimerService::TimerService() {
     due_.fill(kNever);
-    for (std::size_t i = 0; i < kTimerCount; ++i) interval_[i] = kTimerTable[i].startInterval;
+    for (std::size_t i = 0; i < kTimerCount; ++i)
+        interval_[i] = kTimerTable[i].startInterval;
 }
 
-void TimerService::enable(TimerId id)
-{
+void TimerService::enable(TimerId id) {
     const std::size_t i = index(id);
     if (due_[i] == kNever) arm(i, now_ + interval_[i]);
 }
 
-void TimerService::disable(TimerId id)
-{
+void TimerService::disable(TimerId id) {
     due_[index(id)] = kNever;
     enabled_ &= ~bit(index(id));
 }
 
-void TimerService::setInterval(TimerId id, std::int32_t ms)
-{
+void TimerService::setInterval(TimerId id, std::int32_t ms) {
     const std::size_t i = index(id);
     interval_[i] = std::max<std::int32_t>(ms, 1);
     if (due_[i] != kNever) arm(i, now_ + interval_[i]);
 }
 
-Ms TimerService::nextDue() const
-{
+Ms TimerService::nextDue() const {
     Ms next = kNever;
     for (std::uint64_t m = enabled_; m != 0; m &= m - 1)
         next = std::min(next, due_[static_cast<std::size_t>(std::countr_zero(m))]);
     return next;
 }
 
-Ms TimerService::nextDueExcept(TimerId id) const
-{
+Ms TimerService::nextDueExcept(TimerId id) const {
     Ms next = kNever;
     for (std::uint64_t m = enabled_ & ~bit(index(id)); m != 0; m &= m - 1)
         next = std::min(next, due_[static_cast<std::size_t>(std::countr_zero(m))]);
     return next;
 }
 
-void TimerService::setTieOrder(TieOrder order, std::uint64_t seed)
-{
+void TimerService::setTieOrder(TieOrder order, std::uint64_t seed) {
     tieOrder_ = order;
     tieRng_.seed(seed);
 }
 
-int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) const
-{
+int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) const {
     int n = 0;
     for (std::uint64_t m = enabled_; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
@@ -69,7 +62,8 @@ int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) c
         return n;
     }
     std::array<std::uint64_t, kTimerCount> rank{};
-    for (int k = 0; k < n; ++k) rank[out[static_cast<std::size_t>(k)]] = tieRng_();
+    for (int k = 0; k < n; ++k)
+        rank[out[static_cast<std::size_t>(k)]] = tieRng_();
     std::sort(out.begin(), out.begin() + n, [&](std::uint8_t a, std::uint8_t b) {
         return due_[a] != due_[b] ? due_[a] < due_[b] : rank[a] < rank[b];
     });

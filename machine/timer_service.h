@@ -28,7 +28,7 @@ enum class TieOrder {
 //  - enabling a timer that is already enabled leaves its countdown alone;
 //  - a timer found late ticks once and keeps its cadence (no catch-up burst).
 class TimerService {
-public:
+  public:
     TimerService();
 
     bool enabled(TimerId id) const { return due_[index(id)] != kNever; }
@@ -59,14 +59,12 @@ public:
     // Virtual time: runs every tick due up to and including t, each at its own due time,
     // then leaves the clock at t. `keepGoing()` is asked before each batch of ticks that fall
     // due together; returning false stops early, with the clock at the last batch.
-    template <class Tick, class KeepGoing>
-    void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing);
-    template <class Tick> void advanceTo(Ms t, Tick&& tick)
-    {
+    template <class Tick, class KeepGoing> void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing);
+    template <class Tick> void advanceTo(Ms t, Tick&& tick) {
         advanceTo(t, tick, [] { return true; });
     }
 
-private:
+  private:
     void arm(std::size_t i, Ms at) { due_[i] = at, key_[i] = ++armed_, enabled_ |= bit(i); }
     static constexpr std::uint64_t bit(std::size_t i) { return std::uint64_t{1} << i; }
     int collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) const;
@@ -81,8 +79,7 @@ private:
     mutable std::mt19937_64 tieRng_; // draws for TieOrder::Random
 };
 
-template <class Tick> int TimerService::runDue(Ms t, Tick&& tick)
-{
+template <class Tick> int TimerService::runDue(Ms t, Tick&& tick) {
     if (t > now_) now_ = t;
     std::array<std::uint8_t, kTimerCount> batch;
     const int n = collectDue(t, batch);
@@ -100,8 +97,7 @@ template <class Tick> int TimerService::runDue(Ms t, Tick&& tick)
 }
 
 template <class Tick, class KeepGoing>
-void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing)
-{
+void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing) {
     for (Ms next = nextDue(); next <= t; next = nextDue()) {
         if (!keepGoing()) return;
         runDue(next, tick);

@@ -13,14 +13,14 @@ namespace marovel::sim {
 
 // A script line that is not "n v" with 0 <= v < n.
 class ScriptLineMalformed : public std::runtime_error {
-public:
+  public:
     ScriptLineMalformed(std::size_t line, const std::string& text);
     std::size_t line;
 };
 
 // The machine asked for Draw(askedN) where the script's line holds a draw of another n.
 class ScriptDrawMismatch : public std::runtime_error {
-public:
+  public:
     ScriptDrawMismatch(std::size_t line, int scriptN, int askedN);
     std::size_t line;
     int scriptN, askedN;
@@ -28,18 +28,18 @@ public:
 
 // The machine asked for one draw more than the script holds.
 class ScriptRanOut : public std::runtime_error {
-public:
+  public:
     explicit ScriptRanOut(std::size_t draws);
     std::size_t draws; // the draws the script held
 };
 
 class DrawScriptSource final : public RandomSource {
-public:
+  public:
     explicit DrawScriptSource(std::istream& in) : in_(in) {}
     std::int16_t draw(std::int16_t n) override;
     std::size_t drawsUsed() const { return used_; }
 
-private:
+  private:
     std::istream& in_;
     std::string text_;
     std::size_t line_ = 0;

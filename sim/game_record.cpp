@@ -5,23 +5,20 @@
 namespace marovel::sim {
 namespace {
 
-void appendInt(std::string& out, std::int64_t v)
-{
+void appendInt(std::string& out, std::int64_t v) {
     char buf[24];
     const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
     out.append(buf, end);
 }
 
-void appendField(std::string& out, std::string_view key, std::int64_t v)
-{
+void appendField(std::string& out, std::string_view key, std::int64_t v) {
     out += ",\"";
     out += key;
     out += "\":";
     appendInt(out, v);
 }
 
-void appendNameOrNull(std::string& out, std::string_view key, std::string_view name)
-{
+void appendNameOrNull(std::string& out, std::string_view key, std::string_view name) {
     out += ",\"";
     out += key;
     out += "\":";
@@ -34,8 +31,7 @@ void appendNameOrNull(std::string& out, std::string_view key, std::string_view n
     }
 }
 
-void appendBool(std::string& out, std::string_view key, bool v)
-{
+void appendBool(std::string& out, std::string_view key, bool v) {
     out += ",\"";
     out += key;
     out += v ? "\":true" : "\":false";
@@ -43,8 +39,7 @@ void appendBool(std::string& out, std::string_view key, bool v)
 
 } // namespace
 
-std::string_view reachName(ReachAction reach)
-{
+std::string_view reachName(ReachAction reach) {
     switch (reach) {
     case ReachAction::None: return "";
     case ReachAction::NormalHit: return "normal_hit";
@@ -57,8 +52,7 @@ std::string_view reachName(ReachAction reach)
     return "";
 }
 
-std::string_view jackpotName(JackpotKind jackpot)
-{
+std::string_view jackpotName(JackpotKind jackpot) {
     switch (jackpot) {
     case JackpotKind::None: return "";
     case JackpotKind::Kakuhen: return "kakuhen";
@@ -70,8 +64,7 @@ std::string_view jackpotName(JackpotKind jackpot)
 
 // Written by hand rather than through a JSON library: a trace of a million games is a million
 // lines, and the fields and their order are fixed.
-void appendTraceLine(std::string& out, const GameRecord& g)
-{
+void appendTraceLine(std::string& out, const GameRecord& g) {
     out += "{\"machine\":";
     appendInt(out, g.machine);
     appendField(out, "game", g.game);

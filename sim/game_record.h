@@ -32,16 +32,16 @@ struct Board {
 
 struct GameRecord {
     int machine = 0;
-    std::int64_t game = 0;  // the games counter during this game
-    Ms startMs = 0, endMs = 0; // virtual ms from the Start click
-    bool kakuhen = false;   // kakuhen mode at the start
-    int left = -1, right = -1;           // symbols drawn at the left and right reel stops
+    std::int64_t game = 0;                // the games counter during this game
+    Ms startMs = 0, endMs = 0;            // virtual ms from the Start click
+    bool kakuhen = false;                 // kakuhen mode at the start
+    int left = -1, right = -1;            // symbols drawn at the left and right reel stops
     std::array<int, 3> reels{-1, -1, -1}; // what the reels show at the end
     ReachAction reach = ReachAction::None;
-    bool notice = false;    // the group notice ran
+    bool notice = false; // the group notice ran
     JackpotKind jackpot = JackpotKind::None;
     int relotterySymbol = -1;
-    Board board;            // at the end
+    Board board; // at the end
 
     bool operator==(const GameRecord&) const = default;
 };

@@ -5,22 +5,22 @@
 namespace marovel::sim {
 namespace {
 
-int shownSymbol(const Form& f, std::size_t reel) { return imageOf(f.waku[reel].picture); }
+int shownSymbol(const Form& f, std::size_t reel) {
+    return imageOf(f.waku[reel].picture);
+}
 
 } // namespace
 
-Board readBoard(const Form& f)
-{
+Board readBoard(const Form& f) {
     const auto counter = [&](int k) { return numericValue(f.date1[static_cast<std::size_t>(k)]); };
     namespace b = board;
-    return {counter(b::Points),       counter(b::Games),          counter(b::DrySpell),
-            counter(b::KakuhenJackpots), counter(b::Relotteries), counter(b::NormalJackpots),
-            counter(b::NormalHits),   counter(b::NormalMisses),   counter(b::SuperHits),
-            counter(b::SuperMisses),  counter(b::NoticeHits),     counter(b::NoticeMisses)};
+    return {counter(b::Points),          counter(b::Games),        counter(b::DrySpell),
+            counter(b::KakuhenJackpots), counter(b::Relotteries),  counter(b::NormalJackpots),
+            counter(b::NormalHits),      counter(b::NormalMisses), counter(b::SuperHits),
+            counter(b::SuperMisses),     counter(b::NoticeHits),   counter(b::NoticeMisses)};
 }
 
-void GameRecorder::afterTick(TimerId id, const Machine& m)
-{
+void GameRecorder::afterTick(TimerId id, const Machine& m) {
     ++ticks_;
     const Form& f = m.form();
     const TimerService& timers = m.timers();
@@ -43,7 +43,8 @@ void GameRecorder::afterTick(TimerId id, const Machine& m)
         game_.notice = timers.enabled(TimerId::Gungo); // switched on by this very tick
         break;
     case TimerId::Out:
-        game_.reach = timers.enabled(TimerId::Out1) ? ReachAction::NormalMiss : ReachAction::SuperMiss;
+        game_.reach =
+            timers.enabled(TimerId::Out1) ? ReachAction::NormalMiss : ReachAction::SuperMiss;
         game_.notice = timers.enabled(TimerId::Gungo);
         break;
     case TimerId::Resel2: game_.relotterySymbol = shownSymbol(f, 0); break;
@@ -53,12 +54,12 @@ void GameRecorder::afterTick(TimerId id, const Machine& m)
     if (inGame_ && timers.enabled(TimerId::Timer8)) endGame(m);
 }
 
-void GameRecorder::endGame(const Machine& m)
-{
+void GameRecorder::endGame(const Machine& m) {
     inGame_ = false;
     const Form& f = m.form();
     game_.endMs = m.now();
-    for (std::size_t k = 0; k < 3; ++k) game_.reels[k] = shownSymbol(f, k);
+    for (std::size_t k = 0; k < 3; ++k)
+        game_.reels[k] = shownSymbol(f, k);
     game_.board = readBoard(f);
     // The board counts each jackpot under exactly one of these.
     if (game_.board.normalJackpots > previous_.normalJackpots)

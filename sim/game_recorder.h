@@ -7,13 +7,13 @@
 namespace marovel::sim {
 
 class GameSink {
-public:
+  public:
     virtual ~GameSink() = default;
     virtual void gameEnded(const GameRecord& game) = 0;
 };
 
 class GameRecorder final : public TickObserver {
-public:
+  public:
     GameRecorder(int machine, GameSink& sink) : machine_(machine), sink_(sink) {}
 
     void afterTick(TimerId id, const Machine& m) override;
@@ -21,7 +21,7 @@ public:
     std::uint64_t ticks() const { return ticks_; }
     std::int64_t gamesEnded() const { return gamesEnded_; }
 
-private:
+  private:
     void endGame(const Machine& m);
 
     int machine_;

@@ -6,8 +6,7 @@
 
 namespace marovel::sim {
 
-double studentT975(long df)
-{
+double studentT975(long df) {
     const double z = 1.959963984540054;
     const double z2 = z * z, z3 = z2 * z, z5 = z3 * z2, z7 = z5 * z2, z9 = z7 * z2;
     const double v = static_cast<double>(df);
@@ -18,8 +17,7 @@ double studentT975(long df)
     return z + g1 / v + g2 / (v * v) + g3 / (v * v * v) + g4 / (v * v * v * v);
 }
 
-Estimate wilsonEstimate(double y, double n)
-{
+Estimate wilsonEstimate(double y, double n) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     if (n <= 0) return {nan, nan, nan};
     const double z = 1.959963984540054, z2 = z * z;
@@ -29,8 +27,8 @@ Estimate wilsonEstimate(double y, double n)
     return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
 }
 
-Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y, const TallyValue& x)
-{
+Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y,
+                       const TallyValue& x) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     double sumY = 0, sumX = 0;
     long used = 0;

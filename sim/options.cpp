@@ -1,7 +1,6 @@
 #include "sim/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 
 namespace marovel::sim {
@@ -9,16 +8,15 @@ namespace marovel::sim {
 namespace {
 
 // A check that adds nothing to the help text: the option's own words say the range.
-CLI::Validator quiet(CLI::Validator v)
-{
+CLI::Validator quiet(CLI::Validator v) {
     v.description("");
     return v;
 }
 
 } // namespace
 
-ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
-{
+ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
+                           std::ostream& err) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     CLI::App app{"marovel-sim: runs the Marovel machine on a virtual clock, as fast as the CPU "
@@ -29,7 +27,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     double hours = 0;
     std::string seed;
     auto* games = app.add_option("--games", o.games,
-                                  "stop once N games have ended, per machine (default 100000)")
+                                 "stop once N games have ended, per machine (default 100000)")
                       ->type_name("N")
                       ->check(quiet(CLI::TypeValidator<std::int64_t>()))
                       ->check(quiet(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000})));
@@ -60,11 +58,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         ->type_name("M")
         ->check(quiet(CLI::TypeValidator<int>()))
         ->check(quiet(CLI::Range(1, 1'000'000)));
-    app.add_option("--threads", o.threads, "threads to spread the machines over (default: all cores)")
+    app.add_option("--threads", o.threads,
+                   "threads to spread the machines over (default: all cores)")
         ->type_name("T")
         ->check(quiet(CLI::TypeValidator<int>()))
-        ->check(quiet(CLI::Range(1, 4096)))
-        ;
+        ->check(quiet(CLI::Range(1, 4096)));
     app.add_option("--trace", o.trace, "one JSON line per game to FILE (- for stdout)")
         ->type_name("FILE");
     auto* script = app.add_option("--draw-script", o.drawScript,

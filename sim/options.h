@@ -13,12 +13,12 @@ struct Options {
     std::optional<double> hours;       // per machine, instead of games
     std::optional<std::uint64_t> seed; // nullopt: chosen at random
     int machines = 1;
-    int threads = 0;                   // 0: one per core
-    std::string trace;                 // "" none, "-" stdout
+    int threads = 0;   // 0: one per core
+    std::string trace; // "" none, "-" stdout
     std::string drawScript;
     std::string plot;
     bool json = false;
-    std::int64_t session = 0;          // 0: no session figures
+    std::int64_t session = 0; // 0: no session figures
 };
 
 struct ParsedOptions {

@@ -1,21 +1,19 @@
 #include "sim/progress.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace marovel::sim {
 
-bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
-
-ProgressBar::ProgressBar(std::ostream& err, bool terminal, double total, std::string unit)
-    : err_(err), terminal_(terminal), total_(total), unit_(std::move(unit))
-{
+bool stderrIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
 }
 
-void ProgressBar::show(double done)
-{
+ProgressBar::ProgressBar(std::ostream& err, bool terminal, double total, std::string unit)
+    : err_(err), terminal_(terminal), total_(total), unit_(std::move(unit)) {}
+
+void ProgressBar::show(double done) {
     using namespace std::chrono;
     if (!terminal_ || total_ <= 0) return;
     const double elapsed = duration<double>(steady_clock::now() - start_).count();
@@ -33,8 +31,7 @@ void ProgressBar::show(double done)
     drawn_ = true;
 }
 
-void ProgressBar::finish()
-{
+void ProgressBar::finish() {
     if (drawn_) err_ << "\r" << std::string(100, ' ') << "\r" << std::flush;
     drawn_ = false;
 }

@@ -8,14 +8,14 @@
 namespace marovel::sim {
 
 class ProgressBar {
-public:
+  public:
     ProgressBar(std::ostream& err, bool terminal, double total, std::string unit);
 
     void setTotal(double total) { total_ = total; }
     void show(double done);
     void finish(); // clears the bar, if one was drawn
 
-private:
+  private:
     std::ostream& err_;
     bool terminal_;
     double total_;

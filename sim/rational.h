@@ -12,7 +12,7 @@ namespace marovel::sim {
 __extension__ using Int128 = __int128;
 
 class Rational {
-public:
+  public:
     constexpr Rational() = default;
     constexpr Rational(std::int64_t n) : num_(n) {} // NOLINT: a whole number is a fraction
     Rational(Int128 num, Int128 den);
@@ -31,7 +31,7 @@ public:
     Rational& operator*=(const Rational& b) { return *this = *this * b; }
     friend bool operator==(const Rational&, const Rational&) = default;
 
-private:
+  private:
     Int128 num_ = 0;
     Int128 den_ = 1;
 };

@@ -1,22 +1,19 @@
 #include "sim/report.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace marovel::sim {
 namespace {
 
-std::string printf1(const char* format, double v)
-{
+std::string printf1(const char* format, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, format, v);
     return buf;
 }
 
-std::string show(double v, Format format)
-{
+std::string show(double v, Format format) {
     if (std::isnan(v)) return "-";
     switch (format) {
     case Format::Share: return printf1("%.6f", v);
@@ -27,15 +24,13 @@ std::string show(double v, Format format)
     return {};
 }
 
-std::string showTheory(const Exact& e, Format format)
-{
+std::string showTheory(const Exact& e, Format format) {
     const std::string value = show(e.value, format);
     if (e.text.size() > 16) return value; // the whole fraction is in the JSON report
     return e.text == value ? value : e.text + " = " + value;
 }
 
-std::string pad(std::string s, std::size_t width)
-{
+std::string pad(std::string s, std::size_t width) {
     // Labels are ASCII; pad by bytes.
     if (s.size() < width) s.append(width - s.size(), ' ');
     return s;
@@ -43,8 +38,7 @@ std::string pad(std::string s, std::size_t width)
 
 } // namespace
 
-std::string textReport(const Summary& s)
-{
+std::string textReport(const Summary& s) {
     const RunInfo& r = s.run;
     std::string out = "marovel-sim: " + std::to_string(r.machines) +
                       (r.machines == 1 ? " machine, " : " machines, ");
@@ -53,12 +47,13 @@ std::string textReport(const Summary& s)
     if (r.machines > 1) out += " each";
     if (r.drawScript.empty()) {
         out += ", seed " + std::to_string(r.seed);
-        if (r.seedChosen) out += " (chosen at random; repeat with --seed " + std::to_string(r.seed) + ")";
+        if (r.seedChosen)
+            out += " (chosen at random; repeat with --seed " + std::to_string(r.seed) + ")";
     } else {
         out += ", draws from " + r.drawScript;
     }
-    out += "\n" + std::to_string(r.games) + " games played in " +
-           printf1("%.1f", r.machineHours) + " machine-hours\n\n";
+    out += "\n" + std::to_string(r.games) + " games played in " + printf1("%.1f", r.machineHours) +
+           " machine-hours\n\n";
 
     const Theory& th = theory();
     const Figure* outside = nullptr;
@@ -68,10 +63,12 @@ std::string textReport(const Summary& s)
             if (f.key == "jackpot_rate_outside") outside = &f;
             if (f.key == "jackpot_rate_inside") inside = &f;
         }
-    out += "The label \"" + std::string(kClaimLabel) + "\" claims " + printf1("1/%.2f", kClaimOutside) +
-           " per game outside kakuhen mode and " + printf1("1/%.2f", kClaimInside) + " in it.\n";
-    out += "The machine's rules give " + showTheory(exact(th.mode[kOutside].jackpot), Format::Odds) +
-           " and " + showTheory(exact(th.mode[kInside].jackpot), Format::Odds);
+    out += "The label \"" + std::string(kClaimLabel) + "\" claims " +
+           printf1("1/%.2f", kClaimOutside) + " per game outside kakuhen mode and " +
+           printf1("1/%.2f", kClaimInside) + " in it.\n";
+    out += "The machine's rules give " +
+           showTheory(exact(th.mode[kOutside].jackpot), Format::Odds) + " and " +
+           showTheory(exact(th.mode[kInside].jackpot), Format::Odds);
     if (outside && inside)
         out += "; this run saw " + show(outside->observed, Format::Odds) + " and " +
                show(inside->observed, Format::Odds);
@@ -88,9 +85,11 @@ std::string textReport(const Summary& s)
                         26);
             if (f.theory) line += pad(showTheory(*f.theory, f.format), 30);
             std::string note = f.note;
-            if (f.within() == false) note += note.empty() ? "OUTSIDE the interval" : "; OUTSIDE the interval";
+            if (f.within() == false)
+                note += note.empty() ? "OUTSIDE the interval" : "; OUTSIDE the interval";
             if (!note.empty()) line += (f.theory ? "" : pad("", 30)) + note;
-            while (!line.empty() && line.back() == ' ') line.pop_back();
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
             out += line + "\n";
         }
     }
@@ -102,8 +101,7 @@ std::string textReport(const Summary& s)
     return out;
 }
 
-std::string jsonReport(const Summary& s)
-{
+std::string jsonReport(const Summary& s) {
     using Json = nlohmann::ordered_json;
     const RunInfo& r = s.run;
     const auto number = [](double v) { return std::isnan(v) ? Json(nullptr) : Json(v); };

@@ -15,14 +15,12 @@
 namespace marovel::sim {
 namespace {
 
-int badInput(std::ostream& err, const std::string& message)
-{
+int badInput(std::ostream& err, const std::string& message) {
     err << "marovel-sim: " << message << "\n";
     return 2;
 }
 
-std::uint64_t randomSeed()
-{
+std::uint64_t randomSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
@@ -30,8 +28,7 @@ std::uint64_t randomSeed()
 } // namespace
 
 int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-            bool errIsTerminal)
-{
+            bool errIsTerminal) {
     const ParsedOptions parsed = parseOptions(argc, argv, out, err);
     if (parsed.exitCode) return *parsed.exitCode;
     const Options& o = parsed.options;
@@ -67,7 +64,9 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     SimulationConfig config;
     config.seed = o.seed ? *o.seed : randomSeed();
     config.machines = o.machines;
-    config.threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    config.threads = o.threads > 0
+                         ? o.threads
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (o.hours)
         config.limitMs = static_cast<Ms>(std::llround(*o.hours * 3'600'000.0));
     else
@@ -117,8 +116,10 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (plotFile.is_open()) {
         std::string subtitle = run.drawScript.empty() ? "seed " + std::to_string(run.seed)
                                                       : "draws from " + run.drawScript;
-        subtitle += ", " + std::to_string(o.machines) + (o.machines == 1 ? " machine" : " machines");
-        if (o.machines > kMaxPlotted) subtitle += " (the first " + std::to_string(kMaxPlotted) + " shown)";
+        subtitle +=
+            ", " + std::to_string(o.machines) + (o.machines == 1 ? " machine" : " machines");
+        if (o.machines > kMaxPlotted)
+            subtitle += " (the first " + std::to_string(kMaxPlotted) + " shown)";
         plotFile << slumpSvg(result.plots, subtitle);
         plotFile.flush();
         if (!plotFile) {

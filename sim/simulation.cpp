@@ -1,10 +1,9 @@
 #include "sim/simulation.h"
 
+#include "machine/machine.h"
 #include "sim/draw_script.h"
 #include "sim/game_recorder.h"
 #include "sim/seeds.h"
-
-#include "machine/machine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,18 +17,15 @@
 
 namespace marovel::sim {
 
-int segmentsPerMachine(int machines)
-{
+int segmentsPerMachine(int machines) {
     return machines >= kBatches ? 1 : (kBatches + machines - 1) / machines;
 }
 
-int batchCount(int machines)
-{
+int batchCount(int machines) {
     return machines >= kBatches ? kBatches : machines * segmentsPerMachine(machines);
 }
 
-int firstBatch(int machine, int machines)
-{
+int firstBatch(int machine, int machines) {
     if (machines < kBatches) return machine * segmentsPerMachine(machines);
     return static_cast<int>(static_cast<std::int64_t>(machine) * kBatches / machines);
 }
@@ -39,7 +35,7 @@ namespace {
 // Trace lines of one machine, to the output itself or to a file of its own that is copied
 // there in machine order.
 class TraceWriter {
-public:
+  public:
     explicit TraceWriter(std::ostream* out) : out_(out) {}
     explicit TraceWriter(std::FILE* file) : file_(file) {}
     ~TraceWriter() { flush(); }
@@ -47,18 +43,16 @@ public:
     TraceWriter& operator=(const TraceWriter&) = delete;
 
     std::string& buffer() { return buffer_; }
-    void flushIfFull()
-    {
+    void flushIfFull() {
         if (buffer_.size() >= 1 << 16) flush();
     }
-    void flush()
-    {
+    void flush() {
         if (out_) out_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         if (file_) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
         buffer_.clear();
     }
 
-private:
+  private:
     std::ostream* out_ = nullptr;
     std::FILE* file_ = nullptr;
     std::string buffer_;
@@ -74,20 +68,21 @@ struct MachineOutcome {
 };
 
 class MachineRun final : public GameSink {
-public:
+  public:
     MachineRun(int machine, const SimulationConfig& c, TraceWriter* trace,
                std::atomic<std::int64_t>& progress)
-        : c_(c), segments_(segmentsPerMachine(c.machines)), trace_(trace), progress_(progress),
-          outcome_{Statistics(segments_, c.sessionGames),
-                   SlumpSeries(static_cast<std::size_t>(
-                       std::clamp(8192 / std::min(c.machines, kMaxPlotted), 64, 2048))),
-                   0, 0, 0, {}, {}},
-          plot_(c.plot && machine < kMaxPlotted)
-    {
-    }
+        : c_(c), segments_(segmentsPerMachine(c.machines)), trace_(trace),
+          progress_(progress), outcome_{Statistics(segments_, c.sessionGames),
+                                        SlumpSeries(static_cast<std::size_t>(std::clamp(
+                                            8192 / std::min(c.machines, kMaxPlotted), 64, 2048))),
+                                        0,
+                                        0,
+                                        0,
+                                        {},
+                                        {}},
+          plot_(c.plot && machine < kMaxPlotted) {}
 
-    void gameEnded(const GameRecord& g) override
-    {
+    void gameEnded(const GameRecord& g) override {
         outcome_.stats.add(g, segmentOf(g));
         if (plot_) outcome_.plot.add(g.game, g.board.points, g.jackpot != JackpotKind::None);
         if (trace_) {
@@ -103,16 +98,14 @@ public:
     }
 
     MachineOutcome& outcome() { return outcome_; }
-    void reportProgress()
-    {
+    void reportProgress() {
         progress_.fetch_add(unreported_, std::memory_order_relaxed);
         unreported_ = 0;
         sinceReport_ = 0;
     }
 
-private:
-    int segmentOf(const GameRecord& g) const
-    {
+  private:
+    int segmentOf(const GameRecord& g) const {
         const std::int64_t s = c_.limitMs ? g.startMs * segments_ / *c_.limitMs
                                           : (g.game - 1) * segments_ / c_.games.value_or(1);
         return static_cast<int>(std::clamp<std::int64_t>(s, 0, segments_ - 1));
@@ -129,8 +122,7 @@ private:
 };
 
 MachineOutcome runMachine(int i, const SimulationConfig& c, TraceWriter* trace,
-                          std::atomic<std::int64_t>& progress)
-{
+                          std::atomic<std::int64_t>& progress) {
     std::unique_ptr<RandomSource> source;
     if (c.drawScript)
         source = std::make_unique<DrawScriptSource>(*c.drawScript);
@@ -148,7 +140,8 @@ MachineOutcome runMachine(int i, const SimulationConfig& c, TraceWriter* trace,
         } else {
             // A second at a time: a game ends at least 1500 ms before the next one draws, so
             // the run stops without a draw of a game beyond the last.
-            for (Ms t = 1000; recorder.gamesEnded() < *c.games; t += 1000) machine.advanceTo(t);
+            for (Ms t = 1000; recorder.gamesEnded() < *c.games; t += 1000)
+                machine.advanceTo(t);
         }
     } catch (const ScriptRanOut& e) {
         run.outcome().scriptRanOut = std::string(e.what()) + "; the run ends after game " +
@@ -165,8 +158,7 @@ MachineOutcome runMachine(int i, const SimulationConfig& c, TraceWriter* trace,
     return out;
 }
 
-void copyInto(std::FILE* file, std::ostream& out)
-{
+void copyInto(std::FILE* file, std::ostream& out) {
     std::rewind(file);
     char buf[1 << 16];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file)) > 0;)
@@ -176,8 +168,7 @@ void copyInto(std::FILE* file, std::ostream& out)
 
 } // namespace
 
-SimulationResult simulate(const SimulationConfig& c)
-{
+SimulationResult simulate(const SimulationConfig& c) {
     const int machines = c.machines;
     const int threads = std::clamp(c.threads, 1, machines);
     SimulationResult result{Statistics(batchCount(machines), c.sessionGames), {}, 0, 0, 0, {}, {}};
@@ -201,7 +192,8 @@ SimulationResult simulate(const SimulationConfig& c)
                 if (c.trace && i == 0) trace = std::make_unique<TraceWriter>(c.trace);
                 if (c.trace && i > 0) {
                     files[ii] = std::tmpfile();
-                    if (!files[ii]) throw std::runtime_error("cannot make a temporary file for the trace");
+                    if (!files[ii])
+                        throw std::runtime_error("cannot make a temporary file for the trace");
                     trace = std::make_unique<TraceWriter>(files[ii]);
                 }
                 MachineOutcome out = runMachine(i, c, trace.get(), progress);
@@ -225,8 +217,9 @@ SimulationResult simulate(const SimulationConfig& c)
         }
     };
 
-    const double total = static_cast<double>(machines) *
-                         (c.limitMs ? static_cast<double>(*c.limitMs) : static_cast<double>(c.games.value_or(0)));
+    const double total =
+        static_cast<double>(machines) *
+        (c.limitMs ? static_cast<double>(*c.limitMs) : static_cast<double>(c.games.value_or(0)));
     std::size_t written = 1; // machine 0 writes into the trace itself
     const auto copyReady = [&](std::unique_lock<std::mutex>& lock) {
         while (written < files.size() && done[0] && done[written]) {
@@ -239,7 +232,8 @@ SimulationResult simulate(const SimulationConfig& c)
     };
     {
         std::vector<std::jthread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back(worker);
         std::unique_lock lock(mutex);
         while (finished < machines) {
             changed.wait_for(lock, std::chrono::milliseconds(200));

@@ -3,10 +3,9 @@
 // spread over worker threads. Every figure is a sum of whole numbers over games, so the results
 // depend on the seed and the number of machines, never on the threads.
 
+#include "machine/timer_service.h"
 #include "sim/slump_plot.h"
 #include "sim/statistics.h"
-
-#include "machine/timer_service.h"
 
 #include <cstdint>
 #include <functional>

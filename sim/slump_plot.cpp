@@ -7,13 +7,12 @@
 
 namespace marovel::sim {
 
-SlumpSeries::SlumpSeries(std::size_t maxBuckets) : maxBuckets_(std::max<std::size_t>(maxBuckets, 2))
-{
+SlumpSeries::SlumpSeries(std::size_t maxBuckets)
+    : maxBuckets_(std::max<std::size_t>(maxBuckets, 2)) {
     buckets_.reserve(maxBuckets_);
 }
 
-void SlumpSeries::add(std::int64_t game, std::int64_t points, bool jackpot)
-{
+void SlumpSeries::add(std::int64_t game, std::int64_t points, bool jackpot) {
     auto index = static_cast<std::size_t>((game - 1) / width_);
     if (index >= maxBuckets_) {
         halve();
@@ -27,8 +26,7 @@ void SlumpSeries::add(std::int64_t game, std::int64_t points, bool jackpot)
 }
 
 // Two buckets become one: twice the games each.
-void SlumpSeries::halve()
-{
+void SlumpSeries::halve() {
     std::vector<Bucket> merged;
     merged.reserve(maxBuckets_);
     for (std::size_t i = 0; i < buckets_.size(); i += 2) {
@@ -37,7 +35,8 @@ void SlumpSeries::halve()
             const Bucket& c = buckets_[i + 1];
             if (c.minPoints < b.minPoints) b.minGame = c.minGame, b.minPoints = c.minPoints;
             if (c.maxPoints > b.maxPoints) b.maxGame = c.maxGame, b.maxPoints = c.maxPoints;
-            if (b.jackpotGame == 0) b.jackpotGame = c.jackpotGame, b.jackpotPoints = c.jackpotPoints;
+            if (b.jackpotGame == 0)
+                b.jackpotGame = c.jackpotGame, b.jackpotPoints = c.jackpotPoints;
         }
         merged.push_back(b);
     }
@@ -48,8 +47,7 @@ void SlumpSeries::halve()
 namespace {
 
 // A step of 1, 2 or 5 times a power of ten giving about five grid lines.
-double niceStep(double range)
-{
+double niceStep(double range) {
     const double raw = std::max(range, 1.0) / 5;
     const double magnitude = std::pow(10, std::floor(std::log10(raw)));
     for (double m : {1.0, 2.0, 5.0})
@@ -57,15 +55,13 @@ double niceStep(double range)
     return 10 * magnitude;
 }
 
-std::string num(double v)
-{
+std::string num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
 }
 
-std::string label(double v)
-{
+std::string label(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f", v);
     return buf;
@@ -77,13 +73,13 @@ constexpr std::array<const char*, 10> kColours{"#1f77b4", "#ff7f0e", "#2ca02c", 
 
 } // namespace
 
-std::string slumpSvg(const std::vector<SlumpSeries>& machines, const std::string& subtitle)
-{
+std::string slumpSvg(const std::vector<SlumpSeries>& machines, const std::string& subtitle) {
     constexpr double width = 960, height = 540, left = 80, right = 20, top = 50, bottom = 50;
     double maxGame = 1, low = 0, high = 0;
     for (const SlumpSeries& s : machines)
         for (const auto& b : s.buckets()) {
-            maxGame = std::max({maxGame, static_cast<double>(b.minGame), static_cast<double>(b.maxGame)});
+            maxGame =
+                std::max({maxGame, static_cast<double>(b.minGame), static_cast<double>(b.maxGame)});
             low = std::min(low, static_cast<double>(b.minPoints));
             high = std::max(high, static_cast<double>(b.maxPoints));
         }
@@ -97,19 +93,21 @@ std::string slumpSvg(const std::vector<SlumpSeries>& machines, const std::string
         return top + (high - points) / (high - low) * (height - top - bottom);
     };
 
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"540\" "
-                      "viewBox=\"0 0 960 540\" font-family=\"sans-serif\" font-size=\"12\">\n"
-                      "<rect width=\"960\" height=\"540\" fill=\"white\"/>\n"
-                      "<text x=\"480\" y=\"22\" text-anchor=\"middle\" font-size=\"16\">Slump graph: "
-                      "points against games</text>\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"540\" "
+        "viewBox=\"0 0 960 540\" font-family=\"sans-serif\" font-size=\"12\">\n"
+        "<rect width=\"960\" height=\"540\" fill=\"white\"/>\n"
+        "<text x=\"480\" y=\"22\" text-anchor=\"middle\" font-size=\"16\">Slump graph: "
+        "points against games</text>\n";
     svg += "<text x=\"480\" y=\"40\" text-anchor=\"middle\" fill=\"#555\">" + subtitle +
            "; dots mark jackpots</text>\n";
     // Grid and axes.
     for (double v = low; v <= high + yStep / 2; v += yStep) {
         const bool zero = std::abs(v) < yStep / 2;
-        svg += "<line x1=\"" + num(left) + "\" x2=\"" + num(width - right) + "\" y1=\"" + num(y(v)) +
-               "\" y2=\"" + num(y(v)) + "\" stroke=\"" + (zero ? "#444" : "#ddd") + "\"/>\n";
+        svg += "<line x1=\"" + num(left) + "\" x2=\"" + num(width - right) + "\" y1=\"" +
+               num(y(v)) + "\" y2=\"" + num(y(v)) + "\" stroke=\"" + (zero ? "#444" : "#ddd") +
+               "\"/>\n";
         svg += "<text x=\"" + num(left - 6) + "\" y=\"" + num(y(v) + 4) +
                "\" text-anchor=\"end\">" + label(v) + "</text>\n";
     }
@@ -133,7 +131,8 @@ std::string slumpSvg(const std::vector<SlumpSeries>& machines, const std::string
             // The lowest and highest points of the bucket, in the order they came.
             const bool minFirst = b.minGame <= b.maxGame;
             const auto point = [&](std::int64_t game, std::int64_t points) {
-                line += " " + num(x(static_cast<double>(game))) + "," + num(y(static_cast<double>(points)));
+                line += " " + num(x(static_cast<double>(game))) + "," +
+                        num(y(static_cast<double>(points)));
             };
             point(minFirst ? b.minGame : b.maxGame, minFirst ? b.minPoints : b.maxPoints);
             if (b.minGame != b.maxGame)
@@ -144,14 +143,16 @@ std::string slumpSvg(const std::vector<SlumpSeries>& machines, const std::string
         }
         svg += line + "\"/>\n";
         if (!dots.empty())
-            svg += "<g fill=\"" + std::string(colour) + "\" fill-opacity=\"0.6\">" + dots + "</g>\n";
+            svg +=
+                "<g fill=\"" + std::string(colour) + "\" fill-opacity=\"0.6\">" + dots + "</g>\n";
     }
     if (machines.size() > 1 && machines.size() <= kColours.size())
         for (std::size_t m = 0; m < machines.size(); ++m) {
             const double ly = top + 14 + 16 * static_cast<double>(m);
-            svg += "<rect x=\"" + num(left + 10) + "\" y=\"" + num(ly - 9) + "\" width=\"12\" height=\"3\" fill=\"" +
-                   kColours[m] + "\"/><text x=\"" + num(left + 28) + "\" y=\"" + num(ly) +
-                   "\">machine " + std::to_string(m) + "</text>\n";
+            svg += "<rect x=\"" + num(left + 10) + "\" y=\"" + num(ly - 9) +
+                   "\" width=\"12\" height=\"3\" fill=\"" + kColours[m] + "\"/><text x=\"" +
+                   num(left + 28) + "\" y=\"" + num(ly) + "\">machine " + std::to_string(m) +
+                   "</text>\n";
         }
     svg += "</svg>\n";
     return svg;

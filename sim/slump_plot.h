@@ -11,7 +11,7 @@
 namespace marovel::sim {
 
 class SlumpSeries {
-public:
+  public:
     struct Bucket {
         std::int64_t minGame = 0, minPoints = 0, maxGame = 0, maxPoints = 0;
         std::int64_t jackpotGame = 0, jackpotPoints = 0; // the bucket's first jackpot; game 0: none
@@ -25,7 +25,7 @@ public:
     const std::vector<Bucket>& buckets() const { return buckets_; }
     std::int64_t gamesPerBucket() const { return width_; }
 
-private:
+  private:
     void halve();
 
     std::size_t maxBuckets_;

@@ -5,8 +5,7 @@
 namespace marovel::sim {
 namespace {
 
-template <class T, std::size_t N> void addInto(std::array<T, N>& a, const std::array<T, N>& b)
-{
+template <class T, std::size_t N> void addInto(std::array<T, N>& a, const std::array<T, N>& b) {
     for (std::size_t i = 0; i < N; ++i) {
         if constexpr (std::is_integral_v<T>)
             a[i] += b[i];
@@ -19,8 +18,7 @@ constexpr Ms kNextGame = 1500; // the next game starts this long after a game en
 
 } // namespace
 
-void Tally::add(const Tally& o)
-{
+void Tally::add(const Tally& o) {
     addInto(games, o.games);
     addInto(reaches, o.reaches);
     addInto(jackpots, o.jackpots);
@@ -41,8 +39,7 @@ void Tally::add(const Tally& o)
     sessionsAboveZero += o.sessionsAboveZero;
 }
 
-int actionIndex(const GameRecord& g)
-{
+int actionIndex(const GameRecord& g) {
     const auto a = [&](Action plain, Action notice) {
         return static_cast<int>(g.notice ? notice : plain);
     };
@@ -59,12 +56,9 @@ int actionIndex(const GameRecord& g)
 }
 
 Statistics::Statistics(int segments, std::int64_t sessionGames)
-    : batches_(static_cast<std::size_t>(std::max(segments, 0))), sessionGames_(sessionGames)
-{
-}
+    : batches_(static_cast<std::size_t>(std::max(segments, 0))), sessionGames_(sessionGames) {}
 
-void Statistics::add(const GameRecord& g, int segment)
-{
+void Statistics::add(const GameRecord& g, int segment) {
     Tally& t = batches_[static_cast<std::size_t>(segment)];
     const int mode = g.kakuhen ? kInside : kOutside;
     const auto m = static_cast<std::size_t>(mode);
@@ -86,7 +80,9 @@ void Statistics::add(const GameRecord& g, int segment)
     longestDrySpell_ = std::max(longestDrySpell_, sincePayout_);
     if (g.jackpot != JackpotKind::None) {
         ++t.jackpots[m];
-        const int kind = g.jackpot == JackpotKind::Kakuhen ? 0 : g.jackpot == JackpotKind::Relottery ? 1 : 2;
+        const int kind = g.jackpot == JackpotKind::Kakuhen     ? 0
+                         : g.jackpot == JackpotKind::Relottery ? 1
+                                                               : 2;
         ++t.kinds[static_cast<std::size_t>(kind)];
 
         ++t.drySpells[m];
@@ -106,7 +102,8 @@ void Statistics::add(const GameRecord& g, int segment)
         if (chain_ > 0 && g.jackpot == JackpotKind::Normal) {
             ++t.chains;
             t.chainJackpots += chain_;
-            ++t.chainsOf[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
+            ++t.chainsOf[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) -
+                                                  1)];
             longestStreak_ = std::max(longestStreak_, chain_);
             chain_ = 0;
         }
@@ -123,19 +120,19 @@ void Statistics::add(const GameRecord& g, int segment)
     }
 }
 
-void Statistics::merge(const Statistics& o, int firstBatch)
-{
+void Statistics::merge(const Statistics& o, int firstBatch) {
     for (std::size_t i = 0; i < o.batches_.size(); ++i)
         batches_.at(static_cast<std::size_t>(firstBatch) + i).add(o.batches_[i]);
     longestDrySpell_ = std::max(longestDrySpell_, o.longestDrySpell_);
     longestStreak_ = std::max(longestStreak_, o.longestStreak_);
-    for (const auto& [points, count] : o.sessionOutcomes_) sessionOutcomes_[points] += count;
+    for (const auto& [points, count] : o.sessionOutcomes_)
+        sessionOutcomes_[points] += count;
 }
 
-Tally Statistics::total() const
-{
+Tally Statistics::total() const {
     Tally t;
-    for (const Tally& b : batches_) t.add(b);
+    for (const Tally& b : batches_)
+        t.add(b);
     return t;
 }
 

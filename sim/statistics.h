@@ -24,8 +24,8 @@ struct Tally {
     PerMode<std::int64_t> games{}, reaches{}, jackpots{}, cycleMs{};
     PerMode<std::array<std::int64_t, kActions>> actions{};
     std::array<std::int64_t, kKinds> kinds{};
-    std::int64_t spells = 0; // kakuhen spells begun
-    std::int64_t points = 0; // change of the points over the games
+    std::int64_t spells = 0;                            // kakuhen spells begun
+    std::int64_t points = 0;                            // change of the points over the games
     PerMode<std::int64_t> drySpells{}, drySpellGames{}; // dry spells ended by a payout
     std::array<std::int64_t, kDryOutside.size()> dryOutsideAtLeast{};
     std::array<std::int64_t, kDryInside.size()> dryInsideAtLeast{};
@@ -38,7 +38,7 @@ struct Tally {
 };
 
 class Statistics {
-public:
+  public:
     // segments: batches this machine's games are split into (0 for a sum of machines that
     // only merges); sessionGames: 0 for none.
     explicit Statistics(int segments = 1, std::int64_t sessionGames = 0);
@@ -56,7 +56,7 @@ public:
     // Points at the end of each session of sessionGames games: value -> sessions.
     const std::map<std::int64_t, std::int64_t>& sessionOutcomes() const { return sessionOutcomes_; }
 
-private:
+  private:
     std::vector<Tally> batches_;
     std::int64_t sessionGames_;
     std::int64_t longestDrySpell_ = 0, longestStreak_ = 0;

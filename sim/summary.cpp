@@ -10,70 +10,70 @@ namespace {
 
 constexpr double kHourMs = 3'600'000.0;
 
-double d(std::int64_t v) { return static_cast<double>(v); }
+double d(std::int64_t v) {
+    return static_cast<double>(v);
+}
 
 // (base)^(k) kept as a formula: the exact fraction would have hundreds of digits.
-Exact power(const Rational& base, int k)
-{
+Exact power(const Rational& base, int k) {
     return {std::pow(base.toDouble(), k), "(" + base.str() + ")^" + std::to_string(k)};
 }
 
-std::string modeName(int m) { return m == kOutside ? "outside kakuhen mode" : "in kakuhen mode"; }
-std::string modeKey(int m) { return m == kOutside ? "outside" : "inside"; }
+std::string modeName(int m) {
+    return m == kOutside ? "outside kakuhen mode" : "in kakuhen mode";
+}
+std::string modeKey(int m) {
+    return m == kOutside ? "outside" : "inside";
+}
 
 class Builder {
-public:
+  public:
     explicit Builder(const Statistics& stats) : batches_(stats.batches()), total_(stats.total()) {}
 
     const Tally& total() const { return total_; }
 
     // A ratio of sums over games, its interval by batch means.
     Figure ratio(std::string key, std::string label, Format format, const TallyValue& y,
-                 const TallyValue& x, std::optional<Exact> theory, std::string note = {}) const
-    {
+                 const TallyValue& x, std::optional<Exact> theory, std::string note = {}) const {
         return figure(ratioEstimate(batches_, y, x), std::move(key), std::move(label), format,
                       std::move(theory), std::move(note));
     }
 
     // A share of independent trials, its interval by Wilson's score.
     Figure share(std::string key, std::string label, Format format, const TallyValue& y,
-                 const TallyValue& x, std::optional<Exact> theory, std::string note = {}) const
-    {
+                 const TallyValue& x, std::optional<Exact> theory, std::string note = {}) const {
         return figure(wilsonEstimate(y(total_), x(total_)), std::move(key), std::move(label),
                       format, std::move(theory), std::move(note));
     }
 
     static Figure figure(const Estimate& e, std::string key, std::string label, Format format,
-                         std::optional<Exact> theory, std::string note)
-    {
-        Figure f{std::move(key), std::move(label), format, e.value, std::nullopt, std::move(theory),
-                 std::move(note)};
+                         std::optional<Exact> theory, std::string note) {
+        Figure f{std::move(key), std::move(label),  format,         e.value,
+                 std::nullopt,   std::move(theory), std::move(note)};
         if (!std::isnan(e.low)) f.interval = e;
         return f;
     }
 
     static Figure observedOnly(std::string key, std::string label, Format format, double value,
-                               std::string note = "observed only")
-    {
-        return {std::move(key), std::move(label), format, value, std::nullopt, std::nullopt,
-                std::move(note)};
+                               std::string note = "observed only") {
+        return {std::move(key), std::move(label), format,         value,
+                std::nullopt,   std::nullopt,     std::move(note)};
     }
 
-private:
+  private:
     const std::vector<Tally>& batches_;
     Tally total_;
 };
 
-Section perGame(const Builder& b, const Theory& th)
-{
+Section perGame(const Builder& b, const Theory& th) {
     Section s{"Per game", {}};
     for (int m = 0; m < kModes; ++m) {
         const auto mi = static_cast<std::size_t>(m);
         const ModeTheory& mt = th.mode[mi];
         const auto games = [mi](const Tally& t) { return d(t.games[mi]); };
-        s.figures.push_back(b.share("reach_rate_" + modeKey(m), "reach rate, " + modeName(m),
-                                    Format::Share, [mi](const Tally& t) { return d(t.reaches[mi]); },
-                                    games, exact(mt.reach)));
+        s.figures.push_back(b.share(
+            "reach_rate_" + modeKey(m), "reach rate, " + modeName(m), Format::Share,
+            [mi](const Tally& t) { return d(t.reaches[mi]); }, games, exact(mt.reach)));
         s.figures.push_back(b.share(
             "jackpot_rate_" + modeKey(m), "jackpot rate, " + modeName(m), Format::Odds,
             [mi](const Tally& t) { return d(t.jackpots[mi]); }, games, exact(mt.jackpot),
@@ -86,8 +86,7 @@ Section perGame(const Builder& b, const Theory& th)
     return s;
 }
 
-Section reachActions(const Builder& b, const Theory& th, int m)
-{
+Section reachActions(const Builder& b, const Theory& th, int m) {
     const auto mi = static_cast<std::size_t>(m);
     const ModeTheory& mt = th.mode[mi];
     Section s{"Reach actions " + modeName(m) + " (share of reaches)", {}};
@@ -97,17 +96,18 @@ Section reachActions(const Builder& b, const Theory& th, int m)
         std::string key(kActionLabels[ai]);
         for (char& c : key)
             if (c == ' ') c = '_';
-        s.figures.push_back(b.share(key + "_" + modeKey(m), std::string(kActionLabels[ai]),
-                                    Format::Share,
-                                    [mi, ai](const Tally& t) { return d(t.actions[mi][ai]); },
-                                    reaches, exact(mt.action[ai])));
+        s.figures.push_back(b.share(
+            key + "_" + modeKey(m), std::string(kActionLabels[ai]), Format::Share,
+            [mi, ai](const Tally& t) { return d(t.actions[mi][ai]); }, reaches,
+            exact(mt.action[ai])));
     }
     for (int k = 0; k < kShown; ++k) {
         const auto ki = static_cast<std::size_t>(k);
         const auto shown = [mi, k](const Tally& t) {
             std::int64_t n = 0;
             for (int a = 0; a < kActions; ++a)
-                if (shownOf(static_cast<Action>(a)) == k) n += t.actions[mi][static_cast<std::size_t>(a)];
+                if (shownOf(static_cast<Action>(a)) == k)
+                    n += t.actions[mi][static_cast<std::size_t>(a)];
             return d(n);
         };
         const auto shownHits = [mi, k](const Tally& t) {
@@ -130,15 +130,14 @@ Section reachActions(const Builder& b, const Theory& th, int m)
     return s;
 }
 
-Section jackpots(const Builder& b, const Theory& th)
-{
+Section jackpots(const Builder& b, const Theory& th) {
     Section s{"Jackpots (share of jackpots)", {}};
     const auto all = [](const Tally& t) { return d(t.kinds[0] + t.kinds[1] + t.kinds[2]); };
     const std::array<std::string, kKinds> keys{"kakuhen", "relottery", "normal"};
     for (std::size_t k = 0; k < kKinds; ++k)
-        s.figures.push_back(b.share("jackpot_kind_" + keys[k], std::string(kKindLabels[k]),
-                                    Format::Share, [k](const Tally& t) { return d(t.kinds[k]); },
-                                    all, exact(th.kind[k])));
+        s.figures.push_back(b.share(
+            "jackpot_kind_" + keys[k], std::string(kKindLabels[k]), Format::Share,
+            [k](const Tally& t) { return d(t.kinds[k]); }, all, exact(th.kind[k])));
     s.figures.push_back(b.share(
         "jackpot_kind_kakuhen_or_relottery", "leading into kakuhen mode", Format::Share,
         [](const Tally& t) { return d(t.kinds[0] + t.kinds[1]); }, all, exact(th.streakContinues),
@@ -146,8 +145,7 @@ Section jackpots(const Builder& b, const Theory& th)
     return s;
 }
 
-Section kakuhen(const Builder& b, const Theory& th)
-{
+Section kakuhen(const Builder& b, const Theory& th) {
     Section s{"Kakuhen mode", {}};
     s.figures.push_back(b.ratio(
         "kakuhen_game_share", "share of games played in kakuhen mode", Format::Share,
@@ -155,49 +153,50 @@ Section kakuhen(const Builder& b, const Theory& th)
         [](const Tally& t) { return d(t.allGames()); }, exact(th.kakuhenGames)));
     s.figures.push_back(b.ratio(
         "games_per_kakuhen_spell", "games per kakuhen spell", Format::Number,
-        [](const Tally& t) { return d(t.games[kInside]); }, [](const Tally& t) { return d(t.spells); },
-        exact(th.gamesPerSpell)));
+        [](const Tally& t) { return d(t.games[kInside]); },
+        [](const Tally& t) { return d(t.spells); }, exact(th.gamesPerSpell)));
     return s;
 }
 
-Section pointsAndTime(const Builder& b, const Theory& th)
-{
+Section pointsAndTime(const Builder& b, const Theory& th) {
     Section s{"Points and time (a game cycle: from a game start to the next)", {}};
     const auto games = [](const Tally& t) { return d(t.allGames()); };
     const auto cycle = [](const Tally& t) { return d(t.cycleMs[0] + t.cycleMs[1]); };
     const std::string stops = "exact mean over the 14 stop positions";
-    s.figures.push_back(b.ratio("points_per_game", "points per game", Format::Number,
-                                [](const Tally& t) { return d(t.points); }, games,
-                                exact(th.pointsPerGame)));
-    s.figures.push_back(b.ratio("points_per_hour", "points per machine-hour", Format::Number,
-                                [](const Tally& t) { return d(t.points) * kHourMs; }, cycle,
-                                exact(th.pointsPerHour), stops));
-    s.figures.push_back(b.ratio("games_per_hour", "games per machine-hour", Format::Number,
-                                [](const Tally& t) { return d(t.allGames()) * kHourMs; }, cycle,
-                                exact(th.gamesPerHour), stops));
+    s.figures.push_back(b.ratio(
+        "points_per_game", "points per game", Format::Number,
+        [](const Tally& t) { return d(t.points); }, games, exact(th.pointsPerGame)));
+    s.figures.push_back(b.ratio(
+        "points_per_hour", "points per machine-hour", Format::Number,
+        [](const Tally& t) { return d(t.points) * kHourMs; }, cycle, exact(th.pointsPerHour),
+        stops));
+    s.figures.push_back(b.ratio(
+        "games_per_hour", "games per machine-hour", Format::Number,
+        [](const Tally& t) { return d(t.allGames()) * kHourMs; }, cycle, exact(th.gamesPerHour),
+        stops));
     for (int m = 0; m < kModes; ++m) {
         const auto mi = static_cast<std::size_t>(m);
         s.figures.push_back(b.ratio(
-            "game_ms_" + modeKey(m), "game cycle in ms, " + modeName(m),
-            Format::Number, [mi](const Tally& t) { return d(t.cycleMs[mi]); },
-            [mi](const Tally& t) { return d(t.games[mi]); }, exact(th.mode[mi].meanCycleMs), stops));
+            "game_ms_" + modeKey(m), "game cycle in ms, " + modeName(m), Format::Number,
+            [mi](const Tally& t) { return d(t.cycleMs[mi]); },
+            [mi](const Tally& t) { return d(t.games[mi]); }, exact(th.mode[mi].meanCycleMs),
+            stops));
     }
-    s.figures.push_back(b.ratio("game_ms", "game cycle in ms, all games",
-                                Format::Number, cycle, games, exact(th.meanCycleMs), stops));
+    s.figures.push_back(b.ratio("game_ms", "game cycle in ms, all games", Format::Number, cycle,
+                                games, exact(th.meanCycleMs), stops));
     return s;
 }
 
-Section drySpells(const Builder& b, const Theory& th, const Statistics& stats)
-{
+Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
     Section s{"Dry spells (games from one payout to the next)", {}};
     for (int m = 0; m < kModes; ++m) {
         const auto mi = static_cast<std::size_t>(m);
         const Rational jackpot = th.mode[mi].jackpot;
         const auto spells = [mi](const Tally& t) { return d(t.drySpells[mi]); };
-        s.figures.push_back(b.ratio("dry_spell_mean_" + modeKey(m), "mean, " + modeName(m),
-                                    Format::Number,
-                                    [mi](const Tally& t) { return d(t.drySpellGames[mi]); }, spells,
-                                    exact(th.mode[mi].meanDrySpell)));
+        s.figures.push_back(b.ratio(
+            "dry_spell_mean_" + modeKey(m), "mean, " + modeName(m), Format::Number,
+            [mi](const Tally& t) { return d(t.drySpellGames[mi]); }, spells,
+            exact(th.mode[mi].meanDrySpell)));
         const auto add = [&](auto& bounds, auto member) {
             for (std::size_t i = 0; i < bounds.size(); ++i) {
                 const int atLeast = bounds[i];
@@ -226,23 +225,25 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats)
     return s;
 }
 
-Section streaks(const Builder& b, const Theory& th, const Statistics& stats)
-{
+Section streaks(const Builder& b, const Theory& th, const Statistics& stats) {
     Section s{"Streaks (jackpots per chain: from a jackpot outside kakuhen mode while kakuhen "
               "mode goes on)",
               {}};
     const auto chains = [](const Tally& t) { return d(t.chains); };
-    s.figures.push_back(Builder::observedOnly("chains", "chains", Format::Whole,
-                                              d(b.total().chains), "count"));
-    s.figures.push_back(b.ratio("streak_mean", "mean jackpots per chain", Format::Number,
-                                [](const Tally& t) { return d(t.chainJackpots); }, chains,
-                                exact(th.meanStreak)));
+    s.figures.push_back(
+        Builder::observedOnly("chains", "chains", Format::Whole, d(b.total().chains), "count"));
+    s.figures.push_back(b.ratio(
+        "streak_mean", "mean jackpots per chain", Format::Number,
+        [](const Tally& t) { return d(t.chainJackpots); }, chains, exact(th.meanStreak)));
     for (int k = 1; k <= kStreakBuckets; ++k) {
         const auto ki = static_cast<std::size_t>(k - 1);
         const bool last = k == kStreakBuckets;
         s.figures.push_back(b.share(
             "streak_" + std::to_string(k) + (last ? "_or_more" : ""),
-            "  " + std::to_string(k) + (last ? " jackpots or more" : k == 1 ? " jackpot" : " jackpots"),
+            "  " + std::to_string(k) +
+                (last     ? " jackpots or more"
+                 : k == 1 ? " jackpot"
+                          : " jackpots"),
             Format::Share, [ki](const Tally& t) { return d(t.chainsOf[ki]); }, chains,
             exact(last ? th.streakAtLeast(k) : th.streakShare(k))));
     }
@@ -251,27 +252,28 @@ Section streaks(const Builder& b, const Theory& th, const Statistics& stats)
     return s;
 }
 
-Section sessions(const Builder& b, const Theory& th, const Statistics& stats)
-{
+Section sessions(const Builder& b, const Theory& th, const Statistics& stats) {
     const std::int64_t k = stats.sessionGames();
     Section s{"Sessions of " + std::to_string(k) + " games (points at the end)", {}};
     const auto count = [](const Tally& t) { return d(t.sessions); };
     s.figures.push_back(Builder::observedOnly("sessions", "sessions", Format::Whole,
                                               d(b.total().sessions), "count"));
-    s.figures.push_back(b.ratio("session_mean", "mean", Format::Number,
-                                [](const Tally& t) { return d(t.sessionPoints); }, count,
-                                exact(Rational(k) * th.pointsPerGame),
-                                "theory: from a machine in its long-run state"));
+    s.figures.push_back(b.ratio(
+        "session_mean", "mean", Format::Number, [](const Tally& t) { return d(t.sessionPoints); },
+        count, exact(Rational(k) * th.pointsPerGame),
+        "theory: from a machine in its long-run state"));
     // Median and spread from the distribution of outcomes.
     const auto& outcomes = stats.sessionOutcomes();
     std::int64_t n = 0;
     double sum = 0;
-    for (const auto& [points, c] : outcomes) n += c, sum += d(points) * d(c);
+    for (const auto& [points, c] : outcomes)
+        n += c, sum += d(points) * d(c);
     double median = std::numeric_limits<double>::quiet_NaN(), sd = median;
     if (n > 0) {
         const double mean = sum / d(n);
         double squares = 0;
-        for (const auto& [points, c] : outcomes) squares += (d(points) - mean) * (d(points) - mean) * d(c);
+        for (const auto& [points, c] : outcomes)
+            squares += (d(points) - mean) * (d(points) - mean) * d(c);
         if (n > 1) sd = std::sqrt(squares / d(n - 1));
         // The middle one, or the mean of the middle two.
         const auto at = [&](std::int64_t index) {
@@ -285,24 +287,25 @@ Section sessions(const Builder& b, const Theory& th, const Statistics& stats)
     s.figures.push_back(Builder::observedOnly("session_median", "median", Format::Number, median));
     s.figures.push_back(
         Builder::observedOnly("session_sd", "standard deviation", Format::Number, sd));
-    s.figures.push_back(b.share("session_above_zero", "share ending above zero", Format::Share,
-                                [](const Tally& t) { return d(t.sessionsAboveZero); }, count,
-                                std::nullopt, "observed only"));
+    s.figures.push_back(b.share(
+        "session_above_zero", "share ending above zero", Format::Share,
+        [](const Tally& t) { return d(t.sessionsAboveZero); }, count, std::nullopt,
+        "observed only"));
     return s;
 }
 
 } // namespace
 
-Exact exact(const Rational& r) { return {r.toDouble(), r.str()}; }
+Exact exact(const Rational& r) {
+    return {r.toDouble(), r.str()};
+}
 
-std::optional<bool> Figure::within() const
-{
+std::optional<bool> Figure::within() const {
     if (!interval || !theory) return std::nullopt;
     return interval->low <= theory->value && theory->value <= interval->high;
 }
 
-Summary summarize(const Statistics& stats, const RunInfo& run)
-{
+Summary summarize(const Statistics& stats, const RunInfo& run) {
     const Theory& th = theory();
     const Builder b(stats);
     Summary s{run, {}, 0, 0, 0};

@@ -43,14 +43,14 @@ struct Section {
 // How the run was set up and how far it went.
 struct RunInfo {
     std::uint64_t seed = 0;
-    bool seedChosen = false;      // picked at random, not given
+    bool seedChosen = false; // picked at random, not given
     int machines = 1;
     std::optional<std::int64_t> gamesEach;
     std::optional<double> hoursEach;
-    std::string drawScript;       // empty: seeded draws
+    std::string drawScript; // empty: seeded draws
     std::int64_t sessionGames = 0;
-    std::int64_t games = 0;       // games ended, all machines
-    double machineHours = 0;      // all machines
+    std::int64_t games = 0;  // games ended, all machines
+    double machineHours = 0; // all machines
 };
 
 struct Summary {

@@ -40,28 +40,29 @@
 // positions under that distribution.
 #include "sim/theory.h"
 
-
 namespace marovel::sim {
 namespace {
 
 constexpr int kSymbols = 14;
 using Dist = std::array<Rational, kSymbols>; // over the 14 symbols
 
-constexpr bool isKakuhenSymbol(int s) { return s == 1 || s == 3 || s == 5 || s == 7 || s == 9; }
+constexpr bool isKakuhenSymbol(int s) {
+    return s == 1 || s == 3 || s == 5 || s == 7 || s == 9;
+}
 
 // Draw(n) = v with chance 1/n.
-Rational chance(int n) { return Rational(1, n); }
+Rational chance(int n) {
+    return Rational(1, n);
+}
 
-Dist uniform()
-{
+Dist uniform() {
     Dist d;
     d.fill(chance(kSymbols));
     return d;
 }
 
 // The miss target: b = Draw(14); b = L is moved to the symbol below (1 below 0).
-Dist missTarget()
-{
+Dist missTarget() {
     Dist d{};
     for (int left = 0; left < kSymbols; ++left)
         for (int b = 0; b < kSymbols; ++b) {
@@ -72,8 +73,7 @@ Dist missTarget()
 }
 
 // The near-miss symbol |L + o| mod 14 with o = -1 or 1 by Draw(2).
-Dist nearMiss()
-{
+Dist nearMiss() {
     Dist d{};
     for (int left = 0; left < kSymbols; ++left)
         for (int o : {-1, 1}) {
@@ -85,8 +85,8 @@ Dist nearMiss()
 }
 
 struct Timing {
-    int reachTest;   // after the game start
-    int noReachEnd;  // centre stop of a game without reach
+    int reachTest;      // after the game start
+    int noReachEnd;     // centre stop of a game without reach
     int firstPollShift; // symbols the centre reel moves on from c until the first poll
 };
 
@@ -94,8 +94,7 @@ constexpr int kLottery = 2, kOpening = 2000, kFirstPoll = 5001, kWait = 5000, kS
               kSpinStep = 30, kRevival = 2000, kDisplay = 7100, kRelotteryDisplay = 10100,
               kNextGame = 1500;
 
-constexpr Timing timing(int mode)
-{
+constexpr Timing timing(int mode) {
     const int left = mode == kOutside ? 2000 : 1000;
     const int right = mode == kOutside ? 1000 : 700;
     const int centre = right;
@@ -108,15 +107,14 @@ constexpr Timing timing(int mode)
     return {reachTest, reachTest + centre, fast + slow - 1};
 }
 
-constexpr bool isRevival(Action a)
-{
-    return a == Action::NormalRevival || a == Action::SuperRevival || a == Action::NoticeSuperRevival;
+constexpr bool isRevival(Action a) {
+    return a == Action::NormalRevival || a == Action::SuperRevival ||
+           a == Action::NoticeSuperRevival;
 }
 
 // Mean game length of a reach action whose first stop wants a symbol drawn from `wanted`, with
 // c drawn from `c`; a hit's display counted as without re-lottery.
-Rational meanLength(int mode, Action action, const Dist& c, const Dist& wanted)
-{
+Rational meanLength(int mode, Action action, const Dist& c, const Dist& wanted) {
     Rational sum = 0;
     for (int x = 0; x < kSymbols; ++x)
         for (int y = 0; y < kSymbols; ++y)
@@ -128,8 +126,7 @@ Rational meanLength(int mode, Action action, const Dist& c, const Dist& wanted)
 // Draw(20) values per reach action, hit side then miss side.
 constexpr std::array<int, kActions> kActionDraws{1, 1, 4, 2, 8, 4, 12, 6, 2};
 
-Theory derive()
-{
+Theory derive() {
     Theory t;
     const std::array<int, kModes> forcedN{12, 3}, hitN{9, 3};
     for (int m = 0; m < kModes; ++m) {
@@ -161,7 +158,8 @@ Theory derive()
             t.kind[0] += chance(kSymbols);
             continue;
         }
-        for (int d = 0; d < 5; ++d) t.kind[d == 2 ? 1 : 2] += chance(kSymbols) * chance(5);
+        for (int d = 0; d < 5; ++d)
+            t.kind[d == 2 ? 1 : 2] += chance(kSymbols) * chance(5);
     }
     t.streakContinues = t.kind[0] + t.kind[1];
 
@@ -205,7 +203,8 @@ Theory derive()
         }
     }
     for (int m = 0; m < kModes; ++m)
-        for (Rational& x : c[static_cast<std::size_t>(m)]) x = x / pi[static_cast<std::size_t>(m)];
+        for (Rational& x : c[static_cast<std::size_t>(m)])
+            x = x / pi[static_cast<std::size_t>(m)];
 
     const Rational relotteryExtra = t.kind[1] * (kRelotteryDisplay - kDisplay);
     const Dist any = uniform(), normalMiss = missTarget(), near = nearMiss();
@@ -217,11 +216,12 @@ Theory derive()
             const auto action = static_cast<Action>(a);
             // The first stop: the left symbol or a free target for the hits and the normal
             // revival, the miss target, or the near miss for the super revival and the misses.
-            const Dist& wanted = action == Action::NormalMiss ? normalMiss
-                                 : action == Action::SuperRevival || action == Action::NoticeSuperRevival ||
-                                         action == Action::SuperMiss || action == Action::NoticeSuperMiss
-                                     ? near
-                                     : any;
+            const Dist& wanted =
+                action == Action::NormalMiss ? normalMiss
+                : action == Action::SuperRevival || action == Action::NoticeSuperRevival ||
+                        action == Action::SuperMiss || action == Action::NoticeSuperMiss
+                    ? near
+                    : any;
             Rational length = meanLength(m, action, cm, wanted);
             if (isHit(action)) length += relotteryExtra;
             reachEnd += mt.action[static_cast<std::size_t>(a)] * length;
@@ -237,23 +237,26 @@ Theory derive()
 
 } // namespace
 
-std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool relottery)
-{
+std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool relottery) {
     const Timing tm = timing(mode);
     if (action < 0) return tm.noReachEnd;
     const int steps = (((wanted - c - tm.firstPollShift) % kSymbols) + kSymbols) % kSymbols;
-    std::int64_t end = tm.reachTest + kLottery + (steps == 0 ? kFirstPoll : kWait + kSlowStep * steps);
+    std::int64_t end =
+        tm.reachTest + kLottery + (steps == 0 ? kFirstPoll : kWait + kSlowStep * steps);
     const auto a = static_cast<Action>(action);
     if (isRevival(a)) end += kRevival;
     if (isHit(a)) end += relottery ? kRelotteryDisplay : kDisplay;
     return end;
 }
 
-Rational Theory::streakShare(int k) const { return streakAtLeast(k) * kind[2]; }
-Rational Theory::streakAtLeast(int k) const { return pow(streakContinues, k - 1); }
+Rational Theory::streakShare(int k) const {
+    return streakAtLeast(k) * kind[2];
+}
+Rational Theory::streakAtLeast(int k) const {
+    return pow(streakContinues, k - 1);
+}
 
-const Theory& theory()
-{
+const Theory& theory() {
     static const Theory t = derive();
     return t;
 }

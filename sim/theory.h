@@ -26,17 +26,18 @@ enum class Action {
 };
 inline constexpr int kActions = 9;
 inline constexpr std::array<std::string_view, kActions> kActionLabels{
-    "normal reach hit",  "normal reach revival",        "super reach hit",
-    "super reach revival", "notice super reach hit",   "notice super reach revival",
-    "normal reach miss", "super reach miss",            "notice super reach miss"};
-constexpr bool isHit(Action a) { return a <= Action::NoticeSuperRevival; }
+    "normal reach hit",    "normal reach revival",   "super reach hit",
+    "super reach revival", "notice super reach hit", "notice super reach revival",
+    "normal reach miss",   "super reach miss",       "notice super reach miss"};
+constexpr bool isHit(Action a) {
+    return a <= Action::NoticeSuperRevival;
+}
 
 // How a reach is shown: normal reach, super reach, notice super reach.
 inline constexpr int kShown = 3;
 inline constexpr std::array<std::string_view, kShown> kShownLabels{"normal reach", "super reach",
                                                                    "notice super reach"};
-constexpr int shownOf(Action a)
-{
+constexpr int shownOf(Action a) {
     switch (a) {
     case Action::NormalHit:
     case Action::NormalRevival:
@@ -54,28 +55,28 @@ inline constexpr std::array<std::string_view, kKinds> kKindLabels{"kakuhen jackp
                                                                   "normal jackpot"};
 
 struct ModeTheory {
-    Rational reach;                           // per game
-    Rational hit;                             // per reach
-    Rational jackpot;                         // per game
-    std::array<Rational, kActions> action;    // share of reaches
-    std::array<Rational, kShown> shown;       // share of reaches
-    std::array<Rational, kShown> shownHit;    // jackpots per reach so shown
-    Rational meanDrySpell;                    // games from one payout to the next
-    Rational meanCycleMs;                     // game start to the next game start
+    Rational reach;                        // per game
+    Rational hit;                          // per reach
+    Rational jackpot;                      // per game
+    std::array<Rational, kActions> action; // share of reaches
+    std::array<Rational, kShown> shown;    // share of reaches
+    std::array<Rational, kShown> shownHit; // jackpots per reach so shown
+    Rational meanDrySpell;                 // games from one payout to the next
+    Rational meanCycleMs;                  // game start to the next game start
 };
 
 struct Theory {
     std::array<ModeTheory, kModes> mode;
-    std::array<Rational, kKinds> kind;        // share of jackpots
-    Rational kakuhenGames;                    // share of games played in kakuhen mode
-    Rational gamesPerSpell;                   // games per kakuhen spell
+    std::array<Rational, kKinds> kind; // share of jackpots
+    Rational kakuhenGames;             // share of games played in kakuhen mode
+    Rational gamesPerSpell;            // games per kakuhen spell
     Rational jackpotPerGame;
     Rational pointsPerGame;
     Rational meanCycleMs;
     Rational gamesPerHour;
     Rational pointsPerHour;
-    Rational meanStreak;                      // jackpots per chain
-    Rational streakContinues;                 // chance that a jackpot leads into kakuhen mode
+    Rational meanStreak;      // jackpots per chain
+    Rational streakContinues; // chance that a jackpot leads into kakuhen mode
 
     // Chains of exactly k jackpots, and of at least k.
     Rational streakShare(int k) const;

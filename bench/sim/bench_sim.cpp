@@ -9,13 +9,11 @@
 #include "sim/simulation.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 
 namespace {
 
-void runGames(benchmark::State& state, int threads, std::int64_t games, bool skip)
-{
+void runGames(benchmark::State& state, int threads, std::int64_t games, bool skip) {
     marovel::sim::SimulationConfig config;
     config.seed = 20240501;
     config.machines = threads;
@@ -40,14 +38,23 @@ void runGames(benchmark::State& state, int threads, std::int64_t games, bool ski
     state.counters["ticks_per_game"] = allTicks / allGames;
 }
 
-void BM_MillionGames_OneThread(benchmark::State& state) { runGames(state, 1, 1'000'000, true); }
-void BM_MillionGames_TwoThreads(benchmark::State& state) { runGames(state, 2, 1'000'000, true); }
-void BM_HundredThousandGames_NoPollSkip(benchmark::State& state) { runGames(state, 1, 100'000, false); }
+void BM_MillionGames_OneThread(benchmark::State& state) {
+    runGames(state, 1, 1'000'000, true);
+}
+void BM_MillionGames_TwoThreads(benchmark::State& state) {
+    runGames(state, 2, 1'000'000, true);
+}
+void BM_HundredThousandGames_NoPollSkip(benchmark::State& state) {
+    runGames(state, 1, 100'000, false);
+}
 
 } // namespace
 
 BENCHMARK(BM_MillionGames_OneThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MillionGames_TwoThreads)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HundredThousandGames_NoPollSkip)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HundredThousandGames_NoPollSkip)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

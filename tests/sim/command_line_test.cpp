@@ -6,8 +6,7 @@
 namespace marovel::sim::testing {
 namespace {
 
-TEST(CommandLine, badInputGetsOneLineAndStatusTwoBeforeTheRunStarts)
-{
+TEST(CommandLine, badInputGetsOneLineAndStatusTwoBeforeTheRunStarts) {
     ScratchDir dir;
     const std::string malformed = dir.write("bad.txt", "14 4\n12 zero\n");
     const std::string missingDir = dir.file("no/such/folder/out");
@@ -38,7 +37,8 @@ TEST(CommandLine, badInputGetsOneLineAndStatusTwoBeforeTheRunStarts)
     };
     for (const auto& args : cases) {
         std::string shown;
-        for (const auto& a : args) shown += a + " ";
+        for (const auto& a : args)
+            shown += a + " ";
         SCOPED_TRACE(shown);
         const SimRun run = runSim(args);
         EXPECT_EQ(run.status, 2);
@@ -48,8 +48,7 @@ TEST(CommandLine, badInputGetsOneLineAndStatusTwoBeforeTheRunStarts)
     }
 }
 
-TEST(CommandLine, helpPrintsTheUsage)
-{
+TEST(CommandLine, helpPrintsTheUsage) {
     const SimRun run = runSim({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--games", "--hours", "--seed", "--machines", "--threads", "--trace",
@@ -57,8 +56,7 @@ TEST(CommandLine, helpPrintsTheUsage)
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
-TEST(CommandLine, hoursStopAtThatMachineTime)
-{
+TEST(CommandLine, hoursStopAtThatMachineTime) {
     const SimRun run = runSim({"--hours", "0.1", "--seed", "3", "--trace", "-", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = run.outLines();
@@ -74,15 +72,15 @@ TEST(CommandLine, hoursStopAtThatMachineTime)
     EXPECT_GT(lastEnd + 1'500 + 26'602, 360'000);
     EXPECT_GT(games, 10u);
     std::string rest;
-    for (std::size_t i = games; i < lines.size(); ++i) rest += lines[i] + "\n";
+    for (std::size_t i = games; i < lines.size(); ++i)
+        rest += lines[i] + "\n";
     const auto summary = nlohmann::json::parse(rest);
     EXPECT_EQ(summary["games"], games);
     EXPECT_EQ(summary["hours_per_machine"], 0.1);
     EXPECT_EQ(summary["games_per_machine"], nullptr);
 }
 
-TEST(CommandLine, theTextReportShowsTheLabelBesideTheRulesAndEveryFigureWithItsTheory)
-{
+TEST(CommandLine, theTextReportShowsTheLabelBesideTheRulesAndEveryFigureWithItsTheory) {
     const SimRun run = runSim({"--games", "400", "--seed", "8", "--session", "50"});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* text :
@@ -94,8 +92,7 @@ TEST(CommandLine, theTextReportShowsTheLabelBesideTheRulesAndEveryFigureWithItsT
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
-TEST(CommandLine, theJsonReportHoldsEveryFigureWithItsExactTheory)
-{
+TEST(CommandLine, theJsonReportHoldsEveryFigureWithItsExactTheory) {
     const SimRun run = runSim({"--games", "300", "--seed", "9", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto j = nlohmann::json::parse(run.out);
@@ -104,7 +101,8 @@ TEST(CommandLine, theJsonReportHoldsEveryFigureWithItsExactTheory)
     EXPECT_EQ(j["label"]["text"], "大当たり確率 1/58.14 ＆ 1/7.41");
     std::map<std::string, nlohmann::json> figures;
     for (const auto& section : j["sections"])
-        for (const auto& f : section["figures"]) figures[f["key"]] = f;
+        for (const auto& f : section["figures"])
+            figures[f["key"]] = f;
     EXPECT_EQ(figures.at("reach_rate_outside")["theory"]["exact"], "25/168");
     EXPECT_EQ(figures.at("jackpot_rate_inside")["theory"]["exact"], "8/63");
     EXPECT_EQ(figures.at("jackpot_kind_normal")["theory"]["exact"], "18/35");

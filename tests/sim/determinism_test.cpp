@@ -10,12 +10,15 @@ struct Outputs {
     std::string out, trace, plot;
 };
 
-Outputs runWith(const ScratchDir& dir, const std::string& threads, const std::vector<std::string>& extra)
-{
-    std::vector<std::string> args{"--games", "120", "--machines", "3", "--seed", "2024",
-                                  "--session", "20",  "--threads", threads,
-                                  "--trace", dir.file("trace-" + threads + ".jsonl"),
-                                  "--plot",  dir.file("plot-" + threads + ".svg")};
+Outputs runWith(const ScratchDir& dir, const std::string& threads,
+                const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"--games",    "120",
+                                  "--machines", "3",
+                                  "--seed",     "2024",
+                                  "--session",  "20",
+                                  "--threads",  threads,
+                                  "--trace",    dir.file("trace-" + threads + ".jsonl"),
+                                  "--plot",     dir.file("plot-" + threads + ".svg")};
     args.insert(args.end(), extra.begin(), extra.end());
     const SimRun run = runSim(args);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -24,8 +27,7 @@ Outputs runWith(const ScratchDir& dir, const std::string& threads, const std::ve
             ScratchDir::read(dir.file("plot-" + threads + ".svg"))};
 }
 
-TEST(Determinism, reportTraceAndPlotAreTheSameForOneTwoAndThreeThreads)
-{
+TEST(Determinism, reportTraceAndPlotAreTheSameForOneTwoAndThreeThreads) {
     ScratchDir dir;
     for (const std::vector<std::string>& extra :
          {std::vector<std::string>{}, std::vector<std::string>{"--json"}}) {
@@ -44,8 +46,7 @@ TEST(Determinism, reportTraceAndPlotAreTheSameForOneTwoAndThreeThreads)
     }
 }
 
-TEST(Determinism, traceLinesAreGroupedByMachineInMachineOrder)
-{
+TEST(Determinism, traceLinesAreGroupedByMachineInMachineOrder) {
     const SimRun run = runSim({"--games", "40", "--machines", "3", "--seed", "7", "--threads", "3",
                                "--trace", "-", "--json"});
     ASSERT_EQ(run.status, 0);
@@ -58,8 +59,7 @@ TEST(Determinism, traceLinesAreGroupedByMachineInMachineOrder)
     }
 }
 
-TEST(Determinism, machinesDrawIndependentlyAndTheSeedMatters)
-{
+TEST(Determinism, machinesDrawIndependentlyAndTheSeedMatters) {
     const auto trace = [](const std::string& seed, const std::string& machines) {
         return runSim({"--games", "30", "--machines", machines, "--seed", seed, "--trace", "-"})
             .outLines();
@@ -68,7 +68,8 @@ TEST(Determinism, machinesDrawIndependentlyAndTheSeedMatters)
     const auto b = trace("12", "2");
     const auto alone = trace("11", "1");
     // Machine 0's games do not depend on how many machines run beside it.
-    for (std::size_t i = 0; i < 30; ++i) EXPECT_EQ(a[i], alone[i]);
+    for (std::size_t i = 0; i < 30; ++i)
+        EXPECT_EQ(a[i], alone[i]);
     // Machine 1 plays other games than machine 0, and another seed other games again.
     std::string m0, m1, other;
     for (std::size_t i = 0; i < 30; ++i) {
@@ -80,15 +81,14 @@ TEST(Determinism, machinesDrawIndependentlyAndTheSeedMatters)
     EXPECT_NE(m0, other);
 }
 
-TEST(Determinism, withoutASeedOneIsChosenAndReportedSoThatTheRunCanBeRepeated)
-{
+TEST(Determinism, withoutASeedOneIsChosenAndReportedSoThatTheRunCanBeRepeated) {
     const SimRun first = runSim({"--games", "50"});
     ASSERT_EQ(first.status, 0);
     const std::string marker = "repeat with --seed ";
     const auto at = first.out.find(marker);
     ASSERT_NE(at, std::string::npos) << first.out;
-    const std::string seed = first.out.substr(at + marker.size(),
-                                              first.out.find(')', at) - at - marker.size());
+    const std::string seed =
+        first.out.substr(at + marker.size(), first.out.find(')', at) - at - marker.size());
     const SimRun again = runSim({"--games", "50", "--seed", seed});
     // The same figures; only the first line differs in how the seed came about.
     EXPECT_EQ(first.out.substr(first.out.find('\n')), again.out.substr(again.out.find('\n')));

@@ -1,16 +1,14 @@
 // Replays that do not fit the machine: a line with another n, a malformed line, a script that
 // runs out.
-#include "sim_runner.h"
-
 #include "sim/draw_script.h"
+#include "sim_runner.h"
 
 #include <sstream>
 
 namespace marovel::sim::testing {
 namespace {
 
-TEST(DrawScript, aLineWithAnotherNStopsTheRunWithStatusTwoNamingTheLineAndBothValues)
-{
+TEST(DrawScript, aLineWithAnotherNStopsTheRunWithStatusTwoNamingTheLineAndBothValues) {
     ScratchDir dir;
     // Line 3 (the second draw; line 2 is empty) holds Draw(9), where the right reel stop asks
     // for Draw(12).
@@ -22,8 +20,7 @@ TEST(DrawScript, aLineWithAnotherNStopsTheRunWithStatusTwoNamingTheLineAndBothVa
     EXPECT_EQ(run.out, "") << "no game ended, and no report";
 }
 
-TEST(DrawScript, aMismatchAfterSomeGamesKeepsTheTraceOfTheGamesThatEnded)
-{
+TEST(DrawScript, aMismatchAfterSomeGamesKeepsTheTraceOfTheGamesThatEnded) {
     ScratchDir dir;
     // Game 1 without reach, then game 2's right reel stop finds Draw(14) where it asks Draw(12).
     const std::string script = dir.write("draws.txt", "14 4\n12 0\n14 9\n14 2\n14 6\n14 1\n");
@@ -35,15 +32,14 @@ TEST(DrawScript, aMismatchAfterSomeGamesKeepsTheTraceOfTheGamesThatEnded)
     EXPECT_EQ(run.outLines()[0].rfind(R"({"machine":0,"game":1,)", 0), 0u);
 }
 
-TEST(DrawScript, malformedLinesAreRejectedBeforeTheRunStarts)
-{
+TEST(DrawScript, malformedLinesAreRejectedBeforeTheRunStarts) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"14 4\n12\n", "line 2"},       // one number
-        {"14 4\n12 0 3\n", "line 2"},   // three
-        {"14 x\n", "line 1"},           // not a number
-        {"14 14\n", "line 1"},          // v not below n
-        {"14 -1\n", "line 1"},          // v negative
-        {"0 0\n", "line 1"},            // n not positive
+        {"14 4\n12\n", "line 2"},     // one number
+        {"14 4\n12 0 3\n", "line 2"}, // three
+        {"14 x\n", "line 1"},         // not a number
+        {"14 14\n", "line 1"},        // v not below n
+        {"14 -1\n", "line 1"},        // v negative
+        {"0 0\n", "line 1"},          // n not positive
         {"\n\n14 4 # four\n", "line 3"},
     };
     ScratchDir dir;
@@ -59,11 +55,11 @@ TEST(DrawScript, malformedLinesAreRejectedBeforeTheRunStarts)
     }
 }
 
-TEST(DrawScript, anExhaustedScriptEndsTheRunAfterTheLastGameThatEnded)
-{
+TEST(DrawScript, anExhaustedScriptEndsTheRunAfterTheLastGameThatEnded) {
     ScratchDir dir;
     // One whole game, then half of the next.
-    const std::string script = dir.write("draws.txt", "14 4\r\n12 0\r\n14 9\r\n14 2\r\n  \r\n14 3\r\n");
+    const std::string script =
+        dir.write("draws.txt", "14 4\r\n12 0\r\n14 9\r\n14 2\r\n  \r\n14 3\r\n");
     const SimRun run = runSim({"--draw-script", script, "--trace", "-", "--json"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "marovel-sim: the draw script ran out after its 5 draws; the run ends "
@@ -74,8 +70,7 @@ TEST(DrawScript, anExhaustedScriptEndsTheRunAfterTheLastGameThatEnded)
     EXPECT_NE(run.out.find("\"games\": 1,"), std::string::npos);
 }
 
-TEST(DrawScript, theSourceNamesTheLineOfEachDraw)
-{
+TEST(DrawScript, theSourceNamesTheLineOfEachDraw) {
     std::istringstream in("\n14 3\n\n  2 1  \n");
     DrawScriptSource source(in);
     EXPECT_EQ(source.draw(14), 3);

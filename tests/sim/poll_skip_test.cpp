@@ -1,10 +1,8 @@
 // Skipping polls that cannot succeed changes no record and no state at any game's end.
+#include "machine/machine.h"
 #include "sim/game_recorder.h"
 
-#include "machine/machine.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace marovel::sim::testing {
@@ -19,10 +17,9 @@ struct Snapshot {
 };
 
 class Snapshots final : public GameSink {
-public:
+  public:
     explicit Snapshots(const Machine& m) : m_(m) {}
-    void gameEnded(const GameRecord& g) override
-    {
+    void gameEnded(const GameRecord& g) override {
         Snapshot s{g, m_.form(), {}, {}};
         for (std::size_t i = 0; i < kTimerCount; ++i) {
             s.due.push_back(m_.timers().dueAt(timerAt(i)));
@@ -32,7 +29,7 @@ public:
     }
     std::vector<Snapshot> all;
 
-private:
+  private:
     const Machine& m_;
 };
 
@@ -41,8 +38,7 @@ struct Played {
     std::uint64_t ticks;
 };
 
-Played play(std::uint64_t seed, bool skip, int games)
-{
+Played play(std::uint64_t seed, bool skip, int games) {
     SeededSource draws(seed);
     Machine m(draws);
     m.setSkipIdlePolls(skip);
@@ -50,12 +46,12 @@ Played play(std::uint64_t seed, bool skip, int games)
     GameRecorder recorder(0, snapshots);
     m.setObserver(&recorder);
     m.clickStart();
-    for (Ms t = 700; recorder.gamesEnded() < games; t += 700) m.advanceTo(t);
+    for (Ms t = 700; recorder.gamesEnded() < games; t += 700)
+        m.advanceTo(t);
     return {std::move(snapshots.all), recorder.ticks()};
 }
 
-TEST(PollSkip, recordsAndTheWholeMachineAtEveryGameEndAreTheSameWithAndWithoutIt)
-{
+TEST(PollSkip, recordsAndTheWholeMachineAtEveryGameEndAreTheSameWithAndWithoutIt) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Played plain = play(seed, false, 150);

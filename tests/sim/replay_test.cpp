@@ -12,7 +12,6 @@
 #include "sim_runner.h"
 
 #include <nlohmann/json.hpp>
-
 #include <utility>
 
 namespace marovel::sim::testing {
@@ -24,39 +23,77 @@ using Draw = std::pair<int, int>; // Draw(n) = v
 // The draws of the ten games, in the order the machine asks for them.
 const std::vector<Draw> kScript = {
     // 1, outside kakuhen mode, no reach: left 4, no forced reach, right 9, centre 2.
-    {14, 4}, {12, 0}, {14, 9}, {14, 2},
+    {14, 4},
+    {12, 0},
+    {14, 9},
+    {14, 2},
     // 2, normal reach miss: left 5, forced reach, miss, Draw(20) = 0, miss target 8.
     // c = 2 (game 1's centre): first poll shows 2 + 171 = 5 (mod 14); 8 is 3 steps on.
-    {14, 5}, {12, 1}, {9, 1}, {20, 0}, {14, 8},
+    {14, 5},
+    {12, 1},
+    {9, 1},
+    {20, 0},
+    {14, 8},
     // 3, notice super reach miss: left 0, forced, miss, Draw(20) = 18, offset +1: near miss 1.
     // c = 9 (one past the miss's 8): shows 9 + 171 = 12; 1 is 3 steps on.
-    {14, 0}, {12, 1}, {9, 1}, {20, 18}, {2, 1},
+    {14, 0},
+    {12, 1},
+    {9, 1},
+    {20, 18},
+    {2, 1},
     // 4, normal reach hit on 4: a normal symbol, Draw(5) = 0: normal jackpot.
     // c = 2 (one past 1): shows 2 + 171 = 5; 4 is 13 steps on.
-    {14, 4}, {12, 1}, {9, 0}, {20, 0}, {5, 0},
+    {14, 4},
+    {12, 1},
+    {9, 0},
+    {20, 0},
+    {5, 0},
     // 5, super reach hit on 7: a kakuhen symbol, no draw: kakuhen jackpot.
     // c = 4 (the jackpot symbol): shows 4 + 171 = 7 at once.
-    {14, 7}, {12, 1}, {9, 0}, {20, 2},
+    {14, 7},
+    {12, 1},
+    {9, 0},
+    {20, 2},
     // 6, in kakuhen mode, notice super reach revival on 10: offset -1, near miss 9; Draw(5) = 2:
     // re-lottery, ending on 2 * 3 + 1 = 7. c = 7: shows 7 + 128 = 9 at once.
-    {14, 10}, {3, 1}, {3, 0}, {20, 16}, {2, 0}, {5, 2}, {5, 3},
+    {14, 10},
+    {3, 1},
+    {3, 0},
+    {20, 16},
+    {2, 0},
+    {5, 2},
+    {5, 3},
     // 7, normal reach revival on 3 with revival target 6: kakuhen jackpot.
     // c = 10 (the jackpot symbol; the re-lottery spin makes 14 steps): shows 10 + 128 = 12;
     // 6 is 8 steps on.
-    {14, 3}, {3, 1}, {3, 0}, {20, 1}, {14, 6},
+    {14, 3},
+    {3, 1},
+    {3, 0},
+    {20, 1},
+    {14, 6},
     // 8, no reach in kakuhen mode: left 1, not forced, right 5, centre 11.
-    {14, 1}, {3, 0}, {14, 5}, {14, 11},
+    {14, 1},
+    {3, 0},
+    {14, 5},
+    {14, 11},
     // 9, notice super reach hit on 12, Draw(5) = 4: normal jackpot, kakuhen mode ends.
     // c = 11: shows 11 + 128 = 13; 12 is 13 steps on.
-    {14, 12}, {3, 1}, {3, 0}, {20, 8}, {5, 4},
+    {14, 12},
+    {3, 1},
+    {3, 0},
+    {20, 8},
+    {5, 4},
     // 10, outside kakuhen mode again, no reach: left 0, right 3, centre 13.
-    {14, 0}, {12, 0}, {14, 3}, {14, 13},
+    {14, 0},
+    {12, 0},
+    {14, 3},
+    {14, 13},
 };
 
-std::string scriptText()
-{
+std::string scriptText() {
     std::string text;
-    for (const auto& [n, v] : kScript) text += std::to_string(n) + " " + std::to_string(v) + "\n";
+    for (const auto& [n, v] : kScript)
+        text += std::to_string(n) + " " + std::to_string(v) + "\n";
     return text;
 }
 
@@ -75,41 +112,133 @@ struct Expected {
 };
 
 const std::vector<Expected> kGames = {
-    {1500, 5500, false, 4, 9, {4, 2, 9}, nullptr, false, nullptr, -1,
+    {1500,
+     5500,
+     false,
+     4,
+     9,
+     {4, 2, 9},
+     nullptr,
+     false,
+     nullptr,
+     -1,
      {-11, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     // 7000 + 3002 + 5000 + 3 * 500
-    {7000, 16502, false, 5, 5, {5, 8, 5}, "normal_miss", false, nullptr, -1,
+    {7000,
+     16502,
+     false,
+     5,
+     5,
+     {5, 8, 5},
+     "normal_miss",
+     false,
+     nullptr,
+     -1,
      {-22, 2, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
-    {18002, 27504, false, 0, 0, {0, 1, 0}, "super_miss", true, nullptr, -1,
+    {18002,
+     27504,
+     false,
+     0,
+     0,
+     {0, 1, 0},
+     "super_miss",
+     true,
+     nullptr,
+     -1,
      {-33, 3, 3, 0, 0, 0, 0, 1, 0, 0, 0, 1}},
     // resolution at 29004 + 3002 + 5000 + 13 * 500 = 43506, display to 50606; -44 + 370
-    {29004, 50606, false, 4, 4, {4, 4, 4}, "normal_hit", false, "normal", -1,
+    {29004,
+     50606,
+     false,
+     4,
+     4,
+     {4, 4, 4},
+     "normal_hit",
+     false,
+     "normal",
+     -1,
      {326, 4, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1}},
     // resolution at 52106 + 3002 + 5001 = 60109
-    {52106, 67209, false, 7, 7, {7, 7, 7}, "super_hit", false, "kakuhen", -1,
+    {52106,
+     67209,
+     false,
+     7,
+     7,
+     {7, 7, 7},
+     "super_hit",
+     false,
+     "kakuhen",
+     -1,
      {685, 5, 0, 1, 0, 1, 1, 1, 1, 0, 0, 1}},
     // free game; first stop at 68709 + 1702 + 5001, resolution 2000 later at 77412
-    {68709, 87512, true, 10, 10, {7, 7, 7}, "super_revival", true, "relottery", 7,
+    {68709,
+     87512,
+     true,
+     10,
+     10,
+     {7, 7, 7},
+     "super_revival",
+     true,
+     "relottery",
+     7,
      {1055, 6, 0, 2, 1, 1, 1, 1, 1, 0, 1, 1}},
     // first stop at 89012 + 1702 + 5000 + 8 * 500 = 99714, resolution at 101714
-    {89012, 108814, true, 3, 3, {3, 3, 3}, "normal_revival", false, "kakuhen", -1,
+    {89012,
+     108814,
+     true,
+     3,
+     3,
+     {3, 3, 3},
+     "normal_revival",
+     false,
+     "kakuhen",
+     -1,
      {1425, 7, 0, 3, 1, 1, 2, 1, 1, 0, 1, 1}},
-    {110314, 112714, true, 1, 5, {1, 11, 5}, nullptr, false, nullptr, -1,
+    {110314,
+     112714,
+     true,
+     1,
+     5,
+     {1, 11, 5},
+     nullptr,
+     false,
+     nullptr,
+     -1,
      {1425, 8, 1, 3, 1, 1, 2, 1, 1, 0, 1, 1}},
     // resolution at 114214 + 1702 + 5000 + 13 * 500 = 127416
-    {114214, 134516, true, 12, 12, {12, 12, 12}, "super_hit", true, "normal", -1,
+    {114214,
+     134516,
+     true,
+     12,
+     12,
+     {12, 12, 12},
+     "super_hit",
+     true,
+     "normal",
+     -1,
      {1795, 9, 0, 3, 1, 2, 2, 1, 1, 0, 2, 1}},
-    {136016, 140016, false, 0, 3, {0, 13, 3}, nullptr, false, nullptr, -1,
+    {136016,
+     140016,
+     false,
+     0,
+     3,
+     {0, 13, 3},
+     nullptr,
+     false,
+     nullptr,
+     -1,
      {1784, 10, 1, 3, 1, 2, 2, 1, 1, 0, 2, 1}},
 };
 
-Json nameOrNull(const char* name) { return name ? Json(name) : Json(nullptr); }
+Json nameOrNull(const char* name) {
+    return name ? Json(name) : Json(nullptr);
+}
 
-TEST(Replay, recordsOfEveryReachActionAndJackpotKindFollowTheRules)
-{
+TEST(Replay, recordsOfEveryReachActionAndJackpotKindFollowTheRules) {
     ScratchDir dir;
     const std::string script = dir.write("draws.txt", scriptText());
-    const SimRun run = runSim({"--draw-script", script, "--trace", "-", "--games", "100", "--json"});
+    const SimRun run =
+        runSim({"--draw-script", script, "--trace", "-", "--games", "100", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
 
     const auto lines = run.outLines();
@@ -130,12 +259,13 @@ TEST(Replay, recordsOfEveryReachActionAndJackpotKindFollowTheRules)
         EXPECT_EQ(g["notice"], e.notice);
         EXPECT_EQ(g["jackpot"], nameOrNull(e.jackpot));
         EXPECT_EQ(g["relottery_symbol"], e.relottery < 0 ? Json(nullptr) : Json(e.relottery));
-        const std::vector<std::string> keys{
-            "points",         "games",        "dry_spell",     "kakuhen_jackpots",
-            "relotteries",    "normal_jackpots", "normal_hits", "normal_misses",
-            "super_hits",     "super_misses", "notice_hits",   "notice_misses"};
+        const std::vector<std::string> keys{"points",           "games",         "dry_spell",
+                                            "kakuhen_jackpots", "relotteries",   "normal_jackpots",
+                                            "normal_hits",      "normal_misses", "super_hits",
+                                            "super_misses",     "notice_hits",   "notice_misses"};
         ASSERT_EQ(g["board"].size(), keys.size());
-        for (std::size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(g["board"][keys[k]], e.board[k]) << keys[k];
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(g["board"][keys[k]], e.board[k]) << keys[k];
     }
 
     // The first record, byte for byte, fields in their fixed order.
@@ -153,7 +283,8 @@ TEST(Replay, recordsOfEveryReachActionAndJackpotKindFollowTheRules)
         << run.err;
     EXPECT_NE(run.err.find("ends after game 10"), std::string::npos) << run.err;
     std::string rest;
-    for (std::size_t i = kGames.size(); i < lines.size(); ++i) rest += lines[i] + "\n";
+    for (std::size_t i = kGames.size(); i < lines.size(); ++i)
+        rest += lines[i] + "\n";
     const Json summary = Json::parse(rest);
     EXPECT_EQ(summary["games"], 10);
 }

@@ -3,10 +3,9 @@
 
 #include "sim/sim_main.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,19 +16,19 @@ struct SimRun {
     int status = -1;
     std::string out, err;
 
-    std::vector<std::string> outLines() const
-    {
+    std::vector<std::string> outLines() const {
         std::vector<std::string> lines;
         std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
 };
 
-inline SimRun runSim(const std::vector<std::string>& args)
-{
+inline SimRun runSim(const std::vector<std::string>& args) {
     std::vector<const char*> argv{"marovel-sim"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
     std::ostringstream out, err;
     SimRun run;
     run.status = simMain(static_cast<int>(argv.size()), argv.data(), out, err, false);
@@ -40,9 +39,8 @@ inline SimRun runSim(const std::vector<std::string>& args)
 
 // A folder of its own for each test, removed afterwards.
 class ScratchDir {
-public:
-    ScratchDir()
-    {
+  public:
+    ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = std::filesystem::temp_directory_path() /
                 ("marovel-sim-test-" + std::string(info->test_suite_name()) + "-" + info->name());
@@ -54,18 +52,16 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::string& text) const
-    {
+    std::string write(const std::string& name, const std::string& text) const {
         std::ofstream(file(name), std::ios::binary) << text;
         return file(name);
     }
-    static std::string read(const std::string& path)
-    {
+    static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -3,9 +3,8 @@
 #include "sim/slump_plot.h"
 #include "sim/statistics.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace marovel::sim::testing {
 namespace {
@@ -19,8 +18,7 @@ struct Step {
     std::int64_t points;
 };
 
-Statistics tally(const std::vector<Step>& steps, std::int64_t sessionGames = 0, int segments = 1)
-{
+Statistics tally(const std::vector<Step>& steps, std::int64_t sessionGames = 0, int segments = 1) {
     Statistics s(segments, sessionGames);
     std::int64_t game = 0;
     for (const Step& st : steps) {
@@ -41,19 +39,18 @@ Statistics tally(const std::vector<Step>& steps, std::int64_t sessionGames = 0, 
 constexpr auto None = ReachAction::None;
 constexpr auto NoJackpot = JackpotKind::None;
 
-TEST(Statistics, chainsStartOutsideKakuhenModeAndEndAtANormalJackpot)
-{
+TEST(Statistics, chainsStartOutsideKakuhenModeAndEndAtANormalJackpot) {
     const auto hit = ReachAction::SuperHit;
     const Statistics s = tally({
         {false, None, false, NoJackpot, -11},
-        {false, hit, false, JackpotKind::Normal, 348},    // a chain of 1
-        {false, hit, false, JackpotKind::Kakuhen, 707},   // chain begins
+        {false, hit, false, JackpotKind::Normal, 348},  // a chain of 1
+        {false, hit, false, JackpotKind::Kakuhen, 707}, // chain begins
         {true, None, false, NoJackpot, 707},
-        {true, hit, true, JackpotKind::Relottery, 1077},  // 2
-        {true, hit, false, JackpotKind::Kakuhen, 1447},   // 3
-        {true, hit, false, JackpotKind::Normal, 1817},    // 4: ends
+        {true, hit, true, JackpotKind::Relottery, 1077}, // 2
+        {true, hit, false, JackpotKind::Kakuhen, 1447},  // 3
+        {true, hit, false, JackpotKind::Normal, 1817},   // 4: ends
         {false, None, false, NoJackpot, 1806},
-        {false, hit, false, JackpotKind::Kakuhen, 2165},  // unfinished: not counted
+        {false, hit, false, JackpotKind::Kakuhen, 2165}, // unfinished: not counted
     });
     const Tally t = s.total();
     EXPECT_EQ(t.chains, 2);
@@ -78,8 +75,7 @@ TEST(Statistics, chainsStartOutsideKakuhenModeAndEndAtANormalJackpot)
     EXPECT_EQ(s.longestDrySpell(), 2);
 }
 
-TEST(Statistics, drySpellTailsAndTheLongestSpellInProgress)
-{
+TEST(Statistics, drySpellTailsAndTheLongestSpellInProgress) {
     std::vector<Step> steps(250, Step{false, None, false, NoJackpot, 0});
     steps[119].jackpot = JackpotKind::Normal; // a dry spell of 120 games
     const Statistics s = tally(steps);
@@ -89,10 +85,10 @@ TEST(Statistics, drySpellTailsAndTheLongestSpellInProgress)
     EXPECT_EQ(s.longestDrySpell(), 130) << "the spell still running counts for the longest";
 }
 
-TEST(Statistics, sessionsAreConsecutiveBlocksOfGames)
-{
+TEST(Statistics, sessionsAreConsecutiveBlocksOfGames) {
     std::vector<Step> steps;
-    for (std::int64_t p : {-11, -22, 348, 337, 326, 315, 304}) steps.push_back({false, None, false, NoJackpot, p});
+    for (std::int64_t p : {-11, -22, 348, 337, 326, 315, 304})
+        steps.push_back({false, None, false, NoJackpot, p});
     const Statistics s = tally(steps, 3);
     const Tally t = s.total();
     EXPECT_EQ(t.sessions, 2); // the seventh game begins a session that never ends
@@ -102,8 +98,7 @@ TEST(Statistics, sessionsAreConsecutiveBlocksOfGames)
     EXPECT_EQ(s.sessionOutcomes(), expected);
 }
 
-TEST(Statistics, mergingMachinesAddsBatchesInPlaceInAnyOrder)
-{
+TEST(Statistics, mergingMachinesAddsBatchesInPlaceInAnyOrder) {
     const std::vector<Step> a(10, Step{false, None, false, NoJackpot, -11});
     const std::vector<Step> b(6, Step{true, ReachAction::NormalMiss, false, NoJackpot, 0});
     Statistics forward(4), backward(4);
@@ -120,8 +115,7 @@ TEST(Statistics, mergingMachinesAddsBatchesInPlaceInAnyOrder)
     EXPECT_EQ(forward.batches()[3].games[kInside], 3);
 }
 
-TEST(Intervals, wilsonScoreInterval)
-{
+TEST(Intervals, wilsonScoreInterval) {
     // 10 successes in 100 trials: 0.0552 to 0.1744.
     const Estimate e = wilsonEstimate(10, 100);
     EXPECT_DOUBLE_EQ(e.value, 0.1);
@@ -133,15 +127,13 @@ TEST(Intervals, wilsonScoreInterval)
     EXPECT_NEAR(none.high, 0.07135, 1e-5);
 }
 
-TEST(Intervals, studentQuantiles)
-{
+TEST(Intervals, studentQuantiles) {
     EXPECT_NEAR(studentT975(10), 2.228139, 1e-5);
     EXPECT_NEAR(studentT975(31), 2.039513, 1e-6);
     EXPECT_NEAR(studentT975(127), 1.978820, 1e-6);
 }
 
-TEST(Intervals, batchMeansOfARatio)
-{
+TEST(Intervals, batchMeansOfARatio) {
     // Four batches with y/x = 1, 3, 1, 3 on equal x: ratio 2, spread of z = y - 2x: -1, 1, -1, 1.
     std::vector<Tally> batches(4);
     const std::array<std::int64_t, 4> ys{1, 3, 1, 3};
@@ -159,8 +151,7 @@ TEST(Intervals, batchMeansOfARatio)
     EXPECT_NEAR(e.value - e.low, studentT975(3) * se, 1e-12);
 }
 
-TEST(SlumpPlot, aSeriesKeepsAtMostItsBucketsAndTheirExtremes)
-{
+TEST(SlumpPlot, aSeriesKeepsAtMostItsBucketsAndTheirExtremes) {
     SlumpSeries s(64);
     std::int64_t points = 0, low = 0, high = 0;
     for (std::int64_t game = 1; game <= 100'000; ++game) {
@@ -184,7 +175,9 @@ TEST(SlumpPlot, aSeriesKeepsAtMostItsBucketsAndTheirExtremes)
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     std::size_t lines = 0;
-    for (auto at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+    for (auto at = svg.find("<polyline"); at != std::string::npos;
+         at = svg.find("<polyline", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 2u) << "one line per machine";
     EXPECT_NE(svg.find("<circle"), std::string::npos) << "jackpots marked";
     EXPECT_NE(svg.find("machine 1"), std::string::npos);
