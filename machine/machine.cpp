@@ -126,20 +126,21 @@ bool Machine::showsSymbol(int reelIndex, int s) const {
            form_.youso[static_cast<std::size_t>(s)];
 }
 
-void Machine::setHomeGeometry(int k) {
+void Machine::setGeometry(int k, std::int32_t size, std::int32_t top, std::int32_t left) {
     Image& r = form_.waku[static_cast<std::size_t>(k)];
-    r.height = reel::HomeSize;
-    r.width = reel::HomeSize;
-    r.top = reel::HomeTop;
-    r.left = reel::HomeLeft[static_cast<std::size_t>(k)];
+    r.height = size;
+    r.width = size;
+    r.top = top;
+    r.left = left;
+}
+
+void Machine::setHomeGeometry(int k) {
+    setGeometry(k, reel::HomeSize, reel::HomeTop, reel::HomeLeft[static_cast<std::size_t>(k)]);
 }
 
 void Machine::setStoppedGeometry(int k) {
-    Image& r = form_.waku[static_cast<std::size_t>(k)];
-    r.height = reel::StoppedSize;
-    r.width = reel::StoppedSize;
-    r.top = reel::StoppedTop;
-    r.left = reel::StoppedLeft[static_cast<std::size_t>(k)];
+    setGeometry(k, reel::StoppedSize, reel::StoppedTop,
+                reel::StoppedLeft[static_cast<std::size_t>(k)]);
 }
 
 // Relative to the reel's present geometry; from home it gives the stopped geometry.

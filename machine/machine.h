@@ -72,9 +72,14 @@ class Machine {
     void showSymbol(int reelIndex, int s);
     bool samePicture(int a, int b) const { return form_.waku[a].picture == form_.waku[b].picture; }
     bool showsSymbol(int reelIndex, int s) const;
+    void setGeometry(int reelIndex, std::int32_t size, std::int32_t top, std::int32_t left);
     void setHomeGeometry(int reelIndex);
     void setStoppedGeometry(int reelIndex);
     void stopEnlargement(int reelIndex);
+    void stopReelOn(int reelIndex, std::int16_t s);
+    std::int32_t& rollOf(int reelIndex) {
+        return reelIndex == 0 ? form_.roll0 : reelIndex == 1 ? form_.roll1 : form_.roll2;
+    }
     void hideFrames();
     void startSlowSpin();
     void stopCentreReel();

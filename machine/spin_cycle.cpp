@@ -6,14 +6,8 @@
 namespace marovel {
 
 void Machine::Timer8() {
-    for (int k = 0; k < 3; ++k) {
-        Image& r = form_.waku[static_cast<std::size_t>(k)];
-        r.height = reel::HomeSize;
-        r.width = reel::HomeSize;
-        r.top = reel::HomeTop;
-    }
     for (int k = 0; k < 3; ++k)
-        form_.waku[static_cast<std::size_t>(k)].left = reel::HomeLeft[static_cast<std::size_t>(k)];
+        setHomeGeometry(k);
     Bump(board::Games);
     Bump(board::DrySpell);
     if (!kakuhen()) {
@@ -48,6 +42,15 @@ void Machine::spinStep(int k, std::int32_t& roll) {
     roll += 1;
 }
 
+// A reel stop: the register, the picture, the stop enlargement and the rotation counter all
+// take the symbol drawn for the reel.
+void Machine::stopReelOn(int k, std::int16_t s) {
+    form_.ind[static_cast<std::size_t>(k)] = textOf(s);
+    showSymbol(k, s);
+    stopEnlargement(k);
+    rollOf(k) = s;
+}
+
 void Machine::Timer22() {
     setStoppedGeometry(1);
     off(TimerId::Timer22);
@@ -55,11 +58,7 @@ void Machine::Timer22() {
 
 void Machine::Timer4() {
     off(TimerId::Timer1);
-    const std::int16_t s = Draw(14);
-    form_.ind[0] = textOf(s);
-    showSymbol(0, s);
-    stopEnlargement(0);
-    form_.roll0 = s;
+    stopReelOn(0, Draw(14));
     off(TimerId::Timer4);
     on(TimerId::Timer5);
 }
@@ -68,11 +67,7 @@ void Machine::Timer5() {
     off(TimerId::Timer3);
     // The forced reach: one time in three in kakuhen mode, one in twelve outside it.
     const bool forced = kakuhen() ? Draw(3) == 1 : Draw(12) == 1;
-    const std::int16_t s = forced ? static_cast<std::int16_t>(form_.roll0) : Draw(14);
-    form_.ind[2] = textOf(s);
-    showSymbol(2, s);
-    stopEnlargement(2);
-    form_.roll2 = s;
+    stopReelOn(2, forced ? static_cast<std::int16_t>(form_.roll0) : Draw(14));
     if (samePicture(0, 2)) {
         on(TimerId::Timer7);
         off(TimerId::Timer5);
@@ -86,11 +81,7 @@ void Machine::Timer5() {
 
 void Machine::Timer6() {
     off(TimerId::Timer2);
-    const std::int16_t s = Draw(14);
-    form_.ind[1] = textOf(s);
-    showSymbol(1, s);
-    stopEnlargement(1);
-    form_.roll1 = s;
+    stopReelOn(1, Draw(14));
     off(TimerId::Timer6);
     on(TimerId::Timer8);
 }
