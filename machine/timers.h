@@ -58,12 +58,12 @@ enum class TimerId : std::uint8_t {
 
 inline constexpr std::size_t kTimerCount = 44;
 
-struct TimerSpec {
+struct TimerEntry {
     std::string_view name;
     std::int32_t startInterval; // ms, as the window opens
 };
 
-inline constexpr std::array<TimerSpec, kTimerCount> kTimerTable{{
+inline constexpr std::array<TimerEntry, kTimerCount> kTimerTable{{
     {"Timer8", 1500}, {"Timer1", 30},   {"Timer2", 30},   {"Timer3", 30},   {"Timer4", 2000},
     {"Timer5", 1000}, {"Timer6", 1000}, {"Timer22", 40},  {"Timer7", 1},    {"Hit", 1},
     {"Out", 1},       {"Hit1", 2000},   {"Hit11", 3000},  {"Hit12", 1},     {"Hit2", 2000},

@@ -47,13 +47,13 @@ int pixelSize(double points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
-QFont fontOf(const FontSpec& spec) {
-    QFont font(faceName(spec.face));
-    font.setPixelSize(pixelSize(spec.points));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+QFont fontOf(const FontStyle& style) {
+    QFont font(faceName(style.face));
+    font.setPixelSize(pixelSize(style.points));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
     // The style to fall back on where neither the face nor a substitute is there.
-    font.setStyleHint(spec.face == Face::Brush ? QFont::Serif : QFont::SansSerif);
+    font.setStyleHint(style.face == Face::Brush ? QFont::Serif : QFont::SansSerif);
     return font;
 }
 

@@ -20,6 +20,6 @@ void installFontSubstitutes();
 // Sizes are set in pixels (points at 96 dots per inch) so that text keeps its proportion to the
 // layout, which is in pixels too, whatever dots per inch the screen reports.
 int pixelSize(double points);
-QFont fontOf(const FontSpec& spec);
+QFont fontOf(const FontStyle& style);
 
 } // namespace marovel::view

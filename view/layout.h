@@ -34,7 +34,7 @@ enum class Face : std::uint8_t {
     Pop,         // "HG創英角ﾎﾟｯﾌﾟ体"
 };
 
-struct FontSpec {
+struct FontStyle {
     Face face;
     double points;
     bool bold = false;
@@ -44,20 +44,20 @@ struct FontSpec {
 // A label: transparent background, centred text. An auto-size label takes the size of its text
 // in its font and keeps its top-left corner; the width and height here are those of the text
 // in the named face, a fixed box for the others.
-struct LabelSpec {
+struct LabelLayout {
     std::string_view text; // UTF-8; empty where the control model holds the text
     std::int32_t left, top, width, height;
-    FontSpec font;
+    FontStyle font;
     Rgb color;
     bool autoSize;
 };
 
-inline constexpr FontSpec kTitleFont{Face::Brush, 36, true, false};
-inline constexpr FontSpec kCreditFont{Face::PGothic, 20.25, true, true};
-inline constexpr FontSpec kSubtitleFont{Face::PGothic, 18, true, true};
+inline constexpr FontStyle kTitleFont{Face::Brush, 36, true, false};
+inline constexpr FontStyle kCreditFont{Face::PGothic, 20.25, true, true};
+inline constexpr FontStyle kSubtitleFont{Face::PGothic, 18, true, true};
 
 // Tai(0) .. Tai(6): the title line, a credit line and a subtitle. Their colour is in the model.
-inline constexpr std::array<LabelSpec, 7> kTai{{
+inline constexpr std::array<LabelLayout, 7> kTai{{
     {"大地", 1522, 630, 1485, 720, kTitleFont, kTitleUnlit, true},
     {"と", 3007, 630, 735, 720, kTitleFont, kTitleUnlit, false},
     {"青空", 3742, 630, 1485, 720, kTitleFont, kTitleUnlit, true},
@@ -68,34 +68,34 @@ inline constexpr std::array<LabelSpec, 7> kTai{{
 }};
 
 // Siyou(0) .. Siyou(2): fixed texts along the top edge.
-inline constexpr FontSpec kSiyouFont{Face::PGothic, 11.25, true, false};
-inline constexpr std::array<LabelSpec, 3> kSiyou{{
+inline constexpr FontStyle kSiyouFont{Face::PGothic, 11.25, true, false};
+inline constexpr std::array<LabelLayout, 3> kSiyou{{
     {"大当たり確率 1/58.14 ＆ 1/7.41", 1155, 90, 3495, 225, kSiyouFont, 0x0000FF, true},
     {"確率変動割合 48.6/100", 5115, 90, 2565, 225, kSiyouFont, 0x0000FF, true},
     {"ポイント 370", 8145, 90, 1305, 225, kSiyouFont, 0x0000FF, true},
 }};
 
 // The kakuhen sign below the centre reel; hidden at start.
-inline constexpr LabelSpec kKaku{
+inline constexpr LabelLayout kKaku{
     "確  変  中", 4470, 5760, 1665, 315, {Face::HeavyGothic, 15.75, false, true}, 0xFFFF00, true};
 
 // Date1(0) .. Date1(23): the statistics board. The texts are in the model; captions are
 // auto-size, counters keep a fixed box and centre whatever number they hold.
-inline constexpr FontSpec kBoardFont{Face::PGothic, 11.25, false, false};
+inline constexpr FontStyle kBoardFont{Face::PGothic, 11.25, false, false};
 inline constexpr Rgb kBoardColor = 0xFFFF80, kRelotteryColor = 0xFF8080;
 namespace detail {
-constexpr LabelSpec caption(std::int32_t left, std::int32_t top, std::int32_t width,
+constexpr LabelLayout caption(std::int32_t left, std::int32_t top, std::int32_t width,
                             Rgb color = kBoardColor) {
     return {{}, left, top, width, 225, kBoardFont, color, true};
 }
-constexpr LabelSpec leftCounter(std::int32_t top, Rgb color = kBoardColor) {
+constexpr LabelLayout leftCounter(std::int32_t top, Rgb color = kBoardColor) {
     return {{}, 1530, top, 615, 285, kBoardFont, color, false};
 }
-constexpr LabelSpec rightCounter(std::int32_t top) {
+constexpr LabelLayout rightCounter(std::int32_t top) {
     return {{}, 4320, top, 525, 285, kBoardFont, kBoardColor, false};
 }
 } // namespace detail
-inline constexpr std::array<LabelSpec, board::kLabelCount> kDate1{{
+inline constexpr std::array<LabelLayout, board::kLabelCount> kDate1{{
     detail::caption(150, 8652, 915),                   // 0 games
     detail::caption(2250, 8340, 1425),                 // 1 normal hits
     detail::caption(2250, 8655, 1485),                 // 2 normal misses
@@ -123,9 +123,9 @@ inline constexpr std::array<LabelSpec, board::kLabelCount> kDate1{{
 }};
 
 // Mei(0) .. Mei(5): the names of the group-notice pictures. Their Left is in the model.
-inline constexpr FontSpec kMeiFont{Face::PopS, 14.25, false, false};
+inline constexpr FontStyle kMeiFont{Face::PopS, 14.25, false, false};
 inline constexpr Rgb kMeiColor = 0x400040;
-inline constexpr std::array<LabelSpec, 6> kMei{{
+inline constexpr std::array<LabelLayout, 6> kMei{{
     {"ぶた丼", parade::MeiParkedLeft[0], 3930, 885, 285, kMeiFont, kMeiColor, true},
     {"メークイン", parade::MeiParkedLeft[1], 5040, 1455, 285, kMeiFont, kMeiColor, true},
     {"牧草ロール", parade::MeiParkedLeft[2], 2580, 1455, 285, kMeiFont, kMeiColor, true},
@@ -139,18 +139,18 @@ inline constexpr std::array<std::int32_t, 3> kFrameLeft{1950, 4320, 6690};
 inline constexpr std::int32_t kFrameTop = 3390, kFrameSize = 2055;
 
 // The buttons and the text box, above everything else.
-struct WidgetSpec {
+struct WidgetPlace {
     std::string_view text;
     std::int32_t left, top, width, height;
-    FontSpec font;
+    FontStyle font;
 };
-inline constexpr FontSpec kButtonFont{Face::Pop, 9.75, false, false};
+inline constexpr FontStyle kButtonFont{Face::Pop, 9.75, false, false};
 inline constexpr Rgb kButtonFace = 0x00FFFF;
-inline constexpr WidgetSpec kStart{"Start", 9780, 1980, 675, 375, kButtonFont};
-inline constexpr WidgetSpec kEnd{"End", 9780, 2460, 675, 375, kButtonFont};
+inline constexpr WidgetPlace kStart{"Start", 9780, 1980, 675, 375, kButtonFont};
+inline constexpr WidgetPlace kEnd{"End", 9780, 2460, 675, 375, kButtonFont};
 // Text1: no border, yellow, black centred text. The project has no site of its own, so the
 // address lies under a domain reserved for examples.
-inline constexpr WidgetSpec kText1{"https://marovel.example/",         6600, 10020, 3975, 255,
+inline constexpr WidgetPlace kText1{"https://marovel.example/",         6600, 10020, 3975, 255,
                                    {Face::PGothic, 11.25, true, false}};
 inline constexpr Rgb kText1Back = 0xFFFF00, kText1Color = 0x000000;
 

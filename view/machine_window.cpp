@@ -17,8 +17,8 @@ QString utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QRect widgetRect(const WidgetSpec& spec) {
-    return twipsRect(spec.left, spec.top, spec.width, spec.height).toRect();
+QRect widgetRect(const WidgetPlace& layout) {
+    return twipsRect(layout.left, layout.top, layout.width, layout.height).toRect();
 }
 
 PictureSet picturesOr(PictureSet given) {
@@ -82,9 +82,9 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
 
     start_ = new FaceButton(utf8(kStart.text), colorOf(kButtonFace), this);
     end_ = new FaceButton(utf8(kEnd.text), colorOf(kButtonFace), this);
-    for (auto [button, spec] : {std::pair{start_, &kStart}, std::pair{end_, &kEnd}}) {
-        button->setGeometry(widgetRect(*spec));
-        button->setFont(fontOf(spec->font));
+    for (auto [button, layout] : {std::pair{start_, &kStart}, std::pair{end_, &kEnd}}) {
+        button->setGeometry(widgetRect(*layout));
+        button->setFont(fontOf(layout->font));
     }
     text1_ = new QLineEdit(utf8(kText1.text), this);
     text1_->setGeometry(widgetRect(kText1));

@@ -16,18 +16,18 @@ QString utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-Label resolve(const LabelSpec& spec, const QString& text) {
+Label resolve(const LabelLayout& layout, const QString& text) {
     Label label;
-    label.font = fontOf(spec.font);
+    label.font = fontOf(layout.font);
     label.text = text;
-    label.color = colorOf(spec.color);
+    label.color = colorOf(layout.color);
     const QFontMetricsF fm(label.font);
-    const QRectF box = twipsRect(spec.left, spec.top, spec.width, spec.height);
-    label.box = spec.autoSize
+    const QRectF box = twipsRect(layout.left, layout.top, layout.width, layout.height);
+    label.box = layout.autoSize
                     ? QRectF(box.topLeft(), QSizeF(fm.horizontalAdvance(text), fm.height()))
                     : box;
     // Slanted and emboldened glyphs reach beyond their advance.
-    label.overhang = std::ceil(fm.height() * (spec.font.italic ? 0.3 : 0.1)) + 2;
+    label.overhang = std::ceil(fm.height() * (layout.font.italic ? 0.3 : 0.1)) + 2;
     return label;
 }
 
