@@ -85,7 +85,7 @@ inline constexpr FontStyle kBoardFont{Face::PGothic, 11.25, false, false};
 inline constexpr Rgb kBoardColor = 0xFFFF80, kRelotteryColor = 0xFF8080;
 namespace detail {
 constexpr LabelLayout caption(std::int32_t left, std::int32_t top, std::int32_t width,
-                            Rgb color = kBoardColor) {
+                              Rgb color = kBoardColor) {
     return {{}, left, top, width, 225, kBoardFont, color, true};
 }
 constexpr LabelLayout leftCounter(std::int32_t top, Rgb color = kBoardColor) {
@@ -151,7 +151,7 @@ inline constexpr WidgetPlace kEnd{"End", 9780, 2460, 675, 375, kButtonFont};
 // Text1: no border, yellow, black centred text. The project has no site of its own, so the
 // address lies under a domain reserved for examples.
 inline constexpr WidgetPlace kText1{"https://marovel.example/",         6600, 10020, 3975, 255,
-                                   {Face::PGothic, 11.25, true, false}};
+                                    {Face::PGothic, 11.25, true, false}};
 inline constexpr Rgb kText1Back = 0xFFFF00, kText1Color = 0x000000;
 
 } // namespace marovel::view
