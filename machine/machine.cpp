@@ -37,8 +37,7 @@ void Machine::advanceTo(Ms t) {
 // Re-armed now, it comes after the timers due then, just as its tick of the millisecond
 // before would have put it.
 Ms Machine::skipIdlePoll(Ms next) {
-    for (TimerId poll : {TimerId::Hit12, TimerId::Hit21, TimerId::Hit33, TimerId::Hit43,
-                         TimerId::Out12, TimerId::Out23}) {
+    for (TimerId poll : kPollingStages) {
         if (timers_.dueAt(poll) != next) continue;
         const Ms other = timers_.nextDueExcept(poll);
         if (other <= next + 1 || other == kNever || stopConditionHolds(poll)) return next;

@@ -87,16 +87,7 @@ constexpr std::string_view name(TimerId id) {
 
 // The polling stages: Interval 1, and on a tick whose stop condition does not hold
 // they change nothing.
-constexpr bool isPollingStage(TimerId id) {
-    switch (id) {
-    case TimerId::Hit12:
-    case TimerId::Hit21:
-    case TimerId::Hit33:
-    case TimerId::Hit43:
-    case TimerId::Out12:
-    case TimerId::Out23: return true;
-    default: return false;
-    }
-}
+inline constexpr std::array<TimerId, 6> kPollingStages{
+    TimerId::Hit12, TimerId::Hit21, TimerId::Hit33, TimerId::Hit43, TimerId::Out12, TimerId::Out23};
 
 } // namespace marovel
