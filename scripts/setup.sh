@@ -9,11 +9,18 @@ packages=(
   # window
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # simulator
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libboost-math-dev
+  # game history
+  libsqlite3-dev sqlite3
+  # translations, manual pages, packaging and its validators
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools help2man dpkg-dev file
+  desktop-file-utils appstream
+  # batch runs: a one-node Slurm and GNU parallel
+  slurm-wlm munge parallel
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # tests in a real X server
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   # picture sources
   librsvg2-bin
   # fonts standing in for the named Japanese faces

@@ -2,7 +2,7 @@
 
 #include "machine/machine.h"
 #include "sim/draw_script.h"
-#include "sim/game_recorder.h"
+#include "machine/game_recorder.h"
 #include "sim/seeds.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // carry intervals: a machine's games are not independent of one another (kakuhen mode links
 // them), but batches of many games nearly are.
 
-#include "sim/game_record.h"
+#include "machine/game_record.h"
 #include "sim/theory.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // Skipping polls that cannot succeed changes no record and no state at any game's end.
 #include "machine/machine.h"
-#include "sim/game_recorder.h"
+#include "machine/game_recorder.h"
 
 #include <gtest/gtest.h>
 #include <vector>

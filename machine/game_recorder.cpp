@@ -1,8 +1,8 @@
-#include "sim/game_recorder.h"
+#include "machine/game_recorder.h"
 
 #include "machine/numbers.h"
 
-namespace marovel::sim {
+namespace marovel {
 namespace {
 
 int shownSymbol(const Form& f, std::size_t reel) {
@@ -73,4 +73,4 @@ void GameRecorder::endGame(const Machine& m) {
     sink_.gameEnded(game_);
 }
 
-} // namespace marovel::sim
+} // namespace marovel

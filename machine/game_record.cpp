@@ -1,8 +1,8 @@
-#include "sim/game_record.h"
+#include "machine/game_record.h"
 
 #include <charconv>
 
-namespace marovel::sim {
+namespace marovel {
 namespace {
 
 void appendInt(std::string& out, std::int64_t v) {
@@ -104,4 +104,4 @@ void appendTraceLine(std::string& out, const GameRecord& g) {
     out += "}}\n";
 }
 
-} // namespace marovel::sim
+} // namespace marovel

@@ -2,9 +2,9 @@
 // Watches a machine tick by tick and writes down each game as it ends.
 
 #include "machine/machine.h"
-#include "sim/game_record.h"
+#include "machine/game_record.h"
 
-namespace marovel::sim {
+namespace marovel {
 
 class GameSink {
   public:
@@ -35,4 +35,4 @@ class GameRecorder final : public TickObserver {
 
 Board readBoard(const Form& form);
 
-} // namespace marovel::sim
+} // namespace marovel

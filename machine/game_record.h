@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace marovel::sim {
+namespace marovel {
 
 enum class ReachAction : std::uint8_t {
     None,
@@ -52,4 +52,4 @@ std::string_view jackpotName(JackpotKind jackpot); // "kakuhen" ...; "" for none
 // Appends the record as one line of JSON, fields in their fixed order, with its newline.
 void appendTraceLine(std::string& out, const GameRecord& game);
 
-} // namespace marovel::sim
+} // namespace marovel
