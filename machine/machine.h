@@ -2,6 +2,7 @@
 
 #include "form.h"
 #include "random_source.h"
+#include "scripted_source.h"
 #include "timer_service.h"
 
 #include <functional>

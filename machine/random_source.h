@@ -1,10 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <stdexcept>
-#include <string>
 
 namespace marovel {
 
@@ -40,44 +37,6 @@ class SeededSource final : public RandomSource {
 
   private:
     std::uint64_t state_;
-};
-
-struct ScriptedDraw {
-    std::int16_t n;
-    std::int16_t value;
-};
-
-// The script ran out: the machine asked for a draw the script does not hold.
-class ScriptExhausted : public std::runtime_error {
-  public:
-    explicit ScriptExhausted(std::size_t drawNumber);
-    std::size_t drawNumber; // 1-based number of the draw that was asked for
-};
-
-// The machine asked for Draw(n) where the script holds a draw of another n.
-class ScriptMismatch : public std::runtime_error {
-  public:
-    ScriptMismatch(std::size_t drawNumber, std::int16_t scriptN, std::int16_t askedN);
-    std::size_t drawNumber; // 1-based
-    std::int16_t scriptN;
-    std::int16_t askedN;
-};
-
-// Tests and replays: returns the given values in order, and fails loudly when the machine
-// asks for a different n than the script holds next, or for more draws than it holds.
-class ScriptedSource final : public RandomSource {
-  public:
-    ScriptedSource() = default;
-    ScriptedSource(std::initializer_list<ScriptedDraw> draws) : pending_(draws) {}
-    void push(std::int16_t n, std::int16_t value) { pending_.push_back({n, value}); }
-    std::int16_t draw(std::int16_t n) override;
-
-    std::size_t remaining() const { return pending_.size(); }
-    std::size_t used() const { return used_; }
-
-  private:
-    std::deque<ScriptedDraw> pending_;
-    std::size_t used_ = 0;
 };
 
 } // namespace marovel

@@ -1,9 +1,8 @@
 #include "sim/simulation.h"
 
-#include "machine/machine.h"
-#include "sim/draw_script.h"
 #include "machine/game_recorder.h"
-#include "sim/seeds.h"
+#include "machine/machine.h"
+#include "machine/splitmix64.h"
 
 #include <algorithm>
 #include <atomic>
@@ -125,7 +124,7 @@ MachineOutcome runMachine(int i, const SimulationConfig& c, TraceWriter* trace,
                           std::atomic<std::int64_t>& progress) {
     std::unique_ptr<RandomSource> source;
     if (c.drawScript)
-        source = std::make_unique<DrawScriptSource>(*c.drawScript);
+        source = std::make_unique<ScriptedSource>(*c.drawScript);
     else
         source = std::make_unique<SeededSource>(machineSeed(c.seed, static_cast<std::uint64_t>(i)));
     Machine machine(*source);

@@ -1,4 +1,5 @@
 #include "machine/random_source.h"
+#include "machine/splitmix64.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -10,8 +11,23 @@ namespace {
 TEST(Draw, coversExactlyZeroToNMinusOne) {
     for (std::int16_t n : std::initializer_list<std::int16_t>{2, 3, 5, 9, 12, 14, 20}) {
         EXPECT_EQ(drawFromBits(n, 0), 0);
-        EXPECT_EQ(drawFromBits(n, ~0ull), n - 1) << n; // r just below 1 // r just below 1
+        EXPECT_EQ(drawFromBits(n, ~0ull), n - 1) << n; // r just below 1
     }
+}
+
+TEST(Splitmix64, givesTheReferenceOutputsAndMachineSeedsAreItsOutputsInTurn) {
+    std::uint64_t state = 0;
+    EXPECT_EQ(splitmix64(state), 0xE220A8397B1DCDAFull);
+    EXPECT_EQ(splitmix64(state), 0x6E789E6AA1B965F4ull);
+    EXPECT_EQ(splitmix64(state), 0x06C45D188009454Full);
+    // Machine i of a run seeded with S draws from the (i + 1)-th output: the window seeded with
+    // S plays the course of machine 0.
+    for (std::uint64_t seed : {0ull, 1ull, 20240501ull, ~0ull}) {
+        std::uint64_t s = seed;
+        for (std::uint64_t machine = 0; machine < 4; ++machine)
+            EXPECT_EQ(machineSeed(seed, machine), splitmix64(s)) << seed << " " << machine;
+    }
+    static_assert(machineSeed(0, 0) == 0xE220A8397B1DCDAFull, "usable at compile time");
 }
 
 TEST(Draw, seededSourceRepeatsForTheSameSeedAndIsRoughlyUniform) {
@@ -45,21 +61,6 @@ TEST(Draw, clockSeededDrawsDoNotRepeatWhenTheClockStandsStill) {
     for (auto [value, count] : counts)
         EXPECT_NEAR(count, 1000, 150) << value;
     EXPECT_NEAR(repeats, 1000, 150); // one in twenty, as for independent draws
-}
-
-TEST(ScriptedSource, givesTheScriptAndFailsLoudlyOnAnotherN) {
-    ScriptedSource s{{14, 4}, {12, 1}};
-    EXPECT_EQ(s.draw(14), 4);
-    try {
-        s.draw(9);
-        FAIL() << "a draw of another n must fail";
-    } catch (const ScriptMismatch& e) {
-        EXPECT_EQ(e.drawNumber, 2u);
-        EXPECT_EQ(e.scriptN, 12);
-        EXPECT_EQ(e.askedN, 9);
-    }
-    EXPECT_EQ(s.draw(12), 1);
-    EXPECT_THROW(s.draw(14), ScriptExhausted);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "sim/draw_script.h"
 #include "sim_runner.h"
 
-#include <sstream>
+#include <algorithm>
 
 namespace marovel::sim::testing {
 namespace {
@@ -68,21 +68,6 @@ TEST(DrawScript, anExhaustedScriptEndsTheRunAfterTheLastGameThatEnded) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind(R"({"machine":0,"game":1,"start_ms":1500,"end_ms":5500,)", 0), 0u);
     EXPECT_NE(run.out.find("\"games\": 1,"), std::string::npos);
-}
-
-TEST(DrawScript, theSourceNamesTheLineOfEachDraw) {
-    std::istringstream in("\n14 3\n\n  2 1  \n");
-    DrawScriptSource source(in);
-    EXPECT_EQ(source.draw(14), 3);
-    try {
-        source.draw(3);
-        FAIL() << "a mismatch was expected";
-    } catch (const ScriptDrawMismatch& e) {
-        EXPECT_EQ(e.line, 4u);
-        EXPECT_EQ(e.scriptN, 2);
-        EXPECT_EQ(e.askedN, 3);
-    }
-    EXPECT_THROW(source.draw(2), ScriptRanOut);
 }
 
 } // namespace
