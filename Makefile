@@ -1,7 +1,7 @@
 # The two commands that matter: `make run` opens the window, `make test` runs every test.
 # Both install what is missing first (scripts/setup.sh), then configure and build.
 
-.PHONY: all setup configure build run sim test test-asan bench assets clean
+.PHONY: all setup configure build run sim test test-asan bench assets package clean
 
 all: build
 
@@ -31,6 +31,10 @@ test-asan: setup
 
 bench: build
 	@for b in build/bin/bench-*; do echo "== $$b"; $$b; done
+
+# build/marovel_<version>_<arch>.deb
+package: build
+	@cmake --build --preset default --target package
 
 assets: setup
 	scripts/render-assets.sh

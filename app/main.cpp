@@ -1,4 +1,5 @@
 // marovel: opens the machine window and runs it until End or the close box.
+#include "desktop/integration.h"
 #include "machine/random_source.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    marovel::desktop::integrate();
     marovel::view::installFontSubstitutes();
 
     marovel::ClockSeededSource random([] {

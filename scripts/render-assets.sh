@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the pictures in assets/ from their SVG sources in assets/src/.
+# Renders the pictures in assets/ from their SVG sources in assets/src/, and the
+# desktop icon in the hicolor theme's sizes into assets/icons/.
 #
 #   scripts/render-assets.sh [--contact-sheet DIR | --no-contact-sheet]
 #
@@ -81,8 +82,25 @@ icon() {
     "${strip[@]}" "$out/icon.ico"
 }
 
+# Desktop icon for the hicolor theme: the source itself as the scalable icon, and PNG
+# in true colour with alpha at every size a desktop commonly asks for.
+app_id=example.marovel.Marovel
+icon_sizes=(16 22 24 32 48 64 128 256)
+desktop_icons() {
+  local dir="$out/icons/hicolor"
+  mkdir -p "$dir/scalable/apps"
+  cp "$src/icon.svg" "$dir/scalable/apps/$app_id.svg"
+  for n in "${icon_sizes[@]}"; do
+    mkdir -p "$dir/${n}x${n}/apps"
+    raster icon "$n" "$n" "$work/desktop-$n.png"
+    convert "$work/desktop-$n.png" -type TrueColorAlpha -depth 8 "${strip[@]}" \
+      "$dir/${n}x${n}/apps/$app_id.png"
+  done
+}
+
 jpeg background 768 850
 icon
+desktop_icons
 for n in 00 01 02 03 04 05 06 07 08 09 10 11 12 13; do
   jpeg "symbol-$n" 200 200
 done
@@ -92,7 +110,7 @@ jpeg notice-2 104 78
 gif notice-3 175 130
 gif notice-4 205 419
 jpeg notice-5 126 87
-echo "render-assets: wrote 22 pictures to ${out#"$root"/}/"
+echo "render-assets: wrote 22 pictures to ${out#"$root"/}/ and ${#icon_sizes[@]} desktop icons to ${out#"$root"/}/icons/"
 
 if [ -n "$sheet_dir" ]; then
   mkdir -p "$sheet_dir"

@@ -14,7 +14,7 @@ packages=(
   libsqlite3-dev sqlite3
   # translations, manual pages, packaging and its validators
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools help2man dpkg-dev file
-  desktop-file-utils appstream
+  desktop-file-utils appstream qt6-translations-l10n
   # batch runs: a one-node Slurm and GNU parallel
   slurm-wlm munge parallel
   # tests and benchmarks

@@ -23,6 +23,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
                  "allows, and sets what it does beside what its rules say.",
                  "marovel-sim"};
     app.footer("Example: marovel-sim --games 1000000 --seed 42 --machines 4 --plot slump.svg");
+    app.set_version_flag("--version", "marovel-sim " MAROVEL_VERSION, "print the version and exit");
 
     double hours = 0;
     std::string seed;
@@ -80,6 +81,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        parsed.exitCode = 0;
+        return parsed;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << '\n';
         parsed.exitCode = 0;
         return parsed;
     } catch (const CLI::ParseError& e) {

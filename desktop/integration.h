@@ -1,0 +1,23 @@
+#pragma once
+// What makes the running window the installed desktop program: the desktop entry it belongs
+// to, and the menus and messages in the user's language. The machine's own texts never pass
+// through here; they are the same in every language.
+
+class QLocale;
+
+namespace marovel::desktop {
+
+// The reverse-DNS application id: the desktop entry's and the metainfo's file name, the
+// AppStream id and the icon's name.
+inline constexpr const char* kApplicationId = "example.marovel.Marovel";
+
+// Loads the catalogue of `locale`'s language and Qt's own for the same language (for its
+// standard dialogs and the --help option texts). Returns whether Marovel has a catalogue for
+// it; without one the program speaks English, its source language.
+bool installCatalogues(const QLocale& locale);
+
+// Called once, right after the application object exists and before any text is made: names
+// the desktop entry and installs the catalogues of the system locale.
+void integrate();
+
+} // namespace marovel::desktop

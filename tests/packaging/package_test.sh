@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: build it with CPack, unpack it into an empty root, check
+# its control fields and file list, validate the desktop entry and the AppStream metadata of the
+# unpacked tree, and run both programs from there.
+#
+#   package_test.sh BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+
+build=$1 source=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+arch=$(dpkg --print-architecture)
+app_id=example.marovel.Marovel
+MANUAL_PAGES=(marovel-sim)
+
+# Build the package into a folder of its own (the build folder's copy stays as `make package`
+# left it).
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
+deb="$work/out/marovel_${version}_${arch}.deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack wrote: $(ls "$work/out")"
+
+# Control fields: one version everywhere, the section, what dpkg-shlibdeps found, what a
+# person wants beside it.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = marovel ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Homepage)" = "https://marovel.example/" ] || fail "Homepage: $(field Homepage)"
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+  field Depends | grep -q "\b$lib\b" || fail "Depends lacks $lib: $(field Depends)"
+done
+for font in fonts-ipafont-gothic fonts-kouzan-mouhitsu fonts-mplus fonts-rocknroll; do
+  field Recommends | grep -q "\b$font\b" || fail "Recommends lacks $font: $(field Recommends)"
+done
+
+# The file list, exactly: nothing missing, nothing that does not belong in the package.
+sizes=(16 22 24 32 48 64 128 256)
+{
+  echo ./usr/bin/marovel
+  echo ./usr/bin/marovel-sim
+  echo "./usr/share/applications/$app_id.desktop"
+  echo "./usr/share/metainfo/$app_id.metainfo.xml"
+  echo "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+  for n in "${sizes[@]}"; do echo "./usr/share/icons/hicolor/${n}x${n}/apps/$app_id.png"; done
+  for page in "${MANUAL_PAGES[@]}"; do echo "./usr/share/man/man6/$page.6.gz"; done
+} | sort >"$work/expected"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/actual"
+diff -u "$work/expected" "$work/actual" || fail "the package's files differ from the list above"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+
+# Each icon is the size its folder says.
+for n in "${sizes[@]}"; do
+  png="$root/usr/share/icons/hicolor/${n}x${n}/apps/$app_id.png"
+  file -b "$png" | grep -q "PNG image data, $n x $n," || fail "$png: $(file -b "$png")"
+done
+
+# The validators of the ecosystem, on the unpacked tree.
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop" ||
+  fail "desktop-file-validate"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the metainfo's release is not $version"
+
+# Manual pages in section 6, made from the programs' own --help and --version.
+for page in "${MANUAL_PAGES[@]}"; do
+  text=$(gzip -dc "$root/usr/share/man/man6/$page.6.gz")
+  grep -q "^\.TH \"\?${page^^}\"\? \"6\" .* \"$page $version\"" <<<"$text" ||
+    fail "$page.6: $(grep '^\.TH' <<<"$text")"
+  grep -q -F -- '\-\-version' <<<"$text" || fail "$page.6 does not list --version"
+done
+
+# The programs hold no path into the source or the build tree, so they cannot read from them.
+for program in marovel marovel-sim; do
+  for tree in "$source" "$build"; do
+    if grep -q -F "$(realpath "$tree")" "$root/usr/bin/$program"; then
+      fail "$program names $tree"
+    fi
+  done
+done
+
+# Run them from the unpacked tree, in a folder of their own.
+cd "$work"
+bin="$root/usr/bin"
+out=$("$bin/marovel-sim" --version) || fail "marovel-sim --version: status $?"
+[ "$out" = "marovel-sim $version" ] || fail "marovel-sim --version says: $out"
+# A short seeded run plays the same games as the built program.
+"$bin/marovel-sim" --games 50 --seed 7 --trace "$work/trace.jsonl" >/dev/null ||
+  fail "marovel-sim run: status $?"
+[ "$(wc -l <"$work/trace.jsonl")" -eq 50 ] || fail "the trace of 50 games has $(wc -l <"$work/trace.jsonl") lines"
+"$build/bin/marovel-sim" --games 50 --seed 7 --trace "$work/trace-built.jsonl" >/dev/null
+cmp -s "$work/trace.jsonl" "$work/trace-built.jsonl" ||
+  fail "the unpacked marovel-sim plays another course than the built one"
+
+echo "PASS: $(basename "$deb"): $(wc -l <"$work/actual") files, validators content, programs run"
