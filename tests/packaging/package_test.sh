@@ -62,10 +62,18 @@ for n in "${sizes[@]}"; do
 done
 
 # The validators of the ecosystem, on the unpacked tree.
-desktop-file-validate "$root/usr/share/applications/$app_id.desktop" ||
-  fail "desktop-file-validate"
+entry="$root/usr/share/applications/$app_id.desktop"
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
-grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+# The entry starts a program of the package and shows its icon.
+exec_line=$(grep '^Exec=' "$entry")
+[ -x "$root/usr/bin/${exec_line#Exec=}" ] || fail "$exec_line names no program of the package"
+grep -q "^Icon=$app_id$" "$entry" || fail "the entry's icon is not $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $app_id.desktop"
+grep -q "<release version=\"$version\"" "$metainfo" ||
   fail "the metainfo's release is not $version"
 
 # Manual pages in section 6, made from the programs' own --help and --version.
