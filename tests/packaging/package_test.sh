@@ -8,7 +8,15 @@ set -euo pipefail
 
 build=$1 source=$2 version=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Installing writes the build folder's install manifest, which a person's own install of the
+# build tree may need for uninstalling: keep it as it was.
+manifest="$build/install_manifest.txt"
+[ -f "$manifest" ] && cp -p "$manifest" "$work/manifest.saved"
+restore() {
+  if [ -f "$work/manifest.saved" ]; then cp -p "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 arch=$(dpkg --print-architecture)
@@ -54,6 +62,12 @@ diff -u "$work/expected" "$work/actual" || fail "the package's files differ from
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+
+# Installed without root into a home folder, the same files land under that prefix.
+home="$work/home/.local"
+cmake --install "$build" --prefix "$home" >"$work/install.log" || fail "cmake --install failed"
+(cd "$home" && find . -type f | sed 's|^\./|./usr/|' | sort) >"$work/home-files"
+diff -u "$work/expected" "$work/home-files" || fail "cmake --install --prefix puts other files"
 
 # Each icon is the size its folder says.
 for n in "${sizes[@]}"; do
