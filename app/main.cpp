@@ -1,25 +1,19 @@
-// marovel: opens the machine window and runs it until End or the close box.
+// marovel: opens the machine window and runs it until End, the close box or the games asked for.
+#include "app/application.h"
+#include "app/options.h"
+#include "app/session.h"
 #include "desktop/integration.h"
-#include "machine/random_source.h"
-#include "view/fonts.h"
-#include "view/machine_window.h"
 
-#include <QApplication>
-#include <chrono>
+#include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    const auto app = marovel::app::openApplication(argc, argv);
     marovel::desktop::integrate();
-    marovel::view::installFontSubstitutes();
-
-    marovel::ClockSeededSource random([] {
-        return static_cast<std::uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
-    });
-    marovel::view::MachineWindow window(random);
-    QApplication::setWindowIcon(window.windowIcon());
-    QObject::connect(&window, &marovel::view::MachineWindow::ended, &app,
-                     [] { QCoreApplication::exit(0); });
-    window.show();
-    return QApplication::exec();
+    const marovel::app::ParsedOptions parsed =
+        marovel::app::parseOptions(QCoreApplication::arguments());
+    if (parsed.exitCode) {
+        std::fputs(qPrintable(parsed.output), *parsed.exitCode == 0 ? stdout : stderr);
+        return *parsed.exitCode;
+    }
+    return marovel::app::play(parsed.options);
 }

@@ -1,6 +1,7 @@
 #include "machine_window.h"
 
 #include "fonts.h"
+#include "play_controls.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -66,8 +67,9 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      machine_(random), scene_(picturesOr(std::move(options.pictures))), shown_(machine_.form()),
-      driver_(machine_), clockMode_(options.clock) {
+      prefetch_(random), machine_(prefetch_), scene_(picturesOr(std::move(options.pictures))),
+      shown_(machine_.form()), driver_(machine_, std::move(options.clockReading)),
+      clockMode_(options.clock) {
     setWindowTitle(QStringLiteral("Marovel"));
     setWindowIcon(scene_.pictures().icon);
     setAttribute(Qt::WA_OpaquePaintEvent); // the scene paints every pixel it is asked for
@@ -108,6 +110,11 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     connect(end_, &QPushButton::clicked, this, &MachineWindow::clickEnd);
     machine_.setCloseHandler([this] { machineClosed(); });
     connect(&driver_, &RealTimeDriver::pumped, this, &MachineWindow::reconcile);
+    machine_.setObserver(&games_);
+
+    // Right click: every control of the run, and whatever another panel adds.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    controls_ = new PlayControls(*this);
 }
 
 MachineWindow::~MachineWindow() {
@@ -119,8 +126,10 @@ QRegion MachineWindow::reconcile() {
     const Form& now = machine_.form();
     if (now == shown_) return {};
     QRegion changed = scene_.changes(shown_, now);
+    const bool began = shown_.startEnabled && !now.startEnabled;
     if (now.startEnabled != shown_.startEnabled) start_->setEnabled(now.startEnabled);
     shown_ = now;
+    if (began) emit playBegan();
     if (!changed.isEmpty()) update(changed);
     return changed;
 }

@@ -4,7 +4,9 @@
 // and repaints only what changed, so no state from the middle of a handler is ever drawn.
 // `Start`, `End` and `Text1` are real widgets above the painted scene.
 
+#include "game_feed.h"
 #include "machine/machine.h"
+#include "prefetch_source.h"
 #include "realtime_driver.h"
 #include "scene.h"
 
@@ -13,6 +15,8 @@
 #include <QWidget>
 
 namespace marovel::view {
+
+class PlayControls;
 
 // A push button painted in its own face colour with a raised single bevel, whatever the style.
 class FaceButton : public QPushButton {
@@ -34,7 +38,8 @@ enum class ClockMode {
 
 struct WindowOptions {
     ClockMode clock = ClockMode::RealTime;
-    PictureSet pictures = {}; // empty: the embedded pictures
+    PictureSet pictures = {};                // empty: the embedded pictures
+    RealTimeDriver::Clock clockReading = {}; // empty: a monotonic clock
 };
 
 class MachineWindow : public QWidget {
@@ -45,6 +50,12 @@ class MachineWindow : public QWidget {
     ~MachineWindow() override;
 
     Machine& machine() { return machine_; }
+    // The machine's draws, through which a look-ahead sees the games to come.
+    PrefetchSource& prefetch() { return prefetch_; }
+    // Every game as it ends.
+    GameFeed& games() { return games_; }
+    // Pause, speed, skip; their actions are the window's (context menu and keys).
+    PlayControls& controls() { return *controls_; }
     const Scene& scene() const { return scene_; }
     RealTimeDriver& driver() { return driver_; }
     // The copy of the control model that is drawn.
@@ -60,6 +71,8 @@ class MachineWindow : public QWidget {
   signals:
     // `End` or the close box: the program is over.
     void ended();
+    // Start has been pressed: play has begun.
+    void playBegan();
     // A paint of the window has finished (for measurements of the first frame).
     void framePainted();
 
@@ -73,7 +86,9 @@ class MachineWindow : public QWidget {
     void clickEnd();
     void machineClosed();
 
+    PrefetchSource prefetch_;
     Machine machine_;
+    GameFeed games_;
     Scene scene_;
     Form shown_;
     RealTimeDriver driver_;
@@ -81,6 +96,7 @@ class MachineWindow : public QWidget {
     FaceButton* start_ = nullptr;
     FaceButton* end_ = nullptr;
     QLineEdit* text1_ = nullptr;
+    PlayControls* controls_ = nullptr;
     bool closing_ = false;
     bool started_ = false;
 };

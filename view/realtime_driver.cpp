@@ -4,19 +4,24 @@
 #include <limits>
 
 namespace marovel::view {
+namespace {
+
+// At Max, the share of a frame the machine may take before the window gets the rest.
+constexpr double kMaxSliceShare = 0.75;
+
+} // namespace
 
 RealTimeDriver::RealTimeDriver(Machine& machine, Clock clock, QObject* parent)
     : QObject(parent), machine_(machine), clock_(std::move(clock)) {
     if (!clock_) clock_ = [this] { return elapsed_.nsecsElapsed(); };
+    elapsed_.start();
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &RealTimeDriver::onTimeout);
 }
 
 void RealTimeDriver::start() {
-    elapsed_.start();
-    clockOrigin_ = clock_();
-    origin_ = machine_.now();
+    rebase();
     running_ = true;
     rearm();
 }
@@ -27,43 +32,131 @@ void RealTimeDriver::stop() {
     armedDelay_ = -1;
 }
 
+void RealTimeDriver::rebase() {
+    origin_ = machine_.now();
+    clockOrigin_ = clock_();
+}
+
+void RealTimeDriver::setSpeed(Speed speed) {
+    if (speed == speed_) return;
+    if (live() && speed_ != Speed::Max) catchUp();
+    takeSpeed(speed);
+    rearm();
+}
+
+void RealTimeDriver::takeSpeed(Speed speed) {
+    speed_ = speed;
+    // Polls that cannot succeed before another tick change nothing: in machine time they
+    // wait for that tick.
+    machine_.setSkipIdlePolls(speed != Speed::X1);
+    rebase();
+}
+
+void RealTimeDriver::setPaused(bool paused) {
+    if (paused == paused_) return;
+    if (paused && live() && speed_ != Speed::Max) catchUp();
+    paused_ = paused;
+    rebase();
+    rearm();
+}
+
 Ms RealTimeDriver::present() const {
-    if (!running_) return machine_.now();
-    return origin_ + (clock_() - clockOrigin_) / 1'000'000;
+    if (!running_ || paused_ || speed_ == Speed::Max) return machine_.now();
+    return origin_ + (clock_() - clockOrigin_) * factorOf(speed_) / 1'000'000;
+}
+
+template <class Step> bool RealTimeDriver::guarded(Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        stop();
+        if (!onFailure_) throw;
+        onFailure_(std::current_exception());
+        return false;
+    }
 }
 
 void RealTimeDriver::catchUp() {
-    if (!running_ || machine_.closed()) return;
+    if (!live() || speed_ == Speed::Max) return;
     const Ms t = present();
-    if (beforePump_) beforePump_(t, clock_());
-    machine_.pump(t);
+    if (speed_ == Speed::X1) {
+        if (beforePump_) beforePump_(t, clock_());
+        if (!guarded([&] { machine_.pump(t); })) return;
+    } else if (!guarded([&] { runFast(t, std::numeric_limits<qint64>::max()); })) {
+        return;
+    }
     emit pumped();
 }
 
 void RealTimeDriver::rearm() {
     const Ms next = machine_.timers().nextDue();
-    if (!running_ || machine_.closed() || next == kNever) {
+    if (!live() || next == kNever) {
         timer_.stop();
         armedDelay_ = -1;
         return;
     }
-    // Round up: a timer never fires early, so the tick is due when it fires.
-    const qint64 remaining = (next - origin_) * 1'000'000 - (clock_() - clockOrigin_);
-    const qint64 ms = remaining <= 0 ? 0 : (remaining + 999'999) / 1'000'000;
+    qint64 ms = 0;
+    if (speed_ != Speed::Max) {
+        // Round up: a timer never fires early, so the tick is due when it fires.
+        const qint64 factor = factorOf(speed_);
+        const qint64 remaining = (next - origin_) * 1'000'000 - (clock_() - clockOrigin_) * factor;
+        ms = remaining <= 0 ? 0 : (remaining + factor * 1'000'000 - 1) / (factor * 1'000'000);
+        if (speed_ != Speed::X1) ms = std::max<qint64>(ms, frameMs_);
+    }
     armedDelay_ = static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max()));
     timer_.start(armedDelay_);
 }
 
 void RealTimeDriver::onTimeout() {
-    if (!running_ || machine_.closed()) return rearm();
+    if (!live()) return rearm();
     const qint64 now = clock_();
-    const Ms t = origin_ + (now - clockOrigin_) / 1'000'000;
-    if (t >= machine_.timers().nextDue()) {
-        if (beforePump_) beforePump_(t, now);
-        machine_.pump(t);
+    if (speed_ == Speed::X1) {
+        const Ms t = origin_ + (now - clockOrigin_) / 1'000'000;
+        if (t >= machine_.timers().nextDue()) {
+            if (beforePump_) beforePump_(t, now);
+            if (!guarded([&] { machine_.pump(t); })) return;
+            emit pumped();
+        }
+    } else {
+        const bool max = speed_ == Speed::Max;
+        const Ms target = max ? kNever : present();
+        const auto slice = static_cast<qint64>(frameMs_ * kMaxSliceShare * 1e6);
+        const qint64 until = max ? now + slice : std::numeric_limits<qint64>::max();
+        if (!guarded([&] { runFast(target, until); })) return;
         emit pumped();
     }
     rearm();
+}
+
+void RealTimeDriver::runFast(Ms target, qint64 until) {
+    const Speed speed = speed_;
+    while (live() && speed_ == speed) {
+        const Ms next = machine_.timers().nextDue();
+        if (next == kNever) return;
+        if (next > target) {
+            machine_.advanceTo(target);
+            return;
+        }
+        // A game's chain ends by enabling Timer8 1500 ms ahead, so steps of a second never
+        // carry the machine past a game start unseen.
+        Ms stepEnd = std::min(target, machine_.now() + 1000);
+        if (machine_.timers().enabled(TimerId::Timer8)) {
+            const Ms start = machine_.timers().dueAt(TimerId::Timer8);
+            if (start <= stepEnd && askedBefore_ != start && beforeGameStart_) {
+                machine_.advanceTo(start - 1);
+                askedBefore_ = start;
+                if (const std::optional<Speed> then = beforeGameStart_()) {
+                    machine_.advanceTo(start);
+                    takeSpeed(*then);
+                    return;
+                }
+                continue;
+            }
+        }
+        machine_.advanceTo(stepEnd);
+        if (clock_() >= until) return;
+    }
 }
 
 } // namespace marovel::view

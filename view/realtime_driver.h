@@ -1,15 +1,28 @@
 #pragma once
-// Runs the machine on the real clock: one precise single-shot timer, armed for the next due tick
-// of the timer service. On its timeout every due tick runs once, in due order (a late timer
-// ticks once and keeps its cadence), then whoever shows the machine is told, then the timer is
-// armed again. Nothing polls: with no timer enabled the driver sleeps until a click.
+// Runs the machine on the real clock.
+//
+// At speed 1: one precise single-shot timer, armed for the next due tick of the timer service.
+// On its timeout every due tick runs once, in due order (a late timer ticks once and keeps its
+// cadence), then whoever shows the machine is told, then the timer is armed again. Nothing
+// polls: with no timer enabled the driver sleeps until a click.
+//
+// At every other speed the machine runs in machine time, as the simulator runs it: every tick at
+// its own due time, in order, none dropped or merged, so a seeded run takes exactly the
+// simulator's course. The driver wakes once a frame, moves machine time `factor` times as far as
+// the clock moved (at `Max`: as far as a slice of the frame allows), and tells its watchers once,
+// so painting never runs faster than the screen and clicks and keys are served between slices.
+//
+// Paused, machine time stands still.
 
 #include "machine/machine.h"
+#include "speed.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <exception>
 #include <functional>
+#include <optional>
 
 namespace marovel::view {
 
@@ -26,11 +39,18 @@ class RealTimeDriver : public QObject {
     void stop();
     bool running() const { return running_; }
 
+    void setSpeed(Speed speed);
+    Speed speed() const { return speed_; }
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    // Milliseconds between wakeups at speeds other than 1 (the screen's frame time).
+    void setFrameInterval(int ms) { frameMs_ = ms > 0 ? ms : 1; }
+
     // The machine time of this instant.
     Ms present() const;
     // Brings the machine to the present (ticks that are due run) before a click acts on it.
     void catchUp();
-    // Arms the timer for the machine's next due tick.
+    // Arms the timer for the machine's next wakeup.
     void rearm();
     // Milliseconds the timer was last armed for; -1 when nothing is due.
     int armedDelay() const { return armedDelay_; }
@@ -38,6 +58,16 @@ class RealTimeDriver : public QObject {
     // Called just before each pump with the machine time and the clock reading, for
     // measurements of lateness.
     void setBeforePump(std::function<void(Ms, qint64)> hook) { beforePump_ = std::move(hook); }
+    // At speeds other than 1, asked once before each game start (the Timer8 tick), with every
+    // earlier tick run. A speed returned is taken once that game has started.
+    void setBeforeGameStart(std::function<std::optional<Speed>()> hook) {
+        beforeGameStart_ = std::move(hook);
+    }
+    // A tick handler failed (a draw script that does not fit or ran out): the driver has
+    // stopped, and the machine stands where the failure left it.
+    void setOnFailure(std::function<void(std::exception_ptr)> hook) {
+        onFailure_ = std::move(hook);
+    }
 
     // The timer's timeout: pump, tell, re-arm.
     void onTimeout();
@@ -47,15 +77,30 @@ class RealTimeDriver : public QObject {
     void pumped();
 
   private:
+    bool live() const { return running_ && !paused_ && !machine_.closed(); }
+    // Machine time and clock start counting together from here.
+    void rebase();
+    void takeSpeed(Speed speed);
+    // Machine time up to `target`, each tick at its due time, stopping at the clock reading
+    // `until`, at a change of speed, or when the machine is stopped.
+    void runFast(Ms target, qint64 until);
+    template <class Step> bool guarded(Step&& step);
+
     Machine& machine_;
     Clock clock_;
     QElapsedTimer elapsed_;
     QTimer timer_;
-    Ms origin_ = 0;          // machine time at clock reading 0
-    qint64 clockOrigin_ = 0; // clock reading at start
+    Ms origin_ = 0;          // machine time at clock reading clockOrigin_
+    qint64 clockOrigin_ = 0; // clock reading at the last start, resume or change of speed
     int armedDelay_ = -1;
+    int frameMs_ = 16;
     bool running_ = false;
+    bool paused_ = false;
+    Speed speed_ = Speed::X1;
+    Ms askedBefore_ = -1; // the game start the hook was last asked about
     std::function<void(Ms, qint64)> beforePump_;
+    std::function<std::optional<Speed>()> beforeGameStart_;
+    std::function<void(std::exception_ptr)> onFailure_;
 };
 
 } // namespace marovel::view

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     });
     view::MachineWindow window(random);
     Lateness lateness;
-    window.machine().setObserver(&lateness);
+    window.games().setNext(&lateness);
     window.driver().setBeforePump(
         [&](Ms, qint64 ns) { lateness.beforePump(ns, window.machine().timers()); });
 

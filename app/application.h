@@ -1,0 +1,14 @@
+#pragma once
+// The application object of marovel: a QApplication, or only a QCoreApplication where the command
+// line asks for no more than a text (--help, --version, a bad value), so that those work without
+// a display. Where no display can be opened the program says so in one line and ends with
+// status 2, rather than Qt's abort.
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace marovel::app {
+
+std::unique_ptr<QCoreApplication> openApplication(int& argc, char** argv);
+
+} // namespace marovel::app

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of marovel. With no option the window opens in its start state and plays on
+// the real clock with clock-seeded draws, as it always has.
+
+#include "view/speed.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace marovel::app {
+
+struct Options {
+    std::optional<std::uint64_t> seed; // draws from the seeded source of machine 0
+    QString replay;                    // draws from this draw script
+    bool autostart = false;            // press Start at machine time 0
+    view::Speed speed = view::Speed::X1;
+    std::optional<std::int64_t> games;     // end with status 0 once this many games have ended
+    std::optional<std::int64_t> watchFrom; // Max until this game starts
+    QString trace;                         // one JSON line per ended game
+};
+
+struct ParsedOptions {
+    Options options;
+    std::optional<int> exitCode; // set when the program ends here (help, version, bad input)
+    QString output;              // what to print: to stdout with status 0, else to stderr
+};
+
+// Reads the arguments (argv[0] first). Needs no display; texts are translated where a
+// translator is installed.
+ParsedOptions parseOptions(const QStringList& arguments);
+
+} // namespace marovel::app

@@ -1,0 +1,96 @@
+#include "app/session.h"
+
+#include "machine/game_record.h"
+#include "machine/random_source.h"
+#include "machine/splitmix64.h"
+#include "view/fonts.h"
+#include "view/machine_window.h"
+#include "view/play_controls.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace marovel::app {
+namespace {
+
+int badInput(const QString& message) {
+    std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
+    return 2;
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Session", text);
+}
+
+std::unique_ptr<RandomSource> drawsFor(const Options& o) {
+    if (o.seed) return std::make_unique<SeededSource>(machineSeed(*o.seed, 0));
+    return std::make_unique<ClockSeededSource>([] {
+        return static_cast<std::uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+    });
+}
+
+} // namespace
+
+QString checkFiles(const Options& o) {
+    if (!o.replay.isEmpty() && !std::ifstream(o.replay.toStdString()))
+        return tr("cannot read the draw script %1").arg(o.replay);
+    // Appending creates the file where it is missing and leaves one that is there alone.
+    if (!o.trace.isEmpty() && !std::ofstream(o.trace.toStdString(), std::ios::app))
+        return tr("cannot write the trace to %1").arg(o.trace);
+    return {};
+}
+
+int play(const Options& o) {
+    if (const QString problem = checkFiles(o); !problem.isEmpty()) return badInput(problem);
+    std::ofstream traceFile;
+    if (!o.trace.isEmpty()) {
+        traceFile.open(o.trace.toStdString(), std::ios::binary | std::ios::trunc);
+        if (!traceFile) return badInput(tr("cannot write the trace to %1").arg(o.trace));
+    }
+    const std::unique_ptr<RandomSource> draws = drawsFor(o);
+
+    view::installFontSubstitutes();
+    view::MachineWindow window(*draws);
+    QApplication::setWindowIcon(window.windowIcon());
+    view::PlayControls& controls = window.controls();
+
+    std::string line;
+    QObject::connect(
+        &window.games(), &view::GameFeed::gameEnded, &window, [&](const GameRecord& game) {
+            if (traceFile.is_open()) {
+                line.clear();
+                appendTraceLine(line, game);
+                traceFile.write(line.data(), static_cast<std::streamsize>(line.size()));
+                // At speed 1 a reader can follow the file as games end.
+                if (window.driver().speed() == view::Speed::X1) traceFile.flush();
+            }
+            if (o.games && window.games().gamesEnded() >= *o.games) {
+                window.driver().stop();
+                QCoreApplication::exit(0);
+            }
+        });
+    QObject::connect(&window, &view::MachineWindow::ended, &window,
+                     [] { QCoreApplication::exit(0); });
+
+    if (o.autostart) window.startButton()->click();
+    controls.setSpeed(o.speed);
+    if (o.watchFrom) controls.watchFrom(*o.watchFrom);
+    window.show();
+    const int status = QApplication::exec();
+
+    if (traceFile.is_open()) {
+        traceFile.flush();
+        if (!traceFile) {
+            std::fprintf(stderr, "marovel: %s\n",
+                         qPrintable(tr("writing the trace to %1 failed").arg(o.trace)));
+            return status == 0 ? 1 : status;
+        }
+    }
+    return status;
+}
+
+} // namespace marovel::app

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# marovel's command line, run whole in a real X server: a seeded run's trace is the simulator's
+# at Max and at ×10, --games ends the program with status 0, --watch-from plays the earlier
+# games at Max and the chosen one in real time, and bad values, unwritable files and a missing
+# display end with one line and status 2 before anything opens.
+#
+#   command_line_x_test.sh MAROVEL MAROVEL_SIM OUTPUT_DIR
+#
+# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run is missing.
+set -euo pipefail
+
+marovel=$1 sim=$2 out=$3
+
+if [ -z "${MAROVEL_CLI_IN_X:-}" ]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "SKIP: xvfb-run is not installed (package xvfb; scripts/setup.sh installs it)"
+    exit 77
+  fi
+  export MAROVEL_CLI_IN_X=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$out"
+rm -f "$out"/*
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Status and stderr of a run: run_status NAME ARGS...
+run_status() {
+  local name=$1
+  shift
+  local status=0
+  timeout 60 "$@" >"$out/$name.out" 2>"$out/$name.err" || status=$?
+  echo "$status"
+}
+
+# 1. Seeded runs give the simulator's trace.
+for speed_games in "max 150" "10 3"; do
+  read -r speed games <<<"$speed_games"
+  "$sim" --seed 11 --games "$games" --trace - | grep '^{' >"$out/sim-$speed.jsonl"
+  status=$(run_status "seed-$speed" "$marovel" --seed 11 --speed "$speed" --autostart \
+    --games "$games" --trace "$out/window-$speed.jsonl")
+  [ "$status" -eq 0 ] || fail "--speed $speed --games $games: status $status"
+  if cmp -s "$out/sim-$speed.jsonl" "$out/window-$speed.jsonl"; then
+    echo "ok: --speed $speed, $games games: the trace is the simulator's"
+  else
+    fail "--speed $speed: the trace differs from marovel-sim's"
+    diff "$out/sim-$speed.jsonl" "$out/window-$speed.jsonl" | head -5
+  fi
+done
+
+# 2. --watch-from 5: games 1 to 4 at Max, game 5 in real time.
+field() { grep -o "\"$2\":[0-9]*" <<<"$1" | cut -d: -f2; }
+game5=$(sed -n 5p "$out/sim-max.jsonl")
+game5_ms=$(($(field "$game5" end_ms) - $(field "$game5" start_ms)))
+before_ms=$(field "$game5" start_ms)
+started=$(date +%s%N)
+status=$(run_status watch "$marovel" --seed 11 --autostart --watch-from 5 --games 5 \
+  --trace "$out/watch.jsonl")
+took_ms=$((($(date +%s%N) - started) / 1000000))
+[ "$status" -eq 0 ] || fail "--watch-from: status $status"
+# Games 1 to 4 in machine time are the simulator's; game 5 in real time starts on time.
+cmp -s <(head -n 4 "$out/sim-max.jsonl") <(head -n 4 "$out/watch.jsonl") ||
+  fail "--watch-from: the games before game 5 differ from the simulator's"
+[ "$(field "$(sed -n 5p "$out/watch.jsonl")" start_ms)" = "$before_ms" ] ||
+  fail "--watch-from: game 5 did not start on time"
+echo "--watch-from 5: game 5 lasts $game5_ms ms, the four before $before_ms ms; the run took $took_ms ms"
+if [ "$took_ms" -lt "$game5_ms" ] || [ "$took_ms" -gt $((game5_ms + before_ms / 2)) ]; then
+  fail "--watch-from 5 took $took_ms ms: game 5 is not the only game played in real time"
+fi
+
+# 3. Bad input: one line on stderr, status 2, nothing opened (no display needed to say so).
+bad_cases=(
+  "--speed 3"
+  "--games 0"
+  "--watch-from x"
+  "--seed -5"
+  "--trace /nonexistent-dir/t.jsonl"
+)
+for args in "${bad_cases[@]}"; do
+  # shellcheck disable=SC2086
+  status=$(run_status bad env -u DISPLAY "$marovel" $args)
+  lines=$(wc -l <"$out/bad.err")
+  if [ "$status" -ne 2 ] || [ "$lines" -ne 1 ] || grep -q "display" "$out/bad.err"; then
+    fail "$args: status $status, $lines lines: $(cat "$out/bad.err")"
+  else
+    echo "ok: $args -> $(cat "$out/bad.err")"
+  fi
+done
+
+# 4. No display: one line, status 2; --help and --version need none.
+for display in unset :4321; do
+  if [ "$display" = unset ]; then
+    status=$(run_status nodisplay env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$marovel")
+  else
+    status=$(run_status nodisplay env -u QT_QPA_PLATFORM DISPLAY="$display" "$marovel")
+  fi
+  lines=$(wc -l <"$out/nodisplay.err")
+  if [ "$status" -ne 2 ] || [ "$lines" -ne 1 ] || ! grep -q "no display found" "$out/nodisplay.err"; then
+    fail "DISPLAY $display: status $status: $(cat "$out/nodisplay.err")"
+  else
+    echo "ok: DISPLAY $display -> $(cat "$out/nodisplay.err")"
+  fi
+done
+for option in --help --version; do
+  status=$(run_status text env -u DISPLAY "$marovel" "$option")
+  [ "$status" -eq 0 ] && [ -s "$out/text.out" ] || fail "$option without a display: status $status"
+done
+grep -q "^marovel [0-9]" "$out/text.out" || fail "--version says $(cat "$out/text.out")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS"

@@ -1,0 +1,88 @@
+// The command line of marovel: what each option gives, and every bad value a clear message and
+// status 2 before anything opens.
+#include "app/options.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace marovel::app {
+namespace {
+
+ParsedOptions parse(QStringList args) {
+    args.prepend(QStringLiteral("marovel"));
+    return parseOptions(args);
+}
+
+TEST(Options, noOptionIsTheMachineAsItAlwaysWas) {
+    const ParsedOptions p = parse({});
+    ASSERT_FALSE(p.exitCode);
+    EXPECT_FALSE(p.options.seed);
+    EXPECT_TRUE(p.options.replay.isEmpty());
+    EXPECT_FALSE(p.options.autostart);
+    EXPECT_EQ(p.options.speed, view::Speed::X1);
+    EXPECT_FALSE(p.options.games);
+    EXPECT_FALSE(p.options.watchFrom);
+    EXPECT_TRUE(p.options.trace.isEmpty());
+}
+
+TEST(Options, everyOptionIsRead) {
+    const ParsedOptions p =
+        parse({"--seed", "18446744073709551615", "--autostart", "--speed", "max", "--games", "150",
+               "--watch-from", "40", "--trace", "t.jsonl"});
+    ASSERT_FALSE(p.exitCode) << p.output.toStdString();
+    EXPECT_EQ(p.options.seed, 18446744073709551615ull);
+    EXPECT_TRUE(p.options.autostart);
+    EXPECT_EQ(p.options.speed, view::Speed::Max);
+    EXPECT_EQ(p.options.games, 150);
+    EXPECT_EQ(p.options.watchFrom, 40);
+    EXPECT_EQ(p.options.trace, "t.jsonl");
+    for (const char* s : {"1", "2", "5", "10", "50", "max"})
+        EXPECT_FALSE(parse({"--speed", s}).exitCode) << s;
+}
+
+TEST(Options, helpAndVersionEndWithStatusZero) {
+    const ParsedOptions help = parse({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--seed", "--autostart", "--speed", "--games", "--watch-from",
+                               "--trace", "Space", "right click"})
+        EXPECT_TRUE(help.output.contains(QString::fromUtf8(option))) << option;
+    const ParsedOptions version = parse({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, QStringLiteral("marovel %1\n").arg(MAROVEL_VERSION));
+}
+
+TEST(Options, badValuesEndWithAClearMessageAndStatusTwo) {
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"--seed", "12abc"}, "--seed needs a whole number"},
+        {{"--seed", ""}, "--seed needs a whole number"},
+        {{"--speed", "3"}, "--speed needs 1, 2, 5, 10, 50 or max, not \"3\""},
+        {{"--speed", "MAX"}, "--speed needs"},
+        {{"--games", "0"}, "--games needs a whole number of 1 or more"},
+        {{"--games", "1.5"}, "--games needs"},
+        {{"--games", "ten"}, "--games needs"},
+        {{"--watch-from", "0"}, "--watch-from needs a game number"},
+        {{"--watch-from", " 7"}, "--watch-from needs"},
+        {{"--trace", ""}, "--trace needs a file name"},
+        {{"--games", "5", "--games", "6"}, "--games is given more than once"},
+        {{"--speed"}, "Missing value after '--speed'"},
+        {{"--fast"}, "Unknown option 'fast'"},
+        {{"extra"}, "unexpected argument \"extra\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ParsedOptions p = parse(c.args);
+        EXPECT_EQ(p.exitCode, 2);
+        EXPECT_TRUE(p.output.startsWith("marovel: ")) << p.output.toStdString();
+        EXPECT_TRUE(p.output.contains(QString::fromUtf8(c.says))) << p.output.toStdString();
+        EXPECT_EQ(p.output.count('\n'), 1) << "one line";
+    }
+}
+
+} // namespace
+} // namespace marovel::app

@@ -1,0 +1,285 @@
+// The run controls on a clock the test moves: pause stops machine time, every speed but 1 keeps
+// the simulator's course, a skip stops at the start of the game that brings the reach or the
+// jackpot, the keys and the context menu reach every control, and the overlay says what runs.
+#include "machine/game_recorder.h"
+#include "machine/numbers.h"
+#include "machine/splitmix64.h"
+#include "view/play_controls.h"
+#include "view_fixture.h"
+
+#include <QAction>
+#include <QTest>
+#include <vector>
+
+namespace marovel::view::testing {
+namespace {
+
+using T = TimerId;
+using Skip = PlayControls::Skip;
+
+class Games final : public GameSink {
+  public:
+    void gameEnded(const GameRecord& game) override { games.push_back(game); }
+    std::vector<GameRecord> games;
+};
+
+// The first `count` games of seed `seed`, as the simulator plays them: Start at time 0, then
+// machine time a second at a time.
+std::vector<GameRecord> simulatorGames(std::uint64_t seed, std::size_t count) {
+    SeededSource draws(machineSeed(seed, 0));
+    Machine m(draws);
+    m.setSkipIdlePolls(true);
+    Games sink;
+    GameRecorder recorder(0, sink);
+    m.setObserver(&recorder);
+    m.clickStart();
+    for (Ms t = 1000; sink.games.size() < count; t += 1000)
+        m.advanceTo(t);
+    sink.games.resize(count);
+    return sink.games;
+}
+
+// A real-time window on a clock that moves a microsecond at every reading (so a slice at Max
+// ends) and as far as the test says between wakeups; draws from a seed.
+class Controls : public ::testing::Test {
+  protected:
+    static constexpr std::uint64_t kSeed = 11;
+    SeededSource draws{machineSeed(kSeed, 0)};
+    qint64 clockNs = 0;
+    std::unique_ptr<MachineWindow> w;
+    std::vector<GameRecord> games;
+
+    void SetUp() override {
+        w.reset();
+        games.clear();
+        clockNs = 0;
+        draws = SeededSource(machineSeed(kSeed, 0));
+        w = std::make_unique<MachineWindow>(
+            draws,
+            WindowOptions{ClockMode::RealTime, testPictures(), [this] { return clockNs += 1000; }});
+        QObject::connect(&w->games(), &GameFeed::gameEnded, w.get(),
+                         [this](const GameRecord& g) { games.push_back(g); });
+        w->driver().start();
+    }
+    Machine& m() { return w->machine(); }
+    PlayControls& controls() { return w->controls(); }
+    RealTimeDriver& driver() { return w->driver(); }
+    // The driver's timer fires after `ms` of real time.
+    void wake(double ms) {
+        clockNs += static_cast<qint64>(ms * 1e6);
+        driver().onTimeout();
+    }
+    // Wakes once a frame until `done`, at most `frames` times.
+    void wakeUntil(const std::function<bool()>& done, int frames = 100'000) {
+        for (int i = 0; i < frames && !done(); ++i)
+            wake(16);
+        ASSERT_TRUE(done()) << "not done after " << frames << " frames";
+    }
+    std::int64_t gamesCounter() { return numericValue(m().form().date1[board::Games]); }
+};
+
+TEST_F(Controls, pauseStopsMachineTimeAndResumeGoesOnFromThere) {
+    for (Speed speed : {Speed::X1, Speed::X10, Speed::Max}) {
+        SetUp();
+        SCOPED_TRACE(speedName(speed).toStdString());
+        controls().setSpeed(speed);
+        w->startButton()->click();
+        wakeUntil([&] { return gamesCounter() >= 1; });
+        controls().setPaused(true);
+        const Ms at = m().now();
+        const Form form = m().form();
+        for (int i = 0; i < 50; ++i)
+            wake(100);
+        EXPECT_EQ(m().now(), at);
+        EXPECT_EQ(m().form(), form);
+        EXPECT_EQ(driver().armedDelay(), -1) << "paused, the driver sleeps";
+        controls().setPaused(false);
+        wake(speed == Speed::X1 ? 40 : 16);
+        EXPECT_GT(m().now(), at);
+        if (speed != Speed::Max) {
+            EXPECT_LT(m().now(), at + 2000) << "no time was made up for the pause";
+        }
+    }
+}
+
+TEST_F(Controls, everySpeedButOneTakesTheSimulatorsCourse) {
+    for (Speed speed : {Speed::X2, Speed::X5, Speed::X10, Speed::X50, Speed::Max}) {
+        SetUp();
+        SCOPED_TRACE(speedName(speed).toStdString());
+        controls().setSpeed(speed);
+        m().clickStart(); // at machine time 0, as the simulator presses it
+        w->reconcile();
+        driver().rearm();
+        // Wakeups at odd moments, some late: the course must not care.
+        const std::size_t count = speed == Speed::Max ? 60 : 4;
+        for (int i = 0; games.size() < count; ++i)
+            wake(i % 7 == 0 ? 95.5 : 16.25);
+        games.resize(count);
+        EXPECT_EQ(games, simulatorGames(kSeed, count));
+    }
+}
+
+TEST_F(Controls, changesOfSpeedKeepTheCourse) {
+    controls().setSpeed(Speed::X10);
+    m().clickStart();
+    w->reconcile();
+    driver().rearm();
+    const std::vector<Speed> steps{Speed::X50, Speed::Max, Speed::X2, Speed::X10, Speed::Max};
+    for (std::size_t i = 0; games.size() < 40; ++i) {
+        controls().setSpeed(steps[i % steps.size()]);
+        for (int k = 0; k < 40; ++k)
+            wake(16);
+    }
+    games.resize(40);
+    EXPECT_EQ(games, simulatorGames(kSeed, 40));
+}
+
+TEST_F(Controls, aSkipStopsAtTheStartOfTheGameThatBringsItsEventThenPlaysAtTheSpeedBefore) {
+    struct Case {
+        Skip target;
+        Speed before;
+    };
+    for (const Case c : {Case{Skip::Reach, Speed::X1}, Case{Skip::Jackpot, Speed::X1},
+                         Case{Skip::Jackpot, Speed::X5}}) {
+        SetUp();
+        SCOPED_TRACE(c.target == Skip::Reach ? "reach" : "jackpot");
+        w->startButton()->click();
+        wake(1500); // on time: the game starts as in the simulator
+        ASSERT_EQ(gamesCounter(), 1);
+        controls().setSpeed(c.before);
+        controls().skipTo(c.target);
+        EXPECT_EQ(driver().speed(), Speed::Max);
+        wakeUntil([&] { return controls().skipping() == Skip::None; });
+        EXPECT_EQ(driver().speed(), c.before);
+        EXPECT_EQ(controls().speed(), c.before);
+
+        // The machine stands at the start of a game: its Timer8 tick has just run.
+        const std::int64_t game = gamesCounter();
+        const Ms startedAt = m().now();
+        EXPECT_EQ(static_cast<std::int64_t>(games.size()), game - 1);
+        EXPECT_TRUE(m().timers().enabled(T::Timer4)) << "the reels spin";
+        const auto brings = [&](const GameRecord& g) {
+            return c.target == Skip::Reach ? g.reach != ReachAction::None
+                                           : g.jackpot != JackpotKind::None;
+        };
+        for (const GameRecord& g : games)
+            EXPECT_FALSE(brings(g)) << "game " << g.game << " was skipped";
+        // That game, played on, brings the event.
+        wakeUntil([&] { return static_cast<std::int64_t>(games.size()) >= game; });
+        EXPECT_EQ(games.back().game, game);
+        EXPECT_EQ(games.back().startMs, startedAt);
+        EXPECT_TRUE(brings(games.back()));
+        // In machine time all of it is still the simulator's course.
+        if (c.before != Speed::X1) {
+            EXPECT_EQ(games, simulatorGames(kSeed, games.size()));
+        }
+    }
+}
+
+TEST_F(Controls, watchFromPlaysAtMaxUntilTheGameStartsThenAtSpeedOne) {
+    w->startButton()->click();
+    controls().watchFrom(30);
+    EXPECT_EQ(driver().speed(), Speed::Max);
+    EXPECT_EQ(controls().overlayText(), "Max  to game 30");
+    wakeUntil([&] { return driver().speed() == Speed::X1; });
+    EXPECT_EQ(gamesCounter(), 30);
+    EXPECT_EQ(games.size(), 29u);
+    EXPECT_TRUE(m().timers().enabled(T::Timer4)) << "game 30 has just started";
+    EXPECT_TRUE(controls().overlayText().isEmpty());
+}
+
+TEST_F(Controls, theOverlaySaysPausedOrTheSpeedAndIsGoneAtSpeedOne) {
+    EXPECT_FALSE(controls().overlay()->isVisible());
+    w->show();
+    controls().setSpeed(Speed::X10);
+    EXPECT_EQ(controls().overlayText(), "×10");
+    controls().setPaused(true);
+    EXPECT_EQ(controls().overlayText(), "Paused  ×10");
+    controls().setSpeed(Speed::X1);
+    EXPECT_EQ(controls().overlayText(), "Paused");
+    controls().setPaused(false);
+    EXPECT_TRUE(controls().overlayText().isEmpty());
+    EXPECT_FALSE(controls().overlay()->isVisible());
+    // Small, in the top-left corner, clear of the buttons.
+    controls().setSpeed(Speed::Max);
+    const QRect r = controls().overlay()->geometry();
+    EXPECT_LT(r.width(), 80);
+    EXPECT_LT(r.height(), 30);
+    EXPECT_FALSE(r.intersects(w->startButton()->geometry()));
+}
+
+// The window's actions, keys and context menu.
+class Keys : public WindowTest {
+  protected:
+    PlayControls& controls() { return w->controls(); }
+    void showActive() {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    }
+};
+
+TEST_F(Keys, plusAndMinusStepThroughTheSpeedsAndStopAtTheEnds) {
+    showActive();
+    std::vector<Speed> seen;
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Plus);
+        seen.push_back(controls().speed());
+    }
+    EXPECT_EQ(seen, (std::vector<Speed>{Speed::X2, Speed::X5, Speed::X10, Speed::X50, Speed::Max,
+                                        Speed::Max}));
+    EXPECT_EQ(w->driver().speed(), Speed::Max);
+    seen.clear();
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Minus);
+        seen.push_back(controls().speed());
+    }
+    EXPECT_EQ(seen, (std::vector<Speed>{Speed::X50, Speed::X10, Speed::X5, Speed::X2, Speed::X1,
+                                        Speed::X1}));
+}
+
+TEST_F(Keys, spacePressesAFocusedStartThenPausesAndResumes) {
+    showActive();
+    key(Qt::Key_Space);
+    EXPECT_TRUE(on(T::Timer8)) << "Space on the focused Start begins play";
+    EXPECT_FALSE(controls().paused());
+    key(Qt::Key_Space);
+    EXPECT_TRUE(controls().paused());
+    EXPECT_FALSE(m().closed()) << "Space never reaches End";
+    key(Qt::Key_Space);
+    EXPECT_FALSE(controls().paused());
+}
+
+TEST_F(Keys, nAndJSkipToTheNextReachAndJackpot) {
+    showActive();
+    key(Qt::Key_N);
+    EXPECT_EQ(controls().skipping(), PlayControls::Skip::Reach);
+    key(Qt::Key_J);
+    EXPECT_EQ(controls().skipping(), PlayControls::Skip::Jackpot);
+    key(Qt::Key_Plus);
+    EXPECT_EQ(controls().skipping(), PlayControls::Skip::None) << "a new speed ends the skip";
+}
+
+TEST_F(Keys, theContextMenuHoldsEveryControlAndOthersCanAddTheirs) {
+    EXPECT_EQ(w->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    for (QAction* a : w->actions())
+        if (!a->isSeparator()) texts << a->text();
+    for (const char* text : {"Pause", "Faster", "Slower", "Speed", "Skip to the next reach",
+                             "Skip to the next jackpot"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    // Another panel: one action, one key.
+    showActive();
+    int triggered = 0;
+    auto* mine = new QAction(QStringLiteral("Data counter"), w.get());
+    mine->setShortcut(QKeySequence(Qt::Key_D));
+    QObject::connect(mine, &QAction::triggered, [&] { ++triggered; });
+    w->addAction(mine);
+    key(Qt::Key_D);
+    EXPECT_EQ(triggered, 1);
+}
+
+} // namespace
+} // namespace marovel::view::testing

@@ -1,0 +1,44 @@
+#include "lookahead.h"
+
+#include "machine/game_recorder.h"
+
+#include <exception>
+
+namespace marovel::view {
+namespace {
+
+class LastGame final : public GameSink {
+  public:
+    void gameEnded(const GameRecord& game) override { last = game; }
+    std::optional<GameRecord> last;
+};
+
+} // namespace
+
+std::optional<GameRecord> nextGame(const Machine& machine, PrefetchSource& draws) {
+    PrefetchSource::Ahead ahead = draws.ahead();
+    Machine copy(ahead);
+    copy.form() = machine.form();
+    copy.timers() = machine.timers();
+    copy.setSkipIdlePolls(true);
+    LastGame sink;
+    GameRecorder recorder(0, sink);
+    copy.setObserver(&recorder);
+    try {
+        while (!sink.last && copy.timers().nextDue() != kNever)
+            copy.advanceBy(1000);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!sink.last) return std::nullopt;
+    // A fresh recorder knows no board from before: the jackpot kind comes from the counters.
+    const Board before = readBoard(machine.form()), after = sink.last->board;
+    GameRecord game = *sink.last;
+    game.jackpot = after.normalJackpots > before.normalJackpots     ? JackpotKind::Normal
+                   : after.relotteries > before.relotteries         ? JackpotKind::Relottery
+                   : after.kakuhenJackpots > before.kakuhenJackpots ? JackpotKind::Kakuhen
+                                                                    : JackpotKind::None;
+    return game;
+}
+
+} // namespace marovel::view

@@ -1,0 +1,169 @@
+#include "play_controls.h"
+
+#include "lookahead.h"
+#include "machine/numbers.h"
+#include "machine_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+namespace marovel::view {
+namespace {
+
+QAction* newAction(MachineWindow& window, const QString& text, QList<QKeySequence> keys) {
+    auto* action = new QAction(text, &window);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+    return action;
+}
+
+QAction* separator(MachineWindow& window) {
+    auto* action = new QAction(&window);
+    action->setSeparator(true);
+    window.addAction(action);
+    return action;
+}
+
+} // namespace
+
+PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(window) {
+    // Space belongs to a focused Start until play begins (it presses it, as ever); then it
+    // pauses and resumes.
+    pause_ = newAction(window, tr("Pause"), {});
+    pause_->setCheckable(true);
+    connect(pause_, &QAction::toggled, this, &PlayControls::setPaused);
+    connect(&window, &MachineWindow::playBegan, this, &PlayControls::playBegan);
+
+    faster_ = newAction(window, tr("Faster"),
+                        {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+                         QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+    connect(faster_, &QAction::triggered, this, [this] { setSpeed(faster(speed_)); });
+    slower_ =
+        newAction(window, tr("Slower"),
+                  {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+    connect(slower_, &QAction::triggered, this, [this] { setSpeed(slower(speed_)); });
+
+    auto* speedMenu = new QMenu(tr("Speed"), &window);
+    speeds_ = new QActionGroup(this);
+    for (Speed s : kSpeeds) {
+        QAction* a = speedMenu->addAction(s == Speed::X1 ? tr("×1 (real time)") : speedLabel(s));
+        a->setCheckable(true);
+        a->setChecked(s == Speed::X1);
+        a->setData(static_cast<int>(s));
+        speeds_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, s] { setSpeed(s); });
+    }
+    window.addAction(speedMenu->menuAction());
+
+    separator(window);
+    nextReach_ = newAction(window, tr("Skip to the next reach"), {QKeySequence(Qt::Key_N)});
+    connect(nextReach_, &QAction::triggered, this, [this] { skipTo(Skip::Reach); });
+    nextJackpot_ = newAction(window, tr("Skip to the next jackpot"), {QKeySequence(Qt::Key_J)});
+    connect(nextJackpot_, &QAction::triggered, this, [this] { skipTo(Skip::Jackpot); });
+    separator(window);
+
+    state_ = new QLabel(&window);
+    state_->setObjectName(QStringLiteral("playState"));
+    notice_ = new QLabel(&window);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setWordWrap(true);
+    for (QLabel* label : {state_, notice_}) {
+        QFont font = label->font();
+        font.setPixelSize(12);
+        font.setBold(true);
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: "
+                                            "white; padding: 2px 6px; border-radius: 3px; }"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->hide();
+    }
+    notice_->setFixedWidth(420);
+
+    window.driver().setBeforeGameStart([this] { return beforeGameStart(); });
+}
+
+void PlayControls::playBegan() {
+    pause_->setShortcut(QKeySequence(Qt::Key_Space));
+}
+
+void PlayControls::setSpeed(Speed speed) {
+    speed_ = speed;
+    skip_ = Skip::None;
+    apply();
+}
+
+void PlayControls::setPaused(bool paused) {
+    paused_ = paused;
+    apply();
+}
+
+void PlayControls::skipTo(Skip target) {
+    skip_ = target;
+    paused_ = false;
+    apply();
+}
+
+void PlayControls::watchFrom(std::int64_t game) {
+    // Game G has started once the games counter reads G.
+    const std::int64_t counter = numericValue(window_.machine().form().date1[board::Games]);
+    watchFrom_.reset();
+    if (game > counter) watchFrom_ = game;
+    apply();
+}
+
+void PlayControls::apply() {
+    driving_ = (skip_ != Skip::None || watchFrom_) ? Speed::Max : speed_;
+    window_.driver().setPaused(paused_);
+    window_.driver().setSpeed(driving_);
+    showState();
+}
+
+std::optional<Speed> PlayControls::beforeGameStart() {
+    const Machine& m = window_.machine();
+    const std::int64_t starting = numericValue(m.form().date1[board::Games]) + 1;
+    if (watchFrom_ && starting >= *watchFrom_) watchFrom_.reset();
+    if (skip_ != Skip::None) {
+        const std::optional<GameRecord> game = nextGame(m, window_.prefetch());
+        const bool found = game && (skip_ == Skip::Reach ? game->reach != ReachAction::None
+                                                         : game->jackpot != JackpotKind::None);
+        if (found) skip_ = Skip::None;
+    }
+    const Speed then = (skip_ != Skip::None || watchFrom_) ? Speed::Max : speed_;
+    if (then == driving_) return std::nullopt;
+    driving_ = then;
+    showState();
+    return then;
+}
+
+void PlayControls::showState() {
+    QStringList parts;
+    if (paused_) parts << tr("Paused");
+    if (driving_ != Speed::X1) parts << speedLabel(driving_);
+    if (skip_ == Skip::Reach) parts << tr("to the next reach");
+    if (skip_ == Skip::Jackpot) parts << tr("to the next jackpot");
+    if (skip_ == Skip::None && watchFrom_) parts << tr("to game %1").arg(*watchFrom_);
+    state_->setText(parts.join(QStringLiteral("  ")));
+    state_->adjustSize();
+    state_->move(4, 4);
+    state_->setVisible(!parts.isEmpty());
+
+    pause_->blockSignals(true);
+    pause_->setChecked(paused_);
+    pause_->blockSignals(false);
+    pause_->setText(paused_ ? tr("Resume") : tr("Pause"));
+    for (QAction* a : speeds_->actions())
+        a->setChecked(a->data().toInt() == static_cast<int>(speed_));
+    const QPoint below(4, state_->isVisible() ? state_->geometry().bottom() + 5 : 4);
+    notice_->move(below);
+}
+
+void PlayControls::setNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->adjustSize();
+    notice_->setVisible(!text.isEmpty());
+    showState();
+}
+
+} // namespace marovel::view
