@@ -8,8 +8,10 @@
 namespace marovel::app {
 namespace {
 
+// lupdate files the texts of free functions under their namespace; so does this, so that the
+// catalogues find them.
 QString tr(const char* text) {
-    return QCoreApplication::translate("Options", text);
+    return QCoreApplication::translate("marovel::app", text);
 }
 
 // A whole number from `least` up, nothing else; nullopt otherwise.
@@ -25,7 +27,7 @@ template <class Int> std::optional<Int> wholeNumber(const QString& text, Int lea
 ParsedOptions fail(const QString& message) {
     ParsedOptions p;
     p.exitCode = 2;
-    p.output = QStringLiteral("marovel: %1 (see --help)\n").arg(message);
+    p.output = tr("marovel: %1 (see --help)").arg(message) + QLatin1Char('\n');
     return p;
 }
 

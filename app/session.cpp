@@ -21,8 +21,10 @@ int badInput(const QString& message) {
     return 2;
 }
 
+// lupdate files the texts of free functions under their namespace; so does this, so that the
+// catalogues find them.
 QString tr(const char* text) {
-    return QCoreApplication::translate("Session", text);
+    return QCoreApplication::translate("marovel::app", text);
 }
 
 std::unique_ptr<RandomSource> drawsFor(const Options& o) {

@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 arch=$(dpkg --print-architecture)
 app_id=example.marovel.Marovel
-MANUAL_PAGES=(marovel-sim)
+MANUAL_PAGES=(marovel marovel-sim)
 
 # Build the package into a folder of its own (the build folder's copy stays as `make package`
 # left it).
@@ -112,6 +112,9 @@ cd "$work"
 bin="$root/usr/bin"
 out=$("$bin/marovel-sim" --version) || fail "marovel-sim --version: status $?"
 [ "$out" = "marovel-sim $version" ] || fail "marovel-sim --version says: $out"
+out=$("$bin/marovel" --version) || fail "marovel --version: status $?"
+[ "$out" = "marovel $version" ] || fail "marovel --version says: $out"
+
 # A short seeded run plays the same games as the built program.
 "$bin/marovel-sim" --games 50 --seed 7 --trace "$work/trace.jsonl" >/dev/null ||
   fail "marovel-sim run: status $?"
@@ -120,4 +123,33 @@ out=$("$bin/marovel-sim" --version) || fail "marovel-sim --version: status $?"
 cmp -s "$work/trace.jsonl" "$work/trace-built.jsonl" ||
   fail "the unpacked marovel-sim plays another course than the built one"
 
-echo "PASS: $(basename "$deb"): $(wc -l <"$work/actual") files, validators content, programs run"
+# The window, offscreen: it opens, plays the seeded course of the simulator's machine 0 at full
+# speed and ends by itself.
+QT_QPA_PLATFORM=offscreen timeout 120 "$bin/marovel" --seed 7 --autostart --speed max --games 5 \
+  --trace "$work/window.jsonl" >"$work/window.log" 2>&1 ||
+  { cat "$work/window.log"; fail "marovel offscreen: status $?"; }
+cmp -s "$work/window.jsonl" <(head -n 5 "$work/trace.jsonl") ||
+  fail "the unpacked window does not play the simulator's course"
+
+# The window in a real X server, until its first frame is on the screen: the pictures and
+# fonts are drawn, not an empty window.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+  cat >"$work/first-frame.sh" <<'SH'
+set -eu
+"$1" & pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
+sleep 0.5
+import -window "$wid" "$2"
+SH
+  xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/first-frame.sh" "$bin/marovel" \
+    "$work/first-frame.png" >"$work/x.log" 2>&1 || { cat "$work/x.log"; fail "no window in X"; }
+  colours=$(identify -format '%k' "$work/first-frame.png")
+  size=$(identify -format '%wx%h' "$work/first-frame.png")
+  [ "$size" = 707x687 ] || fail "the first frame is $size"
+  [ "$colours" -gt 1000 ] || fail "the first frame has only $colours colours"
+else
+  echo "note: xvfb-run, xdotool or ImageMagick missing; the window ran offscreen only"
+fi
+
+echo "PASS: $(basename "$deb"): $(wc -l <"$work/actual") files, validators pass, programs run"

@@ -1,0 +1,132 @@
+// The window in the user's language. ctest runs this file twice, once under LANG=ja_JP.UTF-8
+// and once under LANG=C, and says which language to expect in MAROVEL_EXPECTED_LANGUAGE. The
+// menus and the overlay speak that language; the machine's own texts and its whole face are
+// the same in every language.
+#include "desktop/integration.h"
+#include "machine/random_source.h"
+#include "view/layout.h"
+#include "view/machine_window.h"
+#include "view/play_controls.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace marovel::desktop {
+namespace {
+
+bool japaneseExpected() {
+    return qEnvironmentVariable("MAROVEL_EXPECTED_LANGUAGE") == QStringLiteral("ja");
+}
+
+// Kana or kanji: a text that holds one was translated into Japanese.
+bool holdsJapanese(const QString& text) {
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
+    return text.contains(japanese);
+}
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void removeCatalogues() {
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+class Language : public ::testing::Test {
+  protected:
+    ScriptedSource draws;
+    std::unique_ptr<view::MachineWindow> window;
+
+    void SetUp() override {
+        integrate();
+        window = newWindow();
+    }
+    void TearDown() override {
+        window.reset();
+        removeCatalogues();
+    }
+    std::unique_ptr<view::MachineWindow> newWindow() {
+        return std::make_unique<view::MachineWindow>(draws,
+                                                     view::WindowOptions{view::ClockMode::Virtual});
+    }
+
+    // Every entry of the context menu, submenus included, with its source text's meaning.
+    QList<QAction*> menuEntries() const {
+        QList<QAction*> entries;
+        for (QAction* a : window->actions()) {
+            if (a->isSeparator()) continue;
+            entries << a;
+            if (a->menu())
+                for (QAction* sub : a->menu()->actions())
+                    if (!sub->isSeparator()) entries << sub;
+        }
+        return entries;
+    }
+};
+
+TEST_F(Language, isTheOneOfTheSystemLocale) {
+    EXPECT_EQ(QLocale::system().language() == QLocale::Japanese, japaneseExpected())
+        << QLocale::system().name().toStdString();
+}
+
+TEST_F(Language, theMenusSpeakIt) {
+    const QList<QAction*> entries = menuEntries();
+    ASSERT_GE(entries.size(), 5);
+    for (QAction* a : entries) {
+        const QString text = a->text();
+        // Entries without a word ("×2", "×10") read the same in every language.
+        if (!text.contains(QRegularExpression(QStringLiteral("\\p{L}{2}")))) continue;
+        EXPECT_EQ(holdsJapanese(text), japaneseExpected()) << text.toStdString();
+    }
+    const view::PlayControls& c = window->controls();
+    EXPECT_EQ(c.pauseAction()->text(),
+              japaneseExpected() ? QStringLiteral("一時停止") : QStringLiteral("Pause"));
+    EXPECT_EQ(c.nextJackpotAction()->text(), japaneseExpected()
+                                                 ? QStringLiteral("次の大当りまでスキップ")
+                                                 : QStringLiteral("Skip to the next jackpot"));
+}
+
+TEST_F(Language, theOverlaySpeaksIt) {
+    window->controls().setPaused(true);
+    EXPECT_EQ(window->controls().overlayText(),
+              japaneseExpected() ? QStringLiteral("一時停止") : QStringLiteral("Paused"));
+}
+
+// The machine's own texts never pass through a catalogue.
+TEST_F(Language, theMachinesTextsAreItsOwn) {
+    const view::Scene& scene = window->scene();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(scene.tai(i).text, fromUtf8(view::kTai[static_cast<std::size_t>(i)].text)) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(scene.siyou(i).text, fromUtf8(view::kSiyou[static_cast<std::size_t>(i)].text))
+            << i;
+    EXPECT_EQ(scene.kaku().text, fromUtf8(view::kKaku.text));
+    EXPECT_EQ(window->startButton()->text(), fromUtf8(view::kStart.text));
+    EXPECT_EQ(window->endButton()->text(), fromUtf8(view::kEnd.text));
+    EXPECT_EQ(window->text1()->text(), fromUtf8(view::kText1.text));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Marovel"));
+}
+
+// Whatever the catalogues say, the machine's face is drawn pixel for pixel the same.
+TEST_F(Language, theFaceIsTheSameWithoutTheCatalogues) {
+    const QImage translated = window->grab().toImage();
+    window.reset();
+    removeCatalogues();
+    window = newWindow();
+    const QImage source = window->grab().toImage();
+    EXPECT_EQ(translated, source);
+}
+
+} // namespace
+} // namespace marovel::desktop
