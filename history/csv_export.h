@@ -1,0 +1,18 @@
+#pragma once
+// The `games` table as CSV for spreadsheets: UTF-8 with a byte order mark, a header row of the
+// column names, one line per game in the order they were stored, CRLF line ends.
+
+#include "history/local_day.h"
+#include "history/sqlite.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+
+namespace marovel::history {
+
+// Writes every game, or those that ended within `day`. Returns the number of rows written.
+std::int64_t exportCsv(Connection& db, std::ostream& out,
+                       const std::optional<DayRange>& day = std::nullopt);
+
+} // namespace marovel::history

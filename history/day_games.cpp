@@ -1,0 +1,100 @@
+#include "history/day_games.h"
+
+#include <algorithm>
+#include <string>
+
+namespace marovel::history {
+namespace {
+
+JackpotKind kindOf(const std::string& name) {
+    for (auto j : {JackpotKind::Kakuhen, JackpotKind::Relottery, JackpotKind::Normal})
+        if (jackpotName(j) == name) return j;
+    return JackpotKind::None;
+}
+
+void readInto(Statement& s, DayGames& day) {
+    while (s.step()) {
+        CounterGame g;
+        g.id = s.integer(0);
+        g.launch = s.integer(1);
+        g.endedAtMs = s.integer(2);
+        g.game = s.integer(3);
+        g.kakuhen = s.integer(4) != 0;
+        g.jackpot = s.isNull(5) ? JackpotKind::None : kindOf(s.text(5));
+        g.boardPoints = s.integer(6);
+        day.lastId = std::max(day.lastId, g.id);
+        day.games.push_back(g);
+    }
+}
+
+// The launch's board points after its last game before `game`, or 0 if it has none.
+std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t game) {
+    Statement s(db, "SELECT board_points FROM games WHERE launch = ? AND game < ? "
+                    "ORDER BY game DESC LIMIT 1");
+    s.bind(1, launch);
+    s.bind(2, game);
+    return s.step() ? s.integer(0) : 0;
+}
+
+void fillPointsBefore(Connection& db, DayGames& day) {
+    for (const CounterGame& g : day.games)
+        if (!day.pointsBefore.contains(g.launch))
+            day.pointsBefore[g.launch] = pointsBefore(db, g.launch, g.game);
+}
+
+// One read snapshot for the games and the highest id, so no commit falls between them.
+class ReadSnapshot {
+  public:
+    explicit ReadSnapshot(Connection& db) : db_(db) { db_.exec("BEGIN"); }
+    ~ReadSnapshot() {
+        if (db_.inTransaction()) {
+            try {
+                db_.exec("COMMIT");
+            } catch (const SqliteError&) {
+            }
+        }
+    }
+
+  private:
+    Connection& db_;
+};
+
+} // namespace
+
+DayGames loadDay(Connection& db, const DayRange& range) {
+    DayGames day;
+    day.range = range;
+    ReadSnapshot snapshot(db);
+    Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
+                       FROM games WHERE ended_at >= ? AND ended_at < ? ORDER BY ended_at, id)");
+    s.bind(1, range.fromMs);
+    s.bind(2, range.toMs);
+    readInto(s, day);
+    fillPointsBefore(db, day);
+    Statement last(db, "SELECT max(id) FROM games");
+    if (last.step()) day.lastId = std::max(day.lastId, last.integer(0));
+    return day;
+}
+
+bool loadNewGames(Connection& db, DayGames& day) {
+    const std::size_t before = day.games.size();
+    ReadSnapshot snapshot(db);
+    Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
+                       FROM games WHERE id > ? AND ended_at >= ? AND ended_at < ?
+                       ORDER BY ended_at, id)");
+    s.bind(1, day.lastId);
+    s.bind(2, day.range.fromMs);
+    s.bind(3, day.range.toMs);
+    readInto(s, day);
+    Statement last(db, "SELECT max(id) FROM games");
+    if (last.step()) day.lastId = std::max(day.lastId, last.integer(0));
+    if (day.games.size() == before) return false;
+    // Another window's games may end earlier than ones already read.
+    std::stable_sort(day.games.begin(), day.games.end(), [](const auto& a, const auto& b) {
+        return a.endedAtMs != b.endedAtMs ? a.endedAtMs < b.endedAtMs : a.id < b.id;
+    });
+    fillPointsBefore(db, day);
+    return true;
+}
+
+} // namespace marovel::history

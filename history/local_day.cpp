@@ -1,0 +1,87 @@
+#include "history/local_day.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace marovel::history {
+namespace {
+
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysIn(int y, int m) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+
+std::int64_t localMidnightMs(const LocalDate& d) {
+    std::tm tm{};
+    tm.tm_year = d.year - 1900;
+    tm.tm_mon = d.month - 1;
+    tm.tm_mday = d.day;
+    tm.tm_isdst = -1; // let the zone say whether summer time holds at that midnight
+    return static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
+}
+
+} // namespace
+
+std::optional<LocalDate> parseDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto number = [&](std::size_t at, std::size_t len) -> std::optional<int> {
+        int v = 0;
+        const char* first = text.data() + at;
+        const auto [end, ec] = std::from_chars(first, first + len, v);
+        if (ec != std::errc() || end != first + len) return std::nullopt;
+        return v;
+    };
+    const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (!y || !m || !d || *y < 1970 || *m < 1 || *m > 12 || *d < 1 || *d > daysIn(*y, *m))
+        return std::nullopt;
+    return LocalDate{*y, *m, *d};
+}
+
+std::string formatDate(const LocalDate& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
+
+LocalDate localDateOf(std::int64_t utcMs) {
+    std::int64_t s = utcMs / 1000;
+    if (utcMs % 1000 < 0) --s; // floor for times before 1970
+    const std::time_t t = static_cast<std::time_t>(s);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+LocalDate addDays(const LocalDate& date, int days) {
+    LocalDate d = date;
+    for (; days > 0; --days) {
+        if (++d.day > daysIn(d.year, d.month)) {
+            d.day = 1;
+            if (++d.month > 12) {
+                d.month = 1;
+                ++d.year;
+            }
+        }
+    }
+    for (; days < 0; ++days) {
+        if (--d.day < 1) {
+            if (--d.month < 1) {
+                d.month = 12;
+                --d.year;
+            }
+            d.day = daysIn(d.year, d.month);
+        }
+    }
+    return d;
+}
+
+DayRange dayRange(const LocalDate& date) {
+    return {localMidnightMs(date), localMidnightMs(addDays(date, 1))};
+}
+
+} // namespace marovel::history

@@ -1,0 +1,126 @@
+#include "history/sqlite.h"
+
+#include <sqlite3.h>
+
+namespace marovel::history {
+
+Connection::Connection(const std::string& path, Mode mode) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case Mode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    }
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string what = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw SqliteError(code, what);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Another window may hold the write lock for a moment; wait for it rather than fail.
+    sqlite3_busy_timeout(db_, 5000);
+}
+
+Connection::~Connection() {
+    sqlite3_close_v2(db_);
+}
+
+void Connection::fail(int code) const {
+    throw SqliteError(sqlite3_extended_errcode(db_) ? sqlite3_extended_errcode(db_) : code,
+                      sqlite3_errmsg(db_));
+}
+
+void Connection::exec(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+}
+
+std::int64_t Connection::pragmaInt(const char* pragma) {
+    Statement s(*this, pragma);
+    return s.step() ? s.integer(0) : 0;
+}
+
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+Statement::Statement(Connection& db, const char* sql) : db_(db) {
+    const int rc = sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK) db.fail(rc);
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::bind(int i, std::int64_t v) {
+    const int rc = sqlite3_bind_int64(stmt_, i, v);
+    if (rc != SQLITE_OK) db_.fail(rc);
+}
+
+void Statement::bind(int i, std::string_view text) {
+    if (text.empty()) return bindNull(i);
+    const int rc =
+        sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) db_.fail(rc);
+}
+
+void Statement::bindNull(int i) {
+    const int rc = sqlite3_bind_null(stmt_, i);
+    if (rc != SQLITE_OK) db_.fail(rc);
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(stmt_);
+    db_.fail(rc);
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columns() const {
+    return sqlite3_column_count(stmt_);
+}
+
+std::string_view Statement::columnName(int col) const {
+    return sqlite3_column_name(stmt_, col);
+}
+
+bool Statement::isNull(int col) const {
+    return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+
+std::int64_t Statement::integer(int col) const {
+    return sqlite3_column_int64(stmt_, col);
+}
+
+std::string Statement::text(int col) const {
+    const auto* p = sqlite3_column_text(stmt_, col);
+    if (!p) return {};
+    return {reinterpret_cast<const char*>(p),
+            static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))};
+}
+
+Transaction::Transaction(Connection& db) : db_(db) {
+    db_.exec("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+    if (open_ && db_.inTransaction())
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.exec("COMMIT");
+    open_ = false;
+}
+
+} // namespace marovel::history

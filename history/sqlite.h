@@ -1,0 +1,81 @@
+#pragma once
+// A thin owner of an SQLite connection and its prepared statements. Values go in through bound
+// parameters only; SQL text is always a constant of this library.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace marovel::history {
+
+class SqliteError : public std::runtime_error {
+  public:
+    SqliteError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    int code() const { return code_; } // the extended result code
+    int primaryCode() const { return code_ & 0xff; }
+
+  private:
+    int code_;
+};
+
+class Connection {
+  public:
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
+    Connection(const std::string& path, Mode mode);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void exec(const char* sql);
+    std::int64_t pragmaInt(const char* pragma); // "PRAGMA x" whose answer is one number
+    bool inTransaction() const;
+    [[noreturn]] void fail(int code) const;
+    sqlite3* handle() const { return db_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+  public:
+    Statement(Connection& db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters count from 1, as in SQLite.
+    void bind(int i, std::int64_t v);
+    void bind(int i, std::string_view text); // empty text binds NULL
+    void bindNull(int i);
+    bool step(); // true: a row is ready; false: done
+    void reset();
+
+    // Columns count from 0.
+    int columns() const;
+    std::string_view columnName(int col) const;
+    bool isNull(int col) const;
+    std::int64_t integer(int col) const;
+    std::string text(int col) const;
+
+  private:
+    Connection& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// BEGIN IMMEDIATE .. COMMIT, rolled back when left without commit().
+class Transaction {
+  public:
+    explicit Transaction(Connection& db);
+    ~Transaction();
+    void commit();
+
+  private:
+    Connection& db_;
+    bool open_ = true;
+};
+
+} // namespace marovel::history

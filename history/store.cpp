@@ -1,0 +1,183 @@
+#include "history/store.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace marovel::history {
+namespace {
+
+std::int64_t wallNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Renames without ever replacing an existing file: false when `to` is taken.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) throw std::system_error(errno, std::generic_category());
+    // A file system without RENAME_NOREPLACE: a hard link fails on a taken name just the same.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        throw std::system_error(errno, std::generic_category());
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+std::string stamp(std::int64_t ms) {
+    const std::time_t t = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+} // namespace
+
+Problem classify(const SqliteError& e) {
+    switch (e.primaryCode()) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT: return Problem::Damaged;
+    case SQLITE_FULL: return Problem::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Problem::Busy;
+    default: return Problem::CannotWrite;
+    }
+}
+
+HistoryStore::HistoryStore(std::string path, OnBadFile onBadFile, bool fullCheck)
+    : path_(std::move(path)), onBadFile_(onBadFile) {
+    open(fullCheck);
+}
+
+void HistoryStore::open(bool fullCheck) {
+    for (int attempt = 0;; ++attempt) {
+        Problem bad = Problem::None;
+        std::string why;
+        try {
+            db_ = std::make_unique<Connection>(path_, Connection::Mode::ReadWriteCreate);
+            const SchemaState state = prepareSchema(*db_);
+            if (state == SchemaState::Newer)
+                throw HistoryError(Problem::Newer, path_ + " was written by a newer Marovel");
+            if (state == SchemaState::Foreign) {
+                bad = Problem::Foreign;
+                why = path_ + " is not a Marovel history";
+            } else if (fullCheck) {
+                Statement check(*db_, "PRAGMA quick_check");
+                if (check.step() && check.text(0) != "ok") {
+                    bad = Problem::Damaged;
+                    why = path_ + " is damaged: " + check.text(0);
+                }
+            }
+            if (bad == Problem::None) {
+                insert_ = std::make_unique<GameInsert>(*db_);
+                return;
+            }
+        } catch (const SqliteError& e) {
+            const Problem p = classify(e);
+            if (p != Problem::Damaged) throw HistoryError(p, path_ + ": " + e.what());
+            bad = p;
+            why = path_ + " is damaged: " + e.what();
+        }
+        insert_.reset();
+        db_.reset();
+        if (onBadFile_ == OnBadFile::Refuse || attempt > 0) throw HistoryError(bad, why);
+        movedAside_ = moveAside(path_, wallNowMs());
+    }
+}
+
+std::int64_t HistoryStore::beginLaunch(std::int64_t startedAtMs, std::string_view program,
+                                       std::string_view seed) {
+    Statement s(*db_, "INSERT INTO launches(started_at, program, seed) VALUES(?,?,?)");
+    s.bind(1, startedAtMs);
+    s.bind(2, program);
+    s.bind(3, seed);
+    s.step();
+    return sqlite3_last_insert_rowid(db_->handle());
+}
+
+void HistoryStore::append(std::int64_t launch, const std::vector<PendingGame>& games) {
+    Transaction t(*db_);
+    for (const PendingGame& g : games)
+        insert_->insert(launch, g.endedAtMs, g.record);
+    t.commit();
+}
+
+std::unique_ptr<Connection> openForReading(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw HistoryError(Problem::Missing, "no history at " + path);
+    try {
+        auto db = std::make_unique<Connection>(path, Connection::Mode::ReadOnly);
+        const std::int64_t app = db->pragmaInt("PRAGMA application_id");
+        const std::int64_t version = db->pragmaInt("PRAGMA user_version");
+        if (app != kApplicationId)
+            throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
+        if (version > kSchemaVersion)
+            throw HistoryError(Problem::Newer, path + " was written by a newer Marovel");
+        if (version < kSchemaVersion)
+            throw HistoryError(Problem::Newer, path + " needs to be opened by marovel once first");
+        return db;
+    } catch (const SqliteError& e) {
+        throw HistoryError(classify(e), path + ": " + e.what());
+    }
+}
+
+std::string moveAside(const std::string& path, std::int64_t nowMs) {
+    namespace fs = std::filesystem;
+    const fs::path p(path);
+    const std::string stem = (p.parent_path() / p.stem()).string();
+    const std::string ext = p.extension().string();
+    try {
+        for (int n = 1;; ++n) {
+            std::string to = stem + ".damaged-" + stamp(nowMs);
+            if (n > 1) to += "-" + std::to_string(n);
+            to += ext;
+            // The companions go first, so the main file never sits beside a stale WAL.
+            bool taken = false;
+            for (const char* suffix : {"-wal", "-journal", "-shm"})
+                taken = taken || fs::exists(to + suffix);
+            if (taken || fs::exists(to)) continue;
+            for (const char* suffix : {"-wal", "-journal", "-shm"})
+                if (fs::exists(path + suffix) && !renameNoReplace(path + suffix, to + suffix))
+                    throw HistoryError(Problem::CannotWrite, "cannot move " + path + suffix);
+            if (!renameNoReplace(path, to))
+                throw HistoryError(Problem::CannotWrite,
+                                   "cannot move " + path + ": " + to + " appeared");
+            return to;
+        }
+    } catch (const std::system_error& e) {
+        throw HistoryError(Problem::CannotWrite, "cannot move " + path + " aside: " + e.what());
+    }
+}
+
+std::vector<StoredGame> readLaunch(Connection& db, std::int64_t launch) {
+    Statement s(db, (std::string(kGameSelect) + " WHERE launch = ? ORDER BY game").c_str());
+    s.bind(1, launch);
+    std::vector<StoredGame> out;
+    while (s.step())
+        out.push_back(readGame(s));
+    return out;
+}
+
+std::vector<std::int64_t> launches(Connection& db) {
+    Statement s(db, "SELECT id FROM launches ORDER BY id");
+    std::vector<std::int64_t> out;
+    while (s.step())
+        out.push_back(s.integer(0));
+    return out;
+}
+
+} // namespace marovel::history

@@ -1,0 +1,93 @@
+#pragma once
+// The history file: opened or made, damaged or foreign files moved aside under a new name,
+// launches begun and games appended in batches.
+
+#include "history/schema.h"
+#include "history/sqlite.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marovel::history {
+
+// Why the history cannot be used or written just now.
+enum class Problem {
+    None,
+    Missing,     // no history at that path (reading only)
+    Damaged,     // not a database, or a damaged one
+    Foreign,     // a database, but not a history
+    Newer,       // a history from a later build
+    CannotWrite, // read-only folder or file, no permission, an I/O error
+    DiskFull,
+    Busy, // another writer held the file for too long
+};
+
+Problem classify(const SqliteError& e);
+
+class HistoryError : public std::runtime_error {
+  public:
+    HistoryError(Problem problem, const std::string& what)
+        : std::runtime_error(what), problem_(problem) {}
+    Problem problem() const { return problem_; }
+
+  private:
+    Problem problem_;
+};
+
+// What to do with a file that is damaged or not a history.
+enum class OnBadFile {
+    MoveAside, // rename it beside itself and begin a fresh history (the window)
+    Refuse,    // throw HistoryError and touch nothing (the simulator, the export)
+};
+
+struct PendingGame {
+    std::int64_t endedAtMs = 0; // wall clock, ms since 1970-01-01 UTC
+    GameRecord record;
+    bool operator==(const PendingGame&) const = default;
+};
+
+class HistoryStore {
+  public:
+    // Opens the history at `path` for writing, making it if need be. Throws HistoryError.
+    // With `fullCheck` the whole file is checked (PRAGMA quick_check) before use.
+    HistoryStore(std::string path, OnBadFile onBadFile, bool fullCheck = false);
+
+    // The name a bad file was moved to while opening, or "".
+    const std::string& movedAside() const { return movedAside_; }
+
+    std::int64_t beginLaunch(std::int64_t startedAtMs, std::string_view program,
+                             std::string_view seed);
+    // Writes the games in one transaction: all of them or none. Throws SqliteError.
+    void append(std::int64_t launch, const std::vector<PendingGame>& games);
+
+    Connection& connection() { return *db_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    void open(bool fullCheck);
+
+    std::string path_;
+    OnBadFile onBadFile_;
+    std::unique_ptr<Connection> db_;
+    std::unique_ptr<GameInsert> insert_;
+    std::string movedAside_;
+};
+
+// Opens an existing history for reading. Throws HistoryError (Missing, Damaged, Foreign, Newer).
+std::unique_ptr<Connection> openForReading(const std::string& path);
+
+// Renames `path` (and its -wal, -shm and -journal companions) to a name beside it that is not
+// taken yet, never replacing a file; returns the new name. Throws HistoryError on failure.
+std::string moveAside(const std::string& path, std::int64_t nowMs);
+
+// Every stored game of one launch, in game order (for checks and tests).
+std::vector<StoredGame> readLaunch(Connection& db, std::int64_t launch);
+// The launches in the file, oldest first.
+std::vector<std::int64_t> launches(Connection& db);
+
+} // namespace marovel::history
