@@ -1,5 +1,6 @@
 #include "history/local_day.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -16,11 +17,14 @@ int daysIn(int y, int m) {
     return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
-std::int64_t localMidnightMs(const LocalDate& d) {
+std::int64_t localTimeMs(const LocalDate& d, int hour = 0, int minute = 0, int second = 0) {
     std::tm tm{};
     tm.tm_year = d.year - 1900;
     tm.tm_mon = d.month - 1;
     tm.tm_mday = d.day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
     tm.tm_isdst = -1; // let the zone say whether summer time holds at that midnight
     return static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
 }
@@ -40,6 +44,28 @@ std::optional<LocalDate> parseDate(std::string_view text) {
     if (!y || !m || !d || *y < 1970 || *m < 1 || *m > 12 || *d < 1 || *d > daysIn(*y, *m))
         return std::nullopt;
     return LocalDate{*y, *m, *d};
+}
+
+std::optional<std::int64_t> parseLocalTime(std::string_view text) {
+    const auto date = parseDate(text.substr(0, 10));
+    if (!date) return std::nullopt;
+    if (text.size() == 10) return localTimeMs(*date);
+    const auto two = [&](std::size_t at) -> int {
+        if (at + 2 > text.size() || !std::isdigit(static_cast<unsigned char>(text[at])) ||
+            !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+            return -1;
+        return (text[at] - '0') * 10 + (text[at + 1] - '0');
+    };
+    if ((text.size() != 16 && text.size() != 19) || text[10] != 'T' || text[13] != ':')
+        return std::nullopt;
+    const int h = two(11), m = two(14);
+    int s = 0;
+    if (text.size() == 19) {
+        if (text[16] != ':') return std::nullopt;
+        s = two(17);
+    }
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
+    return localTimeMs(*date, h, m, s);
 }
 
 std::string formatDate(const LocalDate& d) {
@@ -81,7 +107,7 @@ LocalDate addDays(const LocalDate& date, int days) {
 }
 
 DayRange dayRange(const LocalDate& date) {
-    return {localMidnightMs(date), localMidnightMs(addDays(date, 1))};
+    return {localTimeMs(date), localTimeMs(addDays(date, 1))};
 }
 
 } // namespace marovel::history

@@ -22,6 +22,10 @@ struct DayRange {
 std::optional<LocalDate> parseDate(std::string_view text);
 std::string formatDate(const LocalDate& date);
 
+// "YYYY-MM-DD" (local midnight), "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" in local time,
+// as UTC ms; nullopt for anything else.
+std::optional<std::int64_t> parseLocalTime(std::string_view text);
+
 LocalDate localDateOf(std::int64_t utcMs);
 LocalDate addDays(const LocalDate& date, int days);
 DayRange dayRange(const LocalDate& date);

@@ -1,5 +1,7 @@
 #include "sim/options.h"
 
+#include "history/local_day.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 
@@ -75,6 +77,22 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         ->type_name("K")
         ->check(quiet(CLI::TypeValidator<std::int64_t>()))
         ->check(quiet(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000'000})));
+    auto* history = app.add_option("--history", o.history,
+                                   "also keep every game in the history database FILE, as the "
+                                   "window does (one machine)")
+                        ->type_name("FILE");
+    std::string historyStart;
+    app.add_option("--history-start", historyStart,
+                   "the local time of the run's start in the history: YYYY-MM-DD or "
+                   "YYYY-MM-DDTHH:MM[:SS] (default: now)")
+        ->type_name("T")
+        ->needs(history)
+        ->check(
+            [](const std::string& text) -> std::string {
+                if (history::parseLocalTime(text)) return {};
+                return text + " is not a time of the form YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]";
+            },
+            "");
     (void)script;
 
     try {
@@ -99,6 +117,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
         std::uint64_t value = 0;
         std::from_chars(seed.data(), seed.data() + seed.size(), value);
         o.seed = value;
+    }
+    if (!historyStart.empty()) o.historyStartMs = history::parseLocalTime(historyStart);
+    if (!o.history.empty() && o.machines != 1) {
+        err << "marovel-sim: --history keeps the games of one machine; --machines must be 1\n";
+        parsed.exitCode = 2;
     }
     if (!o.drawScript.empty() && o.machines != 1) {
         err << "marovel-sim: --draw-script replays one machine; --machines must be 1\n";

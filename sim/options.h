@@ -19,6 +19,8 @@ struct Options {
     std::string plot;
     bool json = false;
     std::int64_t session = 0; // 0: no session figures
+    std::string history;      // "" none: the history database to write the games into
+    std::optional<std::int64_t> historyStartMs; // wall clock of machine time 0; nullopt: now
 };
 
 struct ParsedOptions {

@@ -1,12 +1,14 @@
 #include "sim/sim_main.h"
 
 #include "sim/draw_script.h"
+#include "sim/history_sink.h"
 #include "sim/options.h"
 #include "sim/progress.h"
 #include "sim/report.h"
 #include "sim/simulation.h"
 #include "sim/summary.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -18,6 +20,12 @@ namespace {
 int badInput(std::ostream& err, const std::string& message) {
     err << "marovel-sim: " << message << "\n";
     return 2;
+}
+
+std::int64_t wallNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::uint64_t randomSeed() {
@@ -63,6 +71,16 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     SimulationConfig config;
     config.seed = o.seed ? *o.seed : randomSeed();
+    std::optional<HistorySink> history;
+    if (!o.history.empty()) {
+        try {
+            history.emplace(o.history, o.historyStartMs ? *o.historyStartMs : wallNowMs(),
+                            config.seed);
+        } catch (const history::HistoryError& e) {
+            return badInput(err, e.what());
+        }
+        config.firstMachineGames = &*history;
+    }
     config.machines = o.machines;
     config.threads = o.threads > 0
                          ? o.threads
@@ -87,6 +105,12 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     SimulationResult result;
     try {
         result = simulate(config);
+        if (history) history->finish();
+    } catch (const history::SqliteError& e) {
+        if (progress) progress->finish();
+        err << "marovel-sim: writing the history to " << o.history << " failed: " << e.what()
+            << "\n";
+        return 1;
     } catch (const std::exception& e) {
         if (progress) progress->finish();
         err << "marovel-sim: " << e.what() << "\n";

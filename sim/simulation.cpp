@@ -84,6 +84,7 @@ class MachineRun final : public GameSink {
     void gameEnded(const GameRecord& g) override {
         outcome_.stats.add(g, segmentOf(g));
         if (plot_) outcome_.plot.add(g.game, g.board.points, g.jackpot != JackpotKind::None);
+        if (c_.firstMachineGames && g.machine == 0) c_.firstMachineGames->gameEnded(g);
         if (trace_) {
             appendTraceLine(trace_->buffer(), g);
             trace_->flushIfFull();

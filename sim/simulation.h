@@ -3,6 +3,7 @@
 // spread over worker threads. Every figure is a sum of whole numbers over games, so the results
 // depend on the seed and the number of machines, never on the threads.
 
+#include "machine/game_recorder.h"
 #include "machine/timer_service.h"
 #include "sim/slump_plot.h"
 #include "sim/statistics.h"
@@ -25,8 +26,9 @@ struct SimulationConfig {
     std::int64_t sessionGames = 0;
     bool plot = false;
     bool skipIdlePolls = true;
-    std::istream* drawScript = nullptr; // replay: one machine, every draw from this script
-    std::ostream* trace = nullptr;      // one JSON line per game, grouped by machine
+    std::istream* drawScript = nullptr;    // replay: one machine, every draw from this script
+    std::ostream* trace = nullptr;         // one JSON line per game, grouped by machine
+    GameSink* firstMachineGames = nullptr; // told each game of machine 0 as it ends
     // Called now and then from the calling thread with the work done and the work in all.
     std::function<void(double done, double total)> progress;
 };

@@ -48,6 +48,23 @@ TEST(LocalDay, DatesAreReadStrictly) {
     EXPECT_EQ(formatDate(*parseDate("2026-03-09")), "2026-03-09");
 }
 
+TEST(LocalDay, TimesAreLocal) {
+    ZoneScope zone("Asia/Tokyo");
+    const std::int64_t midnight = 1'797'087'600'000; // 2026-12-13T00:00 in Tokyo
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> ms;
+    };
+    for (const Case c :
+         {Case{"2026-12-13", midnight}, Case{"2026-12-13T00:00", midnight},
+          Case{"2026-12-13T09:30", midnight + 9 * kHour + 30 * 60'000},
+          Case{"2026-12-13T23:59:59", midnight + 24 * kHour - 1000},
+          Case{"2026-12-13T24:00", std::nullopt}, Case{"2026-12-13 09:30", std::nullopt},
+          Case{"2026-12-13T9:30", std::nullopt}, Case{"2026-12-13T09:30:5", std::nullopt},
+          Case{"now", std::nullopt}})
+        EXPECT_EQ(parseLocalTime(c.text), c.ms) << c.text;
+}
+
 TEST(LocalDay, DaysRunFromLocalMidnightToLocalMidnight) {
     struct Case {
         const char* zone;

@@ -1,0 +1,29 @@
+#pragma once
+// --history: the run's games go into a history database as the window's do, each stamped with
+// the wall-clock time it would have ended had the run begun at --history-start.
+
+#include "history/store.h"
+#include "machine/game_recorder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace marovel::sim {
+
+class HistorySink final : public GameSink {
+  public:
+    // Opens the file (throws history::HistoryError) and begins the run's launch.
+    HistorySink(const std::string& path, std::int64_t startMs, std::uint64_t seed);
+    void gameEnded(const GameRecord& game) override;
+    // Writes what is left. Throws history::SqliteError.
+    void finish();
+
+  private:
+    history::HistoryStore store_;
+    std::int64_t startMs_;
+    std::int64_t launch_;
+    std::vector<history::PendingGame> batch_;
+};
+
+} // namespace marovel::sim
