@@ -9,10 +9,16 @@
 //       parade    the group notice crossing the reels (60 parade steps)
 //       frames    the slow reach spin with the frame lights on
 //       jackpot   the jackpot display, frames lit
+//       counter   the data counter over a simulated day (seed 7, 10:00 to 22:00 today)
+#include "history/store.h"
+#include "machine/game_recorder.h"
+#include "view/data_counter.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -55,6 +61,41 @@ bool playTo(view::MachineWindow& w, ScriptedSource& draws, const std::string& mo
     return moment == "jackpot";
 }
 
+// Twelve hours of play from 10:00 today, kept in a history as the window keeps its games.
+class SimulatedDay final : public GameSink {
+  public:
+    SimulatedDay(const std::string& path, std::int64_t startMs)
+        : store_(path, history::OnBadFile::Refuse), startMs_(startMs),
+          launch_(store_.beginLaunch(startMs, "view_probe", "7")) {}
+    void gameEnded(const GameRecord& g) override { batch_.push_back({startMs_ + g.endMs, g}); }
+    void play(Ms hours) {
+        SeededSource source(7);
+        Machine machine(source);
+        GameRecorder recorder(0, *this);
+        machine.setObserver(&recorder);
+        machine.clickStart();
+        machine.advanceTo(hours * 3'600'000);
+        store_.append(launch_, batch_);
+    }
+
+  private:
+    history::HistoryStore store_;
+    std::int64_t startMs_, launch_;
+    std::vector<history::PendingGame> batch_;
+};
+
+int counterShot(const char* file) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    const QDate today = QDate::currentDate();
+    const std::int64_t opening = QDateTime(today, QTime(10, 0)).toMSecsSinceEpoch();
+    SimulatedDay(path.toStdString(), opening).play(12);
+    const std::int64_t evening = QDateTime(today, QTime(22, 30)).toMSecsSinceEpoch();
+    view::DataCounter counter(path, [evening] { return evening; });
+    counter.show();
+    return counter.grab().save(QString::fromLocal8Bit(file)) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +119,8 @@ int main(int argc, char** argv) {
         const QImage shot = w.grab().toImage().copy(counterRegion(w));
         return shot.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
+    if (argc == 4 && std::strcmp(argv[1], "shot") == 0 && std::strcmp(argv[2], "counter") == 0)
+        return counterShot(argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "shot") == 0) {
         if (!playTo(w, draws, argv[2])) {
             std::fprintf(stderr, "view_probe: no moment called %s\n", argv[2]);

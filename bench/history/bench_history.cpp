@@ -1,0 +1,93 @@
+// bench-history: how the data counter fares on a long history. For a history file (made, for a
+// year of play, by `marovel-sim --games 4600000 --history FILE --history-start <a year ago>`)
+// it reports the bytes the file takes per game and the time to open the counter on a day: a
+// connection of its own, the day's games through the index, the day's figures.
+//
+//   bench-history FILE [--days N]     (N days spread over the history, 30 by default)
+#include "history/day_figures.h"
+#include "history/day_games.h"
+#include "history/store.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace h = marovel::history;
+
+namespace {
+
+std::int64_t scalar(h::Connection& db, const char* sql) {
+    h::Statement s(db, sql);
+    return s.step() ? s.integer(0) : 0;
+}
+
+double percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench-history FILE [--days N]\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    int days = 30;
+    if (argc == 4 && std::strcmp(argv[2], "--days") == 0) days = std::max(1, std::atoi(argv[3]));
+    try {
+        std::int64_t games = 0, first = 0, last = 0;
+        {
+            auto db = h::openForReading(path);
+            games = scalar(*db, "SELECT count(*) FROM games");
+            first = scalar(*db, "SELECT min(ended_at) FROM games");
+            last = scalar(*db, "SELECT max(ended_at) FROM games");
+        }
+        if (games == 0) {
+            std::fprintf(stderr, "bench-history: %s holds no games\n", path.c_str());
+            return 2;
+        }
+        std::uintmax_t bytes = std::filesystem::file_size(path);
+        for (const char* suffix : {"-wal", "-shm"})
+            if (std::filesystem::exists(path + suffix))
+                bytes += std::filesystem::file_size(path + suffix);
+
+        const h::LocalDate firstDay = h::localDateOf(first), lastDay = h::localDateOf(last);
+        const double span =
+            static_cast<double>(h::dayRange(lastDay).fromMs - h::dayRange(firstDay).fromMs) /
+            86'400'000.0;
+        std::vector<double> ms;
+        std::int64_t gamesSeen = 0;
+        for (int i = 0; i < days; ++i) {
+            const int back = static_cast<int>(span * i / std::max(1, days - 1) + 0.5);
+            const h::LocalDate day = h::addDays(lastDay, -back);
+            const auto start = std::chrono::steady_clock::now();
+            auto db = h::openForReading(path);
+            const h::DayFigures f = h::dayFigures(h::loadDay(*db, h::dayRange(day)));
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            gamesSeen += f.games;
+        }
+        std::printf("bench-history: %s\n", path.c_str());
+        std::printf("games              %lld from %s to %s\n", static_cast<long long>(games),
+                    h::formatDate(firstDay).c_str(), h::formatDate(lastDay).c_str());
+        std::printf("file               %.1f MiB, %.1f bytes per game\n",
+                    static_cast<double>(bytes) / (1024.0 * 1024.0),
+                    static_cast<double>(bytes) / static_cast<double>(games));
+        std::printf("open a day         %d days, %.0f games a day: median %.1f ms, p95 %.1f ms, "
+                    "max %.1f ms\n",
+                    days, static_cast<double>(gamesSeen) / days, percentile(ms, 0.5),
+                    percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench-history: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}

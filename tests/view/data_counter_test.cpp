@@ -1,0 +1,254 @@
+// The data counter on a hand-made history, offscreen, on a clock of the test's own: the day
+// shown, its figures, tabs, midnight, games stored while it is open, the message line and
+// the exports.
+
+#include "history/store.h"
+#include "view/data_counter.h"
+#include "view/data_counter_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace marovel::view {
+namespace {
+
+using history::HistoryStore;
+using history::PendingGame;
+
+constexpr std::int64_t kHour = 3'600'000;
+// 2026-12-13T00:00 in Tokyo.
+constexpr std::int64_t kDay13 = 1'797'087'600'000;
+
+class ZoneScope {
+  public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ZoneScope() {
+        if (old_.empty())
+            ::unsetenv("TZ");
+        else
+            ::setenv("TZ", old_.c_str(), 1);
+        ::tzset();
+    }
+
+  private:
+    std::string old_;
+};
+
+// Games made from a line of letters: '.' a plain game, 'K' 'N' 'R' a kakuhen, normal or
+// re-lottery jackpot; a lower-case letter is the same won in kakuhen mode, ',' a plain game in
+// kakuhen mode. The board's points run on as the machine counts them.
+class Launch {
+  public:
+    Launch(HistoryStore& store, std::int64_t startMs)
+        : store_(store), id_(store.beginLaunch(startMs, "marovel", "")) {}
+
+    void play(std::string_view games, std::int64_t firstEndMs, std::int64_t everyMs = 7000) {
+        std::vector<PendingGame> batch;
+        for (char c : games) {
+            GameRecord g;
+            g.game = ++n_;
+            g.kakuhen = c == ',' || std::islower(static_cast<unsigned char>(c));
+            switch (std::toupper(static_cast<unsigned char>(c))) {
+            case 'K': g.jackpot = JackpotKind::Kakuhen; break;
+            case 'N': g.jackpot = JackpotKind::Normal; break;
+            case 'R': g.jackpot = JackpotKind::Relottery; break;
+            default: break;
+            }
+            points_ += (g.kakuhen ? 0 : -11) + (g.jackpot != JackpotKind::None ? 370 : 0);
+            g.board.points = points_;
+            g.board.games = n_;
+            batch.push_back({firstEndMs, g});
+            firstEndMs += everyMs;
+        }
+        store_.append(id_, batch);
+    }
+
+  private:
+    HistoryStore& store_;
+    std::int64_t id_;
+    std::int64_t n_ = 0, points_ = 0;
+};
+
+class DataCounterTest : public ::testing::Test {
+  protected:
+    DataCounterTest() : zone_("Asia/Tokyo") {
+        HistoryStore store(path().toStdString(), history::OnBadFile::Refuse);
+        Launch one(store, kDay13 - 2 * kHour);
+        // The 12th: three games before midnight. The 13th: a dry spell of 9, a chain of
+        // three, then 4 plain games.
+        one.play("...", kDay13 - 3 * 7000);
+        one.play("........K,rn....", kDay13 + 10 * kHour);
+    }
+    QString path() const { return dir_.filePath(QStringLiteral("history.sqlite")); }
+
+    std::int64_t now_ = kDay13 + 20 * kHour;
+    DataCounter::Clock clock() {
+        return [this] { return now_; };
+    }
+
+    QTemporaryDir dir_;
+    ZoneScope zone_;
+};
+
+TEST_F(DataCounterTest, ShowsTodaysFiguresAsWorkedOutByHand) {
+    DataCounter counter(path(), clock());
+    counter.refresh();
+    EXPECT_EQ(history::formatDate(counter.shownDate()), "2026-12-13");
+    const auto& f = counter.figures();
+    EXPECT_EQ(f.games, 16);
+    EXPECT_EQ(f.jackpots, 3);
+    EXPECT_EQ(f.kakuhenJackpots, 1);
+    EXPECT_EQ(f.relotteryJackpots, 1);
+    EXPECT_EQ(f.normalJackpots, 1);
+    EXPECT_EQ(f.longestDrySpell, 9);
+    EXPECT_EQ(f.drySpell, 4);
+    EXPECT_EQ(f.longestChain, 3);
+    // Nine games at -11, a jackpot +370, a free game, two jackpots +740, four at -11.
+    EXPECT_EQ(f.points, -99 + 370 + 740 - 44);
+    EXPECT_EQ(f.highestPoints, -99 + 370 + 740);
+    EXPECT_EQ(f.lowestPoints, -88);
+
+    const auto rows = CounterText::figureRows(f);
+    const auto value = [&](const char* term) {
+        for (const auto& [name, v] : rows)
+            if (name == QString::fromUtf8(term)) return v;
+        return QStringLiteral("(none)");
+    };
+    EXPECT_EQ(value("Games"), "16");
+    EXPECT_EQ(value("Points"), "+967");
+    EXPECT_EQ(value("Lowest"), "-88");
+    // Outside kakuhen mode 13 games and one jackpot; in it 3 games and two.
+    EXPECT_EQ(value("Jackpot rate, normal mode"), "1/13.00 (odds 1/60.48)");
+    EXPECT_EQ(value("Jackpot rate, kakuhen mode"), "1/1.50 (odds 1/7.875)");
+    EXPECT_EQ(counter.message(), "");
+}
+
+TEST_F(DataCounterTest, TabsShowTheDaysBeforeAndMidnightMovesThemOn) {
+    DataCounter counter(path(), clock());
+    counter.refresh();
+    counter.showDay(1);
+    EXPECT_EQ(history::formatDate(counter.shownDate()), "2026-12-12");
+    EXPECT_EQ(counter.figures().games, 3);
+    EXPECT_EQ(counter.figures().points, -33);
+    counter.showDay(2);
+    EXPECT_EQ(counter.figures().games, 0);
+
+    counter.showDay(0);
+    now_ = kDay13 + 24 * kHour - 1;
+    counter.refresh();
+    EXPECT_EQ(counter.figures().games, 16);
+    now_ = kDay13 + 24 * kHour;
+    counter.refresh();
+    EXPECT_EQ(history::formatDate(counter.shownDate()), "2026-12-14");
+    EXPECT_EQ(counter.figures(), history::DayFigures{});
+    counter.showDay(1);
+    EXPECT_EQ(counter.figures().games, 16);
+}
+
+TEST_F(DataCounterTest, GamesStoredWhileItIsOpenAppearAtTheNextRefresh) {
+    DataCounter counter(path(), clock());
+    counter.refresh();
+    {
+        HistoryStore store(path().toStdString(), history::OnBadFile::Refuse);
+        Launch two(store, now_);
+        two.play("..K", now_ - 3000, 1000);
+    }
+    counter.refresh();
+    EXPECT_EQ(counter.figures().games, 19);
+    EXPECT_EQ(counter.figures().jackpots, 4);
+    // A new launch's board starts at zero: its three games add -22 and +359.
+    EXPECT_EQ(counter.figures().points, 967 - 22 + 359);
+    EXPECT_EQ(counter.figures().jackpotList.back().gamesSince, 7);
+}
+
+TEST_F(DataCounterTest, WithoutAHistoryItSaysSoAndPicksItUpLater) {
+    QTemporaryDir empty;
+    const QString file = empty.filePath(QStringLiteral("history.sqlite"));
+    DataCounter counter(file, clock());
+    counter.refresh();
+    EXPECT_EQ(counter.message(), "No games have been kept yet.");
+    EXPECT_FALSE(QFile::exists(file)) << "reading must not make the file";
+    {
+        HistoryStore store(file.toStdString(), history::OnBadFile::Refuse);
+        Launch(store, now_).play("...", now_ - 60'000);
+    }
+    counter.refresh();
+    EXPECT_EQ(counter.figures().games, 3);
+    EXPECT_EQ(counter.message(), "");
+}
+
+TEST_F(DataCounterTest, TheMessageLineTellsWhatBecameOfTheHistory) {
+    DataCounter counter(path(), clock());
+    history::WriterStatus status;
+    counter.setStatusSource([&] { return status; });
+    counter.refresh();
+    EXPECT_EQ(counter.message(), "");
+    struct Case {
+        history::WriterStatus status;
+        const char* contains;
+    };
+    using P = history::Problem;
+    for (const Case& c : {Case{{P::DiskFull, "", "", 10, 3, 0}, "disk is full: 3 game"},
+                          Case{{P::CannotWrite,
+                                "/ro/history.sqlite: attempt to write a readonly "
+                                "database",
+                                "", 0, 1, 0},
+                               "readonly database): 1 game"},
+                          Case{{P::None, "", "/d/history.damaged-20261213-101500.sqlite", 5, 0, 0},
+                               "moved to history.damaged-20261213-101500.sqlite"},
+                          Case{{P::Newer, "", "", 0, 0, 0}, "newer Marovel"},
+                          Case{{P::None, "", "", 5, 0, 7}, "7 game"}}) {
+        status = c.status;
+        EXPECT_TRUE(counter.message().contains(QString::fromUtf8(c.contains)))
+            << counter.message().toStdString();
+    }
+}
+
+TEST_F(DataCounterTest, ExportsTheDayAsCsvAndItsSlumpGraphAsPngAndSvg) {
+    DataCounter counter(path(), clock());
+    counter.refresh();
+    const QString csv = dir_.filePath(QStringLiteral("day.csv"));
+    ASSERT_TRUE(counter.exportCsv(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "id,launch,ended_at,"));
+    EXPECT_EQ(bytes.count("\r\n"), 1 + 16);
+
+    const QString png = dir_.filePath(QStringLiteral("slump.png"));
+    ASSERT_TRUE(counter.exportSlumpGraph(png));
+    EXPECT_EQ(QImage(png).size(), QSize(900, 480));
+    const QString svg = dir_.filePath(QStringLiteral("slump.svg"));
+    ASSERT_TRUE(counter.exportSlumpGraph(svg));
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svgFile.readAll();
+    EXPECT_TRUE(svgText.contains("<svg"));
+    EXPECT_TRUE(svgText.contains("Slump graph 2026-12-13"));
+}
+
+TEST_F(DataCounterTest, DrawsTheSlumpLineAndTheJackpotBars) {
+    DataCounter counter(path(), clock());
+    counter.show();
+    const QImage shot = counter.grab().toImage();
+    int line = 0, kakuhenBars = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            line += c == qRgb(255, 214, 0);
+            kakuhenBars += c == qRgb(255, 60, 60);
+        }
+    EXPECT_GT(line, 50);
+    EXPECT_GT(kakuhenBars, 50);
+}
+
+} // namespace
+} // namespace marovel::view
