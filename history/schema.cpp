@@ -86,7 +86,18 @@ SchemaState prepareSchema(Connection& db) {
         if (version == kSchemaVersion) return SchemaState::Current;
         return std::nullopt;
     };
-    if (const auto state = look(); state && *state != SchemaState::Current) return *state;
+    // One read snapshot, so another window making the tables meanwhile is seen whole or not
+    // at all (never an empty header beside its tables).
+    std::optional<SchemaState> first;
+    db.exec("BEGIN");
+    try {
+        first = look();
+        db.exec("COMMIT");
+    } catch (...) {
+        if (db.inTransaction()) db.exec("ROLLBACK");
+        throw;
+    }
+    if (first && *first != SchemaState::Current) return *first;
     // WAL lets the counter read while a window writes, and a killed writer loses only what it
     // had not committed. The mode is kept in the file.
     db.exec("PRAGMA journal_mode=WAL");

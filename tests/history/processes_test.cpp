@@ -90,6 +90,7 @@ TEST(Processes, TwoWritersAtOnceBothKeepEveryGame) {
     EXPECT_EQ(testing::integrity(path), "ok");
     expectLaunchesWithoutGaps(path, 2);
     EXPECT_EQ(testing::countRows(path), 2 * games);
+    EXPECT_TRUE(testing::othersIn(dir.path()).empty()) << "a file was moved aside";
 }
 
 } // namespace
