@@ -49,7 +49,8 @@ std::unique_ptr<QCoreApplication> openApplication(int& argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ParsedOptions parsed = parseOptions(arguments);
-    if (parsed.exitCode || !checkFiles(parsed.options).isEmpty())
+    if (parsed.exitCode || !checkFiles(parsed.options).isEmpty() ||
+        !parsed.options.exportCsv.isEmpty())
         return std::make_unique<QCoreApplication>(argc, argv);
 
     std::vector<Held> messages;

@@ -1,5 +1,6 @@
 // marovel: opens the machine window and runs it until End, the close box or the games asked for.
 #include "app/application.h"
+#include "app/history_panel.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "desktop/integration.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(parsed.output), *parsed.exitCode == 0 ? stdout : stderr);
         return *parsed.exitCode;
     }
+    if (!parsed.options.exportCsv.isEmpty()) return marovel::app::exportHistory(parsed.options);
     return marovel::app::play(parsed.options);
 }

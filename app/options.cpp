@@ -64,8 +64,21 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                                    tr("Writes one JSON line per ended game to FILE, as "
                                       "marovel-sim --trace does."),
                                    QStringLiteral("FILE"));
-    for (const QCommandLineOption* o :
-         {&help, &version, &seed, &autostart, &speed, &games, &watchFrom, &trace})
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        tr("Keeps the history of games in DIR/history.sqlite (default: the application data "
+           "folder)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption exportCsv(QStringLiteral("export-csv"),
+                                       tr("Writes the history's games to FILE as CSV and ends, "
+                                          "without a window."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption day(
+        QStringLiteral("day"),
+        tr("With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it."),
+        QStringLiteral("D"));
+    for (const QCommandLineOption* o : {&help, &version, &seed, &autostart, &speed, &games,
+                                        &watchFrom, &trace, &dataDir, &exportCsv, &day})
         cli.addOption(*o);
 
     if (!cli.parse(arguments)) return fail(cli.errorText());
@@ -82,7 +95,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     }
     if (!cli.positionalArguments().isEmpty())
         return fail(tr("unexpected argument \"%1\"").arg(cli.positionalArguments().first()));
-    for (const QCommandLineOption* o : {&seed, &speed, &games, &watchFrom, &trace})
+    for (const QCommandLineOption* o :
+         {&seed, &speed, &games, &watchFrom, &trace, &dataDir, &exportCsv, &day})
         if (cli.values(*o).size() > 1)
             return fail(tr("--%1 is given more than once").arg(o->names().last()));
 
@@ -112,6 +126,18 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     }
     o.trace = cli.value(trace);
     if (cli.isSet(trace) && o.trace.isEmpty()) return fail(tr("--trace needs a file name"));
+    o.dataDir = cli.value(dataDir);
+    if (cli.isSet(dataDir) && o.dataDir.isEmpty()) return fail(tr("--data-dir needs a folder"));
+    o.exportCsv = cli.value(exportCsv);
+    if (cli.isSet(exportCsv) && o.exportCsv.isEmpty())
+        return fail(tr("--export-csv needs a file name"));
+    if (cli.isSet(day)) {
+        if (!cli.isSet(exportCsv)) return fail(tr("--day goes with --export-csv"));
+        o.day = history::parseDate(cli.value(day).toStdString());
+        if (!o.day)
+            return fail(
+                tr("--day needs a date of the form YYYY-MM-DD, not \"%1\"").arg(cli.value(day)));
+    }
     return p;
 }
 

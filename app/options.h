@@ -2,6 +2,7 @@
 // The command line of marovel. With no option the window opens in its start state and plays on
 // the real clock with clock-seeded draws, as it always has.
 
+#include "history/local_day.h"
 #include "view/speed.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ struct Options {
     std::optional<std::int64_t> games;     // end with status 0 once this many games have ended
     std::optional<std::int64_t> watchFrom; // Max until this game starts
     QString trace;                         // one JSON line per ended game
+    QString dataDir;   // where the history lives; "" the platform's application data folder
+    QString exportCsv; // set: write the history as CSV to this file, open no window
+    std::optional<history::LocalDate> day; // with exportCsv: only this local day
 };
 
 struct ParsedOptions {

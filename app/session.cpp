@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/history_panel.h"
 #include "machine/game_record.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
@@ -59,6 +60,7 @@ int play(const Options& o) {
     view::MachineWindow window(*draws);
     QApplication::setWindowIcon(window.windowIcon());
     view::PlayControls& controls = window.controls();
+    HistoryPanel history(window, o);
 
     std::string line;
     QObject::connect(

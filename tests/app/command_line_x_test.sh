@@ -20,6 +20,8 @@ if [ -z "${MAROVEL_CLI_IN_X:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+# The history and the settings of the test's own, not the user's.
+export XDG_DATA_HOME="$out.data" XDG_CONFIG_HOME="$out.config"
 mkdir -p "$out"
 rm -f "$out"/*
 failures=0

@@ -27,6 +27,8 @@ for tool in xdotool import convert compare md5sum; do
 done
 
 mkdir -p "$out"
+# The history and the settings of the test's own, not the user's.
+export XDG_DATA_HOME="$out.data" XDG_CONFIG_HOME="$out.config"
 rm -f "$out"/*.png "$out"/*.ppm
 
 # Where things are, and the games counter as the window draws 0, 1 and 2.

@@ -1,0 +1,125 @@
+#include "app/history_panel.h"
+
+#include "history/csv_export.h"
+#include "history/local_day.h"
+#include "history/store.h"
+#include "view/machine_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <cstdio>
+#include <fstream>
+
+namespace marovel::app {
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("History", text);
+}
+
+const QString kCounterOpen = QStringLiteral("dataCounter/open");
+
+QSettings settings() {
+    return QSettings(QStringLiteral("marovel"), QStringLiteral("marovel"));
+}
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
+    return 2;
+}
+
+} // namespace
+
+QString historyPath(const Options& o) {
+    const QString dir = o.dataDir.isEmpty()
+                            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                            : o.dataDir;
+    return QDir(dir).filePath(QStringLiteral("history.sqlite"));
+}
+
+int exportHistory(const Options& o) {
+    const QString path = historyPath(o);
+    try {
+        auto db = history::openForReading(path.toStdString());
+        std::optional<history::DayRange> range;
+        if (o.day) range = history::dayRange(*o.day);
+        std::ofstream out(o.exportCsv.toStdString(), std::ios::binary | std::ios::trunc);
+        if (!out) return fail(tr("cannot write the CSV to %1").arg(o.exportCsv));
+        history::exportCsv(*db, out, range);
+        out.flush();
+        if (!out) {
+            std::fprintf(stderr, "marovel: %s\n",
+                         qPrintable(tr("writing the CSV to %1 failed").arg(o.exportCsv)));
+            return 1;
+        }
+    } catch (const history::HistoryError& e) {
+        return fail(e.problem() == history::Problem::Missing
+                        ? tr("there is no history at %1").arg(path)
+                        : tr("the history at %1 cannot be read: %2")
+                              .arg(path, QString::fromUtf8(e.what())));
+    } catch (const history::SqliteError& e) {
+        return fail(
+            tr("the history at %1 cannot be read: %2").arg(path, QString::fromUtf8(e.what())));
+    }
+    return 0;
+}
+
+HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
+    : QObject(&window), window_(window) {
+    const QString path = historyPath(o);
+    // A folder that cannot be made is the writer's to report: play goes on either way.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    history::WriterConfig config;
+    config.path = path.toStdString();
+    config.seed = o.seed ? std::to_string(*o.seed) : std::string();
+    config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
+    writer_ = std::make_unique<history::HistoryWriter>(config);
+    connect(&window.games(), &view::GameFeed::gameEnded, this, [this](const GameRecord& game) {
+        writer_->add({QDateTime::currentMSecsSinceEpoch(), game});
+    });
+
+    counter_ = std::make_unique<view::DataCounter>(path);
+    counter_->setStatusSource([this] { return writer_->status(); });
+    toggle_ = new QAction(tr("Data counter"), &window);
+    toggle_->setCheckable(true);
+    toggle_->setShortcut(QKeySequence(Qt::Key_D));
+    toggle_->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(toggle_);
+    connect(toggle_, &QAction::toggled, this, [this](bool open) {
+        if (open == counter_->isVisible()) return;
+        if (open) placeCounter();
+        counter_->setVisible(open);
+    });
+    connect(counter_.get(), &view::DataCounter::visibilityChanged, this, [this](bool shown) {
+        toggle_->setChecked(shown);
+        // Not while the program closes: the counter goes with the window then.
+        if (!window_.isHidden() || shown) settings().setValue(kCounterOpen, shown);
+    });
+    if (settings().value(kCounterOpen, false).toBool()) toggle_->setChecked(true);
+}
+
+HistoryPanel::~HistoryPanel() {
+    counter_->blockSignals(true);
+    counter_.reset();
+    // The writer's last attempt: what still waits is written now, or said to be lost.
+    writer_->flush();
+    const history::WriterStatus s = writer_->status();
+    if (s.waiting + s.lost > 0)
+        std::fprintf(stderr, "marovel: %s\n",
+                     qPrintable(tr("%1 games were not kept in the history: %2")
+                                    .arg(s.waiting + s.lost)
+                                    .arg(QString::fromStdString(s.detail))));
+}
+
+void HistoryPanel::placeCounter() {
+    // Beside the machine, to its right; the machine's face stays as it is.
+    const QRect frame = window_.frameGeometry();
+    counter_->move(frame.topRight() + QPoint(8, 0));
+}
+
+} // namespace marovel::app

@@ -1,0 +1,46 @@
+#pragma once
+// The window's history: every ended game handed to the history writer (a lock and a push; the
+// writing is the writer thread's), the data counter beside the machine, opened and closed with
+// D or from the context menu and remembered between launches, and the export without a window.
+
+#include "app/options.h"
+#include "history/writer.h"
+#include "view/data_counter.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QAction;
+
+namespace marovel::view {
+class MachineWindow;
+}
+
+namespace marovel::app {
+
+// DIR/history.sqlite, DIR from --data-dir or the platform's application data folder.
+QString historyPath(const Options& options);
+
+// --export-csv FILE [--day D]: the games as CSV without a window; the exit status.
+int exportHistory(const Options& options);
+
+class HistoryPanel final : public QObject {
+    Q_OBJECT
+  public:
+    HistoryPanel(view::MachineWindow& window, const Options& options);
+    ~HistoryPanel() override;
+
+    view::DataCounter& counter() { return *counter_; }
+    QAction* counterAction() const { return toggle_; }
+
+  private:
+    void placeCounter();
+
+    view::MachineWindow& window_;
+    std::unique_ptr<history::HistoryWriter> writer_;
+    std::unique_ptr<view::DataCounter> counter_;
+    QAction* toggle_ = nullptr;
+};
+
+} // namespace marovel::app
