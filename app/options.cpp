@@ -48,6 +48,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                                   tr("Draws from the seeded source: the course of machine 0 of "
                                      "marovel-sim --seed S."),
                                   QStringLiteral("S"));
+    const QCommandLineOption replay(QStringLiteral("replay"),
+                                    tr("Draws from a draw script in marovel-sim's --draw-script "
+                                       "format (lines \"n v\")."),
+                                    QStringLiteral("FILE"));
     const QCommandLineOption autostart(QStringLiteral("autostart"),
                                        tr("Presses Start at launch (machine time 0)."));
     const QCommandLineOption speed(QStringLiteral("speed"),
@@ -77,7 +81,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         QStringLiteral("day"),
         tr("With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it."),
         QStringLiteral("D"));
-    for (const QCommandLineOption* o : {&help, &version, &seed, &autostart, &speed, &games,
+    for (const QCommandLineOption* o : {&help, &version, &seed, &replay, &autostart, &speed, &games,
                                         &watchFrom, &trace, &dataDir, &exportCsv, &day})
         cli.addOption(*o);
 
@@ -96,7 +100,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (!cli.positionalArguments().isEmpty())
         return fail(tr("unexpected argument \"%1\"").arg(cli.positionalArguments().first()));
     for (const QCommandLineOption* o :
-         {&seed, &speed, &games, &watchFrom, &trace, &dataDir, &exportCsv, &day})
+         {&seed, &replay, &speed, &games, &watchFrom, &trace, &dataDir, &exportCsv, &day})
         if (cli.values(*o).size() > 1)
             return fail(tr("--%1 is given more than once").arg(o->names().last()));
 
@@ -107,6 +111,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             return fail(tr("--seed needs a whole number from 0 to 2^64 - 1, not \"%1\"")
                             .arg(cli.value(seed)));
     }
+    o.replay = cli.value(replay);
+    if (cli.isSet(replay) && o.replay.isEmpty()) return fail(tr("--replay needs a file name"));
+    if (o.seed && cli.isSet(replay))
+        return fail(tr("--seed and --replay both choose the draws; give one of them"));
     o.autostart = cli.isSet(autostart);
     const std::optional<view::Speed> s = view::parseSpeed(cli.value(speed));
     if (!s)

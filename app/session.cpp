@@ -3,7 +3,9 @@
 #include "app/history_panel.h"
 #include "machine/game_record.h"
 #include "machine/random_source.h"
+#include "machine/scripted_source.h"
 #include "machine/splitmix64.h"
+#include "view/draw_failure.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
@@ -28,7 +30,9 @@ QString tr(const char* text) {
     return QCoreApplication::translate("marovel::app", text);
 }
 
-std::unique_ptr<RandomSource> drawsFor(const Options& o) {
+std::unique_ptr<RandomSource> drawsFor(const Options& o, std::ifstream& script) {
+    // A replay reads the script's lines as the machine asks for them, once.
+    if (!o.replay.isEmpty()) return std::make_unique<ScriptedSource>(script);
     if (o.seed) return std::make_unique<SeededSource>(machineSeed(*o.seed, 0));
     return std::make_unique<ClockSeededSource>([] {
         return static_cast<std::uint64_t>(
@@ -54,7 +58,12 @@ int play(const Options& o) {
         traceFile.open(o.trace.toStdString(), std::ios::binary | std::ios::trunc);
         if (!traceFile) return badInput(tr("cannot write the trace to %1").arg(o.trace));
     }
-    const std::unique_ptr<RandomSource> draws = drawsFor(o);
+    std::ifstream script;
+    if (!o.replay.isEmpty()) {
+        script.open(o.replay.toStdString());
+        if (!script) return badInput(tr("cannot read the draw script %1").arg(o.replay));
+    }
+    const std::unique_ptr<RandomSource> draws = drawsFor(o, script);
 
     view::installFontSubstitutes();
     view::MachineWindow window(*draws);
@@ -80,11 +89,25 @@ int play(const Options& o) {
     QObject::connect(&window, &view::MachineWindow::ended, &window,
                      [] { QCoreApplication::exit(0); });
 
+    // A script that does not fit ends the run with status 2, one that runs out with 0; both are
+    // said in the window and printed. An unattended run (--games) ends there.
+    int failureStatus = 0;
+    if (!o.replay.isEmpty()) {
+        auto* failure = new view::DrawFailure(window);
+        QObject::connect(failure, &view::DrawFailure::stopped, &window,
+                         [&](const QString& message, bool ranOut) {
+                             std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
+                             failureStatus = ranOut ? 0 : 2;
+                             if (o.games) QCoreApplication::exit(failureStatus);
+                         });
+    }
+
     if (o.autostart) window.startButton()->click();
     controls.setSpeed(o.speed);
     if (o.watchFrom) controls.watchFrom(*o.watchFrom);
     window.show();
-    const int status = QApplication::exec();
+    int status = QApplication::exec();
+    if (status == 0) status = failureStatus;
 
     if (traceFile.is_open()) {
         traceFile.flush();

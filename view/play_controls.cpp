@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace marovel::view {
@@ -71,11 +72,11 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     notice_->setWordWrap(true);
     for (QLabel* label : {state_, notice_}) {
         QFont font = label->font();
-        font.setPixelSize(12);
+        font.setPixelSize(label == state_ ? 11 : 12);
         font.setBold(true);
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: "
-                                            "white; padding: 2px 6px; border-radius: 3px; }"));
+                                            "white; padding: 1px 4px; border-radius: 3px; }"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->hide();
     }
@@ -85,7 +86,24 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
 }
 
 void PlayControls::playBegan() {
+    playBegan_ = true;
     pause_->setShortcut(QKeySequence(Qt::Key_Space));
+    // Where the shortcut does not fire (the window not active, as under a bare X server), the
+    // key would reach the focused button: End must never take a Space meant to pause.
+    for (QWidget* w :
+         {static_cast<QWidget*>(window_.startButton()), static_cast<QWidget*>(window_.endButton())})
+        w->installEventFilter(this);
+}
+
+bool PlayControls::eventFilter(QObject* watched, QEvent* event) {
+    if (playBegan_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) pause_->toggle();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PlayControls::setSpeed(Speed speed) {
@@ -141,12 +159,14 @@ void PlayControls::showState() {
     QStringList parts;
     if (paused_) parts << tr("Paused");
     if (driving_ != Speed::X1) parts << speedLabel(driving_);
-    if (skip_ == Skip::Reach) parts << tr("to the next reach");
-    if (skip_ == Skip::Jackpot) parts << tr("to the next jackpot");
-    if (skip_ == Skip::None && watchFrom_) parts << tr("to game %1").arg(*watchFrom_);
+    if (skip_ == Skip::Reach) parts << tr("→ reach");
+    if (skip_ == Skip::Jackpot) parts << tr("→ jackpot");
+    if (skip_ == Skip::None && watchFrom_) parts << tr("→ game %1").arg(*watchFrom_);
     state_->setText(parts.join(QStringLiteral("  ")));
     state_->adjustSize();
-    state_->move(4, 4);
+    // Right-aligned under End, on the sky beside the right reel: clear of every control.
+    const QRect end = window_.endButton()->geometry();
+    state_->move(end.right() - state_->width() + 1, end.bottom() + 12);
     state_->setVisible(!parts.isEmpty());
 
     pause_->blockSignals(true);
@@ -155,8 +175,8 @@ void PlayControls::showState() {
     pause_->setText(paused_ ? tr("Resume") : tr("Pause"));
     for (QAction* a : speeds_->actions())
         a->setChecked(a->data().toInt() == static_cast<int>(speed_));
-    const QPoint below(4, state_->isVisible() ? state_->geometry().bottom() + 5 : 4);
-    notice_->move(below);
+    // Messages over the fields, between the reels and the statistics board.
+    notice_->move((window_.width() - notice_->width()) / 2, 430);
 }
 
 void PlayControls::setNotice(const QString& text) {

@@ -49,6 +49,9 @@ class PlayControls final : public QObject {
     QAction* nextReachAction() const { return nextReach_; }
     QAction* nextJackpotAction() const { return nextJackpot_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     std::optional<Speed> beforeGameStart();
     void apply();
@@ -59,6 +62,7 @@ class PlayControls final : public QObject {
     Speed speed_ = Speed::X1;   // the speed the user chose
     Speed driving_ = Speed::X1; // the speed the driver runs at (Max while skipping)
     bool paused_ = false;
+    bool playBegan_ = false;
     Skip skip_ = Skip::None;
     std::optional<std::int64_t> watchFrom_;
     QAction* pause_ = nullptr;

@@ -22,8 +22,10 @@ fi
 export QT_QPA_PLATFORM=xcb
 # The history and the settings of the test's own, not the user's.
 export XDG_DATA_HOME="$out.data" XDG_CONFIG_HOME="$out.config"
-mkdir -p "$out"
-rm -f "$out"/*
+mkdir -p "$out" "$out/runtime"
+rm -f "$out"/*.*
+chmod 700 "$out/runtime"
+export XDG_RUNTIME_DIR="$out/runtime" # Qt warns on stderr without one
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -71,7 +73,28 @@ if [ "$took_ms" -lt "$game5_ms" ] || [ "$took_ms" -gt $((game5_ms + before_ms / 
   fail "--watch-from 5 took $took_ms ms: game 5 is not the only game played in real time"
 fi
 
-# 3. Bad input: one line on stderr, status 2, nothing opened (no display needed to say so).
+# 3. Replays: a script that fits gives the simulator's trace; one that runs out stops after its
+# last complete game and one that does not fit stops at once, with the simulator's words.
+# Game 1 without a reach; game 2 a normal reach miss on 5.
+printf '14 4\n12 0\n14 9\n14 2\n14 5\n12 1\n9 1\n20 0\n14 8\n' >"$out/fits.txt"
+printf '14 4\n9 0\n' >"$out/misfit.txt"
+for case in "fits.txt 2 0" "fits.txt 5 0" "misfit.txt 3 2"; do
+  read -r script games want <<<"$case"
+  sim_status=0
+  "$sim" --draw-script "$out/$script" --games "$games" --trace - 2>"$out/sim-replay.err" |
+    grep '^{' >"$out/sim-replay.jsonl" || sim_status=$?
+  status=$(run_status replay "$marovel" --replay "$out/$script" --speed max --autostart \
+    --games "$games" --trace "$out/replay.jsonl")
+  [ "$status" -eq "$want" ] || fail "--replay $script --games $games: status $status, not $want"
+  cmp -s "$out/sim-replay.jsonl" "$out/replay.jsonl" ||
+    fail "--replay $script --games $games: the trace differs from marovel-sim's"
+  cmp -s <(sed 's/^marovel-sim: /marovel: /' "$out/sim-replay.err") "$out/replay.err" ||
+    fail "--replay $script --games $games: says '$(cat "$out/replay.err")'," \
+      "the simulator '$(cat "$out/sim-replay.err")'"
+  echo "ok: --replay $script --games $games: status $status, $(wc -l <"$out/replay.jsonl") games, $(cat "$out/replay.err")"
+done
+
+# 4. Bad input: one line on stderr, status 2, nothing opened (no display needed to say so).
 bad_cases=(
   "--speed 3"
   "--games 0"
@@ -90,7 +113,7 @@ for args in "${bad_cases[@]}"; do
   fi
 done
 
-# 4. No display: one line, status 2; --help and --version need none.
+# 5. No display: one line, status 2; --help and --version need none.
 for display in unset :4321; do
   if [ "$display" = unset ]; then
     status=$(run_status nodisplay env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$marovel")

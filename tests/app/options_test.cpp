@@ -36,6 +36,7 @@ TEST(Options, everyOptionIsRead) {
     EXPECT_EQ(p.options.games, 150);
     EXPECT_EQ(p.options.watchFrom, 40);
     EXPECT_EQ(p.options.trace, "t.jsonl");
+    EXPECT_EQ(parse({"--replay=script.txt"}).options.replay, "script.txt");
     for (const char* s : {"1", "2", "5", "10", "50", "max"})
         EXPECT_FALSE(parse({"--speed", s}).exitCode) << s;
 }
@@ -43,8 +44,8 @@ TEST(Options, everyOptionIsRead) {
 TEST(Options, helpAndVersionEndWithStatusZero) {
     const ParsedOptions help = parse({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--seed", "--autostart", "--speed", "--games", "--watch-from",
-                               "--trace", "Space", "right click"})
+    for (const char* option : {"--seed", "--replay", "--autostart", "--speed", "--games",
+                               "--watch-from", "--trace", "Space", "right click"})
         EXPECT_TRUE(help.output.contains(QString::fromUtf8(option))) << option;
     const ParsedOptions version = parse({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -69,6 +70,8 @@ TEST(Options, badValuesEndWithAClearMessageAndStatusTwo) {
         {{"--watch-from", "0"}, "--watch-from needs a game number"},
         {{"--watch-from", " 7"}, "--watch-from needs"},
         {{"--trace", ""}, "--trace needs a file name"},
+        {{"--replay", ""}, "--replay needs a file name"},
+        {{"--seed", "1", "--replay", "s.txt"}, "give one of them"},
         {{"--games", "5", "--games", "6"}, "--games is given more than once"},
         {{"--speed"}, "Missing value after '--speed'"},
         {{"--fast"}, "Unknown option 'fast'"},

@@ -180,7 +180,7 @@ TEST_F(Controls, watchFromPlaysAtMaxUntilTheGameStartsThenAtSpeedOne) {
     w->startButton()->click();
     controls().watchFrom(30);
     EXPECT_EQ(driver().speed(), Speed::Max);
-    EXPECT_EQ(controls().overlayText(), "Max  to game 30");
+    EXPECT_EQ(controls().overlayText(), "Max  → game 30");
     wakeUntil([&] { return driver().speed() == Speed::X1; });
     EXPECT_EQ(gamesCounter(), 30);
     EXPECT_EQ(games.size(), 29u);
@@ -200,12 +200,18 @@ TEST_F(Controls, theOverlaySaysPausedOrTheSpeedAndIsGoneAtSpeedOne) {
     controls().setPaused(false);
     EXPECT_TRUE(controls().overlayText().isEmpty());
     EXPECT_FALSE(controls().overlay()->isVisible());
-    // Small, in the top-left corner, clear of the buttons.
-    controls().setSpeed(Speed::Max);
+    // Small, beside the right reel under End, clear of every control and of the reels.
+    controls().setPaused(true);
+    controls().skipTo(PlayControls::Skip::Jackpot);
+    EXPECT_EQ(controls().overlayText(), "Max  → jackpot");
     const QRect r = controls().overlay()->geometry();
-    EXPECT_LT(r.width(), 80);
+    EXPECT_LT(r.width(), 130);
     EXPECT_LT(r.height(), 30);
-    EXPECT_FALSE(r.intersects(w->startButton()->geometry()));
+    EXPECT_TRUE(w->rect().contains(r));
+    for (const QWidget* c :
+         std::initializer_list<const QWidget*>{w->startButton(), w->endButton(), w->text1()})
+        EXPECT_FALSE(r.intersects(c->geometry()));
+    EXPECT_GE(r.left(), Scene::frameRect(2).right()) << "clear of the right reel's frame";
 }
 
 // The window's actions, keys and context menu.
@@ -250,6 +256,21 @@ TEST_F(Keys, spacePressesAFocusedStartThenPausesAndResumes) {
     EXPECT_FALSE(m().closed()) << "Space never reaches End";
     key(Qt::Key_Space);
     EXPECT_FALSE(controls().paused());
+}
+
+TEST_F(Keys, aSpaceThatReachesTheFocusedEndPausesAndNeverEnds) {
+    showActive();
+    key(Qt::Key_Space); // Start
+    w->endButton()->setFocus();
+    // Sent to End itself, past the window's shortcuts.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w->endButton(), &press);
+    QApplication::sendEvent(w->endButton(), &release);
+    EXPECT_FALSE(m().closed());
+    EXPECT_TRUE(controls().paused());
+    key(Qt::Key_Return);
+    EXPECT_TRUE(m().closed()) << "Enter still presses the focused End";
 }
 
 TEST_F(Keys, nAndJSkipToTheNextReachAndJackpot) {
