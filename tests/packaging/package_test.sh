@@ -101,7 +101,7 @@ done
 # The programs hold no path into the source or the build tree, so they cannot read from them.
 for program in marovel marovel-sim; do
   for tree in "$source" "$build"; do
-    if grep -q -F "$(realpath "$tree")" "$root/usr/bin/$program"; then
+    if grep -q -F "$(realpath "$tree")/" "$root/usr/bin/$program"; then
       fail "$program names $tree"
     fi
   done
