@@ -18,8 +18,10 @@
 namespace marovel::app {
 namespace {
 
+// lupdate files the texts of free functions under their namespace; so does this, so that the
+// catalogues find them.
 QString tr(const char* text) {
-    return QCoreApplication::translate("History", text);
+    return QCoreApplication::translate("marovel::app", text);
 }
 
 const QString kCounterOpen = QStringLiteral("dataCounter/open");

@@ -10,6 +10,144 @@
     </message>
 </context>
 <context>
+    <name>DataCounter</name>
+    <message>
+        <location filename="../../view/data_counter_text.cpp" line="+13"/>
+        <source>Games</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Jackpots</source>
+        <translation>Jackpots</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+18"/>
+        <source>Kakuhen</source>
+        <translation>Kakuhen</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <location line="+18"/>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <location line="+18"/>
+        <source>Re-lottery</source>
+        <translation>Re-lottery</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <source>Dry spell now</source>
+        <translation>Dry spell now</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Longest dry spell</source>
+        <translation>Longest dry spell</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Longest chain</source>
+        <translation>Longest chain</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Highest</source>
+        <translation>Highest</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lowest</source>
+        <translation>Lowest</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Jackpot rate, normal mode</source>
+        <translation>Jackpot rate, normal mode</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 (odds 1/60.48)</source>
+        <translation>%1 (odds 1/60.48)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Jackpot rate, kakuhen mode</source>
+        <translation>Jackpot rate, kakuhen mode</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 (odds 1/7.875)</source>
+        <translation>%1 (odds 1/7.875)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Day before</source>
+        <translation>Day before</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+17"/>
+        <source>The disk is full: %n game(s) wait in memory and are written when there is room.</source>
+        <translation>
+            <numerusform>The disk is full: %n game waits in memory and are written when there is room.</numerusform>
+            <numerusform>The disk is full: %n games wait in memory and are written when there is room.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>Another window holds the history: %n game(s) wait in memory.</source>
+        <translation>
+            <numerusform>Another window holds the history: %n game waits in memory.</numerusform>
+            <numerusform>Another window holds the history: %n games wait in memory.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The history was written by a newer Marovel: this run&apos;s games are not kept.</source>
+        <translation>The history was written by a newer Marovel: this run&apos;s games are not kept.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+7"/>
+        <source>The history cannot be written (%1): %n game(s) wait in memory.</source>
+        <translation>
+            <numerusform>The history cannot be written (%1): %n game waits in memory.</numerusform>
+            <numerusform>The history cannot be written (%1): %n games wait in memory.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The history file was damaged or not a history; it was moved to %1 and a new history began.</source>
+        <translation>The history file was damaged or not a history; it was moved to %1 and a new history began.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n game(s) could not be kept.</source>
+        <translation>
+            <numerusform>%n game could not be kept.</numerusform>
+            <numerusform>%n games could not be kept.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Speed</name>
     <message>
         <location filename="../../view/speed.cpp" line="+41"/>
@@ -79,12 +217,27 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>Writes one JSON line per ended game to FILE, as marovel-sim --trace does.</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+5"/>
+        <source>Keeps the history of games in DIR/history.sqlite (default: the application data folder).</source>
+        <translation>Keeps the history of games in DIR/history.sqlite (default: the application data folder).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Writes the history&apos;s games to FILE as CSV and ends, without a window.</source>
+        <translation>Writes the history&apos;s games to FILE as CSV and ends, without a window.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it.</source>
+        <translation>With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>unexpected argument &quot;%1&quot;</source>
         <translation>unexpected argument &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>--%1 is given more than once</source>
         <translation>--%1 is given more than once</translation>
     </message>
@@ -114,7 +267,27 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--trace needs a file name</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+42"/>
+        <location line="+2"/>
+        <source>--data-dir needs a folder</source>
+        <translation>--data-dir needs a folder</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--export-csv needs a file name</source>
+        <translation>--export-csv needs a file name</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--day goes with --export-csv</source>
+        <translation>--day goes with --export-csv</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</source>
+        <translation>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location filename="../../app/session.cpp" line="+43"/>
         <source>cannot read the draw script %1</source>
         <translation>cannot read the draw script %1</translation>
     </message>
@@ -125,9 +298,152 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>cannot write the trace to %1</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>
+    </message>
+    <message>
+        <location filename="../../app/history_panel.cpp" line="+54"/>
+        <source>cannot write the CSV to %1</source>
+        <translation>cannot write the CSV to %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>writing the CSV to %1 failed</source>
+        <translation>writing the CSV to %1 failed</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>there is no history at %1</source>
+        <translation>there is no history at %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>the history at %1 cannot be read: %2</source>
+        <translation>the history at %1 cannot be read: %2</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::app::HistoryPanel</name>
+    <message>
+        <location line="+21"/>
+        <source>Data counter</source>
+        <translation>Data counter</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>%1 games were not kept in the history: %2</source>
+        <translation>%1 games were not kept in the history: %2</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::DataCounter</name>
+    <message>
+        <location filename="../../view/data_counter.cpp" line="+109"/>
+        <source>Data counter</source>
+        <translation>Data counter</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Jackpot history</source>
+        <translation>Jackpot history</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Chain</source>
+        <translation>Chain</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Games between the last 20 jackpots</source>
+        <translation>Games between the last 20 jackpots</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Slump graph</source>
+        <translation>Slump graph</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>&amp;Counter</source>
+        <translation>&amp;Counter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export the day as &amp;CSV...</source>
+        <translation>Export the day as &amp;CSV...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export the &amp;slump graph...</source>
+        <translation>Export the &amp;slump graph...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>C&amp;lose</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>No games have been kept yet.</source>
+        <translation>No games have been kept yet.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>The history cannot be read: %1</source>
+        <translation>The history cannot be read: %1</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Slump graph %1</source>
+        <translation>Slump graph %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Export the day as CSV</source>
+        <translation>Export the day as CSV</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The day could not be written to %1.</source>
+        <translation>The day could not be written to %1.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Export the slump graph</source>
+        <translation>Export the slump graph</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PNG pictures (*.png);;SVG pictures (*.svg)</source>
+        <translation>PNG pictures (*.png);;SVG pictures (*.svg)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The slump graph could not be written to %1.</source>
+        <translation>The slump graph could not be written to %1.</translation>
     </message>
 </context>
 <context>

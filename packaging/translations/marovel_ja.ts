@@ -10,6 +10,140 @@
     </message>
 </context>
 <context>
+    <name>DataCounter</name>
+    <message>
+        <location filename="../../view/data_counter_text.cpp" line="+13"/>
+        <source>Games</source>
+        <translation>総回転数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Jackpots</source>
+        <translation>大当り回数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+18"/>
+        <source>Kakuhen</source>
+        <translation>確変</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <location line="+18"/>
+        <source>Normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <location line="+18"/>
+        <source>Re-lottery</source>
+        <translation>再抽選</translation>
+    </message>
+    <message>
+        <location line="-17"/>
+        <source>Dry spell now</source>
+        <translation>現在のはまり</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Longest dry spell</source>
+        <translation>最大はまり</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Longest chain</source>
+        <translation>最大連チャン</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Points</source>
+        <translation>ポイント</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Highest</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lowest</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Jackpot rate, normal mode</source>
+        <translation>大当り確率 (通常時)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 (odds 1/60.48)</source>
+        <translation>%1 (理論値 1/60.48)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Jackpot rate, kakuhen mode</source>
+        <translation>大当り確率 (確変中)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 (odds 1/7.875)</source>
+        <translation>%1 (理論値 1/7.875)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Today</source>
+        <translation>本日</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Yesterday</source>
+        <translation>前日</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Day before</source>
+        <translation>前々日</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+17"/>
+        <source>The disk is full: %n game(s) wait in memory and are written when there is room.</source>
+        <translation>
+            <numerusform>ディスクがいっぱいです: %n ゲームがメモリーで待機中で、空きができしだい書き込まれます。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>Another window holds the history: %n game(s) wait in memory.</source>
+        <translation>
+            <numerusform>別のウィンドウが履歴を使用中です: %n ゲームがメモリーで待機中です。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The history was written by a newer Marovel: this run&apos;s games are not kept.</source>
+        <translation>履歴は新しい版の Marovel で書かれています: 今回のゲームは保存されません。</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+7"/>
+        <source>The history cannot be written (%1): %n game(s) wait in memory.</source>
+        <translation>
+            <numerusform>履歴を書き込めません (%1): %n ゲームがメモリーで待機中です。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The history file was damaged or not a history; it was moved to %1 and a new history began.</source>
+        <translation>履歴ファイルが壊れているか履歴ではなかったため、%1 に移し、新しい履歴を始めました。</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%n game(s) could not be kept.</source>
+        <translation>
+            <numerusform>%n ゲームを保存できませんでした。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Speed</name>
     <message>
         <location filename="../../view/speed.cpp" line="+41"/>
@@ -79,12 +213,27 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>終わったゲームごとに JSON を 1 行ずつ FILE に書き出します (marovel-sim --trace と同じ形式)。</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+5"/>
+        <source>Keeps the history of games in DIR/history.sqlite (default: the application data folder).</source>
+        <translation>ゲームの履歴を DIR/history.sqlite に保存します (既定: アプリケーションのデータフォルダー)。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Writes the history&apos;s games to FILE as CSV and ends, without a window.</source>
+        <translation>履歴のゲームを CSV として FILE に書き出して終了します (ウィンドウは開きません)。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it.</source>
+        <translation>--export-csv と共に: 現地時間の日 D (YYYY-MM-DD) のゲームだけを書き出します。指定しなければ全日です。</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>unexpected argument &quot;%1&quot;</source>
         <translation>想定外の引数 &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>--%1 is given more than once</source>
         <translation>--%1 が 2 回以上指定されています</translation>
     </message>
@@ -114,7 +263,27 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--trace にはファイル名が必要です</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+42"/>
+        <location line="+2"/>
+        <source>--data-dir needs a folder</source>
+        <translation>--data-dir にはフォルダーが必要です</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>--export-csv needs a file name</source>
+        <translation>--export-csv にはファイル名が必要です</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--day goes with --export-csv</source>
+        <translation>--day は --export-csv と共に指定してください</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</source>
+        <translation>--day には YYYY-MM-DD 形式の日付を指定してください (&quot;%1&quot; は不可)</translation>
+    </message>
+    <message>
+        <location filename="../../app/session.cpp" line="+43"/>
         <source>cannot read the draw script %1</source>
         <translation>抽選スクリプト %1 を読めません</translation>
     </message>
@@ -125,9 +294,152 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>トレースを %1 に書き込めません</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+38"/>
         <source>writing the trace to %1 failed</source>
         <translation>トレースの %1 への書き込みに失敗しました</translation>
+    </message>
+    <message>
+        <location filename="../../app/history_panel.cpp" line="+54"/>
+        <source>cannot write the CSV to %1</source>
+        <translation>CSV を %1 に書き込めません</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>writing the CSV to %1 failed</source>
+        <translation>CSV の %1 への書き込みに失敗しました</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>there is no history at %1</source>
+        <translation>%1 に履歴がありません</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>the history at %1 cannot be read: %2</source>
+        <translation>%1 の履歴を読めません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::app::HistoryPanel</name>
+    <message>
+        <location line="+21"/>
+        <source>Data counter</source>
+        <translation>データカウンター</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>%1 games were not kept in the history: %2</source>
+        <translation>%1 ゲームが履歴に保存されませんでした: %2</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::DataCounter</name>
+    <message>
+        <location filename="../../view/data_counter.cpp" line="+109"/>
+        <source>Data counter</source>
+        <translation>データカウンター</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Jackpot history</source>
+        <translation>大当り履歴</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games</source>
+        <translation>回転数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Kind</source>
+        <translation>種別</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Chain</source>
+        <translation>連チャン</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Games between the last 20 jackpots</source>
+        <translation>直近 20 回の大当りの回転数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Slump graph</source>
+        <translation>スランプグラフ</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>&amp;Counter</source>
+        <translation>カウンター(&amp;C)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export the day as &amp;CSV...</source>
+        <translation>この日を CSV に書き出す(&amp;C)...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export the &amp;slump graph...</source>
+        <translation>スランプグラフを書き出す(&amp;S)...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>C&amp;lose</source>
+        <translation>閉じる(&amp;L)</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>No games have been kept yet.</source>
+        <translation>まだ保存されたゲームはありません。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+4"/>
+        <source>The history cannot be read: %1</source>
+        <translation>履歴を読めません: %1</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Slump graph %1</source>
+        <translation>スランプグラフ %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Export the day as CSV</source>
+        <translation>この日を CSV に書き出す</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV ファイル (*.csv)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The day could not be written to %1.</source>
+        <translation>この日を %1 に書き込めませんでした。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Export the slump graph</source>
+        <translation>スランプグラフを書き出す</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PNG pictures (*.png);;SVG pictures (*.svg)</source>
+        <translation>PNG 画像 (*.png);;SVG 画像 (*.svg)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The slump graph could not be written to %1.</source>
+        <translation>スランプグラフを %1 に書き込めませんでした。</translation>
     </message>
 </context>
 <context>

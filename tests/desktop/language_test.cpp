@@ -4,6 +4,7 @@
 // the same in every language.
 #include "desktop/integration.h"
 #include "machine/random_source.h"
+#include "view/data_counter.h"
 #include "view/layout.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
@@ -11,7 +12,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,6 +75,29 @@ TEST_F(Language, theOverlaySpeaksIt) {
     window->controls().setPaused(true);
     EXPECT_EQ(window->controls().overlayText(),
               japaneseExpected() ? QStringLiteral("一時停止") : QStringLiteral("Paused"));
+}
+
+// The data counter speaks a hall's terms in Japanese.
+TEST_F(Language, theDataCounterSpeaksIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    view::DataCounter counter(dir.filePath(QStringLiteral("history.sqlite")));
+    const auto* tabs = counter.findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    const QStringList days =
+        japaneseExpected()
+            ? QStringList{QStringLiteral("本日"), QStringLiteral("前日"), QStringLiteral("前々日")}
+            : QStringList{QStringLiteral("Today"), QStringLiteral("Yesterday"),
+                          QStringLiteral("Day before")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tabs->tabText(i), days[i]) << i;
+    QStringList labels;
+    for (const QLabel* label : counter.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(japaneseExpected() ? QStringLiteral("大当り履歴")
+                                                   : QStringLiteral("Jackpot history")))
+        << labels.join(QLatin1Char('|')).toStdString();
 }
 
 // The machine's own texts never pass through a catalogue.
