@@ -193,6 +193,11 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
     </message>
     <message>
         <location line="+4"/>
+        <source>Draws from a draw script in marovel-sim&apos;s --draw-script format (lines &quot;n v&quot;).</source>
+        <translation>Draws from a draw script in marovel-sim&apos;s --draw-script format (lines &quot;n v&quot;).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Presses Start at launch (machine time 0).</source>
         <translation>Presses Start at launch (machine time 0).</translation>
     </message>
@@ -247,7 +252,17 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--seed needs a whole number from 0 to 2^64 - 1, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+4"/>
+        <source>--replay needs a file name</source>
+        <translation>--replay needs a file name</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--seed and --replay both choose the draws; give one of them</source>
+        <translation>--seed and --replay both choose the draws; give one of them</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>--speed needs 1, 2, 5, 10, 50 or max, not &quot;%1&quot;</source>
         <translation>--speed needs 1, 2, 5, 10, 50 or max, not &quot;%1&quot;</translation>
     </message>
@@ -287,18 +302,19 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+43"/>
+        <location filename="../../app/session.cpp" line="+47"/>
+        <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>cannot read the draw script %1</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-14"/>
         <location line="+9"/>
         <source>cannot write the trace to %1</source>
         <translation>cannot write the trace to %1</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+57"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>
     </message>
@@ -447,15 +463,28 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
     </message>
 </context>
 <context>
+    <name>marovel::view::DrawFailure</name>
+    <message>
+        <location filename="../../view/draw_failure.cpp" line="+27"/>
+        <source>The draw script has run out: the machine stopped after game %1.</source>
+        <translation>The draw script has run out: the machine stopped after game %1.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The draw script does not fit this machine: nothing more is played.</source>
+        <translation>The draw script does not fit this machine: nothing more is played.</translation>
+    </message>
+</context>
+<context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+34"/>
-        <location line="+121"/>
+        <location filename="../../view/play_controls.cpp" line="+35"/>
+        <location line="+140"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-116"/>
+        <location line="-135"/>
         <source>Faster</source>
         <translation>Faster</translation>
     </message>
@@ -485,27 +514,27 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>Skip to the next jackpot</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+96"/>
         <source>Paused</source>
         <translation>Paused</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>to the next reach</source>
-        <translation>to the next reach</translation>
+        <source>→ reach</source>
+        <translation>→ reach</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>to the next jackpot</source>
-        <translation>to the next jackpot</translation>
+        <source>→ jackpot</source>
+        <translation>→ jackpot</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>to game %1</source>
-        <translation>to game %1</translation>
+        <source>→ game %1</source>
+        <translation>→ game %1</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>

@@ -189,6 +189,11 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
     </message>
     <message>
         <location line="+4"/>
+        <source>Draws from a draw script in marovel-sim&apos;s --draw-script format (lines &quot;n v&quot;).</source>
+        <translation>marovel-sim の --draw-script 形式 (&quot;n v&quot; の行) の抽選スクリプトから抽選します。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Presses Start at launch (machine time 0).</source>
         <translation>起動と同時に Start を押します (台の時刻 0)。</translation>
     </message>
@@ -243,7 +248,17 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--seed には 0 から 2^64 - 1 までの整数を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+4"/>
+        <source>--replay needs a file name</source>
+        <translation>--replay にはファイル名が必要です</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--seed and --replay both choose the draws; give one of them</source>
+        <translation>--seed と --replay はどちらも抽選を決めます。どちらか一方を指定してください</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>--speed needs 1, 2, 5, 10, 50 or max, not &quot;%1&quot;</source>
         <translation>--speed には 1、2、5、10、50 または max を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
@@ -283,18 +298,19 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--day には YYYY-MM-DD 形式の日付を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+43"/>
+        <location filename="../../app/session.cpp" line="+47"/>
+        <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>抽選スクリプト %1 を読めません</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-14"/>
         <location line="+9"/>
         <source>cannot write the trace to %1</source>
         <translation>トレースを %1 に書き込めません</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+57"/>
         <source>writing the trace to %1 failed</source>
         <translation>トレースの %1 への書き込みに失敗しました</translation>
     </message>
@@ -443,15 +459,28 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
     </message>
 </context>
 <context>
+    <name>marovel::view::DrawFailure</name>
+    <message>
+        <location filename="../../view/draw_failure.cpp" line="+27"/>
+        <source>The draw script has run out: the machine stopped after game %1.</source>
+        <translation>抽選スクリプトが尽きました: ゲーム %1 の後で台を止めました。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The draw script does not fit this machine: nothing more is played.</source>
+        <translation>抽選スクリプトがこの台に合いません: これ以上は遊技しません。</translation>
+    </message>
+</context>
+<context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+34"/>
-        <location line="+121"/>
+        <location filename="../../view/play_controls.cpp" line="+35"/>
+        <location line="+140"/>
         <source>Pause</source>
         <translation>一時停止</translation>
     </message>
     <message>
-        <location line="-116"/>
+        <location line="-135"/>
         <source>Faster</source>
         <translation>速く</translation>
     </message>
@@ -481,27 +510,27 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>次の大当りまでスキップ</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+96"/>
         <source>Paused</source>
         <translation>一時停止</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>to the next reach</source>
-        <translation>次のリーチまで</translation>
+        <source>→ reach</source>
+        <translation>→ リーチ</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>to the next jackpot</source>
-        <translation>次の大当りまで</translation>
+        <source>→ jackpot</source>
+        <translation>→ 大当り</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>to game %1</source>
-        <translation>ゲーム %1 まで</translation>
+        <source>→ game %1</source>
+        <translation>→ ゲーム %1</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Resume</source>
         <translation>再開</translation>
     </message>
