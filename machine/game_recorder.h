@@ -1,8 +1,8 @@
 #pragma once
 // Watches a machine tick by tick and writes down each game as it ends.
 
-#include "machine/machine.h"
 #include "machine/game_record.h"
+#include "machine/machine.h"
 
 namespace marovel {
 

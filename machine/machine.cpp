@@ -51,58 +51,6 @@ int Machine::pump(Ms t) {
     return closed_ ? 0 : timers_.runDue(t, Dispatch{this});
 }
 
-void Machine::tick(TimerId id) {
-    if (closed_) return;
-    using T = TimerId;
-    switch (id) {
-    case T::Timer8: Timer8(); break;
-    case T::Timer1: spinStep(0, form_.roll0); break;
-    case T::Timer2: spinStep(1, form_.roll1); break;
-    case T::Timer3: spinStep(2, form_.roll2); break;
-    case T::Timer4: Timer4(); break;
-    case T::Timer5: Timer5(); break;
-    case T::Timer6: Timer6(); break;
-    case T::Timer22: Timer22(); break;
-    case T::Timer7: Timer7(); break;
-    case T::Hit: Hit(); break;
-    case T::Out: Out(); break;
-    case T::Hit1: Hit1(); break;
-    case T::Hit11: Hit11(); break;
-    case T::Hit12: Hit12(); break;
-    case T::Hit2: Hit2(); break;
-    case T::Hit20: Hit20(); break;
-    case T::Hit21: Hit21(); break;
-    case T::Hit22: Hit22(); break;
-    case T::Hit23: Hit23(); break;
-    case T::Hit3: Hit3(); break;
-    case T::Hit32: Hit32(); break;
-    case T::Hit33: Hit33(); break;
-    case T::Hit4: Hit4(); break;
-    case T::Hit42: Hit42(); break;
-    case T::Hit43: Hit43(); break;
-    case T::Hit44: Hit44(); break;
-    case T::Hit45: Hit45(); break;
-    case T::Out1: Out1(); break;
-    case T::Out11: Out11(); break;
-    case T::Out12: Out12(); break;
-    case T::Out2: Out2(); break;
-    case T::Out22: Out22(); break;
-    case T::Out23: Out23(); break;
-    case T::Tkaku2: Tkaku2(); break;
-    case T::Tkaku: Tkaku(); break;
-    case T::Resel1: Resel1(); break;
-    case T::Resel2: Resel2(); break;
-    case T::Hitiv1: Hitiv1(); break;
-    case T::Hitiv3: Hitiv3(); break;
-    case T::Hitiv2: Hitiv2(); break;
-    case T::Sp: Sp(); break;
-    case T::Ttai: Ttai(); break;
-    case T::Ttai2: Ttai2(); break;
-    case T::Gungo: Gungo(); break;
-    }
-    if (observer_) observer_->afterTick(id, *this);
-}
-
 // --- helpers on the control model ---
 
 void Machine::Bump(int k) {

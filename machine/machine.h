@@ -5,7 +5,9 @@
 #include "scripted_source.h"
 #include "timer_service.h"
 
+#include <array>
 #include <functional>
+#include <string_view>
 
 namespace marovel {
 
@@ -23,6 +25,14 @@ class TickObserver {
 class Machine {
   public:
     explicit Machine(RandomSource& random);
+
+    // One timer: its id, its own name, its Interval as the window opens, and its tick handler.
+    struct TimerDeclaration {
+        TimerId id;
+        std::string_view name;
+        std::int32_t startInterval; // ms
+        void (Machine::*tick)();
+    };
 
     const Form& form() const { return form_; }
     const TimerService& timers() const { return timers_; }
@@ -61,6 +71,11 @@ class Machine {
     void ResolveJackpot(std::int16_t category);
 
   private:
+    // Every timer once, in the order of TimerId (timer_table.cpp).
+    static const std::array<TimerDeclaration, kTimerCount> kTimers;
+    friend std::string_view name(TimerId id);
+    friend std::int32_t startInterval(TimerId id);
+
     struct Dispatch {
         Machine* m;
         void operator()(TimerId id) const { m->tick(id); }
@@ -95,6 +110,9 @@ class Machine {
 
     // Spin cycle.
     void Timer8();
+    void Timer1() { spinStep(0, form_.roll0); }
+    void Timer2() { spinStep(1, form_.roll1); }
+    void Timer3() { spinStep(2, form_.roll2); }
     void spinStep(int reelIndex, std::int32_t& roll);
     void Timer22();
     void Timer4();

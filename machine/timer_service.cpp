@@ -8,7 +8,7 @@ namespace marovel {
 TimerService::TimerService() {
     due_.fill(kNever);
     for (std::size_t i = 0; i < kTimerCount; ++i)
-        interval_[i] = kTimerTable[i].startInterval;
+        interval_[i] = startInterval(timerAt(i));
 }
 
 void TimerService::enable(TimerId id) {

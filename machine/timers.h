@@ -7,8 +7,9 @@
 
 namespace marovel {
 
-// The 44 timers of the machine window. The order is the one of the timer table;
-// the names are the timers' own.
+// The 44 timers of the machine window, named as the timers themselves. Each is declared once
+// more, with its name, start interval and handler, in the timer table (timer_table.cpp), which
+// the build checks against this order.
 enum class TimerId : std::uint8_t {
     Timer8,
     Timer1,
@@ -56,24 +57,7 @@ enum class TimerId : std::uint8_t {
     Gungo,
 };
 
-inline constexpr std::size_t kTimerCount = 44;
-
-struct TimerEntry {
-    std::string_view name;
-    std::int32_t startInterval; // ms, as the window opens
-};
-
-inline constexpr std::array<TimerEntry, kTimerCount> kTimerTable{{
-    {"Timer8", 1500}, {"Timer1", 30},   {"Timer2", 30},   {"Timer3", 30},   {"Timer4", 2000},
-    {"Timer5", 1000}, {"Timer6", 1000}, {"Timer22", 40},  {"Timer7", 1},    {"Hit", 1},
-    {"Out", 1},       {"Hit1", 2000},   {"Hit11", 3000},  {"Hit12", 1},     {"Hit2", 2000},
-    {"Hit20", 3000},  {"Hit21", 1},     {"Hit22", 1000},  {"Hit23", 1000},  {"Hit3", 2000},
-    {"Hit32", 3000},  {"Hit33", 1},     {"Hit4", 2000},   {"Hit42", 3000},  {"Hit43", 1},
-    {"Hit44", 1000},  {"Hit45", 1000},  {"Out1", 2000},   {"Out11", 3000},  {"Out12", 1},
-    {"Out2", 2000},   {"Out22", 3000},  {"Out23", 1},     {"Tkaku2", 3000}, {"Tkaku", 1000},
-    {"Resel1", 1500}, {"Resel2", 1500}, {"Hitiv1", 1500}, {"Hitiv3", 5600}, {"Hitiv2", 700},
-    {"Sp", 70},       {"Ttai", 700},    {"Ttai2", 100},   {"Gungo", 10},
-}};
+inline constexpr std::size_t kTimerCount = static_cast<std::size_t>(TimerId::Gungo) + 1;
 
 constexpr std::size_t index(TimerId id) {
     return static_cast<std::size_t>(id);
@@ -81,9 +65,10 @@ constexpr std::size_t index(TimerId id) {
 constexpr TimerId timerAt(std::size_t i) {
     return static_cast<TimerId>(i);
 }
-constexpr std::string_view name(TimerId id) {
-    return kTimerTable[index(id)].name;
-}
+// A timer's own name, and its Interval (ms) as the window opens; both from the timer table
+// beside the handlers (timer_table.cpp).
+std::string_view name(TimerId id);
+std::int32_t startInterval(TimerId id);
 
 // The polling stages: Interval 1, and on a tick whose stop condition does not hold
 // they change nothing.

@@ -17,9 +17,18 @@ TEST(TimerService, opensWithEveryTimerOffAtItsTableInterval) {
     TimerService s;
     for (std::size_t i = 0; i < kTimerCount; ++i) {
         EXPECT_FALSE(s.enabled(timerAt(i)));
-        EXPECT_EQ(s.interval(timerAt(i)), kTimerTable[i].startInterval);
+        EXPECT_EQ(s.interval(timerAt(i)), startInterval(timerAt(i)));
     }
     EXPECT_EQ(s.nextDue(), kNever);
+    // A few from the table, by name.
+    const std::pair<TimerId, std::int32_t> known[] = {
+        {TimerId::Timer8, 1500}, {TimerId::Timer2, 30}, {TimerId::Hitiv3, 5600},
+        {TimerId::Gungo, 10},    {TimerId::Hit43, 1},   {TimerId::Sp, 70},
+    };
+    for (const auto& [id, ms] : known)
+        EXPECT_EQ(s.interval(id), ms) << name(id);
+    EXPECT_EQ(name(TimerId::Timer22), "Timer22");
+    EXPECT_EQ(name(TimerId::Hitiv2), "Hitiv2");
 }
 
 TEST(TimerService, anEnabledTimerTicksOncePerIntervalFromItsEnabling) {
