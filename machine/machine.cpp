@@ -22,29 +22,33 @@ void Machine::clickEnd() {
 
 void Machine::advanceTo(Ms t) {
     if (closed_) return;
-    if (!skipIdlePolls_) {
-        timers_.advanceTo(t, Dispatch{this}, [this] { return !closed_; });
-        return;
+    TimerService::Batch batch;
+    for (timers_.nextBatch(batch); batch.due <= t && !closed_; timers_.nextBatch(batch)) {
+        if (skipIdlePolls_ && skipIdlePoll(batch)) continue;
+        if (fastForward_ && fastForwardSpins(batch, t)) continue;
+        timers_.runBatch(batch, Dispatch{this});
     }
-    for (Ms next = skipIdlePoll(timers_.nextDue()); next <= t && !closed_;
-         next = skipIdlePoll(timers_.nextDue()))
-        timers_.runDue(next, Dispatch{this});
     if (!closed_ && t > now()) timers_.runDue(t, Dispatch{this}); // nothing is due: moves the clock
 }
 
-// A polling stage due alone at `next` whose stop condition does not hold would tick every
-// millisecond and change nothing until another timer ticks: it waits for that tick instead.
-// Re-armed now, it comes after the timers due then, just as its tick of the millisecond
-// before would have put it.
-Ms Machine::skipIdlePoll(Ms next) {
-    for (TimerId poll : kPollingStages) {
-        if (timers_.dueAt(poll) != next) continue;
-        const Ms other = timers_.nextDueExcept(poll);
-        if (other <= next + 1 || other == kNever || stopConditionHolds(poll)) return next;
-        timers_.postpone(poll, other);
-        return other;
-    }
-    return next;
+// A polling stage due alone whose stop condition does not hold would tick every millisecond
+// and change nothing until another timer ticks: it waits for that tick instead. Re-armed now,
+// it comes after the timers due then, just as its tick of the millisecond before would have
+// put it.
+bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
+    if (batch.size != 1) return false;
+    static constexpr std::uint64_t polls = [] {
+        std::uint64_t bits = 0;
+        for (TimerId id : kPollingStages)
+            bits |= TimerService::bit(id);
+        return bits;
+    }();
+    const TimerId poll = timerAt(batch.timers[0]);
+    if ((TimerService::bit(poll) & polls) == 0) return false;
+    const Ms other = timers_.nextDueExcept(poll);
+    if (other <= batch.due + 1 || other == kNever || stopConditionHolds(poll)) return false;
+    timers_.postpone(poll, other);
+    return true;
 }
 
 int Machine::pump(Ms t) {
@@ -55,12 +59,12 @@ int Machine::pump(Ms t) {
 
 void Machine::Bump(int k) {
     auto& caption = form_.date1[static_cast<std::size_t>(k)];
-    caption = textOf(numericValue(caption) + 1);
+    setText(caption, numericValue(caption) + 1);
 }
 
 void Machine::addPoints(std::int64_t delta) {
     auto& points = form_.date1[board::Points];
-    points = textOf(numericValue(points) + delta);
+    setText(points, numericValue(points) + delta);
 }
 
 void Machine::showSymbol(int reelIndex, int s) {

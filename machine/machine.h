@@ -57,6 +57,14 @@ class Machine {
     // whose stop condition does not hold wait for the next tick of another timer instead of
     // ticking every millisecond, placed after the timers due then as its own tick would be.
     void setSkipIdlePolls(bool skip) { skipIdlePolls_ = skip; }
+    // Between two moments that matter, the reels' spin steps only move the symbols on: with
+    // this on, advanceTo makes a run of them at once, up to the next tick of any other timer
+    // (or up to t), and the machine ends exactly where the steps one by one would leave it.
+    // The slow reach spin, which pulses the centre reel, steps one by one. An observer is told
+    // such a run once, as the tick of the reel's last step.
+    void setFastForward(bool on) { fastForward_ = on; }
+    bool fastForward() const { return fastForward_; }
+    bool skipIdlePolls() const { return skipIdlePolls_; }
     // The stop condition of a polling stage (Hit12, Hit21, Hit33, Hit43, Out12, Out23).
     bool stopConditionHolds(TimerId poll) const;
     void advanceBy(Ms dt) { advanceTo(now() + dt); }
@@ -104,7 +112,8 @@ class Machine {
     int nearMissSymbol() const;
     void nearMissOffsetDraw();
     void missTargetDraw();
-    Ms skipIdlePoll(Ms next);
+    bool skipIdlePoll(const TimerService::Batch& batch);
+    bool fastForwardSpins(const TimerService::Batch& batch, Ms t);
     void on(TimerId id) { timers_.enable(id); }
     void off(TimerId id) { timers_.disable(id); }
 
@@ -114,6 +123,7 @@ class Machine {
     void Timer2() { spinStep(1, form_.roll1); }
     void Timer3() { spinStep(2, form_.roll2); }
     void spinStep(int reelIndex, std::int32_t& roll);
+    void spinSteps(int reelIndex, std::int64_t steps);
     void Timer22();
     void Timer4();
     void Timer5();
@@ -167,6 +177,7 @@ class Machine {
     std::function<void()> onClose_;
     bool closed_ = false;
     bool skipIdlePolls_ = false;
+    bool fastForward_ = false;
 };
 
 } // namespace marovel

@@ -1,11 +1,29 @@
 #include "numbers.h"
 
+#include <array>
+#include <charconv>
 #include <limits>
 
 namespace marovel {
 
 std::string textOf(std::int64_t value) {
     return std::to_string(value);
+}
+
+void setText(std::string& text, std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.assign(digits, static_cast<std::size_t>(end - digits));
+}
+
+const std::string& symbolText(int symbol) {
+    static const std::array<std::string, 14> texts = [] {
+        std::array<std::string, 14> t;
+        for (int s = 0; s < 14; ++s)
+            t[static_cast<std::size_t>(s)] = textOf(s);
+        return t;
+    }();
+    return texts[static_cast<std::size_t>(symbol)];
 }
 
 std::int64_t numericValue(std::string_view text) {

@@ -10,6 +10,10 @@ namespace marovel {
 
 // The shortest decimal text of a whole number: no point, no leading zero, no plus sign.
 std::string textOf(std::int64_t value);
+// The same, written into `text` in place: its buffer is reused, no new string is made.
+void setText(std::string& text, std::int64_t value);
+// The texts of the symbols 0 to 13, made once, for the registers written on every reel step.
+const std::string& symbolText(int symbol);
 
 // The number at the start of a text: leading blanks skipped, then an optional sign, digits and
 // an optional decimal part; whatever follows is ignored, and a text that does not begin with a

@@ -10,7 +10,7 @@ namespace marovel {
 // Timer2 is running; restarting its countdown at 500 ms makes the steps slow and pulsing.
 void Machine::startSlowSpin() {
     on(TimerId::Timer2);
-    timers_.setInterval(TimerId::Timer2, 500);
+    timers_.setInterval(TimerId::Timer2, kSlowSpinInterval);
 }
 
 void Machine::stopCentreReel() {

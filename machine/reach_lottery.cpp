@@ -15,7 +15,7 @@ void Machine::Hit() {
     if (v == 0) {
         on(TimerId::Hit1); // normal reach hit
     } else if (v == 1) {
-        form_.ind[4] = textOf(Draw(14)); // revival target, may be the left symbol itself
+        form_.ind[4] = symbolText(Draw(14)); // revival target, may be the left symbol itself
         on(TimerId::Hit2);
     } else if (v <= 5) {
         on(TimerId::Hit3);
@@ -64,7 +64,7 @@ void Machine::missTargetDraw() {
     std::int64_t b = Draw(14);
     const std::int64_t left = numericValue(form_.ind[0]);
     if (b == left) b = left == 0 ? 1 : left - 1;
-    form_.ind[4] = textOf(b);
+    form_.ind[4] = symbolText(static_cast<int>(b));
 }
 
 } // namespace marovel

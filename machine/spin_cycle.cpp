@@ -3,6 +3,8 @@
 #include "machine.h"
 #include "numbers.h"
 
+#include <algorithm>
+
 namespace marovel {
 
 void Machine::Timer8() {
@@ -32,9 +34,9 @@ void Machine::Timer8() {
 // Timer1, Timer2, Timer3: the reel shows the symbol of its rotation counter, then counts on.
 void Machine::spinStep(int k, std::int32_t& roll) {
     const auto s = static_cast<std::int16_t>(roll % kSymbolCount);
-    form_.ind[static_cast<std::size_t>(k)] = textOf(s);
+    form_.ind[static_cast<std::size_t>(k)] = symbolText(s);
     showSymbol(k, s);
-    if (k == 1 && timers_.interval(TimerId::Timer2) == 500) {
+    if (k == 1 && timers_.interval(TimerId::Timer2) == kSlowSpinInterval) {
         // Slow reach spin: each step starts from home, and the pulse enlarges it 40 ms later.
         setHomeGeometry(1);
         on(TimerId::Timer22);
@@ -42,10 +44,36 @@ void Machine::spinStep(int k, std::int32_t& roll) {
     roll += 1;
 }
 
+// A run of spin steps of one reel at once: only the last symbol shows. The slow reach spin
+// never runs so (it pulses the centre reel every step).
+void Machine::spinSteps(int k, std::int64_t steps) {
+    std::int32_t& roll = rollOf(k);
+    const auto s = static_cast<int>((roll + steps - 1) % kSymbolCount);
+    form_.ind[static_cast<std::size_t>(k)] = symbolText(s);
+    showSymbol(k, s);
+    roll = static_cast<std::int32_t>(roll + steps);
+}
+
+// Spin steps are all that falls due before the next tick of any other timer (or before t):
+// they are made at once. The reels step on their own, so the runs of the three do not meet.
+bool Machine::fastForwardSpins(const TimerService::Batch& batch, Ms t) {
+    using T = TimerId;
+    std::uint64_t spins = TimerService::bit(T::Timer1) | TimerService::bit(T::Timer3);
+    if (timers_.interval(T::Timer2) != kSlowSpinInterval) spins |= TimerService::bit(T::Timer2);
+    if ((TimerService::bit(timerAt(batch.timers[0])) & spins) == 0) return false;
+    const Ms others = timers_.nextDueAmong(~spins);
+    const Ms last = others == kNever ? t : std::min(others - 1, t);
+    return timers_.runTicksAtOnce(spins, last, [this](TimerId id, std::int64_t steps) {
+        if (closed_) return;
+        spinSteps(id == T::Timer1 ? 0 : id == T::Timer2 ? 1 : 2, steps);
+        if (observer_) observer_->afterTick(id, *this);
+    });
+}
+
 // A reel stop: the register, the picture, the stop enlargement and the rotation counter all
 // take the symbol drawn for the reel.
 void Machine::stopReelOn(int k, std::int16_t s) {
-    form_.ind[static_cast<std::size_t>(k)] = textOf(s);
+    form_.ind[static_cast<std::size_t>(k)] = symbolText(s);
     showSymbol(k, s);
     stopEnlargement(k);
     rollOf(k) = s;

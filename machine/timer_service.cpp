@@ -28,17 +28,11 @@ void TimerService::setInterval(TimerId id, std::int32_t ms) {
 }
 
 Ms TimerService::nextDue() const {
-    Ms next = kNever;
-    for (std::uint64_t m = enabled_; m != 0; m &= m - 1)
-        next = std::min(next, due_[static_cast<std::size_t>(std::countr_zero(m))]);
-    return next;
+    return nextDueAmong(~std::uint64_t{0});
 }
 
 Ms TimerService::nextDueExcept(TimerId id) const {
-    Ms next = kNever;
-    for (std::uint64_t m = enabled_ & ~bit(index(id)); m != 0; m &= m - 1)
-        next = std::min(next, due_[static_cast<std::size_t>(std::countr_zero(m))]);
-    return next;
+    return nextDueAmong(~bit(id));
 }
 
 void TimerService::setTieOrder(TieOrder order, std::uint64_t seed) {
@@ -53,21 +47,101 @@ int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) c
         if (due_[i] <= t) out[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
     }
     if (n < 2) return n;
-
-    // Earliest due first; among equals, by arm order or shuffled.
-    if (tieOrder_ == TieOrder::ArmOrder) {
-        std::sort(out.begin(), out.begin() + n, [&](std::uint8_t a, std::uint8_t b) {
-            return due_[a] != due_[b] ? due_[a] < due_[b] : key_[a] < key_[b];
-        });
-        return n;
+    // Earliest due first (a late pass finds several due times); then the ties.
+    std::sort(out.begin(), out.begin() + n,
+              [&](std::uint8_t a, std::uint8_t b) { return due_[a] < due_[b]; });
+    for (int first = 0, last = 1; first < n; first = last++) {
+        const Ms due = due_[out[static_cast<std::size_t>(first)]];
+        while (last < n && due_[out[static_cast<std::size_t>(last)]] == due)
+            ++last;
+        orderTies(out.data() + first, last - first);
     }
-    std::array<std::uint64_t, kTimerCount> rank{};
-    for (int k = 0; k < n; ++k)
-        rank[out[static_cast<std::size_t>(k)]] = tieRng_();
-    std::sort(out.begin(), out.begin() + n, [&](std::uint8_t a, std::uint8_t b) {
-        return due_[a] != due_[b] ? due_[a] < due_[b] : rank[a] < rank[b];
-    });
     return n;
+}
+
+void TimerService::nextBatch(Batch& batch) const {
+    Ms due = kNever;
+    int n = 0;
+    for (std::uint64_t m = enabled_; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if (due_[i] > due) continue;
+        if (due_[i] < due) due = due_[i], n = 0;
+        batch.timers[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
+    }
+    batch.due = due;
+    batch.size = n;
+}
+
+Ms TimerService::nextDueAmong(std::uint64_t timers) const {
+    Ms next = kNever;
+    for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1)
+        next = std::min(next, due_[static_cast<std::size_t>(std::countr_zero(m))]);
+    return next;
+}
+
+// Leaves `timers` in the order of their re-arming, which is the order of their last ticks.
+void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer& lastTick,
+                                 PerTimer& ticks) {
+    const Ms step = interval_[timers[0]];
+    if (tieOrder_ == TieOrder::ArmOrder) {
+        // With one interval, timers due together stay together and keep their order: the last
+        // ticks come in the order of (last tick, arm order).
+        for (int k = 0; k < n; ++k) {
+            const std::size_t i = timers[k];
+            ticks[i] = (last - due_[i]) / step + 1;
+            lastTick[i] = due_[i] + (ticks[i] - 1) * step;
+        }
+        std::sort(timers, timers + n, [&](std::uint8_t a, std::uint8_t b) {
+            return lastTick[a] != lastTick[b] ? lastTick[a] < lastTick[b] : key_[a] < key_[b];
+        });
+        for (int k = 0; k < n; ++k)
+            arm(timers[k], lastTick[timers[k]] + step);
+        return;
+    }
+    // Shuffled ties: every batch draws its order as it would one by one, so that the draws
+    // that follow are the same.
+    for (int k = 0; k < n; ++k)
+        ticks[timers[k]] = 0;
+    std::array<std::uint8_t, kTimerCount> batch;
+    for (;;) {
+        Ms due = kNever;
+        int size = 0;
+        for (int k = 0; k < n; ++k) { // in index order, as nextBatch finds them
+            const std::size_t i = timers[k];
+            if (due_[i] > due) continue;
+            if (due_[i] < due) due = due_[i], size = 0;
+            batch[static_cast<std::size_t>(size++)] = static_cast<std::uint8_t>(i);
+        }
+        if (due > last) break;
+        orderTies(batch.data(), size);
+        for (int k = 0; k < size; ++k) {
+            const std::size_t i = batch[static_cast<std::size_t>(k)];
+            arm(i, due + step);
+            lastTick[i] = due;
+            ++ticks[i];
+        }
+    }
+    std::sort(timers, timers + n,
+              [&](std::uint8_t a, std::uint8_t b) { return key_[a] < key_[b]; });
+}
+
+void TimerService::orderTies(std::uint8_t* first, int n) const {
+    if (n < 2) return;
+    if (tieOrder_ == TieOrder::ArmOrder) {
+        // A handful at most: insertion sort by arm order.
+        for (int k = 1; k < n; ++k) {
+            const std::uint8_t id = first[k];
+            int j = k;
+            for (; j > 0 && key_[first[j - 1]] > key_[id]; --j)
+                first[j] = first[j - 1];
+            first[j] = id;
+        }
+        return;
+    }
+    std::array<std::uint64_t, kTimerCount> rank;
+    for (int k = 0; k < n; ++k)
+        rank[first[k]] = tieRng_();
+    std::sort(first, first + n, [&](std::uint8_t a, std::uint8_t b) { return rank[a] < rank[b]; });
 }
 
 } // namespace marovel

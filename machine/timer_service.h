@@ -2,7 +2,9 @@
 
 #include "timers.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -51,6 +53,29 @@ class TimerService {
 
     void setTieOrder(TieOrder order, std::uint64_t seed = 0);
 
+    // The timers that fall due together next.
+    struct Batch {
+        Ms due = kNever;
+        int size = 0;
+        std::array<std::uint8_t, kTimerCount> timers; // in index order until runBatch orders them
+    };
+    // Finds the earliest due time and the timers due then, in one pass over the enabled timers.
+    void nextBatch(Batch& batch) const;
+    // Runs a batch found by nextBatch at its due time, ties in tie order, as runDue would.
+    template <class Tick> void runBatch(Batch& batch, Tick&& tick);
+
+    // Bit i stands for timer i.
+    static constexpr std::uint64_t bit(TimerId id) { return bit(index(id)); }
+    // The earliest due time of the enabled timers among `timers`, or kNever.
+    Ms nextDueAmong(std::uint64_t timers) const;
+    // Runs at once every tick due up to `last` of the enabled timers among `timers`, provided
+    // that they share one interval and that one of them ticks more than once by then; returns
+    // false, having run nothing, otherwise. The caller promises that no other timer falls due
+    // by then and that these ticks do not touch each other or the timers. step(id, ticks)
+    // makes the ticks of one timer, in the order of their last ticks; the timers, the clock
+    // and the tie order's draws are left as the ticks one by one would leave them.
+    template <class Steps> bool runTicksAtOnce(std::uint64_t timers, Ms last, Steps&& step);
+
     // One pass at time t (t >= now()): every timer due at or before t ticks once, earliest
     // first. Ticks armed during the pass (always due after t) wait for a later pass.
     // Returns the number of ticks run.
@@ -68,6 +93,17 @@ class TimerService {
     void arm(std::size_t i, Ms at) { due_[i] = at, key_[i] = ++armed_, enabled_ |= bit(i); }
     static constexpr std::uint64_t bit(std::size_t i) { return std::uint64_t{1} << i; }
     int collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) const;
+    // Orders timers due at the same time by arm order, or shuffles them.
+    void orderTies(std::uint8_t* first, int n) const;
+    // Ticks made at once (see runTicksAtOnce): counts them and re-arms the timers.
+    using PerTimer = std::array<Ms, kTimerCount>;
+    void armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer& lastTick, PerTimer& ticks);
+    void tickAt(std::size_t i, Ms t) {
+        const Ms step = interval_[i];
+        Ms next = due_[i] + step;
+        if (next <= t) next += ((t - next) / step + 1) * step;
+        arm(i, next);
+    }
 
     std::array<Ms, kTimerCount> due_{};
     std::uint64_t enabled_ = 0; // bit i: timer i is enabled, so scans visit only those
@@ -85,24 +121,56 @@ template <class Tick> int TimerService::runDue(Ms t, Tick&& tick) {
     const int n = collectDue(t, batch);
     for (int k = 0; k < n; ++k) {
         const std::size_t i = batch[static_cast<std::size_t>(k)];
-        const Ms due = due_[i];
-        if (due > t) continue; // disabled or re-armed by a handler earlier in this pass
-        const Ms step = interval_[i];
-        Ms next = due + step;
-        if (next <= t) next += ((t - next) / step + 1) * step;
-        arm(i, next);
+        if (due_[i] > t) continue; // disabled or re-armed by a handler earlier in this pass
+        tickAt(i, t);
         tick(timerAt(i));
     }
     return n;
 }
 
+template <class Tick> void TimerService::runBatch(Batch& batch, Tick&& tick) {
+    const Ms t = batch.due;
+    if (t > now_) now_ = t;
+    if (batch.size > 1) orderTies(batch.timers.data(), batch.size);
+    for (int k = 0; k < batch.size; ++k) {
+        const std::size_t i = batch.timers[static_cast<std::size_t>(k)];
+        if (due_[i] != t) continue; // disabled or re-armed by a handler earlier in this batch
+        arm(i, t + interval_[i]);
+        tick(timerAt(i));
+    }
+}
+
 template <class Tick, class KeepGoing>
 void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing) {
-    for (Ms next = nextDue(); next <= t; next = nextDue()) {
+    Batch batch;
+    for (nextBatch(batch); batch.due <= t; nextBatch(batch)) {
         if (!keepGoing()) return;
-        runDue(next, tick);
+        runBatch(batch, tick);
     }
     if (t > now_) now_ = t;
+}
+
+template <class Steps>
+bool TimerService::runTicksAtOnce(std::uint64_t timers, Ms last, Steps&& step) {
+    std::array<std::uint8_t, kTimerCount> order;
+    int n = 0;
+    bool repeats = false;
+    for (std::uint64_t m = timers & enabled_; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if (due_[i] > last) continue;
+        if (n > 0 && interval_[i] != interval_[order[0]]) return false;
+        repeats = repeats || last - due_[i] >= interval_[i];
+        order[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
+    }
+    if (!repeats) return false;
+    PerTimer lastTick, ticks;
+    armAfterTicks(order.data(), n, last, lastTick, ticks);
+    for (int k = 0; k < n; ++k) {
+        const std::size_t i = order[static_cast<std::size_t>(k)];
+        now_ = std::max(now_, lastTick[i]);
+        step(timerAt(i), ticks[i]);
+    }
+    return true;
 }
 
 } // namespace marovel

@@ -70,6 +70,9 @@ constexpr TimerId timerAt(std::size_t i) {
 std::string_view name(TimerId id);
 std::int32_t startInterval(TimerId id);
 
+// Timer2's Interval during the slow reach spin, whose steps pulse the centre reel.
+inline constexpr std::int32_t kSlowSpinInterval = 500;
+
 // The polling stages: Interval 1, and on a tick whose stop condition does not hold
 // they change nothing.
 inline constexpr std::array<TimerId, 6> kPollingStages{

@@ -130,6 +130,7 @@ MachineOutcome runMachine(int i, const SimulationConfig& c, TraceWriter* trace,
         source = std::make_unique<SeededSource>(machineSeed(c.seed, static_cast<std::uint64_t>(i)));
     Machine machine(*source);
     machine.setSkipIdlePolls(c.skipIdlePolls);
+    machine.setFastForward(c.fastForward);
     MachineRun run(i, c, trace, progress);
     GameRecorder recorder(i, run);
     machine.setObserver(&recorder);

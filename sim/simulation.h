@@ -26,6 +26,7 @@ struct SimulationConfig {
     std::int64_t sessionGames = 0;
     bool plot = false;
     bool skipIdlePolls = true;
+    bool fastForward = true;               // spin steps between moments that matter made at once
     std::istream* drawScript = nullptr;    // replay: one machine, every draw from this script
     std::ostream* trace = nullptr;         // one JSON line per game, grouped by machine
     GameSink* firstMachineGames = nullptr; // told each game of machine 0 as it ends

@@ -13,6 +13,18 @@ TEST(Numbers, textOfANumberIsItsShortestDecimalText) {
         EXPECT_EQ(textOf(value), text) << value;
 }
 
+TEST(Numbers, textsWrittenInPlaceAndSymbolTextsAreTheSameTexts) {
+    // Written over a longer and a shorter text, and at both ends of the range.
+    std::string text = "ノーマル当たり";
+    for (std::int64_t value : {std::int64_t{0}, std::int64_t{-11}, std::int64_t{359}, INT64_MAX,
+                               INT64_MIN, std::int64_t{7}}) {
+        setText(text, value);
+        EXPECT_EQ(text, textOf(value));
+    }
+    for (int s = 0; s < 14; ++s)
+        EXPECT_EQ(symbolText(s), textOf(s));
+}
+
 TEST(Numbers, numericValueReadsTheNumberAtTheStart) {
     const std::pair<const char*, std::int64_t> cases[] = {{"0", 0},
                                                           {"13", 13},

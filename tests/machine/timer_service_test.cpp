@@ -1,6 +1,7 @@
 #include "machine/timer_service.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -152,6 +153,97 @@ TEST(TimerService, randomTieOrderShufflesOnlyTies) {
         orders.insert(order);
     }
     EXPECT_GT(orders.size(), 3u);
+}
+
+TEST(TimerService, aLatePassRunsEarliestFirstAndTiesInArmOrder) {
+    TimerService s;
+    s.enable(TimerId::Gungo);  // due 10
+    s.enable(TimerId::Timer3); // due 30
+    s.enable(TimerId::Timer1); // due 30, armed after Timer3
+    s.enable(TimerId::Ttai2);  // due 100
+    std::vector<TimerId> order;
+    EXPECT_EQ(s.runDue(200, [&](TimerId id) { order.push_back(id); }), 4);
+    EXPECT_EQ(order, (std::vector<TimerId>{TimerId::Gungo, TimerId::Timer3, TimerId::Timer1,
+                                           TimerId::Ttai2}));
+}
+
+TEST(TimerService, nextBatchFindsTheEarliestTimersAndRunBatchRunsThemInTieOrder) {
+    TimerService s;
+    TimerService::Batch b;
+    s.nextBatch(b);
+    EXPECT_EQ(b.due, kNever);
+    EXPECT_EQ(b.size, 0);
+    s.enable(TimerId::Timer3);
+    s.enable(TimerId::Timer2);
+    s.enable(TimerId::Timer4);
+    s.enable(TimerId::Timer1);
+    s.nextBatch(b);
+    EXPECT_EQ(b.due, 30);
+    EXPECT_EQ(b.size, 3);
+    std::vector<TimerId> order;
+    s.runBatch(b, [&](TimerId id) { order.push_back(id); });
+    EXPECT_EQ(order, (std::vector<TimerId>{TimerId::Timer3, TimerId::Timer2, TimerId::Timer1}));
+    EXPECT_EQ(s.now(), 30);
+    EXPECT_EQ(s.dueAt(TimerId::Timer2), 60);
+}
+
+// Two services, one ticking step by step, one running the same ticks at once: the same
+// due times, the same clock and the same order of the next ties afterwards.
+TEST(TimerService, ticksRunAtOnceLeaveTheTimersAsTicksOneByOne) {
+    TimerService once, stepwise;
+    for (TimerService* s : {&once, &stepwise}) {
+        s->enable(TimerId::Timer3); // 30, 60, 90 ...
+        s->advanceTo(10, [](TimerId) {});
+        s->enable(TimerId::Timer1); // 40, 70, 100 ...
+        s->enable(TimerId::Ttai2);  // 110
+    }
+    const std::uint64_t spins =
+        TimerService::bit(TimerId::Timer1) | TimerService::bit(TimerId::Timer3);
+    std::vector<std::pair<TimerId, std::int64_t>> runs;
+    ASSERT_TRUE(once.runTicksAtOnce(spins, 65, [&](TimerId id, std::int64_t ticks) {
+        runs.emplace_back(id, ticks);
+        EXPECT_EQ(once.now(), id == TimerId::Timer1 ? 40 : 60) << "the clock at its last tick";
+    }));
+    // Told in the order of their last ticks: Timer1 at 40, then Timer3 at 60.
+    EXPECT_EQ(runs, (std::vector<std::pair<TimerId, std::int64_t>>{{TimerId::Timer1, 1},
+                                                                   {TimerId::Timer3, 2}}));
+    std::map<TimerId, int> counts;
+    stepwise.advanceTo(65, [&](TimerId id) { ++counts[id]; });
+    once.advanceTo(65, [](TimerId) { FAIL() << "nothing is due"; });
+    EXPECT_EQ(counts[TimerId::Timer1], 1);
+    EXPECT_EQ(counts[TimerId::Timer3], 2);
+    for (std::size_t i = 0; i < kTimerCount; ++i)
+        EXPECT_EQ(once.dueAt(timerAt(i)), stepwise.dueAt(timerAt(i))) << name(timerAt(i));
+    EXPECT_EQ(once.now(), stepwise.now());
+    // Ttai2, moved to 70, ties with Timer1 and comes after it in both.
+    for (TimerService* s : {&once, &stepwise})
+        s->setInterval(TimerId::Ttai2, 5);
+    std::vector<TimerId> a, b;
+    once.advanceTo(90, [&](TimerId id) { a.push_back(id); });
+    stepwise.advanceTo(90, [&](TimerId id) { b.push_back(id); });
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::vector<TimerId>(a.begin(), a.begin() + 2),
+              (std::vector<TimerId>{TimerId::Timer1, TimerId::Ttai2}));
+}
+
+TEST(TimerService, ticksRunAtOnceOnlyForOneIntervalAndMoreThanOneTickEach) {
+    TimerService s;
+    s.enable(TimerId::Timer1); // 30
+    s.enable(TimerId::Gungo);  // 10
+    const auto both = TimerService::bit(TimerId::Timer1) | TimerService::bit(TimerId::Gungo);
+    const auto never = [](TimerId, std::int64_t) { FAIL() << "nothing may run"; };
+    EXPECT_FALSE(s.runTicksAtOnce(both, 100, never)) << "two intervals";
+    EXPECT_FALSE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 59, never)) << "one tick";
+    EXPECT_FALSE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 29, never)) << "none due";
+    EXPECT_EQ(s.dueAt(TimerId::Timer1), 30);
+    EXPECT_EQ(s.dueAt(TimerId::Gungo), 10);
+    EXPECT_EQ(s.now(), 0);
+    s.disable(TimerId::Gungo);
+    std::int64_t ticks = 0;
+    EXPECT_TRUE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 60,
+                                 [&](TimerId, std::int64_t n) { ticks = n; }));
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(s.dueAt(TimerId::Timer1), 90);
 }
 
 } // namespace

@@ -1,0 +1,158 @@
+// Fast-forward through spin steps changes nothing a player or a record can tell: two machines
+// with the same draws, one stepping one tick at a time, one running spin steps at once, are
+// moved to the same moments and compared whole at each of them.
+#include "machine/game_recorder.h"
+#include "machine_fixture.h"
+
+#include <random>
+#include <vector>
+
+namespace marovel::testing {
+namespace {
+
+class Records final : public GameSink {
+  public:
+    void gameEnded(const GameRecord& g) override { all.push_back(g); }
+    std::vector<GameRecord> all;
+};
+
+// A machine with its draws and its recorder.
+struct Player {
+    Player(std::uint64_t seed, bool skipPolls, bool fastForward)
+        : draws(seed), recorder(0, records) {
+        m.setSkipIdlePolls(skipPolls);
+        m.setFastForward(fastForward);
+        m.setObserver(&recorder);
+        m.clickStart();
+    }
+    SeededSource draws;
+    Machine m{draws};
+    Records records;
+    GameRecorder recorder;
+};
+
+// Everything the machine holds: the control model, the clock and every timer.
+void expectSameMachine(const Machine& a, const Machine& b, Ms t) {
+    ASSERT_EQ(a.now(), b.now());
+    ASSERT_TRUE(a.form() == b.form()) << "the control model differs at " << t << " ms";
+    for (std::size_t i = 0; i < kTimerCount; ++i) {
+        ASSERT_EQ(a.timers().dueAt(timerAt(i)), b.timers().dueAt(timerAt(i)))
+            << name(timerAt(i)) << " at " << t << " ms";
+        ASSERT_EQ(a.timers().interval(timerAt(i)), b.timers().interval(timerAt(i)))
+            << name(timerAt(i)) << " at " << t << " ms";
+    }
+}
+
+struct Case {
+    std::uint64_t seed;
+    bool skipPolls;
+    TieOrder tieOrder;
+    std::uint64_t tieSeed;
+    Ms maxStride; // the moments compared lie 1 to maxStride ms apart, drawn from the seed
+};
+
+TEST(FastForward, theMachineIsTheSameAtEveryMomentAndEveryRecordIsTheSame) {
+    const Case cases[] = {
+        {1, true, TieOrder::ArmOrder, 0, 1000},  {2, true, TieOrder::Random, 1, 1000},
+        {3, true, TieOrder::Random, 2, 300},     {4, false, TieOrder::ArmOrder, 0, 1000},
+        {5, false, TieOrder::Random, 3, 2500},   {6, true, TieOrder::ArmOrder, 0, 45},
+        {7, true, TieOrder::Random, 4, 100'000}, {8, false, TieOrder::Random, 5, 700},
+    };
+    constexpr std::int64_t games = 400;
+    std::int64_t relotteries = 0, revivals = 0, notices = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        Player stepwise(c.seed, c.skipPolls, false), fast(c.seed, c.skipPolls, true);
+        // Shuffled alike: the shortcut draws the tie orders of the batches it runs at once.
+        stepwise.m.timers().setTieOrder(c.tieOrder, c.tieSeed);
+        fast.m.timers().setTieOrder(c.tieOrder, c.tieSeed);
+        std::mt19937_64 strides(c.seed);
+        Ms t = 0;
+        while (stepwise.recorder.gamesEnded() < games) {
+            t += std::uniform_int_distribution<Ms>(1, c.maxStride)(strides);
+            stepwise.m.advanceTo(t);
+            fast.m.advanceTo(t);
+            expectSameMachine(stepwise.m, fast.m, t);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        ASSERT_EQ(fast.records.all.size(), stepwise.records.all.size());
+        for (std::size_t g = 0; g < stepwise.records.all.size(); ++g)
+            ASSERT_TRUE(fast.records.all[g] == stepwise.records.all[g]) << "game " << g + 1;
+        // A shortcut indeed: with idle polls skipped and moments a second or more apart, most
+        // ticks are gone.
+        if (c.skipPolls && c.maxStride >= 1000) {
+            EXPECT_LT(fast.recorder.ticks() * 3, stepwise.recorder.ticks());
+        }
+        const GameRecord& last = stepwise.records.all.back();
+        relotteries += last.board.relotteries;
+        for (const GameRecord& g : stepwise.records.all) {
+            revivals +=
+                g.reach == ReachAction::NormalRevival || g.reach == ReachAction::SuperRevival;
+            notices += g.notice;
+        }
+    }
+    // The comparison covers the re-lottery spin, revivals and the parade.
+    EXPECT_GT(relotteries, 5);
+    EXPECT_GT(revivals, 20);
+    EXPECT_GT(notices, 50);
+}
+
+// The fixture's scenarios move the clock one batch at a time; runs of spin steps longer than
+// one tick appear only when the clock is moved further.
+class FastForwardSteps : public MachineTest {};
+
+TEST_F(FastForwardSteps, aRunOfSpinStepsShowsTheSymbolOfItsLastStepAndIsToldOnce) {
+    m.setFastForward(true);
+    std::vector<std::pair<TimerId, Ms>> told;
+    struct Teller final : TickObserver {
+        std::vector<std::pair<TimerId, Ms>>& told;
+        explicit Teller(std::vector<std::pair<TimerId, Ms>>& t) : told(t) {}
+        void afterTick(TimerId id, const Machine& machine) override {
+            told.emplace_back(id, machine.now());
+        }
+    } teller(told);
+    m.setObserver(&teller);
+    startPlay();
+    const Ms t0 = m.now();
+    told.clear();
+    m.advanceTo(t0 + 659); // 21 steps of each reel, the last at +630; Ttai ticks at +700
+    using T = TimerId;
+    EXPECT_EQ(told, (std::vector<std::pair<TimerId, Ms>>{
+                        {T::Timer1, t0 + 630}, {T::Timer2, t0 + 630}, {T::Timer3, t0 + 630}}));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(reel(k), symbolPicture(20 % 14)) << "the 21st step shows roll 20";
+        EXPECT_EQ(f().ind[static_cast<std::size_t>(k)], "6");
+    }
+    EXPECT_EQ(f().roll0, 21);
+    EXPECT_EQ(m.now(), t0 + 659);
+    EXPECT_EQ(m.timers().dueAt(T::Timer2), t0 + 660);
+}
+
+TEST_F(FastForwardSteps, theSlowReachSpinStillStepsOneByOne) {
+    m.setFastForward(true);
+    int centreSteps = 0, pulses = 0;
+    struct Counter final : TickObserver {
+        int &steps, &pulses;
+        Counter(int& s, int& p) : steps(s), pulses(p) {}
+        void afterTick(TimerId id, const Machine&) override {
+            steps += id == TimerId::Timer2;
+            pulses += id == TimerId::Timer22;
+        }
+    } counter(centreSteps, pulses);
+    startPlay();
+    scriptReach(4);
+    draws.push(9, 0);  // hit
+    draws.push(20, 0); // normal reach hit
+    runUntil([&] { return on(TimerId::Hit1); });
+    runTick(TimerId::Hit1);
+    // Without the title flash, nothing but the pulses lies between the slow steps.
+    m.timers().disable(TimerId::Ttai2);
+    m.setObserver(&counter);
+    m.advanceBy(2999); // Hit11 waits 3000 ms: five slow steps, each with its pulse 40 ms later
+    EXPECT_EQ(centreSteps, 5);
+    EXPECT_EQ(pulses, 6) << "the first pulse comes from Hit1 itself";
+    EXPECT_EQ(m.timers().interval(TimerId::Timer2), kSlowSpinInterval);
+}
+
+} // namespace
+} // namespace marovel::testing
