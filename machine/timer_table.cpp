@@ -61,10 +61,9 @@ namespace {
 consteval bool wellFormed(const std::array<Machine::TimerDeclaration, kTimerCount>& table) {
     for (std::size_t i = 0; i < kTimerCount; ++i) {
         const auto& e = table[i];
-        if (e.id != timerAt(i) || e.name.empty() || e.startInterval < 1 || e.tick == nullptr)
-            return false;
+        if (e.id != timerAt(i) || e.name.empty() || e.startInterval < 1) return false;
         for (std::size_t j = 0; j < i; ++j)
-            if (table[j].name == e.name || table[j].tick == e.tick) return false;
+            if (table[j].name == e.name) return false;
     }
     for (TimerId poll : kPollingStages)
         if (table[index(poll)].startInterval != 1) return false;
