@@ -2,6 +2,7 @@
 
 #include "fonts.h"
 #include "play_controls.h"
+#include "x11_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QScreen>
+#include <algorithm>
 #include <qdrawutil.h>
 
 namespace marovel::view {
@@ -75,12 +77,9 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     setAttribute(Qt::WA_OpaquePaintEvent); // the scene paints every pixel it is asked for
     scene_.setFaceColor(palette().color(QPalette::Button));
     resize(twipsRect(0, 0, kClientWidth, kClientHeight).size().toSize());
-    // Centred on the screen when it opens.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area(QPoint(0, 0), size());
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
-    }
+    // Centred on the screen when it opens; the frame is not known before the window manager
+    // has framed it, so the frame is centred once it is (see moveEvent).
+    placeFrame(size());
 
     start_ = new FaceButton(utf8(kStart.text), colorOf(kButtonFace), this);
     end_ = new FaceButton(utf8(kEnd.text), colorOf(kButtonFace), this);
@@ -111,6 +110,12 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     machine_.setCloseHandler([this] { machineClosed(); });
     connect(&driver_, &RealTimeDriver::pumped, this, &MachineWindow::reconcile);
     machine_.setObserver(&games_);
+
+    // Destroyed from outside without a close request: the program ends as by End.
+    new x11::DestroyWatch(*this, [this] {
+        closing_ = true; // the native window is gone: nothing to close
+        machine_.clickEnd();
+    });
 
     // Right click: every control of the run, and whatever another panel adds.
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -166,8 +171,31 @@ void MachineWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void MachineWindow::placeFrame(QSize frame) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    QRect area(QPoint(0, 0), frame);
+    area.moveCenter(available.center());
+    // Larger than the screen: the top-left corner stays on it, and with it Start and End.
+    move(std::max(area.left(), available.left()), std::max(area.top(), available.top()));
+}
+
+void MachineWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    const QSize frame = frameGeometry().size();
+    if (framePlaced_ || !isVisible() || frame == size()) return;
+    framePlaced_ = true;
+    placeFrame(frame);
+}
+
 void MachineWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The native window exists and is not mapped yet: the window manager reads the hints now.
+    if (!hintsSet_) {
+        hintsSet_ = true;
+        x11::leaveOutMaximise(*this);
+    }
     if (started_) return;
     started_ = true;
     if (clockMode_ == ClockMode::RealTime) driver_.start();

@@ -80,11 +80,15 @@ class MachineWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void clickStart();
     void clickEnd();
     void machineClosed();
+    // Moves the window so that a frame of this size is centred on the screen's available
+    // area, its top-left corner on that area.
+    void placeFrame(QSize frame);
 
     PrefetchSource prefetch_;
     Machine machine_;
@@ -98,6 +102,8 @@ class MachineWindow : public QWidget {
     QLineEdit* text1_ = nullptr;
     PlayControls* controls_ = nullptr;
     bool closing_ = false;
+    bool hintsSet_ = false;
+    bool framePlaced_ = false;
     bool started_ = false;
 };
 

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The window under a real window manager (openbox in Xvfb): no maximise button or action, the
+# frame centred on the screen, the top-left corner on the screen when the window is larger than
+# it, and the program ending with status 0 within a second when End is pressed at Max or while
+# paused, and when the window is destroyed without a close request.
+#
+#   window_manager_x_test.sh MAROVEL VIEW_PROBE OUTPUT_DIR
+#
+# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run, openbox or the X tools are missing.
+set -euo pipefail
+
+marovel=$1 probe=$2 out=$3
+
+if [ -z "${MAROVEL_WM_IN_X:-}" ]; then
+  for tool in xvfb-run openbox xdotool xprop xwininfo; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+      exit 77
+    fi
+  done
+  export MAROVEL_WM_IN_X=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$out/runtime"
+chmod 700 "$out/runtime"
+export XDG_RUNTIME_DIR="$out/runtime" XDG_DATA_HOME="$out/data" XDG_CONFIG_HOME="$out/config"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+wm=$!
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  kill "$wm" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 1 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  sleep 0.1
+done
+
+# Starts marovel with the given arguments (and the environment in $with); sets pid and wid.
+launch() {
+  # shellcheck disable=SC2086
+  env ${with:-} "$marovel" "$@" 2>>"$out/marovel.err" &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
+  [ -n "$wid" ] || { fail "no window called Marovel"; exit 1; }
+  # Framed and placed: wait until the frame extents are there and the place holds still.
+  local last="" now
+  for _ in $(seq 1 40); do
+    now=$(xwininfo -id "$wid" | grep -E 'Absolute' | tr -d ' \n')$(xprop -id "$wid" _NET_FRAME_EXTENTS)
+    [ "$now" = "$last" ] && grep -q CARDINAL <<<"$now" && break
+    last=$now
+    sleep 0.1
+  done
+}
+# The client's absolute place and size, and the frame extents (left right top bottom).
+geometry() {
+  read -r cx cy < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  read -r cw ch < <(xwininfo -id "$wid" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')
+  read -r el er et eb < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+}
+# Ends the program by `how` and checks it is gone with status 0 within a second.
+ends_within_a_second() {
+  local what=$1
+  shift
+  local started=$(date +%s%N)
+  "$@"
+  local i
+  for i in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  local took=$((($(date +%s%N) - started) / 1000000))
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$what: still running a second later"
+    kill "$pid"
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "$what: exit status $status"
+  echo "$what: ended with status $status after $took ms"
+}
+
+# 1. The frame offers no maximise; close and minimise stay.
+launch
+actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
+echo "$actions"
+grep -q MAXIMIZE <<<"$actions" && fail "the window manager still allows maximising"
+for a in _NET_WM_ACTION_CLOSE _NET_WM_ACTION_MINIMIZE _NET_WM_ACTION_MOVE; do
+  grep -q "$a" <<<"$actions" || fail "$a is missing"
+done
+
+# 2. The frame, not the client area, is centred on the 1280x1024 screen.
+geometry
+fx=$((cx - el)) fy=$((cy - et)) fw=$((cw + el + er)) fh=$((ch + et + eb))
+echo "client ${cw}x${ch} at ($cx,$cy); frame ${fw}x${fh} at ($fx,$fy)"
+dx=$((2 * fx + fw - 1280)) dy=$((2 * fy + fh - 1024))
+if [ "${dx#-}" -gt 2 ] || [ "${dy#-}" -gt 2 ]; then
+  fail "the frame is not centred: its centre is off by ($((dx / 2)),$((dy / 2)))"
+fi
+
+# 3. End at Max and while paused, and a window destroyed without a close request.
+read -r _ end_x end_y < <(QT_QPA_PLATFORM=offscreen "$probe" places | grep '^end')
+ends_within_a_second "End at speed 1" xdotool mousemove --window "$wid" "$end_x" "$end_y" click 1
+launch --autostart --speed max
+sleep 1
+xdotool mousemove --window "$wid" 300 300 key space
+sleep 0.3
+ends_within_a_second "End while paused at Max" xdotool mousemove --window "$wid" "$end_x" "$end_y" click 1
+launch --autostart --speed max
+sleep 1
+ends_within_a_second "the window destroyed" xdotool windowclose "$wid"
+
+# 4. Three times the size on a 1280x1024 screen: larger than the screen, its top-left corner and
+# with it Start and End stay on the screen.
+with=QT_SCALE_FACTOR=3 launch
+geometry
+echo "at QT_SCALE_FACTOR=3: client ${cw}x${ch} at ($cx,$cy), frame top-left ($((cx - el)),$((cy - et)))"
+if [ $((cx - el)) -lt 0 ] || [ $((cy - et)) -lt 0 ]; then
+  fail "the top-left corner is off the screen"
+fi
+ends_within_a_second "End at three times the size" xdotool windowclose "$wid"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS"
