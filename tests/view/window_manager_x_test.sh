@@ -67,11 +67,10 @@ geometry() {
 ends_within_a_second() {
   local what=$1
   shift
-  local started=$(date +%s%N)
   "$@"
-  local i
-  for i in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
+  # From the moment the click or the destruction has been sent.
+  local started=$(date +%s%N)
+  while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s%N) - started)) -lt 1000000000 ]; do
     sleep 0.01
   done
   local took=$((($(date +%s%N) - started) / 1000000))
