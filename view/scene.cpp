@@ -3,8 +3,10 @@
 #include "fonts.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace marovel::view {
@@ -16,13 +18,24 @@ QString utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The layout gives an auto-size text the width it has in the named face. A substitute face of
+// another width is narrowed or widened to it, so that the box the label takes, and every place
+// worked out from it (the title's blanks, the kakuhen sign under the centre reel), stay as laid
+// out.
+void fitToWidth(QFont& font, const QString& text, qreal width) {
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= 0 || std::abs(natural - width) < 0.5) return;
+    font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / natural)), 1, 4000));
+}
+
 Label resolve(const LabelLayout& layout, const QString& text) {
     Label label;
     label.font = fontOf(layout.font);
     label.text = text;
     label.color = colorOf(layout.color);
-    const QFontMetricsF fm(label.font);
     const QRectF box = twipsRect(layout.left, layout.top, layout.width, layout.height);
+    if (layout.autoSize) fitToWidth(label.font, text, box.width());
+    const QFontMetricsF fm(label.font);
     label.box = layout.autoSize
                     ? QRectF(box.topLeft(), QSizeF(fm.horizontalAdvance(text), fm.height()))
                     : box;
@@ -32,6 +45,41 @@ Label resolve(const LabelLayout& layout, const QString& text) {
 }
 
 constexpr int kTextFlags = Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLine;
+
+// The columns a label's glyphs ink, as drawn: measured on a drawing of it, since side bearings,
+// synthetic bold and stretch all move the ink.
+QRectF inkOf(const Label& label) {
+    const int margin = static_cast<int>(label.overhang) + 4;
+    const QRect area = label.box.toAlignedRect().adjusted(-margin, 0, margin, 0);
+    QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.translate(-area.topLeft());
+        p.setFont(label.font);
+        p.setPen(Qt::black);
+        p.drawText(label.box, kTextFlags, label.text);
+    }
+    int first = img.width(), last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qAlpha(img.pixel(x, y)) > 96) {
+                first = std::min(first, x);
+                last = x;
+                break;
+            }
+    if (last < 0) return label.box;
+    return {qreal(area.left() + first), label.box.top(), qreal(last - first + 1),
+            label.box.height()};
+}
+
+// The title's " in " is laid out with one blank on each side; with the substitute faces' own
+// side bearings around it, the blanks come out even only when its ink is centred between the
+// ink of the words before and after it.
+void centreInBetweenItsNeighbours(const Label& before, Label& middle, const Label& after) {
+    const qreal gapCentre = (inkOf(before).right() + inkOf(after).left()) / 2;
+    middle.box.translate(gapCentre - inkOf(middle).center().x(), 0);
+}
 
 } // namespace
 
@@ -48,6 +96,7 @@ QColor colorOf(Rgb rgb) {
 Scene::Scene(PictureSet pictures) : pictures_(std::move(pictures)), faceColor_(0xF0, 0xF0, 0xF0) {
     for (std::size_t i = 0; i < tai_.size(); ++i)
         tai_[i] = resolve(kTai[i], utf8(kTai[i].text));
+    centreInBetweenItsNeighbours(tai_[2], tai_[3], tai_[4]);
     for (std::size_t i = 0; i < siyou_.size(); ++i)
         siyou_[i] = resolve(kSiyou[i], utf8(kSiyou[i].text));
     kaku_ = resolve(kKaku, utf8(kKaku.text));

@@ -31,10 +31,10 @@ class Layout : public WindowTest {
     // A fixed box must match exactly. An auto-size label keeps its top-left corner and takes the
     // size of its text in the face that stands in: near the named face's size, not equal to it.
     void expectBox(const Box& b, const QRectF& actual, const QString& text = {},
-                   const QFont& font = {}) {
+                   const QFont& font = {}, double leftTolerance = 1e-9) {
         const QRectF want = inPixels(b);
         SCOPED_TRACE(b.control + " at " + describe(actual) + ", laid out as " + describe(want));
-        EXPECT_NEAR(actual.left(), want.left(), 1e-9);
+        EXPECT_NEAR(actual.left(), want.left(), leftTolerance);
         EXPECT_NEAR(actual.top(), want.top(), 1e-9);
         if (!b.autoSize) {
             EXPECT_NEAR(actual.width(), want.width(), 1e-9);
@@ -95,7 +95,8 @@ TEST_F(Layout, titleBannerLabels) {
     }};
     for (int i = 0; i < 7; ++i) {
         const Label& label = w->scene().tai(i);
-        expectBox(tai[i], label.box, label.text, label.font);
+        // " in " is placed by its ink, centred between the words around it (fitted_text_test).
+        expectBox(tai[i], label.box, label.text, label.font, i == 3 ? 15.0 : 1e-9);
     }
     EXPECT_EQ(w->scene().tai(1).text, "と");
     EXPECT_EQ(w->scene().tai(3).text, " in ");

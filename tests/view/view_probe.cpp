@@ -6,6 +6,7 @@
 //   view_probe counter N FILE.png  -> the counter's region showing N
 //   view_probe shot MOMENT FILE.png, MOMENT one of:
 //       start     the window as it opens
+//       kaku      the same with the kakuhen sign shown
 //       parade    the group notice crossing the reels (60 parade steps)
 //       frames    the slow reach spin with the frame lights on
 //       jackpot   the jackpot display, frames lit
@@ -40,6 +41,10 @@ void runTick(view::MachineWindow& w, TimerId id) {
 // the given moment.
 bool playTo(view::MachineWindow& w, ScriptedSource& draws, const std::string& moment) {
     if (moment == "start") return true;
+    if (moment == "kaku") {
+        w.machine().form().kakuVisible = true;
+        return true;
+    }
     for (auto [n, v] : {std::pair{14, 4}, {12, 1}, {9, 0}, {20, 10}, {5, 0}})
         draws.push(static_cast<std::int16_t>(n), static_cast<std::int16_t>(v));
     w.startButton()->click();
