@@ -20,8 +20,9 @@ void HistoryBatcher::add(const PendingGame& game) {
 bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
     if (store_) return true;
     try {
-        store_ =
-            std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside, config_.fullCheck);
+        store_ = std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside,
+                                                config_.fullCheck || checkNextOpen_);
+        checkNextOpen_ = false;
         if (!store_->movedAside().empty()) {
             status_.movedAside = store_->movedAside();
             launch_ = 0; // a fresh file: this run begins its launch again there
@@ -55,6 +56,7 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
         status_.detail = config_.path + ": " + e.what();
         // Opened again next time: a moved-aside damaged file, or a folder writable again.
         store_.reset();
+        if (status_.problem == Problem::Damaged) checkNextOpen_ = true;
         nextAttemptMs_ = nowMs + (status_.problem == Problem::Damaged ? 0 : config_.retryEveryMs);
         return;
     }

@@ -33,7 +33,10 @@ struct WriterConfig {
     std::int64_t retryEveryMs = 5000;
     std::size_t maxWaiting = 500'000; // about 100 MB of games
     std::size_t maxBatch = 50'000;    // games per transaction
-    bool fullCheck = true;            // check the whole file when opening it
+    // Check the whole file when opening it. Off by default: a year of history is half a
+    // gigabyte, and SQLite finds damage in the pages it touches anyway; after such a find the
+    // next opening checks the whole file.
+    bool fullCheck = false;
 };
 
 class HistoryBatcher {
@@ -56,6 +59,7 @@ class HistoryBatcher {
     std::int64_t launch_ = 0;
     std::deque<PendingGame> waiting_;
     std::int64_t nextAttemptMs_ = 0;
+    bool checkNextOpen_ = false;
     WriterStatus status_;
 };
 

@@ -2,13 +2,20 @@
 // how late the ticks came (by timer), the CPU time per minute of play, the peak resident memory
 // and the time from launch to the first painted frame.
 //
-//   bench-window [--minutes M]        (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
+//   bench-window [--minutes M] [--history DIR]
+//                                     (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
+// With --history the games are kept in DIR/history.sqlite as the program keeps them, and the
+// data counter is open beside the window.
+#include "history/writer.h"
 #include "machine/random_source.h"
+#include "view/data_counter.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -115,6 +122,11 @@ int main(int argc, char** argv) {
                                            QStringLiteral("Minutes of play (default 1)."),
                                            QStringLiteral("M"), QStringLiteral("1"));
     cli.addOption(minutesOption);
+    const QCommandLineOption historyOption(
+        QStringLiteral("history"),
+        QStringLiteral("Keep the games in DIR/history.sqlite, the data counter open."),
+        QStringLiteral("DIR"));
+    cli.addOption(historyOption);
     cli.process(app);
     bool ok = false;
     const double minutes = cli.value(minutesOption).toDouble(&ok);
@@ -133,6 +145,24 @@ int main(int argc, char** argv) {
     window.games().setNext(&lateness);
     window.driver().setBeforePump(
         [&](Ms, qint64 ns) { lateness.beforePump(ns, window.machine().timers()); });
+
+    std::unique_ptr<history::HistoryWriter> writer;
+    std::unique_ptr<view::DataCounter> counter;
+    if (cli.isSet(historyOption)) {
+        const QString path =
+            QDir(cli.value(historyOption)).filePath(QStringLiteral("history.sqlite"));
+        history::WriterConfig config;
+        config.path = path.toStdString();
+        config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
+        writer = std::make_unique<history::HistoryWriter>(config);
+        QObject::connect(&window.games(), &view::GameFeed::gameEnded, &app,
+                         [&](const GameRecord& g) {
+                             writer->add({QDateTime::currentMSecsSinceEpoch(), g});
+                         });
+        counter = std::make_unique<view::DataCounter>(path);
+        counter->setStatusSource([&] { return writer->status(); });
+        counter->show();
+    }
 
     double firstFrameMs = -1, firstFrameSinceLaunchMs = -1;
     qint64 frames = 0;
@@ -166,5 +196,12 @@ int main(int argc, char** argv) {
                 cpu / playedMin, 100.0 * cpu / (playedMin * 60.0));
     std::printf("peak resident      %.1f MiB\n", peakResidentMiB());
     lateness.report();
+    if (writer) {
+        writer->flush();
+        const history::WriterStatus s = writer->status();
+        std::printf("history            %lld games kept, %lld waiting, %lld lost\n",
+                    static_cast<long long>(s.kept), static_cast<long long>(s.waiting),
+                    static_cast<long long>(s.lost));
+    }
     return 0;
 }

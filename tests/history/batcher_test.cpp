@@ -79,6 +79,37 @@ TEST(Batcher, ABadFileIsMovedAsideAndSaidSo) {
     expectGamesOneTo(path, 4);
 }
 
+// Damage deep in a file passes the quick look at opening; SQLite finds it when a write
+// touches the damaged pages, and then the whole file is checked and moved aside.
+TEST(Batcher, DamageFoundWhileWritingMovesTheFileAsideAndKeepsTheGames) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    {
+        HistoryStore store(path, OnBadFile::Refuse);
+        store.append(store.beginLaunch(0, "marovel", ""), testing::makeGames(1, 3000));
+    }
+    std::string bytes = testing::readBytes(path);
+    for (std::size_t i = 2 * 4096; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0x5A ^ (i * 13));
+    testing::writeBytes(path, bytes);
+
+    HistoryBatcher b(configFor(path));
+    for (const auto& g : testing::makeGames(1, 6))
+        b.add(g);
+    b.poll(0);
+    EXPECT_EQ(b.status().problem, Problem::Damaged) << b.status().detail;
+    EXPECT_EQ(b.status().waiting, 6);
+    b.poll(0);
+    EXPECT_EQ(b.status().problem, Problem::None) << b.status().detail;
+    ASSERT_FALSE(b.status().movedAside.empty());
+    // The damaged pages are there as they were (the launch's row may have gone in before the
+    // damage was found).
+    const std::string moved = testing::readBytes(b.status().movedAside);
+    ASSERT_EQ(moved.size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin() + 2 * 4096, bytes.end(), moved.begin() + 2 * 4096));
+    expectGamesOneTo(path, 6);
+}
+
 // A tmpfs mounted on a folder of the test's own, unmounted at the end.
 class SmallDisk {
   public:
