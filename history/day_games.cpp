@@ -76,12 +76,13 @@ DayGames loadDay(Connection& db, const DayRange& range) {
     return day;
 }
 
+// Read through the ids (the newest rows only), not through the day's index: the unary plus
+// keeps SQLite from scanning the whole day for a handful of new games each second.
 bool loadNewGames(Connection& db, DayGames& day) {
     const std::size_t before = day.games.size();
     ReadSnapshot snapshot(db);
     Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
-                       FROM games WHERE id > ? AND ended_at >= ? AND ended_at < ?
-                       ORDER BY ended_at, id)");
+                       FROM games WHERE id > ? AND +ended_at >= ? AND +ended_at < ?)");
     s.bind(1, day.lastId);
     s.bind(2, day.range.fromMs);
     s.bind(3, day.range.toMs);

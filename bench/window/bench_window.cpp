@@ -143,8 +143,10 @@ int main(int argc, char** argv) {
     view::MachineWindow window(random);
     Lateness lateness;
     window.games().setNext(&lateness);
+    // The pump's time in the machine's own frame: the driver's clock counts from another origin
+    // (the machine's time is the clock since play began), so whole milliseconds are what it gives.
     window.driver().setBeforePump(
-        [&](Ms, qint64 ns) { lateness.beforePump(ns, window.machine().timers()); });
+        [&](Ms t, qint64) { lateness.beforePump(t * 1'000'000, window.machine().timers()); });
 
     std::unique_ptr<history::HistoryWriter> writer;
     std::unique_ptr<view::DataCounter> counter;
