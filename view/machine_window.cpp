@@ -11,6 +11,7 @@
 #include <QPen>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <qdrawutil.h>
 
 namespace marovel::view {
@@ -195,6 +196,9 @@ void MachineWindow::showEvent(QShowEvent* event) {
     if (!hintsSet_) {
         hintsSet_ = true;
         x11::leaveOutMaximise(*this);
+        // Painting at speeds other than 1 keeps to the screen's rate.
+        if (const QScreen* s = screen(); s && s->refreshRate() > 1)
+            driver_.setFrameInterval(static_cast<int>(std::lround(1000.0 / s->refreshRate())));
     }
     if (started_) return;
     started_ = true;

@@ -6,8 +6,9 @@
 namespace marovel::view {
 namespace {
 
-// At Max, the share of a frame the machine may take before the window gets the rest.
-constexpr double kMaxSliceShare = 0.75;
+// At Max, the machine plays in slices of this many frames (then the window paints once and
+// serves input): fewer paints leave more of the CPU to play, and input still acts within 50 ms.
+constexpr double kMaxSliceFrames = 2;
 
 } // namespace
 
@@ -121,7 +122,7 @@ void RealTimeDriver::onTimeout() {
     } else {
         const bool max = speed_ == Speed::Max;
         const Ms target = max ? kNever : present();
-        const auto slice = static_cast<qint64>(frameMs_ * kMaxSliceShare * 1e6);
+        const auto slice = static_cast<qint64>(frameMs_ * kMaxSliceFrames * 1e6);
         const qint64 until = max ? now + slice : std::numeric_limits<qint64>::max();
         if (!guarded([&] { runFast(target, until); })) return;
         emit pumped();

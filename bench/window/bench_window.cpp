@@ -1,16 +1,20 @@
 // bench-window: plays the real machine window on the real clock for a given time and reports
 // how late the ticks came (by timer), the CPU time per minute of play, the peak resident memory
-// and the time from launch to the first painted frame.
+// and the time from launch to the first painted frame. Then it plays a seeded window at Max and
+// sets its games per second beside those of the simulator's run loop on one thread.
 //
-//   bench-window [--minutes M] [--history DIR]
+//   bench-window [--minutes M] [--history DIR] [--max-seconds S]
 //                                     (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
 // With --history the games are kept in DIR/history.sqlite as the program keeps them, and the
 // data counter is open beside the window.
 #include "history/writer.h"
 #include "machine/random_source.h"
+#include "machine/splitmix64.h"
+#include "sim/simulation.h"
 #include "view/data_counter.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
+#include "view/play_controls.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -105,6 +109,57 @@ class Lateness : public TickObserver {
     std::vector<float> all_;
 };
 
+// A seeded window at Max for `seconds`, then the simulator's run loop on one thread for the same
+// games: games per second of each.
+void benchAtMax(double seconds) {
+    constexpr std::uint64_t kSeed = 1;
+    SeededSource draws(machineSeed(kSeed, 0));
+    view::MachineWindow window(draws);
+    QElapsedTimer play;
+    double cpuAtStart = 0;
+    qint64 frames = 0;
+    QObject::connect(&window, &view::MachineWindow::framePainted, &window, [&] {
+        if (frames++ > 0) return;
+        QTimer::singleShot(0, &window, [&] {
+            cpuAtStart = cpuSeconds();
+            play.start();
+            window.controls().setSpeed(view::Speed::Max);
+            window.startButton()->click();
+            QTimer::singleShot(static_cast<int>(seconds * 1000), qApp, &QApplication::quit);
+        });
+    });
+    window.show();
+    QApplication::exec();
+    const double wall = static_cast<double>(play.nsecsElapsed()) / 1e9;
+    const double cpu = cpuSeconds() - cpuAtStart;
+    const std::int64_t games = window.games().gamesEnded();
+
+    sim::SimulationConfig config;
+    config.seed = kSeed;
+    config.games = games;
+    const double simCpuAtStart = cpuSeconds();
+    const auto started = std::chrono::steady_clock::now();
+    const sim::SimulationResult result = sim::simulate(config);
+    const double simWall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double simCpu = cpuSeconds() - simCpuAtStart;
+
+    const double windowRate = static_cast<double>(games) / wall;
+    const double simRate = static_cast<double>(result.games) / simWall;
+    std::printf("at max             window %.0f games/s (%lld games in %.2f s, %.0f%% of a core, "
+                "%lld frames)\n",
+                windowRate, static_cast<long long>(games), wall, 100.0 * cpu / wall,
+                static_cast<long long>(frames));
+    std::printf(
+        "                   marovel-sim on one thread %.0f games/s (%lld games in %.2f s)\n",
+        simRate, static_cast<long long>(result.games), simWall);
+    std::printf("                   window / simulator %.2f (target: 0.50 or more); per CPU second "
+                "%.0f against %.0f games, %.2f\n",
+                windowRate / simRate, static_cast<double>(games) / cpu,
+                static_cast<double>(result.games) / simCpu,
+                (static_cast<double>(games) / cpu) / (static_cast<double>(result.games) / simCpu));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -121,17 +176,27 @@ int main(int argc, char** argv) {
     const QCommandLineOption minutesOption(QStringLiteral("minutes"),
                                            QStringLiteral("Minutes of play (default 1)."),
                                            QStringLiteral("M"), QStringLiteral("1"));
+    const QCommandLineOption maxOption(
+        QStringLiteral("max-seconds"),
+        QStringLiteral("Seconds of play at Max, against the simulator (default 10; 0: none)."),
+        QStringLiteral("S"), QStringLiteral("10"));
     cli.addOption(minutesOption);
     const QCommandLineOption historyOption(
         QStringLiteral("history"),
         QStringLiteral("Keep the games in DIR/history.sqlite, the data counter open."),
         QStringLiteral("DIR"));
     cli.addOption(historyOption);
+    cli.addOption(maxOption);
     cli.process(app);
-    bool ok = false;
+    bool ok = false, maxOk = false;
     const double minutes = cli.value(minutesOption).toDouble(&ok);
+    const double maxSeconds = cli.value(maxOption).toDouble(&maxOk);
     if (!ok || minutes <= 0) {
         std::fprintf(stderr, "bench-window: --minutes needs a positive number\n");
+        return 2;
+    }
+    if (!maxOk || maxSeconds < 0) {
+        std::fprintf(stderr, "bench-window: --max-seconds needs a number of 0 or more\n");
         return 2;
     }
 
@@ -205,5 +270,6 @@ int main(int argc, char** argv) {
                     static_cast<long long>(s.kept), static_cast<long long>(s.waiting),
                     static_cast<long long>(s.lost));
     }
+    if (maxSeconds > 0) benchAtMax(maxSeconds);
     return 0;
 }
