@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# End to end in a real X server: start marovel, find its window by title, click Start, wait until
-# the first game's reels stand still, read the games counter off a screenshot (it must read 1),
-# click End and see the program exit with status 0 within a second.
+# End to end in a real X server: start marovel, find its window by title, click Start, pause during
+# the first game, wait until the reels stand still, read the games counter off a screenshot (it
+# must read 1), click End and see the program exit with status 0 within a second.
 #
 #   e2e_x_test.sh MAROVEL VIEW_PROBE OUTPUT_DIR
 #
@@ -52,11 +52,13 @@ import -window "$wid" "$out/start.png"
 xdotool mousemove --window "$wid" "$start_x" "$start_y" click 1
 clicked=$(date +%s%N)
 
-# The first game starts 1.5 s after the click; its left and right reels stop 2 s and 3 s later.
-# Then wait until shots of the reels taken over 0.6 s or more are all the same (a plain spin steps
-# every 30 ms, a slow reach spin every 500 ms), for at most 40 s. Shots are taken as PPM, which
-# is quick to write.
-sleep 4.5
+# The first game starts 1.5 s after the click and the next one no sooner than 7 s after it; in
+# between the games counter reads 1. Space pauses play there (the program is under load from
+# other tests, and a slow screenshot would miss the short still moments between games); then
+# wait until shots of the reels taken over 0.6 s or more are all the same, for at most 40 s.
+# Shots are taken as PPM, which is quick to write.
+sleep 3
+xdotool key --window "$wid" space
 reels="560x160+130+220"
 shot() { import -silent -window "$wid" "$out/now.ppm"; }
 reel_hash() { convert "$out/now.ppm" -crop "$reels" +repage rgb:- | md5sum | cut -d' ' -f1; }
