@@ -114,8 +114,10 @@ std::string slumpSvg(const std::vector<SlumpSeries>& machines, const std::string
     for (double g = 0; g <= xMax + xStep / 2; g += xStep) {
         svg += "<line x1=\"" + num(x(g)) + "\" x2=\"" + num(x(g)) + "\" y1=\"" + num(top) +
                "\" y2=\"" + num(height - bottom) + "\" stroke=\"#eee\"/>\n";
+        // The last label ends at its tick: centred there it would reach past the picture.
+        const bool last = g + xStep > xMax + xStep / 2;
         svg += "<text x=\"" + num(x(g)) + "\" y=\"" + num(height - bottom + 16) +
-               "\" text-anchor=\"middle\">" + label(g) + "</text>\n";
+               "\" text-anchor=\"" + (last ? "end" : "middle") + "\">" + label(g) + "</text>\n";
     }
     svg += "<text x=\"" + num((left + width - right) / 2) + "\" y=\"" + num(height - 12) +
            "\" text-anchor=\"middle\">games</text>\n";

@@ -183,5 +183,15 @@ TEST(SlumpPlot, aSeriesKeepsAtMostItsBucketsAndTheirExtremes) {
     EXPECT_NE(svg.find("machine 1"), std::string::npos);
 }
 
+TEST(SlumpPlot, theLastLabelOfTheGamesAxisEndsInsideThePicture) {
+    SlumpSeries s(64);
+    for (std::int64_t g = 1; g <= 1'000'000; ++g)
+        s.add(g, -g, false);
+    const std::string svg = slumpSvg({s}, "test");
+    const std::string last = "text-anchor=\"end\">1000000</text>";
+    EXPECT_NE(svg.find(last), std::string::npos) << "the label of game 1000000 ends at its tick";
+    EXPECT_NE(svg.find("text-anchor=\"middle\">0</text>"), std::string::npos);
+}
+
 } // namespace
 } // namespace marovel::sim::testing

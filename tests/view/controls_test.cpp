@@ -176,6 +176,19 @@ TEST_F(Controls, aSkipStopsAtTheStartOfTheGameThatBringsItsEventThenPlaysAtTheSp
     }
 }
 
+TEST_F(Controls, atMaxASliceOfPlayEndsWithinTwoFramesSoClicksAndKeysAreServed) {
+    controls().setSpeed(Speed::Max);
+    w->startButton()->click();
+    for (int slice = 0; slice < 3; ++slice) {
+        const qint64 before = clockNs;
+        const Ms machineBefore = m().now();
+        driver().onTimeout();
+        EXPECT_LE(clockNs - before, 2 * 16'000'000 + 1'000'000) << "slice " << slice;
+        EXPECT_GT(m().now(), machineBefore + 60'000) << "a slice plays minutes of machine time";
+        EXPECT_EQ(driver().armedDelay(), 0) << "the next slice comes once events are served";
+    }
+}
+
 TEST_F(Controls, watchFromPlaysAtMaxUntilTheGameStartsThenAtSpeedOne) {
     w->startButton()->click();
     controls().watchFrom(30);
