@@ -2,6 +2,7 @@
 // and once under LANG=C, and says which language to expect in MAROVEL_EXPECTED_LANGUAGE. The
 // menus and the overlay speak that language; the machine's own texts and its whole face are
 // the same in every language.
+#include "app/history_panel.h"
 #include "desktop/integration.h"
 #include "machine/random_source.h"
 #include "view/data_counter.h"
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -25,6 +28,13 @@ namespace {
 
 bool japaneseExpected() {
     return qEnvironmentVariable("MAROVEL_EXPECTED_LANGUAGE") == QStringLiteral("ja");
+}
+
+// Kana or kanji: a text that holds one was translated into Japanese.
+bool holdsJapanese(const QString& text) {
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
+    return text.contains(japanese);
 }
 
 QString fromUtf8(std::string_view text) {
@@ -57,6 +67,19 @@ class Language : public ::testing::Test {
     }
 };
 
+// Every entry of the window's context menu, submenus included.
+QList<QAction*> menuEntries(const QWidget& window) {
+    QList<QAction*> entries;
+    for (QAction* a : window.actions()) {
+        if (a->isSeparator()) continue;
+        entries << a;
+        if (a->menu())
+            for (QAction* sub : a->menu()->actions())
+                if (!sub->isSeparator()) entries << sub;
+    }
+    return entries;
+}
+
 TEST_F(Language, isTheOneOfTheSystemLocale) {
     EXPECT_EQ(QLocale::system().language() == QLocale::Japanese, japaneseExpected())
         << QLocale::system().name().toStdString();
@@ -69,6 +92,24 @@ TEST_F(Language, theMenusSpeakIt) {
     EXPECT_EQ(c.nextJackpotAction()->text(), japaneseExpected()
                                                  ? QStringLiteral("次の大当りまでスキップ")
                                                  : QStringLiteral("Skip to the next jackpot"));
+}
+
+// Whatever panel adds an entry to the context menu, it comes in the user's language.
+TEST_F(Language, everyMenuEntrySpeaksIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    app::Options options;
+    options.dataDir = dir.path();
+    const app::HistoryPanel history(*window, options);
+    const QList<QAction*> entries = menuEntries(*window);
+    ASSERT_TRUE(entries.contains(history.counterAction()));
+    ASSERT_GE(entries.size(), 6);
+    for (QAction* a : entries) {
+        const QString text = a->text();
+        // Entries without a word ("×2", "×10") read the same in every language.
+        if (!text.contains(QRegularExpression(QStringLiteral("\\p{L}{2}")))) continue;
+        EXPECT_EQ(holdsJapanese(text), japaneseExpected()) << text.toStdString();
+    }
 }
 
 TEST_F(Language, theOverlaySpeaksIt) {
