@@ -46,4 +46,8 @@ void Machine::Tkaku() {
     form_.kakuVisible = !form_.kakuVisible;
 }
 
+void Machine::tkakuRun(std::int64_t ticks) {
+    if (ticks % 2 == 1) form_.kakuVisible = !form_.kakuVisible;
+}
+
 } // namespace marovel

@@ -33,4 +33,48 @@ void Machine::Hitiv2() {
         f.backColor = f.backColor == kFrameRest ? kFrameLit : kFrameRest;
 }
 
+// --- runs of ticks at once, each ending as its ticks one by one ---
+
+namespace {
+
+Rgb titleFlipped(Rgb c) {
+    return c == kTitleUnlit ? kTitleLit : kTitleUnlit;
+}
+
+} // namespace
+
+void Machine::ttaiRun(std::int64_t ticks) {
+    form_.taiColor.fill(kTitleUnlit);
+    form_.taiColor[static_cast<std::size_t>((form_.taiCount + ticks - 1) % 7)] = kTitleLit;
+    form_.taiCount = static_cast<std::int32_t>(form_.taiCount + ticks);
+}
+
+void Machine::ttai2Run(std::int64_t ticks) {
+    // The first tick makes all seven lit or unlit; each further tick flips them.
+    Rgb c = titleFlipped(form_.taiColor[0]);
+    if ((ticks - 1) % 2 == 1) c = titleFlipped(c);
+    form_.taiColor.fill(c);
+}
+
+void Machine::spRun(std::int64_t ticks) {
+    for (Frame& f : form_.waku2)
+        f.visible = true;
+    if (ticks % 2 == 0) return;
+    for (Frame& f : form_.waku2) {
+        if (f.backColor == kFrameRest)
+            f.backColor = kFrameLit;
+        else if (f.backColor == kFrameLit)
+            f.backColor = kFrameRest;
+    }
+}
+
+void Machine::hitiv2Run(std::int64_t ticks) {
+    for (Frame& f : form_.waku2) {
+        f.visible = true;
+        // The first tick makes it lit or at rest; each further tick flips it.
+        f.backColor = f.backColor == kFrameRest ? kFrameLit : kFrameRest;
+        if ((ticks - 1) % 2 == 1) f.backColor = f.backColor == kFrameRest ? kFrameLit : kFrameRest;
+    }
+}
+
 } // namespace marovel

@@ -24,17 +24,22 @@ void Machine::advanceTo(Ms t) {
     if (closed_) return;
     TimerService::Batch batch;
     for (timers_.nextBatch(batch); batch.due <= t && !closed_; timers_.nextBatch(batch)) {
+        if (postponedPoll_ != TimerId::Timer8 && timers_.dueAt(postponedPoll_) == batch.due) {
+            // Its tick of the millisecond before would have armed it after every timer due now.
+            timers_.postpone(postponedPoll_, batch.due);
+            postponedPoll_ = TimerId::Timer8;
+        }
         if (skipIdlePolls_ && skipIdlePoll(batch)) continue;
-        if (fastForward_ && fastForwardSpins(batch, t)) continue;
+        if (fastForward_ && fastForward(batch, t)) continue;
         timers_.runBatch(batch, Dispatch{this});
     }
     if (!closed_ && t > now()) timers_.runDue(t, Dispatch{this}); // nothing is due: moves the clock
 }
 
 // A polling stage due alone whose stop condition does not hold would tick every millisecond
-// and change nothing until another timer ticks: it waits for that tick instead. Re-armed now,
-// it comes after the timers due then, just as its tick of the millisecond before would have
-// put it.
+// and change nothing until a timer that moves the reels or the chain ticks (the lights and the
+// parade never touch what it looks at): it waits for that tick instead, and then ticks after
+// the timers due then, just as its tick of the millisecond before would have put it.
 bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
     if (batch.size != 1) return false;
     static constexpr std::uint64_t polls = [] {
@@ -45,9 +50,10 @@ bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
     }();
     const TimerId poll = timerAt(batch.timers[0]);
     if ((TimerService::bit(poll) & polls) == 0) return false;
-    const Ms other = timers_.nextDueExcept(poll);
-    if (other <= batch.due + 1 || other == kNever || stopConditionHolds(poll)) return false;
-    timers_.postpone(poll, other);
+    const Ms wake = timers_.nextDueAmong(~(TimerService::bit(poll) | kLights));
+    if (wake <= batch.due + 1 || wake == kNever || stopConditionHolds(poll)) return false;
+    timers_.postpone(poll, wake);
+    postponedPoll_ = poll;
     return true;
 }
 

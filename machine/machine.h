@@ -57,11 +57,11 @@ class Machine {
     // whose stop condition does not hold wait for the next tick of another timer instead of
     // ticking every millisecond, placed after the timers due then as its own tick would be.
     void setSkipIdlePolls(bool skip) { skipIdlePolls_ = skip; }
-    // Between two moments that matter, the reels' spin steps only move the symbols on: with
-    // this on, advanceTo makes a run of them at once, up to the next tick of any other timer
-    // (or up to t), and the machine ends exactly where the steps one by one would leave it.
-    // The slow reach spin, which pulses the centre reel, steps one by one. An observer is told
-    // such a run once, as the tick of the reel's last step.
+    // Between two moments that matter, the reels' spin steps only move the symbols on and the
+    // lights only blink: with this on, advanceTo makes such runs at once, up to the next tick
+    // of any other timer (or up to t), and the machine ends exactly where the ticks one by one
+    // would leave it. The slow reach spin, which pulses the centre reel, and the parade tick
+    // one by one. An observer is told a run once, as the timer's last tick in it.
     void setFastForward(bool on) { fastForward_ = on; }
     bool fastForward() const { return fastForward_; }
     bool skipIdlePolls() const { return skipIdlePolls_; }
@@ -113,7 +113,9 @@ class Machine {
     void nearMissOffsetDraw();
     void missTargetDraw();
     bool skipIdlePoll(const TimerService::Batch& batch);
-    bool fastForwardSpins(const TimerService::Batch& batch, Ms t);
+    std::uint64_t freeRunning() const;
+    bool fastForward(const TimerService::Batch& batch, Ms t);
+    void runAtOnce(TimerId id, std::int64_t ticks);
     void on(TimerId id) { timers_.enable(id); }
     void off(TimerId id) { timers_.disable(id); }
 
@@ -124,6 +126,12 @@ class Machine {
     void Timer3() { spinStep(2, form_.roll2); }
     void spinStep(int reelIndex, std::int32_t& roll);
     void spinSteps(int reelIndex, std::int64_t steps);
+    // Runs of light ticks at once.
+    void ttaiRun(std::int64_t ticks);
+    void ttai2Run(std::int64_t ticks);
+    void spRun(std::int64_t ticks);
+    void hitiv2Run(std::int64_t ticks);
+    void tkakuRun(std::int64_t ticks);
     void Timer22();
     void Timer4();
     void Timer5();
@@ -178,6 +186,7 @@ class Machine {
     bool closed_ = false;
     bool skipIdlePolls_ = false;
     bool fastForward_ = false;
+    TimerId postponedPoll_ = TimerId::Timer8; // Timer8: none
 };
 
 } // namespace marovel

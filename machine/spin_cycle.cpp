@@ -3,8 +3,6 @@
 #include "machine.h"
 #include "numbers.h"
 
-#include <algorithm>
-
 namespace marovel {
 
 void Machine::Timer8() {
@@ -52,22 +50,6 @@ void Machine::spinSteps(int k, std::int64_t steps) {
     form_.ind[static_cast<std::size_t>(k)] = symbolText(s);
     showSymbol(k, s);
     roll = static_cast<std::int32_t>(roll + steps);
-}
-
-// Spin steps are all that falls due before the next tick of any other timer (or before t):
-// they are made at once. The reels step on their own, so the runs of the three do not meet.
-bool Machine::fastForwardSpins(const TimerService::Batch& batch, Ms t) {
-    using T = TimerId;
-    std::uint64_t spins = TimerService::bit(T::Timer1) | TimerService::bit(T::Timer3);
-    if (timers_.interval(T::Timer2) != kSlowSpinInterval) spins |= TimerService::bit(T::Timer2);
-    if ((TimerService::bit(timerAt(batch.timers[0])) & spins) == 0) return false;
-    const Ms others = timers_.nextDueAmong(~spins);
-    const Ms last = others == kNever ? t : std::min(others - 1, t);
-    return timers_.runTicksAtOnce(spins, last, [this](TimerId id, std::int64_t steps) {
-        if (closed_) return;
-        spinSteps(id == T::Timer1 ? 0 : id == T::Timer2 ? 1 : 2, steps);
-        if (observer_) observer_->afterTick(id, *this);
-    });
 }
 
 // A reel stop: the register, the picture, the stop enlargement and the rotation counter all

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace marovel {
 
@@ -82,20 +83,24 @@ Ms TimerService::nextDueAmong(std::uint64_t timers) const {
 // Leaves `timers` in the order of their re-arming, which is the order of their last ticks.
 void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer& lastTick,
                                  PerTimer& ticks) {
-    const Ms step = interval_[timers[0]];
     if (tieOrder_ == TieOrder::ArmOrder) {
-        // With one interval, timers due together stay together and keep their order: the last
-        // ticks come in the order of (last tick, arm order).
+        // Timers whose last ticks fall together tick in the order of their arming: by the tick
+        // before (one with none in the run was armed before the run), then as they stood.
+        PerTimer before;
         for (int k = 0; k < n; ++k) {
             const std::size_t i = timers[k];
+            const Ms step = interval_[i];
             ticks[i] = (last - due_[i]) / step + 1;
             lastTick[i] = due_[i] + (ticks[i] - 1) * step;
+            before[i] = ticks[i] > 1 ? lastTick[i] - step : std::numeric_limits<Ms>::min();
         }
         std::sort(timers, timers + n, [&](std::uint8_t a, std::uint8_t b) {
-            return lastTick[a] != lastTick[b] ? lastTick[a] < lastTick[b] : key_[a] < key_[b];
+            if (lastTick[a] != lastTick[b]) return lastTick[a] < lastTick[b];
+            if (before[a] != before[b]) return before[a] < before[b];
+            return key_[a] < key_[b];
         });
         for (int k = 0; k < n; ++k)
-            arm(timers[k], lastTick[timers[k]] + step);
+            arm(timers[k], lastTick[timers[k]] + interval_[timers[k]]);
         return;
     }
     // Shuffled ties: every batch draws its order as it would one by one, so that the draws
@@ -116,7 +121,7 @@ void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer&
         orderTies(batch.data(), size);
         for (int k = 0; k < size; ++k) {
             const std::size_t i = batch[static_cast<std::size_t>(k)];
-            arm(i, due + step);
+            arm(i, due + interval_[i]);
             lastTick[i] = due;
             ++ticks[i];
         }

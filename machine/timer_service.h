@@ -69,11 +69,11 @@ class TimerService {
     // The earliest due time of the enabled timers among `timers`, or kNever.
     Ms nextDueAmong(std::uint64_t timers) const;
     // Runs at once every tick due up to `last` of the enabled timers among `timers`, provided
-    // that they share one interval and that one of them ticks more than once by then; returns
-    // false, having run nothing, otherwise. The caller promises that no other timer falls due
-    // by then and that these ticks do not touch each other or the timers. step(id, ticks)
-    // makes the ticks of one timer, in the order of their last ticks; the timers, the clock
-    // and the tie order's draws are left as the ticks one by one would leave them.
+    // that they make more than one batch by then; returns false, having run nothing,
+    // otherwise. The caller promises that no other timer falls due by then and that these
+    // ticks touch neither each other's state nor the timers. step(id, ticks) makes the ticks
+    // of one timer, in the order of their last ticks; the timers, the clock and the tie
+    // order's draws are left as the ticks one by one would leave them.
     template <class Steps> bool runTicksAtOnce(std::uint64_t timers, Ms last, Steps&& step);
 
     // One pass at time t (t >= now()): every timer due at or before t ticks once, earliest
@@ -154,15 +154,14 @@ template <class Steps>
 bool TimerService::runTicksAtOnce(std::uint64_t timers, Ms last, Steps&& step) {
     std::array<std::uint8_t, kTimerCount> order;
     int n = 0;
-    bool repeats = false;
+    bool batches = false; // more than one
     for (std::uint64_t m = timers & enabled_; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
         if (due_[i] > last) continue;
-        if (n > 0 && interval_[i] != interval_[order[0]]) return false;
-        repeats = repeats || last - due_[i] >= interval_[i];
+        batches = batches || last - due_[i] >= interval_[i] || (n > 0 && due_[i] != due_[order[0]]);
         order[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
     }
-    if (!repeats) return false;
+    if (!batches) return false;
     PerTimer lastTick, ticks;
     armAfterTicks(order.data(), n, last, lastTick, ticks);
     for (int k = 0; k < n; ++k) {

@@ -70,6 +70,16 @@ constexpr TimerId timerAt(std::size_t i) {
 std::string_view name(TimerId id);
 std::int32_t startInterval(TimerId id);
 
+// The lights and the parade: they touch neither the reels, the registers, the board nor any
+// timer, so nothing else reads what they do.
+inline constexpr std::uint64_t kLights = [] {
+    std::uint64_t bits = 0;
+    for (TimerId id : {TimerId::Ttai, TimerId::Ttai2, TimerId::Sp, TimerId::Hitiv2, TimerId::Tkaku,
+                       TimerId::Gungo})
+        bits |= std::uint64_t{1} << static_cast<unsigned>(id);
+    return bits;
+}();
+
 // Timer2's Interval during the slow reach spin, whose steps pulse the centre reel.
 inline constexpr std::int32_t kSlowSpinInterval = 500;
 

@@ -226,24 +226,69 @@ TEST(TimerService, ticksRunAtOnceLeaveTheTimersAsTicksOneByOne) {
               (std::vector<TimerId>{TimerId::Timer1, TimerId::Ttai2}));
 }
 
-TEST(TimerService, ticksRunAtOnceOnlyForOneIntervalAndMoreThanOneTickEach) {
+TEST(TimerService, ticksRunAtOnceOnlyWhenTheyMakeMoreThanOneBatch) {
     TimerService s;
     s.enable(TimerId::Timer1); // 30
-    s.enable(TimerId::Gungo);  // 10
-    const auto both = TimerService::bit(TimerId::Timer1) | TimerService::bit(TimerId::Gungo);
+    s.enable(TimerId::Timer3); // 30
+    const auto spins = TimerService::bit(TimerId::Timer1) | TimerService::bit(TimerId::Timer3);
     const auto never = [](TimerId, std::int64_t) { FAIL() << "nothing may run"; };
-    EXPECT_FALSE(s.runTicksAtOnce(both, 100, never)) << "two intervals";
-    EXPECT_FALSE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 59, never)) << "one tick";
-    EXPECT_FALSE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 29, never)) << "none due";
+    EXPECT_FALSE(s.runTicksAtOnce(spins, 59, never)) << "one batch";
+    EXPECT_FALSE(s.runTicksAtOnce(spins, 29, never)) << "none due";
     EXPECT_EQ(s.dueAt(TimerId::Timer1), 30);
-    EXPECT_EQ(s.dueAt(TimerId::Gungo), 10);
     EXPECT_EQ(s.now(), 0);
-    s.disable(TimerId::Gungo);
     std::int64_t ticks = 0;
     EXPECT_TRUE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 60,
                                  [&](TimerId, std::int64_t n) { ticks = n; }));
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(s.dueAt(TimerId::Timer1), 90);
+    EXPECT_EQ(s.dueAt(TimerId::Timer3), 30) << "left out";
+}
+
+// Timers of different intervals whose last ticks fall together: ticked one by one they
+// tick in the order of the ticks before, and so are they re-armed.
+TEST(TimerService, ticksOfSeveralIntervalsRunAtOnceLeaveTheTimersAsTicksOneByOne) {
+    for (TieOrder order : {TieOrder::ArmOrder, TieOrder::Random}) {
+        TimerService once, stepwise;
+        std::uint64_t mask = 0;
+        for (TimerService* s : {&once, &stepwise}) {
+            s->setTieOrder(order, 7);
+            s->enable(TimerId::Gungo); // 10, 20, ... 300
+            s->enable(TimerId::Ttai2); // 100, 200, 300: armed after Gungo, yet first at 300
+            s->enable(TimerId::Sp);    // 70, 140, 210, 280
+            s->advanceTo(5, [](TimerId) {});
+            s->enable(TimerId::Timer1); // 35, 65, ... 275
+            s->enable(TimerId::Tkaku);  // 1005
+        }
+        for (TimerId id : {TimerId::Ttai2, TimerId::Sp, TimerId::Gungo, TimerId::Timer1})
+            mask |= TimerService::bit(id);
+        std::vector<TimerId> told;
+        std::map<TimerId, std::int64_t> ticks;
+        ASSERT_TRUE(once.runTicksAtOnce(mask, 300, [&](TimerId id, std::int64_t n) {
+            told.push_back(id);
+            ticks[id] = n;
+        }));
+        std::map<TimerId, std::int64_t> counted;
+        std::vector<TimerId> lastOrder; // ticks at 300 and their order there
+        stepwise.advanceTo(300, [&](TimerId id) {
+            ++counted[id];
+            if (stepwise.now() == 300) lastOrder.push_back(id);
+        });
+        once.advanceTo(300, [](TimerId) { FAIL() << "nothing is due"; });
+        EXPECT_EQ(ticks, counted);
+        EXPECT_EQ(std::vector<TimerId>(told.end() - 2, told.end()), lastOrder)
+            << "Ttai2 and Gungo tick last, at 300, in the same order";
+        if (order == TieOrder::ArmOrder) {
+            EXPECT_EQ(lastOrder, (std::vector<TimerId>{TimerId::Ttai2, TimerId::Gungo}));
+        }
+        for (std::size_t i = 0; i < kTimerCount; ++i)
+            EXPECT_EQ(once.dueAt(timerAt(i)), stepwise.dueAt(timerAt(i))) << name(timerAt(i));
+        EXPECT_EQ(once.now(), stepwise.now());
+        // The next thousand milliseconds tie alike, and the shuffles draw alike.
+        std::vector<TimerId> a, b;
+        once.advanceTo(1300, [&](TimerId id) { a.push_back(id); });
+        stepwise.advanceTo(1300, [&](TimerId id) { b.push_back(id); });
+        EXPECT_EQ(a, b);
+    }
 }
 
 } // namespace
