@@ -29,6 +29,8 @@ void DrawFailure::failed(std::exception_ptr failure) {
                                             std::to_string(games)),
                      true);
     } catch (const std::exception& e) {
+        // The machine stands where the draw failed, and is shown there.
+        window_.reconcile();
         const QString message = QString::fromStdString(e.what());
         window_.controls().setNotice(message + QLatin1Char('\n') +
                                      tr("The draw script does not fit this machine: nothing "

@@ -21,6 +21,7 @@ std::optional<GameRecord> nextGame(const Machine& machine, PrefetchSource& draws
     copy.form() = machine.form();
     copy.timers() = machine.timers();
     copy.setSkipIdlePolls(true);
+    copy.setFastForward(true);
     LastGame sink;
     GameRecorder recorder(0, sink);
     copy.setObserver(&recorder);

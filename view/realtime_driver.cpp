@@ -9,6 +9,9 @@ namespace {
 // At Max, the machine plays in slices of this many frames (then the window paints once and
 // serves input): fewer paints leave more of the CPU to play, and input still acts within 50 ms.
 constexpr double kMaxSliceFrames = 2;
+// At Max, what is shown is brought up to date this often: a picture of the machine at Max is a
+// blur anyway, and every paint takes time from play.
+constexpr qint64 kMaxShowEveryNs = 100'000'000;
 
 } // namespace
 
@@ -45,17 +48,28 @@ void RealTimeDriver::setSpeed(Speed speed) {
     rearm();
 }
 
+void RealTimeDriver::show() {
+    lastShown_ = clock_();
+    emit pumped();
+}
+
 void RealTimeDriver::takeSpeed(Speed speed) {
+    // What the machine played at Max since it was last shown is shown now.
+    if (speed_ == Speed::Max && speed != Speed::Max) show();
     speed_ = speed;
     // Polls that cannot succeed before another tick change nothing: in machine time they
     // wait for that tick.
     machine_.setSkipIdlePolls(speed != Speed::X1);
+    // Spin steps between moments that matter are made at once, as the simulator makes them;
+    // the machine ends where the steps one by one would leave it.
+    machine_.setFastForward(speed != Speed::X1);
     rebase();
 }
 
 void RealTimeDriver::setPaused(bool paused) {
     if (paused == paused_) return;
     if (paused && live() && speed_ != Speed::Max) catchUp();
+    if (paused && speed_ == Speed::Max) show();
     paused_ = paused;
     rebase();
     rearm();
@@ -125,7 +139,7 @@ void RealTimeDriver::onTimeout() {
         const auto slice = static_cast<qint64>(frameMs_ * kMaxSliceFrames * 1e6);
         const qint64 until = max ? now + slice : std::numeric_limits<qint64>::max();
         if (!guarded([&] { runFast(target, until); })) return;
-        emit pumped();
+        if (!max || clock_() - lastShown_ >= kMaxShowEveryNs) show();
     }
     rearm();
 }

@@ -9,8 +9,9 @@
 // At every other speed the machine runs in machine time, as the simulator runs it: every tick at
 // its own due time, in order, none dropped or merged, so a seeded run takes exactly the
 // simulator's course. The driver wakes once a frame, moves machine time `factor` times as far as
-// the clock moved (at `Max`: as far as a slice of the frame allows), and tells its watchers once,
-// so painting never runs faster than the screen and clicks and keys are served between slices.
+// the clock moved, and tells its watchers once, so painting never runs faster than the screen.
+// At `Max` it plays in slices of two frames with clicks and keys served between them, and tells
+// its watchers ten times a second.
 //
 // Paused, machine time stands still.
 
@@ -81,6 +82,8 @@ class RealTimeDriver : public QObject {
     // Machine time and clock start counting together from here.
     void rebase();
     void takeSpeed(Speed speed);
+    // Tells the watchers (a repaint of what changed).
+    void show();
     // Machine time up to `target`, each tick at its due time, stopping at the clock reading
     // `until`, at a change of speed, or when the machine is stopped.
     void runFast(Ms target, qint64 until);
@@ -94,6 +97,7 @@ class RealTimeDriver : public QObject {
     qint64 clockOrigin_ = 0; // clock reading at the last start, resume or change of speed
     int armedDelay_ = -1;
     int frameMs_ = 16;
+    qint64 lastShown_ = 0; // clock reading when the watchers were last told
     bool running_ = false;
     bool paused_ = false;
     Speed speed_ = Speed::X1;
