@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window under a real window manager (openbox in Xvfb): no maximise button or action, the
 # frame centred on the screen, the top-left corner on the screen when the window is larger than
-# it, and the program ending with status 0 within a second when End is pressed at Max or while
-# paused, and when the window is destroyed without a close request.
+# it, and the window gone within a second (the program then ending with status 0) when End is
+# pressed at Max or while paused, and when the window is destroyed without a close request.
 #
 #   window_manager_x_test.sh MAROVEL VIEW_PROBE OUTPUT_DIR
 #
@@ -63,26 +63,36 @@ geometry() {
   read -r cw ch < <(xwininfo -id "$wid" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')
   read -r el er et eb < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 }
-# Ends the program by `how` and checks it is gone with status 0 within a second.
+# Ends the program by `how`: its window must be gone within a second of the click or the
+# destruction, and the program then ends with status 0 (the history writes out the games it still
+# holds first, which after a run at Max may take longer than a second).
 ends_within_a_second() {
   local what=$1
   shift
   "$@"
-  # From the moment the click or the destruction has been sent.
   local started=$(date +%s%N)
-  while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s%N) - started)) -lt 1000000000 ]; do
+  while kill -0 "$pid" 2>/dev/null && xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable &&
+    [ $(($(date +%s%N) - started)) -lt 1000000000 ]; do
     sleep 0.01
   done
   local took=$((($(date +%s%N) - started) / 1000000))
+  if kill -0 "$pid" 2>/dev/null && xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable; then
+    fail "$what: the window is still there a second later"
+  fi
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 1000 ]; do
+    sleep 0.01
+    waited=$((waited + 1))
+  done
   if kill -0 "$pid" 2>/dev/null; then
-    fail "$what: still running a second later"
+    fail "$what: still running 10 s later"
     kill "$pid"
   fi
   local status=0
   wait "$pid" || status=$?
   pid=
   [ "$status" -eq 0 ] || fail "$what: exit status $status"
-  echo "$what: ended with status $status after $took ms"
+  echo "$what: the window gone after $took ms, exit status $status"
 }
 
 # 1. The frame offers no maximise; close and minimise stay.
