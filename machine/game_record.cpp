@@ -11,31 +11,66 @@ void appendInt(std::string& out, std::int64_t v) {
     out.append(buf, end);
 }
 
-void appendField(std::string& out, std::string_view key, std::int64_t v) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-    appendInt(out, v);
-}
+// One JSON object: each field after the first gets its comma.
+class JsonFields {
+  public:
+    explicit JsonFields(std::string& out) : out_(out) {}
 
-void appendNameOrNull(std::string& out, std::string_view key, std::string_view name) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-    if (name.empty()) {
-        out += "null";
-    } else {
-        out += '"';
-        out += name;
-        out += '"';
+    void number(std::string_view key, std::int64_t v) {
+        this->key(key);
+        appendInt(out_, v);
     }
-}
+    void boolean(std::string_view key, bool v) {
+        this->key(key);
+        out_ += v ? "true" : "false";
+    }
+    void name(std::string_view key, std::string_view name) {
+        this->key(key);
+        if (name.empty()) {
+            out_ += "null";
+        } else {
+            out_ += '"';
+            out_ += name;
+            out_ += '"';
+        }
+    }
+    void optionalNumber(std::string_view key, std::int64_t v) {
+        if (v < 0) {
+            this->key(key);
+            out_ += "null";
+        } else {
+            number(key, v);
+        }
+    }
+    void numbers(std::string_view key, const std::array<int, 3>& values) {
+        this->key(key);
+        out_ += '[';
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (k > 0) out_ += ',';
+            appendInt(out_, values[k]);
+        }
+        out_ += ']';
+    }
+    template <class Fields> void group(std::string_view key, Fields fields) {
+        this->key(key);
+        out_ += '{';
+        first_ = true;
+        fields();
+        out_ += '}';
+    }
 
-void appendBool(std::string& out, std::string_view key, bool v) {
-    out += ",\"";
-    out += key;
-    out += v ? "\":true" : "\":false";
-}
+  private:
+    void key(std::string_view key) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += key;
+        out_ += "\":";
+    }
+
+    std::string& out_;
+    bool first_ = true;
+};
 
 } // namespace
 
@@ -65,43 +100,10 @@ std::string_view jackpotName(JackpotKind jackpot) {
 // Written by hand rather than through a JSON library: a trace of a million games is a million
 // lines, and the fields and their order are fixed.
 void appendTraceLine(std::string& out, const GameRecord& g) {
-    out += "{\"machine\":";
-    appendInt(out, g.machine);
-    appendField(out, "game", g.game);
-    appendField(out, "start_ms", g.startMs);
-    appendField(out, "end_ms", g.endMs);
-    appendBool(out, "kakuhen", g.kakuhen);
-    appendField(out, "left", g.left);
-    appendField(out, "right", g.right);
-    out += ",\"reels\":[";
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (k > 0) out += ',';
-        appendInt(out, g.reels[k]);
-    }
-    out += ']';
-    appendNameOrNull(out, "reach", reachName(g.reach));
-    appendBool(out, "notice", g.notice);
-    appendNameOrNull(out, "jackpot", jackpotName(g.jackpot));
-    out += ",\"relottery_symbol\":";
-    if (g.relotterySymbol < 0)
-        out += "null";
-    else
-        appendInt(out, g.relotterySymbol);
-    const Board& b = g.board;
-    out += ",\"board\":{\"points\":";
-    appendInt(out, b.points);
-    appendField(out, "games", b.games);
-    appendField(out, "dry_spell", b.drySpell);
-    appendField(out, "kakuhen_jackpots", b.kakuhenJackpots);
-    appendField(out, "relotteries", b.relotteries);
-    appendField(out, "normal_jackpots", b.normalJackpots);
-    appendField(out, "normal_hits", b.normalHits);
-    appendField(out, "normal_misses", b.normalMisses);
-    appendField(out, "super_hits", b.superHits);
-    appendField(out, "super_misses", b.superMisses);
-    appendField(out, "notice_hits", b.noticeHits);
-    appendField(out, "notice_misses", b.noticeMisses);
-    out += "}}\n";
+    out += '{';
+    JsonFields fields(out);
+    visitTraceFields(g, fields);
+    out += "}\n";
 }
 
 } // namespace marovel

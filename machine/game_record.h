@@ -49,6 +49,41 @@ struct GameRecord {
 std::string_view reachName(ReachAction reach);     // "normal_hit" ...; "" for none
 std::string_view jackpotName(JackpotKind jackpot); // "kakuhen" ...; "" for none
 
+// The fields of a trace line in their fixed order, told to a visitor with
+//   number(key, int64), boolean(key, bool), name(key, text or "" for none),
+//   optionalNumber(key, value or -1 for none), numbers(key, the three reels),
+//   group(key, [&] { the group's fields }).
+// Every trace format writes these and only these.
+template <class Visitor> void visitTraceFields(const GameRecord& g, Visitor& v) {
+    v.number("machine", g.machine);
+    v.number("game", g.game);
+    v.number("start_ms", g.startMs);
+    v.number("end_ms", g.endMs);
+    v.boolean("kakuhen", g.kakuhen);
+    v.number("left", g.left);
+    v.number("right", g.right);
+    v.numbers("reels", g.reels);
+    v.name("reach", reachName(g.reach));
+    v.boolean("notice", g.notice);
+    v.name("jackpot", jackpotName(g.jackpot));
+    v.optionalNumber("relottery_symbol", g.relotterySymbol);
+    const Board& b = g.board;
+    v.group("board", [&] {
+        v.number("points", b.points);
+        v.number("games", b.games);
+        v.number("dry_spell", b.drySpell);
+        v.number("kakuhen_jackpots", b.kakuhenJackpots);
+        v.number("relotteries", b.relotteries);
+        v.number("normal_jackpots", b.normalJackpots);
+        v.number("normal_hits", b.normalHits);
+        v.number("normal_misses", b.normalMisses);
+        v.number("super_hits", b.superHits);
+        v.number("super_misses", b.superMisses);
+        v.number("notice_hits", b.noticeHits);
+        v.number("notice_misses", b.noticeMisses);
+    });
+}
+
 // Appends the record as one line of JSON, fields in their fixed order, with its newline.
 void appendTraceLine(std::string& out, const GameRecord& game);
 

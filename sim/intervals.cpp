@@ -1,6 +1,8 @@
 #include "sim/intervals.h"
 
 #include <algorithm>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <limits>
 
@@ -24,7 +26,7 @@ Estimate wilsonEstimate(double y, double n) {
     const double p = y / n;
     const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
     const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
-    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half), n, 0, 0};
 }
 
 Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y,
@@ -50,7 +52,30 @@ Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y,
     const double n = static_cast<double>(used);
     const double se = std::sqrt(squares / (n - 1) * n) / sumX;
     const double half = studentT975(used - 1) * se;
-    return {r, r - half, r + half};
+    return {r, r - half, r + half, 0, se, used - 1};
+}
+
+double pValue(const Estimate& e, double theory) {
+    namespace bm = boost::math;
+    if (std::isnan(e.value) || std::isnan(theory)) return std::numeric_limits<double>::quiet_NaN();
+    double z = 0, spread = 0;
+    if (e.trials > 0) {
+        spread = std::sqrt(theory * (1 - theory) / e.trials);
+    } else if (e.df > 0) {
+        spread = e.se;
+    } else {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // A share whose theory is 0 or 1 is wrong at its first other outcome; batches that all agree
+    // tell nothing.
+    if (!(spread > 0)) {
+        if (e.trials > 0) return e.value == theory ? 1.0 : 0.0;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    z = std::abs(e.value - theory) / spread;
+    if (e.trials > 0) return 2 * bm::cdf(bm::complement(bm::normal_distribution<double>(), z));
+    return 2 * bm::cdf(bm::complement(
+                   bm::students_t_distribution<double>(static_cast<double>(e.df)), z));
 }
 
 } // namespace marovel::sim

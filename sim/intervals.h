@@ -10,7 +10,15 @@ namespace marovel::sim {
 
 struct Estimate {
     double value, low, high; // NaN where there is nothing to estimate from
+    // For a test of a theoretical value: a share's trials (Wilson), or a ratio's standard
+    // error and degrees of freedom (batch means).
+    double trials = 0, se = 0;
+    long df = 0;
 };
+
+// The two-sided p-value of the estimate against a theoretical value: the score test for a
+// share (the test whose inversion is Wilson's interval), Student's t for a ratio.
+double pValue(const Estimate& e, double theory);
 
 using TallyValue = std::function<double(const Tally&)>;
 

@@ -1,10 +1,14 @@
+#include "sim/output.h"
 #include "sim/progress.h"
 #include "sim/sim_main.h"
 
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    return marovel::sim::simMain(argc, argv, std::cout, std::cerr,
-                                 marovel::sim::stderrIsTerminal());
+    // Standard output through a stream that keeps the reason of a failed write (a full disk,
+    // a closed or broken pipe), so that the run can say it and end with status 1.
+    marovel::sim::FdStream out(STDOUT_FILENO);
+    return marovel::sim::simMain(argc, argv, out, std::cerr, marovel::sim::stderrIsTerminal());
 }

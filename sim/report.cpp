@@ -1,5 +1,7 @@
 #include "sim/report.h"
 
+#include "sim/excerpt.h"
+
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -42,8 +44,9 @@ std::string textReport(const Summary& s) {
     const RunInfo& r = s.run;
     std::string out = "marovel-sim: " + std::to_string(r.machines) +
                       (r.machines == 1 ? " machine, " : " machines, ");
+    const std::int64_t gamesEach = r.gamesEach.value_or(0);
     out += r.hoursEach ? printf1("%g", *r.hoursEach) + " hours of machine time"
-                       : std::to_string(r.gamesEach.value_or(0)) + " games";
+                       : std::to_string(gamesEach) + (gamesEach == 1 ? " game" : " games");
     if (r.machines > 1) out += " each";
     if (r.drawScript.empty()) {
         out += ", seed " + std::to_string(r.seed);
@@ -52,8 +55,19 @@ std::string textReport(const Summary& s) {
     } else {
         out += ", draws from " + r.drawScript;
     }
-    out += "\n" + std::to_string(r.games) + " games played in " + printf1("%.1f", r.machineHours) +
-           " machine-hours\n\n";
+    if (!r.shard.empty()) out += ", shard " + r.shard;
+    out += "\n" + std::to_string(r.games) + (r.games == 1 ? " game" : " games") + " played in " +
+           printf1("%.1f", r.machineHours) + " machine-hours\n";
+    if (!r.precisionTarget.empty()) {
+        const Figure* f = s.figure(r.precisionTarget);
+        const auto half = f ? relativeHalfWidth(*f) : std::nullopt;
+        out += (r.precise ? "Precise enough after " : "Not precise enough after ") +
+               std::to_string(r.games) + " games: the 95% interval of " + r.precisionTarget +
+               " has a half-width of " + (half ? printf1("%.4g%%", *half * 100) : "-") +
+               " of its theory (at most " + printf1("%.4g%%", r.precision * 100) + " asked" +
+               (r.precise ? ")" : "; the run reached --games first)") + ".\n";
+    }
+    out += "\n";
 
     const Theory& th = theory();
     const Figure* outside = nullptr;
@@ -93,11 +107,33 @@ std::string textReport(const Summary& s) {
             out += line + "\n";
         }
     }
+    out += "Goodness of fit (Pearson's chi-square against the rules)\n";
+    for (const FitTest& f : s.fits) {
+        std::string line = pad("  " + f.label, 46);
+        if (f.p)
+            line += pad("chi2 " + printf1("%.2f", f.chiSquare), 16) +
+                    pad("df " + std::to_string(f.df), 8) + "p = " + printf1("%.4g", *f.p);
+        else
+            line += "too few counts to test";
+        out += line + "\n";
+    }
     out += "\n" + std::to_string(s.withinCount) + " of " + std::to_string(s.checked) +
            " figures with a theory lie within their 95% intervals.\n"
            "Intervals: shares of independent trials by Wilson's score; means over games, which\n"
            "kakuhen mode links, by batch means over " +
            std::to_string(s.batches) + " batches of consecutive games.\n";
+    const Verdict& v = s.verdict;
+    const std::string over = " at the " + printf1("%g", v.level * 100) +
+                             "% level (Bonferroni over " + std::to_string(v.tests) +
+                             " tests and intervals)";
+    if (v.consistent()) {
+        out += "Verdict: consistent with the machine's rules" + over + ".\n";
+    } else {
+        out += "Verdict: NOT consistent with the machine's rules" + over + ": ";
+        for (std::size_t i = 0; i < v.failing.size(); ++i)
+            out += (i > 0 ? ", " : "") + v.failing[i];
+        out += ".\n";
+    }
     return out;
 }
 
@@ -108,13 +144,22 @@ std::string jsonReport(const Summary& s) {
     Json j;
     j["seed"] = r.drawScript.empty() ? Json(r.seed) : Json(nullptr);
     j["seed_chosen_at_random"] = r.seedChosen;
-    j["draw_script"] = r.drawScript.empty() ? Json(nullptr) : Json(r.drawScript);
+    j["draw_script"] = r.drawScript.empty() ? Json(nullptr) : Json(validUtf8(r.drawScript));
     j["machines"] = r.machines;
+    j["shard"] = r.shard.empty() ? Json(nullptr) : Json(r.shard);
     j["games_per_machine"] = r.gamesEach ? Json(*r.gamesEach) : Json(nullptr);
     j["hours_per_machine"] = r.hoursEach ? Json(*r.hoursEach) : Json(nullptr);
     j["session_games"] = r.sessionGames > 0 ? Json(r.sessionGames) : Json(nullptr);
     j["games"] = r.games;
     j["machine_hours"] = r.machineHours;
+    if (!r.precisionTarget.empty()) {
+        const Figure* f = s.figure(r.precisionTarget);
+        const auto half = f ? relativeHalfWidth(*f) : std::nullopt;
+        j["precision"] = {{"target", r.precisionTarget},
+                          {"asked", r.precision},
+                          {"reached", r.precise},
+                          {"half_width", half ? Json(*half) : Json(nullptr)}};
+    }
     const Theory& th = theory();
     j["label"] = {{"text", kClaimLabel},
                   {"claimed", {1 / kClaimOutside, 1 / kClaimInside}},
@@ -132,6 +177,8 @@ std::string jsonReport(const Summary& s) {
             fj["theory"] = f.theory ? Json{{"exact", f.theory->text}, {"value", f.theory->value}}
                                     : Json(nullptr);
             fj["within"] = f.within() ? Json(*f.within()) : Json(nullptr);
+            const auto p = f.pValue();
+            fj["p_value"] = p ? number(*p) : Json(nullptr);
             fj["note"] = f.note.empty() ? Json(nullptr) : Json(f.note);
             figures.push_back(std::move(fj));
         }
@@ -139,7 +186,21 @@ std::string jsonReport(const Summary& s) {
     }
     j["sections"] = std::move(sections);
     j["within"] = {{"figures", s.checked}, {"within", s.withinCount}, {"batches", s.batches}};
-    return j.dump(2) + "\n";
+    Json fits = Json::array();
+    for (const FitTest& f : s.fits)
+        fits.push_back({{"key", f.key},
+                        {"label", f.label},
+                        {"categories", f.categories},
+                        {"chi_square", f.p ? Json(f.chiSquare) : Json(nullptr)},
+                        {"df", f.p ? Json(f.df) : Json(nullptr)},
+                        {"p_value", f.p ? number(*f.p) : Json(nullptr)}});
+    j["goodness_of_fit"] = std::move(fits);
+    j["verdict"] = {{"consistent", s.verdict.consistent()},
+                    {"level", s.verdict.level},
+                    {"tests", s.verdict.tests},
+                    {"inconsistent", s.verdict.failing}};
+    // Names from outside (a script's path) may hold any bytes: shown, not refused.
+    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 } // namespace marovel::sim

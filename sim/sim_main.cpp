@@ -1,17 +1,24 @@
 #include "sim/sim_main.h"
 
 #include "sim/draw_script.h"
+#include "sim/excerpt.h"
 #include "sim/history_sink.h"
 #include "sim/options.h"
+#include "sim/output.h"
 #include "sim/progress.h"
 #include "sim/report.h"
+#include "sim/run_state.h"
 #include "sim/simulation.h"
 #include "sim/summary.h"
+#include "sim/trace_csv.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <sstream>
 #include <thread>
 
 namespace marovel::sim {
@@ -20,6 +27,15 @@ namespace {
 int badInput(std::ostream& err, const std::string& message) {
     err << "marovel-sim: " << message << "\n";
     return 2;
+}
+
+int failed(std::ostream& err, const std::string& message) {
+    err << "marovel-sim: " << message << "\n";
+    return 1;
+}
+
+std::string named(const std::string& path) {
+    return excerpt(path, 200);
 }
 
 std::int64_t wallNowMs() {
@@ -33,6 +49,111 @@ std::uint64_t randomSeed() {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
+// The files a run writes, opened before it starts (beside their targets, renamed in at the
+// end), so that a run refused for any reason leaves every file as it was.
+struct Outputs {
+    std::unique_ptr<OutputFile> trace, plot, state;
+
+    // Opens `path` as `what`; an error message for the user when it cannot be.
+    static std::string open(std::unique_ptr<OutputFile>& file, const std::string& path,
+                            const std::string& what) {
+        if (path.empty()) return {};
+        auto opened = OutputFile::open(path);
+        if (auto* message = std::get_if<std::string>(&opened))
+            return "cannot write the " + what + " to " + named(path) + ": " + *message;
+        file = std::move(std::get<std::unique_ptr<OutputFile>>(opened));
+        return {};
+    }
+};
+
+// Two outputs into one file, or an output over an input, are refused before anything runs.
+std::string clash(const std::vector<std::pair<std::string, std::string>>& outputs,
+                  const std::vector<std::pair<std::string, std::string>>& inputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (outputs[i].second.empty() || outputs[i].second == "-") continue;
+        for (const auto& [what, path] : inputs)
+            if (!path.empty() && sameFile(outputs[i].second, path))
+                return "the " + outputs[i].first + " " + named(outputs[i].second) +
+                       " would overwrite the " + what;
+        for (std::size_t k = i + 1; k < outputs.size(); ++k)
+            if (!outputs[k].second.empty() && sameFile(outputs[i].second, outputs[k].second))
+                return "the " + outputs[i].first + " and the " + outputs[k].first +
+                       " would be the same file " + named(outputs[i].second);
+    }
+    return {};
+}
+
+std::string plotSubtitle(const RunInfo& run) {
+    std::string subtitle = run.drawScript.empty() ? "seed " + std::to_string(run.seed)
+                                                  : "draws from " + run.drawScript;
+    subtitle +=
+        ", " + std::to_string(run.machines) + (run.machines == 1 ? " machine" : " machines");
+    if (run.machines > kMaxPlotted)
+        subtitle += " (the first " + std::to_string(kMaxPlotted) + " shown)";
+    return subtitle;
+}
+
+// The report on stdout, then the plot; a write that fails ends with status 1.
+int report(const Summary& summary, const std::vector<SlumpSeries>& plots, bool json,
+           OutputFile* plot, std::ostream& out, std::ostream& err) {
+    out << (json ? jsonReport(summary) : textReport(summary));
+    out.flush();
+    if (!out) return failed(err, "writing to standard output failed" + failureReason(out));
+    if (plot) plot->stream() << slumpSvg(plots, plotSubtitle(summary.run));
+    return 0;
+}
+
+int finish(std::unique_ptr<OutputFile>& file, const std::string& what, std::ostream& err) {
+    if (!file) return 0;
+    const std::string reason = file->finish();
+    if (!reason.empty())
+        return failed(err,
+                      "writing the " + what + " to " + named(file->path()) + " failed: " + reason);
+    return 0;
+}
+
+int commit(std::unique_ptr<OutputFile>& file, const std::string& what, std::ostream& err) {
+    if (!file) return 0;
+    const std::string reason = file->commit();
+    if (!reason.empty())
+        return failed(err,
+                      "writing the " + what + " to " + named(file->path()) + " failed: " + reason);
+    return 0;
+}
+
+int mergeMain(const Options& o, std::ostream& out, std::ostream& err) {
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const std::string& s : o.states)
+        inputs.emplace_back("state file " + named(s), s);
+    if (const std::string c = clash({{"plot", o.plot}}, inputs); !c.empty())
+        return badInput(err, c);
+    std::vector<StateFile> files;
+    for (const std::string& path : o.states) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in || in.bad()) return badInput(err, "cannot read the state file " + named(path));
+        auto state = parseState(text.str());
+        if (auto* message = std::get_if<std::string>(&state))
+            return badInput(err, named(path) + ": " + *message);
+        files.push_back({path, std::move(std::get<RunState>(state))});
+    }
+    auto merged = mergeStates(std::move(files));
+    if (auto* message = std::get_if<std::string>(&merged)) return badInput(err, *message);
+    const RunState& s = std::get<RunState>(merged);
+
+    Outputs outputs;
+    if (const auto e = Outputs::open(outputs.plot, o.plot, "plot"); !e.empty())
+        return badInput(err, e);
+    std::vector<SlumpSeries> plots(static_cast<std::size_t>(std::min(s.run.machines, kMaxPlotted)));
+    for (const auto& [machine, series] : s.plots)
+        plots[static_cast<std::size_t>(machine)] = series;
+    if (const int status =
+            report(summarize(s.stats, s.run), plots, o.json, outputs.plot.get(), out, err))
+        return status;
+    return commit(outputs.plot, "plot", err);
+}
+
 } // namespace
 
 int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -40,34 +161,47 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     const ParsedOptions parsed = parseOptions(argc, argv, out, err);
     if (parsed.exitCode) return *parsed.exitCode;
     const Options& o = parsed.options;
+    if (o.merge) return mergeMain(o, out, err);
 
-    // Every file is checked before the run starts.
+    Shard shard;
+    if (!o.shard.empty()) {
+        const auto s = o.shard == "auto" ? shardFromEnvironment(processEnvironment(), o.shards)
+                                         : parseShard(o.shard);
+        if (const auto* message = std::get_if<std::string>(&s)) return badInput(err, *message);
+        shard = std::get<Shard>(s);
+    }
+
+    // Every input and output is checked before any output is opened.
+    if (const std::string c = clash({{"trace", o.trace},
+                                     {"plot", o.plot},
+                                     {"state", o.state},
+                                     {"history", o.history}},
+                                    {{"draw script", o.drawScript}});
+        !c.empty())
+        return badInput(err, c);
     std::ifstream script;
     if (!o.drawScript.empty()) {
         script.open(o.drawScript);
-        if (!script) return badInput(err, "cannot read the draw script " + o.drawScript);
+        if (!script) return badInput(err, "cannot read the draw script " + named(o.drawScript));
         try {
             checkDrawScript(script);
         } catch (const ScriptLineMalformed& e) {
             return badInput(err, e.what());
         }
-        if (script.bad()) return badInput(err, "cannot read the draw script " + o.drawScript);
+        if (script.bad())
+            return badInput(err, "cannot read the draw script " + named(o.drawScript));
         script.clear();
         script.seekg(0);
     }
-    std::ofstream traceFile, plotFile;
-    std::ostream* trace = nullptr;
-    if (o.trace == "-") {
-        trace = &out;
-    } else if (!o.trace.empty()) {
-        traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
-        if (!traceFile) return badInput(err, "cannot write the trace to " + o.trace);
-        trace = &traceFile;
-    }
-    if (!o.plot.empty()) {
-        plotFile.open(o.plot, std::ios::binary | std::ios::trunc);
-        if (!plotFile) return badInput(err, "cannot write the plot to " + o.plot);
-    }
+    Outputs outputs;
+    for (const auto& [file, path, what] :
+         {std::tuple{&outputs.trace, o.trace == "-" ? std::string() : o.trace, "trace"},
+          std::tuple{&outputs.plot, o.plot, "plot"}, std::tuple{&outputs.state, o.state, "state"}})
+        if (const auto e = Outputs::open(*file, path, what); !e.empty()) return badInput(err, e);
+    std::ostream* trace = o.trace == "-"  ? &out
+                          : outputs.trace ? &outputs.trace->stream()
+                                          : nullptr;
+    const std::string traceName = o.trace == "-" ? "standard output" : named(o.trace);
 
     SimulationConfig config;
     config.seed = o.seed ? *o.seed : randomSeed();
@@ -82,19 +216,47 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         config.firstMachineGames = &*history;
     }
     config.machines = o.machines;
+    config.shard = shard;
     config.threads = o.threads > 0
                          ? o.threads
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (o.hours)
         config.limitMs = static_cast<Ms>(std::llround(*o.hours * 3'600'000.0));
-    else
+    else if (!o.precision || o.gamesGiven)
         config.games = o.games;
     config.sessionGames = o.session;
-    config.plot = !o.plot.empty();
+    config.plot = !o.plot.empty() || !o.state.empty();
     config.drawScript = o.drawScript.empty() ? nullptr : &script;
     config.trace = trace;
+    if (o.traceFormat == TraceFormat::Csv) {
+        config.traceLine = appendTraceCsvLine;
+        if (trace) *trace << traceCsvHeader();
+    }
+
+    RunInfo run;
+    run.seed = config.seed;
+    run.seedChosen = !o.seed.has_value();
+    run.machines = o.machines;
+    if (o.hours)
+        run.hoursEach = o.hours;
+    else
+        run.gamesEach = o.games;
+    run.drawScript = o.drawScript;
+    run.sessionGames = o.session;
+    if (shard.count > 1) run.shard = shard.str();
+    if (o.precision) {
+        run.precisionTarget = o.target;
+        run.precision = *o.precision;
+        config.precise = [&](const Statistics& stats) {
+            const Summary s = summarize(stats, run);
+            const Figure* f = s.figure(o.target);
+            const auto half = f ? relativeHalfWidth(*f) : std::nullopt;
+            return half && *half <= *o.precision;
+        };
+    }
+
     std::optional<ProgressBar> progress;
-    if (errIsTerminal) {
+    if (errIsTerminal && !o.precision) {
         progress.emplace(err, true, 0.0, o.hours ? "ms of machine time" : "games");
         config.progress = [&](double done, double total) {
             progress->setTotal(total);
@@ -108,53 +270,59 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         if (history) history->finish();
     } catch (const history::SqliteError& e) {
         if (progress) progress->finish();
-        err << "marovel-sim: writing the history to " << o.history << " failed: " << e.what()
-            << "\n";
-        return 1;
+        return failed(err, "writing the history to " + named(o.history) + " failed: " + e.what());
+    } catch (const TraceFailed& e) {
+        if (progress) progress->finish();
+        return failed(err, e.toOutput ? "writing the trace to " + traceName + " failed" +
+                                            failureReason(*trace)
+                                      : std::string(e.what()));
     } catch (const std::exception& e) {
         if (progress) progress->finish();
-        err << "marovel-sim: " << e.what() << "\n";
-        return 1;
+        return failed(err, e.what());
     }
     if (progress) progress->finish();
-    if (trace) trace->flush();
-    if (!result.scriptError.empty()) return badInput(err, result.scriptError);
+    if (trace) {
+        trace->flush();
+        if (!*trace)
+            return failed(err,
+                          "writing the trace to " + traceName + " failed" + failureReason(*trace));
+    }
+    if (!result.scriptError.empty()) {
+        // The games that ended before the script went wrong stay in the trace.
+        if (const int status = commit(outputs.trace, "trace", err)) return status;
+        return badInput(err, result.scriptError);
+    }
     if (!result.scriptRanOut.empty()) err << "marovel-sim: " << result.scriptRanOut << "\n";
 
-    RunInfo run;
-    run.seed = config.seed;
-    run.seedChosen = !o.seed.has_value();
-    run.machines = o.machines;
-    if (o.hours)
-        run.hoursEach = o.hours;
-    else
-        run.gamesEach = o.games;
-    run.drawScript = o.drawScript;
-    run.sessionGames = o.session;
+    if (o.precision) {
+        run.gamesEach = result.gamesEach;
+        run.precise = result.precise;
+    }
     run.games = result.games;
     run.machineHours = result.machineHours;
-    const Summary summary = summarize(result.stats, run);
-    out << (o.json ? jsonReport(summary) : textReport(summary));
-    out.flush();
-
-    if (plotFile.is_open()) {
-        std::string subtitle = run.drawScript.empty() ? "seed " + std::to_string(run.seed)
-                                                      : "draws from " + run.drawScript;
-        subtitle +=
-            ", " + std::to_string(o.machines) + (o.machines == 1 ? " machine" : " machines");
-        if (o.machines > kMaxPlotted)
-            subtitle += " (the first " + std::to_string(kMaxPlotted) + " shown)";
-        plotFile << slumpSvg(result.plots, subtitle);
-        plotFile.flush();
-        if (!plotFile) {
-            err << "marovel-sim: writing the plot to " << o.plot << " failed\n";
-            return 1;
-        }
+    if (outputs.state) {
+        RunState state;
+        state.run = run;
+        state.shard = shard;
+        state.machineMs = result.machineMs;
+        state.ticks = result.ticks;
+        state.stats = result.stats;
+        for (std::size_t m = 0; m < result.plots.size(); ++m)
+            if (shard.holds(static_cast<int>(m)))
+                state.plots.emplace(static_cast<int>(m), result.plots[m]);
+        outputs.state->stream() << stateJson(state);
     }
-    if (traceFile.is_open() && !traceFile) {
-        err << "marovel-sim: writing the trace to " << o.trace << " failed\n";
-        return 1;
-    }
+    if (const int status = report(summarize(result.stats, run), result.plots, o.json,
+                                  outputs.plot.get(), out, err))
+        return status;
+    // Every file written out first, then all renamed into place: none is replaced unless all
+    // could be written.
+    const std::array files{std::pair{&outputs.trace, "trace"}, std::pair{&outputs.plot, "plot"},
+                           std::pair{&outputs.state, "state"}};
+    for (auto& [file, what] : files)
+        if (const int status = finish(*file, what, err)) return status;
+    for (auto& [file, what] : files)
+        if (const int status = commit(*file, what, err)) return status;
     return 0;
 }
 

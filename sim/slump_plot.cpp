@@ -1,5 +1,7 @@
 #include "sim/slump_plot.h"
 
+#include "sim/excerpt.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +13,11 @@ SlumpSeries::SlumpSeries(std::size_t maxBuckets)
     : maxBuckets_(std::max<std::size_t>(maxBuckets, 2)) {
     buckets_.reserve(maxBuckets_);
 }
+
+SlumpSeries::SlumpSeries(std::size_t maxBuckets, std::int64_t gamesPerBucket,
+                         std::vector<Bucket> buckets)
+    : maxBuckets_(std::max<std::size_t>(maxBuckets, 2)), width_(gamesPerBucket),
+      buckets_(std::move(buckets)) {}
 
 void SlumpSeries::add(std::int64_t game, std::int64_t points, bool jackpot) {
     auto index = static_cast<std::size_t>((game - 1) / width_);
@@ -100,7 +107,7 @@ std::string slumpSvg(const std::vector<SlumpSeries>& machines, const std::string
         "<rect width=\"960\" height=\"540\" fill=\"white\"/>\n"
         "<text x=\"480\" y=\"22\" text-anchor=\"middle\" font-size=\"16\">Slump graph: "
         "points against games</text>\n";
-    svg += "<text x=\"480\" y=\"40\" text-anchor=\"middle\" fill=\"#555\">" + subtitle +
+    svg += "<text x=\"480\" y=\"40\" text-anchor=\"middle\" fill=\"#555\">" + xmlEscaped(subtitle) +
            "; dots mark jackpots</text>\n";
     // Grid and axes.
     for (double v = low; v <= high + yStep / 2; v += yStep) {

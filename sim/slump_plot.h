@@ -18,12 +18,15 @@ class SlumpSeries {
     };
 
     explicit SlumpSeries(std::size_t maxBuckets = 2048);
+    // A series as saved: its buckets of `gamesPerBucket` games each.
+    SlumpSeries(std::size_t maxBuckets, std::int64_t gamesPerBucket, std::vector<Bucket> buckets);
 
     // Games come in order, numbered from 1; points after the game, its payout included.
     void add(std::int64_t game, std::int64_t points, bool jackpot);
 
     const std::vector<Bucket>& buckets() const { return buckets_; }
     std::int64_t gamesPerBucket() const { return width_; }
+    std::size_t maxBuckets() const { return maxBuckets_; }
 
   private:
     void halve();

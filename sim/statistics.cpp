@@ -5,13 +5,12 @@
 namespace marovel::sim {
 namespace {
 
+void addInto(std::int64_t& a, std::int64_t b) {
+    a += b;
+}
 template <class T, std::size_t N> void addInto(std::array<T, N>& a, const std::array<T, N>& b) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if constexpr (std::is_integral_v<T>)
-            a[i] += b[i];
-        else
-            addInto(a[i], b[i]);
-    }
+    for (std::size_t i = 0; i < N; ++i)
+        addInto(a[i], b[i]);
 }
 
 constexpr Ms kNextGame = 1500; // the next game starts this long after a game ends
@@ -19,24 +18,7 @@ constexpr Ms kNextGame = 1500; // the next game starts this long after a game en
 } // namespace
 
 void Tally::add(const Tally& o) {
-    addInto(games, o.games);
-    addInto(reaches, o.reaches);
-    addInto(jackpots, o.jackpots);
-    addInto(cycleMs, o.cycleMs);
-    addInto(actions, o.actions);
-    addInto(kinds, o.kinds);
-    spells += o.spells;
-    points += o.points;
-    addInto(drySpells, o.drySpells);
-    addInto(drySpellGames, o.drySpellGames);
-    addInto(dryOutsideAtLeast, o.dryOutsideAtLeast);
-    addInto(dryInsideAtLeast, o.dryInsideAtLeast);
-    chains += o.chains;
-    chainJackpots += o.chainJackpots;
-    addInto(chainsOf, o.chainsOf);
-    sessions += o.sessions;
-    sessionPoints += o.sessionPoints;
-    sessionsAboveZero += o.sessionsAboveZero;
+    std::apply([&](auto... member) { (addInto(this->*member, o.*member), ...); }, fields());
 }
 
 int actionIndex(const GameRecord& g) {
@@ -84,6 +66,7 @@ void Statistics::add(const GameRecord& g, int segment) {
                          : g.jackpot == JackpotKind::Relottery ? 1
                                                                : 2;
         ++t.kinds[static_cast<std::size_t>(kind)];
+        if (g.left >= 0 && g.left < kSymbols) ++t.jackpotSymbols[static_cast<std::size_t>(g.left)];
 
         ++t.drySpells[m];
         t.drySpellGames[m] += sincePayout_;
@@ -123,6 +106,39 @@ void Statistics::add(const GameRecord& g, int segment) {
 void Statistics::merge(const Statistics& o, int firstBatch) {
     for (std::size_t i = 0; i < o.batches_.size(); ++i)
         batches_.at(static_cast<std::size_t>(firstBatch) + i).add(o.batches_[i]);
+    longestDrySpell_ = std::max(longestDrySpell_, o.longestDrySpell_);
+    longestStreak_ = std::max(longestStreak_, o.longestStreak_);
+    for (const auto& [points, count] : o.sessionOutcomes_)
+        sessionOutcomes_[points] += count;
+}
+
+Statistics::Statistics(std::vector<Tally> batches, std::int64_t sessionGames,
+                       std::int64_t longestDrySpell, std::int64_t longestStreak,
+                       std::map<std::int64_t, std::int64_t> sessionOutcomes)
+    : batches_(std::move(batches)), sessionGames_(sessionGames), longestDrySpell_(longestDrySpell),
+      longestStreak_(longestStreak), sessionOutcomes_(std::move(sessionOutcomes)) {}
+
+Statistics Statistics::takeNew() {
+    Statistics taken(std::move(batches_), sessionGames_, longestDrySpell_, longestStreak_,
+                     std::move(sessionOutcomes_));
+    batches_.assign(taken.batches_.size(), Tally{});
+    sessionOutcomes_.clear();
+    return taken;
+}
+
+void Statistics::append(const Statistics& o, std::size_t maxBatches) {
+    for (const Tally& t : o.batches_) {
+        if (batches_.size() >= std::max<std::size_t>(maxBatches, 2)) {
+            // Neighbours joined: batches stay runs of consecutive games of about equal size.
+            std::vector<Tally> joined;
+            for (std::size_t i = 0; i < batches_.size(); i += 2) {
+                joined.push_back(batches_[i]);
+                if (i + 1 < batches_.size()) joined.back().add(batches_[i + 1]);
+            }
+            batches_ = std::move(joined);
+        }
+        batches_.push_back(t);
+    }
     longestDrySpell_ = std::max(longestDrySpell_, o.longestDrySpell_);
     longestStreak_ = std::max(longestStreak_, o.longestStreak_);
     for (const auto& [points, count] : o.sessionOutcomes_)

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace marovel::sim {
@@ -32,10 +34,50 @@ struct Tally {
     std::int64_t chains = 0, chainJackpots = 0;
     std::array<std::int64_t, kStreakBuckets> chainsOf{};
     std::int64_t sessions = 0, sessionPoints = 0, sessionsAboveZero = 0;
+    std::array<std::int64_t, kSymbols> jackpotSymbols{}; // the symbol each jackpot landed on
+
+    // Every count, in a fixed order: what adding, saving and loading go through.
+    static constexpr auto fields() {
+        return std::tuple{&Tally::games,
+                          &Tally::reaches,
+                          &Tally::jackpots,
+                          &Tally::cycleMs,
+                          &Tally::actions,
+                          &Tally::kinds,
+                          &Tally::spells,
+                          &Tally::points,
+                          &Tally::drySpells,
+                          &Tally::drySpellGames,
+                          &Tally::dryOutsideAtLeast,
+                          &Tally::dryInsideAtLeast,
+                          &Tally::chains,
+                          &Tally::chainJackpots,
+                          &Tally::chainsOf,
+                          &Tally::sessions,
+                          &Tally::sessionPoints,
+                          &Tally::sessionsAboveZero,
+                          &Tally::jackpotSymbols};
+    }
+    // Calls f(count) for every count, in the order of fields().
+    template <class T, class F> static void forEachCount(T& tally, F&& f);
 
     void add(const Tally& other);
     std::int64_t allGames() const { return games[0] + games[1]; }
 };
+
+namespace detail {
+template <class T, class F> void eachCount(T& v, F& f) {
+    if constexpr (std::is_integral_v<std::remove_const_t<T>>)
+        f(v);
+    else
+        for (auto& e : v)
+            eachCount(e, f);
+}
+} // namespace detail
+
+template <class T, class F> void Tally::forEachCount(T& tally, F&& f) {
+    std::apply([&](auto... member) { (detail::eachCount(tally.*member, f), ...); }, fields());
+}
 
 class Statistics {
   public:
@@ -47,6 +89,16 @@ class Statistics {
     // Adds another machine's batches into this one's from `firstBatch` on, and takes in its
     // extremes and distributions. Sums of whole numbers: the order of merging changes nothing.
     void merge(const Statistics& other, int firstBatch);
+    // The batches, extremes and session outcomes gathered since the last call, which are
+    // cleared; the machine's course goes on.
+    Statistics takeNew();
+    // Adds batches at the end (a run of unknown length), two neighbours joined into one
+    // whenever there would be more than `maxBatches`.
+    void append(const Statistics& other, std::size_t maxBatches);
+
+    // A whole sum of machines, as saved and loaded.
+    Statistics(std::vector<Tally> batches, std::int64_t sessionGames, std::int64_t longestDrySpell,
+               std::int64_t longestStreak, std::map<std::int64_t, std::int64_t> sessionOutcomes);
 
     Tally total() const;
     const std::vector<Tally>& batches() const { return batches_; }

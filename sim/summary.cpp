@@ -2,6 +2,8 @@
 
 #include "sim/intervals.h"
 
+#include <algorithm>
+#include <boost/math/distributions/chi_squared.hpp>
 #include <cmath>
 #include <limits>
 
@@ -294,10 +296,138 @@ Section sessions(const Builder& b, const Theory& th, const Statistics& stats) {
     return s;
 }
 
+std::vector<double> counts(const auto& array) {
+    std::vector<double> v;
+    for (const std::int64_t c : array)
+        v.push_back(d(c));
+    return v;
+}
+
+std::vector<FitTest> fits(const Tally& t, const Theory& th) {
+    std::vector<FitTest> out;
+    for (int m = 0; m < kModes; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        std::vector<double> shares;
+        for (const Rational& r : th.mode[mi].action)
+            shares.push_back(r.toDouble());
+        out.push_back(pearson("reach_actions_" + modeKey(m), "reach actions, " + modeName(m),
+                              counts(t.actions[mi]), shares, false));
+    }
+    std::vector<double> kinds;
+    for (const Rational& r : th.kind)
+        kinds.push_back(r.toDouble());
+    out.push_back(pearson("jackpot_kinds", "jackpot kinds", counts(t.kinds), kinds, false));
+    out.push_back(pearson("jackpot_symbols", "symbol of the jackpot", counts(t.jackpotSymbols),
+                          std::vector<double>(kSymbols, 1.0 / kSymbols), false));
+    std::vector<double> chains;
+    for (int k = 1; k <= kStreakBuckets; ++k)
+        chains.push_back(
+            (k == kStreakBuckets ? th.streakAtLeast(k) : th.streakShare(k)).toDouble());
+    out.push_back(pearson("streaks", "jackpots per chain", counts(t.chainsOf), chains, true));
+    return out;
+}
+
+Verdict judge(const Summary& s) {
+    Verdict v;
+    std::vector<std::pair<std::string, double>> ps;
+    for (const FitTest& f : s.fits)
+        if (f.p) ps.emplace_back(f.key, *f.p);
+    for (const Section& sec : s.sections)
+        for (const Figure& f : sec.figures)
+            if (const auto p = f.pValue(); p && !std::isnan(*p)) ps.emplace_back(f.key, *p);
+    v.tests = static_cast<int>(ps.size());
+    for (const auto& [key, p] : ps)
+        if (p < v.level / v.tests) v.failing.push_back(key);
+    return v;
+}
+
 } // namespace
+
+FitTest pearson(std::string key, std::string label, const std::vector<double>& observed,
+                const std::vector<double>& shares, bool tail) {
+    FitTest f{std::move(key), std::move(label), 0, 0, 0, std::nullopt};
+    double n = 0;
+    for (const double o : observed)
+        n += o;
+    struct Cell {
+        double observed, expected;
+    };
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < observed.size(); ++i)
+        cells.push_back({observed[i], n * shares[i]});
+    constexpr double kLeast = 5;
+    if (tail) {
+        while (cells.size() > 1 && cells.back().expected < kLeast) {
+            const Cell last = cells.back();
+            cells.pop_back();
+            cells.back().observed += last.observed;
+            cells.back().expected += last.expected;
+        }
+    } else {
+        Cell pool{0, 0};
+        std::vector<Cell> kept;
+        bool pooled = false;
+        for (const Cell& c : cells) {
+            if (c.expected < kLeast) {
+                pool.observed += c.observed;
+                pool.expected += c.expected;
+                pooled = true;
+            } else {
+                kept.push_back(c);
+            }
+        }
+        if (pooled) {
+            if (pool.expected < kLeast && !kept.empty()) {
+                auto smallest = std::min_element(kept.begin(), kept.end(), [](auto& a, auto& b) {
+                    return a.expected < b.expected;
+                });
+                smallest->observed += pool.observed;
+                smallest->expected += pool.expected;
+            } else {
+                kept.push_back(pool);
+            }
+        }
+        cells = std::move(kept);
+    }
+    f.categories = static_cast<int>(cells.size());
+    if (cells.size() < 2 || cells.front().expected < kLeast) return f;
+    for (const Cell& c : cells)
+        f.chiSquare += (c.observed - c.expected) * (c.observed - c.expected) / c.expected;
+    f.df = f.categories - 1;
+    f.p = boost::math::cdf(
+        boost::math::complement(boost::math::chi_squared_distribution<double>(f.df), f.chiSquare));
+    return f;
+}
+
+const Figure* Summary::figure(const std::string& key) const {
+    for (const Section& sec : sections)
+        for (const Figure& f : sec.figures)
+            if (f.key == key) return &f;
+    return nullptr;
+}
+
+std::optional<double> relativeHalfWidth(const Figure& f) {
+    if (!f.interval || !f.theory || f.theory->value == 0) return std::nullopt;
+    return (f.interval->high - f.interval->low) / 2 / std::abs(f.theory->value);
+}
+
+std::vector<std::string> precisionTargets() {
+    std::vector<std::string> keys;
+    for (const Section& sec : summarize(Statistics(), RunInfo{}).sections)
+        for (const Figure& f : sec.figures)
+            if (f.theory && f.theory->value != 0 && f.key.find("longest") == std::string::npos &&
+                f.note != "observed only")
+                keys.push_back(f.key);
+    return keys;
+}
 
 Exact exact(const Rational& r) {
     return {r.toDouble(), r.str()};
+}
+
+std::optional<double> Figure::pValue() const {
+    if (!interval || !theory) return std::nullopt;
+    return sim::pValue(*interval, theory->value);
 }
 
 std::optional<bool> Figure::within() const {
@@ -308,7 +438,7 @@ std::optional<bool> Figure::within() const {
 Summary summarize(const Statistics& stats, const RunInfo& run) {
     const Theory& th = theory();
     const Builder b(stats);
-    Summary s{run, {}, 0, 0, 0};
+    Summary s{run, {}, 0, 0, 0, {}, {}};
     for (const Tally& t : stats.batches())
         if (t.allGames() > 0) ++s.batches;
     s.sections.push_back(perGame(b, th));
@@ -326,6 +456,8 @@ Summary summarize(const Statistics& stats, const RunInfo& run) {
                 ++s.checked;
                 if (*w) ++s.withinCount;
             }
+    s.fits = fits(b.total(), th);
+    s.verdict = judge(s);
     return s;
 }
 

@@ -33,6 +33,32 @@ struct Figure {
 
     // The theoretical value lies within the interval; nullopt when either is missing.
     std::optional<bool> within() const;
+    // The p-value of the observed value against the theory; nullopt when either is missing.
+    std::optional<double> pValue() const;
+};
+
+// Pearson's chi-square test of counts against the shares the rules give.
+struct FitTest {
+    std::string key, label;
+    int categories = 0; // after pooling, so that every expected count is at least 5
+    double chiSquare = 0;
+    int df = 0;
+    std::optional<double> p; // nullopt: too few counts to test
+};
+
+// The counts of `observed` against `shares` of their sum. Categories expected fewer than 5
+// times are pooled: with `tail`, each into the one before it from the end (a distribution's
+// tail); otherwise all into one, which joins the smallest other category if still below 5.
+FitTest pearson(std::string key, std::string label, const std::vector<double>& observed,
+                const std::vector<double>& shares, bool tail);
+
+// Whether the run is consistent with the rules: every test and every interval's p-value at
+// least `level` over their number (Bonferroni).
+struct Verdict {
+    double level = 0.01;
+    int tests = 0;
+    std::vector<std::string> failing; // keys of the figures and tests that are not consistent
+    bool consistent() const { return failing.empty(); }
 };
 
 struct Section {
@@ -49,8 +75,14 @@ struct RunInfo {
     std::optional<double> hoursEach;
     std::string drawScript; // empty: seeded draws
     std::int64_t sessionGames = 0;
+    std::string shard;       // "I/N" for one shard of a run, "" for the whole run
     std::int64_t games = 0;  // games ended, all machines
     double machineHours = 0; // all machines
+    // A run until precise: the figure, the half-width asked for (a share of its theory),
+    // and whether the run got there.
+    std::string precisionTarget;
+    double precision = 0;
+    bool precise = false;
 };
 
 struct Summary {
@@ -58,10 +90,21 @@ struct Summary {
     std::vector<Section> sections;
     int checked = 0, withinCount = 0; // figures with a theory and an interval, and those within
     int batches = 0;                  // the batches the intervals come from
+    std::vector<FitTest> fits;
+    Verdict verdict;
+
+    const Figure* figure(const std::string& key) const;
 };
 
 Exact exact(const Rational& r);
 
 Summary summarize(const Statistics& stats, const RunInfo& run);
+
+// The half-width of a figure's 95% interval as a share of its theory; nullopt when it has no
+// interval or no theory other than 0.
+std::optional<double> relativeHalfWidth(const Figure& f);
+
+// The figures that --precision can aim at: an interval and a theory other than 0.
+std::vector<std::string> precisionTargets();
 
 } // namespace marovel::sim

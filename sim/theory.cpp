@@ -43,7 +43,6 @@
 namespace marovel::sim {
 namespace {
 
-constexpr int kSymbols = 14;
 using Dist = std::array<Rational, kSymbols>; // over the 14 symbols
 
 constexpr bool isKakuhenSymbol(int s) {

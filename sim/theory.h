@@ -9,6 +9,9 @@
 
 namespace marovel::sim {
 
+// The reel symbols 0 to 13.
+inline constexpr int kSymbols = 14;
+
 // Kakuhen mode at a game's start.
 inline constexpr int kOutside = 0, kInside = 1, kModes = 2;
 

@@ -1,0 +1,46 @@
+#pragma once
+// Everything a run's report, JSON summary and slump graph are made from, saved as a versioned
+// JSON file (--state) so that the shards of a run, played anywhere, merge into exactly the
+// figures of the whole run.
+
+#include "sim/shard.h"
+#include "sim/slump_plot.h"
+#include "sim/statistics.h"
+#include "sim/summary.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace marovel::sim {
+
+inline constexpr int kStateVersion = 1;
+
+struct RunState {
+    RunInfo run; // as the run was asked for; games and machineHours: this shard's
+    Shard shard; // which machines were played
+    std::int64_t machineMs = 0;
+    std::uint64_t ticks = 0;
+    Statistics stats;
+    std::map<int, SlumpSeries> plots; // by machine, the first kMaxPlotted machines of the run
+};
+
+std::string stateJson(const RunState& state);
+// The state in `text`, or what is wrong with it.
+std::variant<RunState, std::string> parseState(const std::string& text);
+
+struct StateFile {
+    std::string path;
+    RunState state;
+};
+
+// The union of the shards of one run, or why they do not make one: different seeds, options
+// or versions, a shard given twice, a shard missing.
+std::variant<RunState, std::string> mergeStates(std::vector<StateFile> files);
+
+// The run's figures in the order of the report: hours from the sum of machine milliseconds.
+double machineHours(std::int64_t machineMs);
+
+} // namespace marovel::sim

@@ -1,0 +1,213 @@
+// A run in shards, each saving its state, merges into exactly the single run of all machines.
+#include "sim/run_state.h"
+#include "sim/shard.h"
+#include "sim_runner.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace marovel::sim::testing {
+namespace {
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// Runs `args` whole and in three shards, and merges the shards (given in another order).
+void expectShardsMergeToTheWholeRun(const std::vector<std::string>& args) {
+    ScratchDir dir;
+    std::vector<std::string> states;
+    for (int i = 1; i <= 3; ++i) {
+        states.push_back(dir.file("shard-" + std::to_string(i) + ".json"));
+        const SimRun shard =
+            runSim(with(args, {"--shard", std::to_string(i) + "/3", "--state", states.back()}));
+        ASSERT_EQ(shard.status, 0) << shard.err;
+        EXPECT_NE(shard.out.find(", shard " + std::to_string(i) + "/3"), std::string::npos);
+    }
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "text");
+        const std::string plot = dir.file(json ? "whole-j.svg" : "whole.svg");
+        const std::string mergedPlot = dir.file(json ? "merged-j.svg" : "merged.svg");
+        std::vector<std::string> extra{"--plot", plot};
+        if (json) extra.push_back("--json");
+        const SimRun whole = runSim(with(args, extra));
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        std::vector<std::string> merge{"merge",   states[2], states[0],
+                                       states[1], "--plot",  mergedPlot};
+        if (json) merge.push_back("--json");
+        const SimRun merged = runSim(merge);
+        ASSERT_EQ(merged.status, 0) << merged.err;
+        EXPECT_EQ(merged.out, whole.out);
+        EXPECT_EQ(ScratchDir::read(mergedPlot), ScratchDir::read(plot));
+        EXPECT_NE(ScratchDir::read(plot).find("<polyline"), std::string::npos);
+    }
+}
+
+TEST(Shards, threeShardsMergedEqualTheSingleRunByGames) {
+    expectShardsMergeToTheWholeRun(
+        {"--games", "700", "--machines", "5", "--seed", "31", "--session", "40", "--threads", "2"});
+}
+
+TEST(Shards, threeShardsMergedEqualTheSingleRunByHours) {
+    expectShardsMergeToTheWholeRun({"--hours", "0.6", "--machines", "4", "--seed", "32"});
+}
+
+TEST(Shards, aShardPlaysEveryNthMachineWithItsSeedInTheWholeRun) {
+    ScratchDir dir;
+    const std::string whole = dir.file("whole.jsonl"), second = dir.file("second.jsonl");
+    ASSERT_EQ(runSim({"--games", "15", "--machines", "5", "--seed", "4", "--trace", whole}).status,
+              0);
+    ASSERT_EQ(runSim({"--games", "15", "--machines", "5", "--seed", "4", "--shard", "2/2",
+                      "--trace", second})
+                  .status,
+              0);
+    std::string expected;
+    std::istringstream in(ScratchDir::read(whole));
+    for (std::string line; std::getline(in, line);) {
+        const int machine = nlohmann::json::parse(line)["machine"];
+        if (machine % 2 == 1) expected += line + "\n";
+    }
+    EXPECT_EQ(ScratchDir::read(second), expected) << "machines 1 and 3, as in the whole run";
+}
+
+TEST(Shards, mergeRefusesWhatIsNotOneWholeRunAndNamesWhy) {
+    ScratchDir dir;
+    const auto shard = [&](const std::string& name, std::vector<std::string> args) {
+        const std::string path = dir.file(name);
+        const SimRun run = runSim(with(args, {"--state", path}));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return path;
+    };
+    const std::vector<std::string> base{"--games", "50", "--machines", "3", "--seed", "6"};
+    const std::string a = shard("a.json", with(base, {"--shard", "1/3"}));
+    const std::string b = shard("b.json", with(base, {"--shard", "2/3"}));
+    const std::string c = shard("c.json", with(base, {"--shard", "3/3"}));
+    const std::string otherSeed =
+        shard("seed.json", {"--games", "50", "--machines", "3", "--seed", "7", "--shard", "3/3"});
+    const std::string otherGames =
+        shard("games.json", {"--games", "51", "--machines", "3", "--seed", "6", "--shard", "3/3"});
+    const std::string otherCount = shard("count.json", with(base, {"--shard", "2/2"}));
+    std::string text = ScratchDir::read(c);
+    const std::string oldVersion =
+        dir.write("old.json", text.replace(text.find("\"version\":1"), 11, "\"version\":0"));
+    const std::string garbage = dir.write("garbage.json", "{\"format\": 3");
+
+    struct Case {
+        std::vector<std::string> files;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{a, b}, "shard 3/3 is missing"},
+        {{a}, "2 shards are missing: 2/3, 3/3"},
+        {{a, b, c, b}, "shard 2/3 is given twice"},
+        {{a, b, otherSeed}, "(another seed)"},
+        {{a, b, otherGames}, "(other options or shard count)"},
+        {{a, b, c, otherCount}, "(other options or shard count)"},
+        {{a, b, oldVersion}, "a state file of version 0"},
+        {{a, b, garbage}, "not a marovel-sim state file"},
+        {{a, b, dir.file("none.json")}, "cannot read the state file"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.says);
+        std::vector<std::string> args{"merge"};
+        args.insert(args.end(), k.files.begin(), k.files.end());
+        const SimRun run = runSim(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(k.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_EQ(runSim({"merge", a, b, c}).status, 0);
+}
+
+TEST(Shards, shardOptionsAreCheckedBeforeTheRun) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--shard", "1/2"},                                 // no seed
+             {"--seed", "1", "--shard", "0/2"},                  // I counts from 1
+             {"--seed", "1", "--shard", "3/2"},                  // I above N
+             {"--seed", "1", "--shard", "1/0"},                  // no shards
+             {"--seed", "1", "--shard", "1-2"},                  // not I/N
+             {"--seed", "1", "--shard", "1/2", "--shards", "2"}, // --shards is for auto
+             {"--seed", "1", "--shards", "2"},
+         }) {
+        const SimRun run = runSim(args);
+        EXPECT_EQ(run.status, 2) << args[args.size() - 1];
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(Shards, autoTakesTheShardFromTheBatchEngine) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::optional<int> shards;
+        std::optional<Shard> expected; // nullopt: refused
+    };
+    const std::vector<Case> cases{
+        // Slurm: --array=0-3 and --array=1-4 both make 4 shards.
+        {{{"SLURM_ARRAY_TASK_ID", "0"},
+          {"SLURM_ARRAY_TASK_COUNT", "4"},
+          {"SLURM_ARRAY_TASK_MIN", "0"}},
+         std::nullopt,
+         Shard{0, 4}},
+        {{{"SLURM_ARRAY_TASK_ID", "4"},
+          {"SLURM_ARRAY_TASK_COUNT", "4"},
+          {"SLURM_ARRAY_TASK_MIN", "1"}},
+         std::nullopt,
+         Shard{3, 4}},
+        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}},
+         std::nullopt,
+         Shard{2, 3}},
+        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, 3, Shard{2, 3}},
+        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, 4, std::nullopt},
+        {{{"SLURM_ARRAY_TASK_ID", "5"},
+          {"SLURM_ARRAY_TASK_COUNT", "4"},
+          {"SLURM_ARRAY_TASK_MIN", "1"}},
+         std::nullopt,
+         std::nullopt}, // ids not contiguous from the minimum
+        {{{"SLURM_ARRAY_TASK_ID", "1"}}, std::nullopt, std::nullopt},
+        {{{"SLURM_ARRAY_TASK_ID", "x"}, {"SLURM_ARRAY_TASK_COUNT", "2"}},
+         std::nullopt,
+         std::nullopt},
+        // Kubernetes: the index counts from 0, N from --shards.
+        {{{"JOB_COMPLETION_INDEX", "0"}}, 8, Shard{0, 8}},
+        {{{"JOB_COMPLETION_INDEX", "7"}}, 8, Shard{7, 8}},
+        {{{"JOB_COMPLETION_INDEX", "8"}}, 8, std::nullopt},
+        {{{"JOB_COMPLETION_INDEX", "3"}}, std::nullopt, std::nullopt},
+        {{}, 4, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        std::string shown;
+        for (const auto& [name, value] : k.env)
+            shown += name + "=" + value + " ";
+        SCOPED_TRACE(shown);
+        const auto got = shardFromEnvironment(
+            [&](const std::string& name) -> std::optional<std::string> {
+                const auto it = k.env.find(name);
+                if (it == k.env.end()) return std::nullopt;
+                return it->second;
+            },
+            k.shards);
+        if (k.expected) {
+            ASSERT_TRUE(std::holds_alternative<Shard>(got)) << std::get<std::string>(got);
+            EXPECT_EQ(std::get<Shard>(got), *k.expected);
+        } else {
+            EXPECT_TRUE(std::holds_alternative<std::string>(got));
+        }
+    }
+}
+
+TEST(Shards, autoInTheProgramReadsTheEnvironment) {
+    ScratchDir dir;
+    ::setenv("JOB_COMPLETION_INDEX", "1", 1);
+    const SimRun run = runSim({"--games", "10", "--machines", "2", "--seed", "3", "--shard", "auto",
+                               "--shards", "2", "--state", dir.file("s.json")});
+    ::unsetenv("JOB_COMPLETION_INDEX");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto state = nlohmann::json::parse(ScratchDir::read(dir.file("s.json")));
+    EXPECT_EQ(state["shard"], nlohmann::json::array({2, 2}));
+    EXPECT_EQ(state["games"], 10);
+}
+
+} // namespace
+} // namespace marovel::sim::testing

@@ -1,0 +1,185 @@
+// The verdict: Pearson's chi-square tests against the rules, and whether a run is consistent
+// with them at the 1% level.
+#include "machine/game_recorder.h"
+#include "machine/machine.h"
+#include "machine/random_source.h"
+#include "sim/summary.h"
+#include "sim_runner.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace marovel::sim::testing {
+namespace {
+
+TEST(Verdict, pearsonsChiSquareAgainstCasesWorkedOutByHand) {
+    struct Case {
+        const char* what;
+        std::vector<double> observed, shares;
+        bool tail;
+        int categories;
+        double chiSquare, p; // with two degrees of freedom p = exp(-chi2 / 2)
+    };
+    const std::vector<Case> cases{
+        {"three equal shares",
+         {10, 20, 30},
+         {1. / 3, 1. / 3, 1. / 3},
+         false,
+         3,
+         10,
+         std::exp(-5.0)},
+        // Expected 50, 40, 6, 3, 1: the 1 joins the 3, which joins the 6: (15 against 10).
+        {"a tail pooled from the end",
+         {45, 40, 8, 5, 2},
+         {0.5, 0.4, 0.06, 0.03, 0.01},
+         true,
+         3,
+         0.5 + 2.5,
+         std::exp(-1.5)},
+        // Expected 30, 60, 4, 6: the 4 alone is too small and joins the smallest other, the 6.
+        {"small categories pooled",
+         {30, 62, 3, 5},
+         {0.3, 0.6, 0.04, 0.06},
+         false,
+         3,
+         4.0 / 60 + 4.0 / 10,
+         std::exp(-(4.0 / 60 + 4.0 / 10) / 2)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const FitTest f = pearson("k", "l", k.observed, k.shares, k.tail);
+        EXPECT_EQ(f.categories, k.categories);
+        EXPECT_NEAR(f.chiSquare, k.chiSquare, 1e-12);
+        EXPECT_EQ(f.df, 2);
+        ASSERT_TRUE(f.p.has_value());
+        EXPECT_NEAR(*f.p, k.p, 1e-12);
+    }
+    EXPECT_FALSE(pearson("k", "l", {1, 2}, {0.5, 0.5}, false).p) << "too few counts to test";
+}
+
+// Records every draw of a machine whose Draw(9) always says "hit": outside kakuhen mode every
+// reach becomes a jackpot.
+class AlwaysHit final : public RandomSource {
+  public:
+    explicit AlwaysHit(std::uint64_t seed) : fair_(seed) {}
+    std::int16_t draw(std::int16_t n) override {
+        const std::int16_t v = n == 9 ? 0 : fair_.draw(n);
+        script += std::to_string(n) + " " + std::to_string(v) + "\n";
+        return v;
+    }
+    std::string script;
+
+  private:
+    SeededSource fair_;
+};
+
+class CountGames final : public GameSink {
+  public:
+    void gameEnded(const GameRecord&) override { ++games; }
+    std::int64_t games = 0;
+};
+
+nlohmann::json summaryOf(const SimRun& run) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out);
+}
+
+TEST(Verdict, aRunFromABiasedDrawScriptIsJudgedInconsistent) {
+    AlwaysHit source(5);
+    Machine machine(source);
+    CountGames games;
+    GameRecorder recorder(0, games);
+    machine.setObserver(&recorder);
+    machine.clickStart();
+    for (Ms t = 1000; games.games < 1510; t += 1000)
+        machine.advanceTo(t);
+    ScratchDir dir;
+    const std::string script = dir.write("biased.txt", source.script);
+
+    const auto j = summaryOf(runSim({"--draw-script", script, "--games", "1500", "--json"}));
+    EXPECT_EQ(j["games"], 1500);
+    EXPECT_FALSE(j["verdict"]["consistent"]);
+    const auto failing = j["verdict"]["inconsistent"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(failing.begin(), failing.end(), "jackpot_rate_outside"), failing.end());
+    EXPECT_NE(std::find(failing.begin(), failing.end(), "reach_actions_outside"), failing.end());
+
+    const SimRun text = runSim({"--draw-script", script, "--games", "1500"});
+    EXPECT_NE(text.out.find("Verdict: NOT consistent with the machine's rules at the 1% level"),
+              std::string::npos);
+    EXPECT_NE(text.out.find("jackpot_rate_outside"), std::string::npos);
+}
+
+TEST(Verdict, aFairSeededRunIsJudgedConsistent) {
+    const auto j = summaryOf(runSim({"--games", "60000", "--seed", "20261213", "--json"}));
+    EXPECT_TRUE(j["verdict"]["consistent"]) << j["verdict"].dump();
+    EXPECT_EQ(j["verdict"]["level"], 0.01);
+    std::map<std::string, nlohmann::json> fits;
+    for (const auto& f : j["goodness_of_fit"])
+        fits[f["key"]] = f;
+    for (const char* key : {"reach_actions_outside", "reach_actions_inside", "jackpot_kinds",
+                            "jackpot_symbols", "streaks"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(fits.contains(key));
+        EXPECT_TRUE(fits[key]["p_value"].is_number());
+        EXPECT_GE(fits[key]["df"].get<int>(), 2);
+    }
+    EXPECT_EQ(fits["jackpot_symbols"]["categories"], 14);
+    // Every test and every figure with an interval and a theory counts in the correction.
+    int intervals = 0;
+    for (const auto& section : j["sections"])
+        for (const auto& f : section["figures"])
+            if (f["p_value"].is_number()) ++intervals;
+    EXPECT_EQ(j["verdict"]["tests"], intervals + 5);
+}
+
+TEST(Precision, theStoppingPointIsTheSameForOneTwoAndThreeThreads) {
+    std::string first;
+    for (const char* threads : {"1", "2", "3"}) {
+        const SimRun run =
+            runSim({"--precision", "0.03", "--target", "reach_rate_outside", "--machines", "3",
+                    "--seed", "77", "--threads", threads, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        if (first.empty()) first = run.out;
+        EXPECT_EQ(run.out, first) << threads << " threads";
+    }
+    const auto j = nlohmann::json::parse(first);
+    EXPECT_TRUE(j["precision"]["reached"]);
+    EXPECT_LE(j["precision"]["half_width"].get<double>(), 0.03);
+    EXPECT_EQ(j["games"].get<std::int64_t>() % (3 * 1000), 0) << "whole rounds";
+    EXPECT_EQ(j["games_per_machine"].get<std::int64_t>() * 3, j["games"].get<std::int64_t>());
+}
+
+TEST(Precision, theRunStopsAtTheFirstRoundThatIsPreciseEnough) {
+    // One round short of the stopping point, the interval was still too wide.
+    const auto stop =
+        nlohmann::json::parse(runSim({"--precision", "0.05", "--seed", "78", "--json"}).out);
+    const std::int64_t games = stop["games"];
+    ASSERT_GT(games, 1000);
+    const auto before =
+        nlohmann::json::parse(runSim({"--games", std::to_string(games - 1000), "--seed", "78",
+                                      "--precision", "0.05", "--json"})
+                                  .out);
+    EXPECT_FALSE(before["precision"]["reached"]) << "--games caps the run";
+    EXPECT_GT(before["precision"]["half_width"].get<double>(), 0.05);
+    EXPECT_EQ(before["games"], games - 1000);
+}
+
+TEST(Precision, optionsThatDoNotFitAreRefused) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--precision", "0"},
+             {"--precision", "nan"},
+             {"--precision", "2"},
+             {"--precision", "0.1", "--hours", "1"},
+             {"--precision", "0.1", "--trace", "-"},
+             {"--precision", "0.1", "--target", "no_such_figure"},
+             {"--precision", "0.1", "--target", "dry_spell_longest"},
+             {"--target", "reach_rate_outside"},
+         }) {
+        const SimRun run = runSim(args);
+        EXPECT_EQ(run.status, 2) << args[1];
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace
+} // namespace marovel::sim::testing
