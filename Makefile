@@ -1,7 +1,7 @@
 # The two commands that matter: `make run` opens the window, `make test` runs every test.
 # Both install what is missing first (scripts/setup.sh), then configure and build.
 
-.PHONY: all setup configure build run sim test test-asan bench assets package clean
+.PHONY: all setup configure build run sim test test-asan test-slurm bench assets package clean
 
 all: build
 
@@ -22,7 +22,13 @@ sim: build
 
 test: build
 	ctest --preset default
+	@$(MAKE) --no-print-directory test-slurm
 	@$(MAKE) --no-print-directory test-asan
+
+# A one-node Slurm on this computer runs marovel-sim in 4 shards and merges them (about 15 s;
+# needs root, skipped without it).
+test-slurm: build
+	scripts/slurm-test.sh build/bin/marovel-sim
 
 test-asan: setup
 	@cmake --preset asan >/dev/null

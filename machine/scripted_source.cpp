@@ -20,11 +20,33 @@ std::optional<int> readInt(std::string_view& rest) {
     return value;
 }
 
+// A line as a message shows it: its first 60 bytes, printable ones as they are and the others
+// as \xNN, and the length of a longer line; a line from outside may hold anything.
+std::string excerpt(const std::string& text) {
+    constexpr std::size_t kShown = 60;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    out += '"';
+    if (text.size() > kShown) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 } // namespace
 
 ScriptLineMalformed::ScriptLineMalformed(std::size_t lineNumber, const std::string& text)
     : std::runtime_error("draw script line " + std::to_string(lineNumber) +
-                         ": expected \"n v\" with 0 <= v < n, found \"" + text + "\""),
+                         ": expected \"n v\" with 0 <= v < n, found " + excerpt(text)),
       line(lineNumber) {}
 
 ScriptDrawMismatch::ScriptDrawMismatch(std::size_t lineNumber, int script, int asked)
@@ -61,8 +83,12 @@ std::optional<ScriptedDraw> ScriptedSource::next() {
         ++line_;
         return d;
     }
-    while (lines_ && std::getline(*lines_, text_))
+    while (lines_ && std::getline(*lines_, text_)) {
+        // A byte-order mark, as some editors write at the start of a text file, is no draw.
+        if (!streamStarted_ && text_.starts_with("\xEF\xBB\xBF")) text_.erase(0, 3);
+        streamStarted_ = true;
         if (const auto d = parseScriptLine(text_, ++line_)) return d;
+    }
     return std::nullopt;
 }
 

@@ -71,6 +71,7 @@ class ScriptedSource final : public RandomSource {
     std::string text_; // the line read last, its buffer kept between reads
     std::size_t line_ = 0;
     std::size_t used_ = 0;
+    bool streamStarted_ = false; // the stream's first line has been read
 };
 
 } // namespace marovel

@@ -206,6 +206,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
 
     if (!o.history.empty() && o.machines != 1)
         return refuse("--history keeps the games of one machine; --machines must be 1");
+    if (o.trace == "-" && o.json)
+        return refuse("--trace - and --json would both write to standard output; write the "
+                      "trace to a file");
     if (!o.drawScript.empty() && o.machines != 1)
         return refuse("--draw-script replays one machine; --machines must be 1");
     if (!o.shard.empty()) {

@@ -1,6 +1,6 @@
 #include "sim/sim_main.h"
 
-#include "sim/draw_script.h"
+#include "machine/scripted_source.h"
 #include "sim/excerpt.h"
 #include "sim/history_sink.h"
 #include "sim/options.h"
@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -172,26 +173,20 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
 
     // Every input and output is checked before any output is opened.
-    if (const std::string c = clash({{"trace", o.trace},
-                                     {"plot", o.plot},
-                                     {"state", o.state},
-                                     {"history", o.history}},
-                                    {{"draw script", o.drawScript}});
+    if (const std::string c = clash(
+            {{"trace", o.trace}, {"plot", o.plot}, {"state", o.state}, {"history", o.history}},
+            {{"draw script", o.drawScript}});
         !c.empty())
         return badInput(err, c);
+    // The script is read once, line by line as the machine asks, so that a pipe or a FIFO
+    // works; a bad line ends the run there (the trace keeps the games that ended).
     std::ifstream script;
     if (!o.drawScript.empty()) {
-        script.open(o.drawScript);
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.drawScript, ec))
+            return badInput(err, "the draw script " + named(o.drawScript) + " is a folder");
+        script.open(o.drawScript, std::ios::binary);
         if (!script) return badInput(err, "cannot read the draw script " + named(o.drawScript));
-        try {
-            checkDrawScript(script);
-        } catch (const ScriptLineMalformed& e) {
-            return badInput(err, e.what());
-        }
-        if (script.bad())
-            return badInput(err, "cannot read the draw script " + named(o.drawScript));
-        script.clear();
-        script.seekg(0);
     }
     Outputs outputs;
     for (const auto& [file, path, what] :
@@ -291,6 +286,10 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         // The games that ended before the script went wrong stay in the trace.
         if (const int status = commit(outputs.trace, "trace", err)) return status;
         return badInput(err, result.scriptError);
+    }
+    if (script.bad()) {
+        if (const int status = commit(outputs.trace, "trace", err)) return status;
+        return badInput(err, "reading the draw script " + named(o.drawScript) + " failed");
     }
     if (!result.scriptRanOut.empty()) err << "marovel-sim: " << result.scriptRanOut << "\n";
 

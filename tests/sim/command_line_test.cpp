@@ -33,6 +33,7 @@ TEST(CommandLine, badInputGetsOneLineAndStatusTwoBeforeTheRunStarts) {
         {"--draw-script", malformed, "--machines", "2"},
         {"--trace", missingDir},
         {"--plot", missingDir},
+        {"--trace", "-", "--json"}, // both on stdout
         {"extra"},
     };
     for (const auto& args : cases) {
@@ -57,24 +58,21 @@ TEST(CommandLine, helpPrintsTheUsage) {
 }
 
 TEST(CommandLine, hoursStopAtThatMachineTime) {
-    const SimRun run = runSim({"--hours", "0.1", "--seed", "3", "--trace", "-", "--json"});
+    ScratchDir dir;
+    const std::string trace = dir.file("trace.jsonl");
+    const SimRun run = runSim({"--hours", "0.1", "--seed", "3", "--trace", trace, "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto lines = run.outLines();
+    std::istringstream lines(ScratchDir::read(trace));
     std::size_t games = 0;
     long lastEnd = 0;
-    while (games < lines.size() && lines[games].rfind("{\"machine\"", 0) == 0) {
-        lastEnd = nlohmann::json::parse(lines[games])["end_ms"];
-        ++games;
-    }
+    for (std::string line; std::getline(lines, line); ++games)
+        lastEnd = nlohmann::json::parse(line)["end_ms"];
     // 0.1 h = 360000 ms; no game lasts longer than a re-lottery after a revival that stops
     // 13 steps late: 3002 + 11500 + 2000 + 10100 = 26602 ms.
     EXPECT_LE(lastEnd, 360'000);
     EXPECT_GT(lastEnd + 1'500 + 26'602, 360'000);
     EXPECT_GT(games, 10u);
-    std::string rest;
-    for (std::size_t i = games; i < lines.size(); ++i)
-        rest += lines[i] + "\n";
-    const auto summary = nlohmann::json::parse(rest);
+    const auto summary = nlohmann::json::parse(run.out);
     EXPECT_EQ(summary["games"], games);
     EXPECT_EQ(summary["hours_per_machine"], 0.1);
     EXPECT_EQ(summary["games_per_machine"], nullptr);

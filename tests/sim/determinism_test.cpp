@@ -47,8 +47,8 @@ TEST(Determinism, reportTraceAndPlotAreTheSameForOneTwoAndThreeThreads) {
 }
 
 TEST(Determinism, traceLinesAreGroupedByMachineInMachineOrder) {
-    const SimRun run = runSim({"--games", "40", "--machines", "3", "--seed", "7", "--threads", "3",
-                               "--trace", "-", "--json"});
+    const SimRun run = runSim(
+        {"--games", "40", "--machines", "3", "--seed", "7", "--threads", "3", "--trace", "-"});
     ASSERT_EQ(run.status, 0);
     const auto lines = run.outLines();
     ASSERT_GT(lines.size(), 120u);

@@ -60,14 +60,14 @@ TEST(DrawScript, anExhaustedScriptEndsTheRunAfterTheLastGameThatEnded) {
     // One whole game, then half of the next.
     const std::string script =
         dir.write("draws.txt", "14 4\r\n12 0\r\n14 9\r\n14 2\r\n  \r\n14 3\r\n");
-    const SimRun run = runSim({"--draw-script", script, "--trace", "-", "--json"});
+    const SimRun run = runSim({"--draw-script", script, "--trace", "-"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "marovel-sim: the draw script ran out after its 5 draws; the run ends "
                        "after game 1\n");
     const auto lines = run.outLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind(R"({"machine":0,"game":1,"start_ms":1500,"end_ms":5500,)", 0), 0u);
-    EXPECT_NE(run.out.find("\"games\": 1,"), std::string::npos);
+    EXPECT_NE(run.out.find("\n1 game played in "), std::string::npos);
 }
 
 } // namespace

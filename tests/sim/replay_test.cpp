@@ -150,12 +150,16 @@ Json nameOrNull(const char* name) {
 TEST(Replay, recordsOfEveryReachActionAndJackpotKindFollowTheRules) {
     ScratchDir dir;
     const std::string script = dir.write("draws.txt", scriptText());
+    const std::string trace = dir.file("trace.jsonl");
     const SimRun run =
-        runSim({"--draw-script", script, "--trace", "-", "--games", "100", "--json"});
+        runSim({"--draw-script", script, "--trace", trace, "--games", "100", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
 
-    const auto lines = run.outLines();
-    ASSERT_GT(lines.size(), kGames.size());
+    std::vector<std::string> lines;
+    std::istringstream traceLines(ScratchDir::read(trace));
+    for (std::string line; std::getline(traceLines, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), kGames.size());
     for (std::size_t i = 0; i < kGames.size(); ++i) {
         SCOPED_TRACE("game " + std::to_string(i + 1));
         const Expected& e = kGames[i];
@@ -195,10 +199,7 @@ TEST(Replay, recordsOfEveryReachActionAndJackpotKindFollowTheRules) {
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("ends after game 10"), std::string::npos) << run.err;
-    std::string rest;
-    for (std::size_t i = kGames.size(); i < lines.size(); ++i)
-        rest += lines[i] + "\n";
-    const Json summary = Json::parse(rest);
+    const Json summary = Json::parse(run.out);
     EXPECT_EQ(summary["games"], 10);
 }
 

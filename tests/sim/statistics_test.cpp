@@ -195,3 +195,57 @@ TEST(SlumpPlot, theLastLabelOfTheGamesAxisEndsInsideThePicture) {
 
 } // namespace
 } // namespace marovel::sim::testing
+
+namespace marovel::sim::testing {
+namespace {
+
+// Dry spells of the given lengths, each ended by a jackpot, all in one mode.
+Statistics drySpellsOf(const std::vector<int>& lengths, bool kakuhen) {
+    std::vector<Step> steps;
+    for (const int n : lengths)
+        for (int i = 1; i <= n; ++i)
+            steps.push_back({kakuhen, i == n ? ReachAction::SuperHit : None, false,
+                             i == n ? JackpotKind::Kakuhen : NoJackpot, 0});
+    return tally(steps);
+}
+
+TEST(Statistics, aDrySpellOfExactlyTheBoundCountsAsLastingThatLongOrMore) {
+    // Outside kakuhen mode: 100, 200, 300, 500, 1000 games or more.
+    const Tally out =
+        drySpellsOf({99, 100, 101, 199, 200, 299, 300, 499, 500, 999, 1000}, false).total();
+    const std::array<std::int64_t, kDryOutside.size()> outside{10, 7, 5, 3, 1};
+    EXPECT_EQ(out.dryOutsideAtLeast, outside);
+    EXPECT_EQ(out.drySpells[kOutside], 11);
+    EXPECT_EQ(out.drySpellGames[kOutside],
+              99 + 100 + 101 + 199 + 200 + 299 + 300 + 499 + 500 + 999 + 1000);
+    EXPECT_EQ(out.dryInsideAtLeast, (std::array<std::int64_t, kDryInside.size()>{}));
+
+    // In kakuhen mode: 10, 20, 30, 50 games or more.
+    const Tally in = drySpellsOf({1, 9, 10, 11, 19, 20, 29, 30, 49, 50, 51}, true).total();
+    const std::array<std::int64_t, kDryInside.size()> inside{9, 6, 4, 2};
+    EXPECT_EQ(in.dryInsideAtLeast, inside);
+    EXPECT_EQ(in.drySpells[kInside], 11);
+    EXPECT_EQ(in.drySpellGames[kInside], 1 + 9 + 10 + 11 + 19 + 20 + 29 + 30 + 49 + 50 + 51);
+    EXPECT_EQ(in.drySpells[kOutside], 0);
+    EXPECT_EQ(in.dryOutsideAtLeast, (std::array<std::int64_t, kDryOutside.size()>{}));
+}
+
+TEST(Statistics, everyCountSurvivesSavingAndAddingInItsPlace) {
+    // fields() lists every count once: a tally whose counts are all different comes back whole.
+    Tally t;
+    std::int64_t next = 1;
+    Tally::forEachCount(t, [&](std::int64_t& v) { v = next++; });
+    Tally sum;
+    sum.add(t);
+    sum.add(t);
+    std::int64_t expected = 1, counts = 0;
+    Tally::forEachCount(sum, [&](std::int64_t& v) {
+        EXPECT_EQ(v, 2 * expected++);
+        ++counts;
+    });
+    // A tally is nothing but its counts: one added to Tally but not to fields() shows here.
+    EXPECT_EQ(static_cast<std::size_t>(counts) * sizeof(std::int64_t), sizeof(Tally));
+}
+
+} // namespace
+} // namespace marovel::sim::testing

@@ -1,6 +1,6 @@
 // The theoretical figures, exact, and the game lengths they rest on against the machine.
-#include "machine/machine.h"
 #include "machine/game_recorder.h"
+#include "machine/machine.h"
 #include "sim/statistics.h"
 #include "sim/theory.h"
 
