@@ -4,6 +4,7 @@
 #include "history/day_games.h"
 #include "history/local_day.h"
 #include "history_fixture.h"
+#include "tests/history/zone_scope.h"
 
 #include <ctime>
 
@@ -11,26 +12,7 @@ namespace marovel::history {
 namespace {
 
 using testing::TempDir;
-
-// Sets the local time zone for one test.
-class ZoneScope {
-  public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneScope() {
-        if (old_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", old_.c_str(), 1);
-        ::tzset();
-    }
-
-  private:
-    std::string old_;
-};
+using testing::ZoneScope;
 
 constexpr std::int64_t kHour = 3'600'000;
 

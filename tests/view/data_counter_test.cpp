@@ -3,6 +3,7 @@
 // the exports.
 
 #include "history/store.h"
+#include "tests/history/zone_scope.h"
 #include "view/data_counter.h"
 #include "view/data_counter_text.h"
 
@@ -22,24 +23,7 @@ constexpr std::int64_t kHour = 3'600'000;
 // 2026-12-13T00:00 in Tokyo.
 constexpr std::int64_t kDay13 = 1'797'087'600'000;
 
-class ZoneScope {
-  public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneScope() {
-        if (old_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", old_.c_str(), 1);
-        ::tzset();
-    }
-
-  private:
-    std::string old_;
-};
+using history::testing::ZoneScope;
 
 // Games made from a line of letters: '.' a plain game, 'K' 'N' 'R' a kakuhen, normal or
 // re-lottery jackpot; a lower-case letter is the same won in kakuhen mode, ',' a plain game in
