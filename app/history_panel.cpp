@@ -84,6 +84,9 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
     connect(&window.games(), &view::GameFeed::gameEnded, this, [this](const GameRecord& game) {
         writer_->add({QDateTime::currentMSecsSinceEpoch(), game});
     });
+    // At Max play waits while the writer is behind: every game is kept, and End never waits
+    // long for the last of them.
+    window.driver().setHoldBack([w = writer_.get()] { return w->behind(); });
 
     counter_ = std::make_unique<view::DataCounter>(path);
     counter_->setStatusSource([this] { return writer_->status(); });
@@ -106,6 +109,7 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
 }
 
 HistoryPanel::~HistoryPanel() {
+    window_.driver().setHoldBack({});
     counter_->blockSignals(true);
     counter_.reset();
     // The writer's last attempt: what still waits is written now, or said to be lost.

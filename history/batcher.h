@@ -33,6 +33,10 @@ struct WriterConfig {
     std::int64_t retryEveryMs = 5000;
     std::size_t maxWaiting = 500'000; // about 100 MB of games
     std::size_t maxBatch = 50'000;    // games per transaction
+    // HistoryWriter: this many games handed over go at once, without waiting for the interval;
+    // play is held while more wait than this many ms of writing (see HistoryWriter::behind).
+    std::size_t earlyBatch = 10'000;
+    std::int64_t holdAfterMs = 250;
     // Check the whole file when opening it. Off by default: a year of history is half a
     // gigabyte, and SQLite finds damage in the pages it touches anyway; after such a find the
     // next opening checks the whole file.

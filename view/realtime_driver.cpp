@@ -12,6 +12,8 @@ constexpr double kMaxSliceFrames = 2;
 // At Max, what is shown is brought up to date this often: a picture of the machine at Max is a
 // blur anyway, and every paint takes time from play.
 constexpr qint64 kMaxShowEveryNs = 100'000'000;
+// At Max, held back: milliseconds until the driver looks again.
+constexpr int kHeldRetryMs = 2;
 
 } // namespace
 
@@ -111,7 +113,7 @@ void RealTimeDriver::rearm() {
         armedDelay_ = -1;
         return;
     }
-    qint64 ms = 0;
+    qint64 ms = held_ ? kHeldRetryMs : 0;
     if (speed_ != Speed::Max) {
         // Round up: a timer never fires early, so the tick is due when it fires.
         const qint64 factor = factorOf(speed_);
@@ -146,7 +148,12 @@ void RealTimeDriver::onTimeout() {
 
 void RealTimeDriver::runFast(Ms target, qint64 until) {
     const Speed speed = speed_;
+    held_ = false;
     while (live() && speed_ == speed) {
+        if (speed == Speed::Max && holdBack_ && holdBack_()) {
+            held_ = true;
+            return;
+        }
         const Ms next = machine_.timers().nextDue();
         if (next == kNever) return;
         if (next > target) {

@@ -11,7 +11,8 @@
 // simulator's course. The driver wakes once a frame, moves machine time `factor` times as far as
 // the clock moved, and tells its watchers once, so painting never runs faster than the screen.
 // At `Max` it plays in slices of two frames with clicks and keys served between them, and tells
-// its watchers ten times a second.
+// its watchers ten times a second; while someone who keeps the games (the history) says it is
+// behind, play at Max waits for it.
 //
 // Paused, machine time stands still.
 
@@ -64,6 +65,9 @@ class RealTimeDriver : public QObject {
     void setBeforeGameStart(std::function<std::optional<Speed>()> hook) {
         beforeGameStart_ = std::move(hook);
     }
+    // Asked between the steps of play at Max: while it answers true, play waits (looking again
+    // a few ms later), so that what keeps the games is never left far behind.
+    void setHoldBack(std::function<bool()> hook) { holdBack_ = std::move(hook); }
     // A tick handler failed (a draw script that does not fit or ran out): the driver has
     // stopped, and the machine stands where the failure left it.
     void setOnFailure(std::function<void(std::exception_ptr)> hook) {
@@ -105,6 +109,8 @@ class RealTimeDriver : public QObject {
     std::function<void(Ms, qint64)> beforePump_;
     std::function<std::optional<Speed>()> beforeGameStart_;
     std::function<void(std::exception_ptr)> onFailure_;
+    std::function<bool()> holdBack_;
+    bool held_ = false; // play at Max waits for holdBack_
 };
 
 } // namespace marovel::view

@@ -6,7 +6,7 @@
 //   bench-window [--minutes M] [--history DIR] [--max-seconds S]
 //                                     (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
 // With --history the games are kept in DIR/history.sqlite as the program keeps them, and the
-// data counter is open beside the window.
+// data counter is open beside the window; the run at Max keeps its own in DIR/history-max.sqlite.
 #include "history/writer.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
@@ -110,11 +110,25 @@ class Lateness : public TickObserver {
 };
 
 // A seeded window at Max for `seconds`, then the simulator's run loop on one thread for the same
-// games: games per second of each.
-void benchAtMax(double seconds) {
+// games: games per second of each. With `historyPath` the window keeps its games there as the
+// program does, play waiting while the writer is behind, and the time End waits for the last of
+// them is measured.
+void benchAtMax(double seconds, const QString& historyPath) {
     constexpr std::uint64_t kSeed = 1;
     SeededSource draws(machineSeed(kSeed, 0));
     view::MachineWindow window(draws);
+    std::unique_ptr<history::HistoryWriter> writer;
+    if (!historyPath.isEmpty()) {
+        history::WriterConfig config;
+        config.path = historyPath.toStdString();
+        config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
+        writer = std::make_unique<history::HistoryWriter>(config);
+        QObject::connect(&window.games(), &view::GameFeed::gameEnded, &window,
+                         [&](const GameRecord& g) {
+                             writer->add({QDateTime::currentMSecsSinceEpoch(), g});
+                         });
+        window.driver().setHoldBack([&] { return writer->behind(); });
+    }
     QElapsedTimer play;
     double cpuAtStart = 0;
     qint64 frames = 0;
@@ -133,6 +147,17 @@ void benchAtMax(double seconds) {
     const double wall = static_cast<double>(play.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpuAtStart;
     const std::int64_t games = window.games().gamesEnded();
+    if (writer) {
+        QElapsedTimer end;
+        end.start();
+        writer->flush();
+        const history::WriterStatus s = writer->status();
+        std::printf("at max, history   %lld games kept, %lld lost; End waited %lld ms for the "
+                    "last of them\n",
+                    static_cast<long long>(s.kept), static_cast<long long>(s.lost),
+                    static_cast<long long>(end.elapsed()));
+        window.driver().setHoldBack({});
+    }
 
     sim::SimulationConfig config;
     config.seed = kSeed;
@@ -270,6 +295,10 @@ int main(int argc, char** argv) {
                     static_cast<long long>(s.kept), static_cast<long long>(s.waiting),
                     static_cast<long long>(s.lost));
     }
-    if (maxSeconds > 0) benchAtMax(maxSeconds);
+    if (maxSeconds > 0)
+        benchAtMax(maxSeconds, cli.isSet(historyOption) ? QDir(cli.value(historyOption))
+                                                              .filePath(QStringLiteral(
+                                                                  "history-max.sqlite"))
+                                                        : QString());
     return 0;
 }

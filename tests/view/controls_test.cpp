@@ -189,6 +189,44 @@ TEST_F(Controls, atMaxASliceOfPlayEndsWithinTwoFramesSoClicksAndKeysAreServed) {
     }
 }
 
+TEST_F(Controls, atMaxPlayWaitsWhileWhatKeepsTheGamesIsBehindAndKeepsTheCourse) {
+    // Behind for a while after every fifth game, as a history writer at Max is.
+    bool behind = false;
+    driver().setHoldBack([&] { return behind; });
+    QObject::connect(&w->games(), &GameFeed::gameEnded, w.get(),
+                     [&] { behind = behind || games.size() % 5 == 0; });
+    controls().setSpeed(Speed::Max);
+    m().clickStart();
+    w->reconcile();
+    driver().rearm();
+    int held = 0;
+    while (games.size() < 40) {
+        wake(16);
+        if (!behind) continue;
+        // Held: machine time stands, and the driver looks again soon without spinning.
+        ++held;
+        const std::size_t ended = games.size();
+        for (int i = 0; i < 3; ++i) {
+            const Ms at = m().now();
+            wake(2);
+            EXPECT_EQ(m().now(), at);
+            EXPECT_EQ(games.size(), ended);
+            EXPECT_GT(driver().armedDelay(), 0);
+            EXPECT_LE(driver().armedDelay(), 5);
+        }
+        behind = false;
+    }
+    EXPECT_GE(held, 8);
+    games.resize(40);
+    EXPECT_EQ(games, simulatorGames(kSeed, 40));
+    // Paused or at other speeds the hook is not asked.
+    behind = true;
+    controls().setSpeed(Speed::X50);
+    const Ms at = m().now();
+    wake(100);
+    EXPECT_GT(m().now(), at);
+}
+
 TEST_F(Controls, watchFromPlaysAtMaxUntilTheGameStartsThenAtSpeedOne) {
     w->startButton()->click();
     controls().watchFrom(30);

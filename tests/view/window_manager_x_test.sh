@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window under a real window manager (openbox in Xvfb): no maximise button or action, the
 # frame centred on the screen, the top-left corner on the screen when the window is larger than
-# it, and the window gone within a second (the program then ending with status 0) when End is
-# pressed at Max or while paused, and when the window is destroyed without a close request.
+# it, and the program ending with status 0 within a second, every game kept in its history, when
+# End is pressed at Max or while paused, and when the window is destroyed without a close request.
 #
 #   window_manager_x_test.sh MAROVEL VIEW_PROBE OUTPUT_DIR
 #
@@ -12,7 +12,7 @@ set -euo pipefail
 marovel=$1 probe=$2 out=$3
 
 if [ -z "${MAROVEL_WM_IN_X:-}" ]; then
-  for tool in xvfb-run openbox xdotool xprop xwininfo; do
+  for tool in xvfb-run openbox xdotool xprop xwininfo sqlite3; do
     if ! command -v "$tool" >/dev/null; then
       echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
       exit 77
@@ -63,36 +63,46 @@ geometry() {
   read -r cw ch < <(xwininfo -id "$wid" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')
   read -r el er et eb < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 }
-# Ends the program by `how`: its window must be gone within a second of the click or the
-# destruction, and the program then ends with status 0 (the history writes out the games it still
-# holds first, which after a run at Max may take longer than a second).
+# Ends the program by `how`: it must end, its window with it, within a second of the click or
+# the destruction, with status 0; after a run at Max that includes writing out the games the
+# history still holds.
 ends_within_a_second() {
   local what=$1
   shift
   "$@"
   local started=$(date +%s%N)
-  while kill -0 "$pid" 2>/dev/null && xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable &&
-    [ $(($(date +%s%N) - started)) -lt 1000000000 ]; do
+  while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s%N) - started)) -lt 1000000000 ]; do
     sleep 0.01
   done
   local took=$((($(date +%s%N) - started) / 1000000))
-  if kill -0 "$pid" 2>/dev/null && xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable; then
-    fail "$what: the window is still there a second later"
-  fi
-  local waited=0
-  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 1000 ]; do
-    sleep 0.01
-    waited=$((waited + 1))
-  done
   if kill -0 "$pid" 2>/dev/null; then
-    fail "$what: still running 10 s later"
-    kill "$pid"
+    fail "$what: still running a second later"
+    xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && fail "$what: the window is still there"
+    timeout 10 tail --pid="$pid" -f /dev/null || kill "$pid"
   fi
   local status=0
   wait "$pid" || status=$?
   pid=
   [ "$status" -eq 0 ] || fail "$what: exit status $status"
-  echo "$what: the window gone after $took ms, exit status $status"
+  echo "$what: ended after $took ms, exit status $status"
+}
+# Every game that ended is in the history: the trace's lines against the history's rows.
+all_games_kept() {
+  local what=$1 dir=$2
+  local traced kept
+  traced=$(wc -l <"$dir/trace.jsonl")
+  kept=$(sqlite3 "$dir/history.sqlite" 'SELECT count(*) FROM games')
+  echo "$what: $traced games played, $kept kept in the history"
+  [ "$traced" -gt 0 ] && [ "$traced" -eq "$kept" ] || fail "$what: $traced games played, $kept kept"
+  grep -q 'not kept' "$out/marovel.err" && fail "$what: games were not kept: $(grep 'not kept' "$out/marovel.err")"
+  return 0
+}
+# A fresh history and trace for a run at Max.
+max_run() {
+  rm -rf "$out/$1"
+  mkdir -p "$out/$1"
+  : >"$out/marovel.err"
+  launch --autostart --speed max --data-dir "$out/$1" --trace "$out/$1/trace.jsonl"
 }
 
 # 1. The frame offers no maximise; close and minimise stay.
@@ -116,14 +126,22 @@ fi
 # 3. End at Max and while paused, and a window destroyed without a close request.
 read -r _ end_x end_y < <(QT_QPA_PLATFORM=offscreen "$probe" places | grep '^end')
 ends_within_a_second "End at speed 1" xdotool mousemove --window "$wid" "$end_x" "$end_y" click 1
-launch --autostart --speed max
+# Three seconds at Max make far more games than the history writes in a second: play keeps
+# pace with the writer, so none is lost and the last of them are written at once.
+max_run max-end
+sleep 3
+ends_within_a_second "End at Max" xdotool mousemove --window "$wid" "$end_x" "$end_y" click 1
+all_games_kept "End at Max" "$out/max-end"
+max_run max-paused
 sleep 1
 xdotool mousemove --window "$wid" 300 300 key space
 sleep 0.3
 ends_within_a_second "End while paused at Max" xdotool mousemove --window "$wid" "$end_x" "$end_y" click 1
-launch --autostart --speed max
-sleep 1
-ends_within_a_second "the window destroyed" xdotool windowclose "$wid"
+all_games_kept "End while paused at Max" "$out/max-paused"
+max_run max-destroyed
+sleep 3
+ends_within_a_second "the window destroyed at Max" xdotool windowclose "$wid"
+all_games_kept "the window destroyed at Max" "$out/max-destroyed"
 
 # 4. Three times the size on a 1280x1024 screen: larger than the screen, its top-left corner and
 # with it Start and End stay on the screen.
