@@ -1,8 +1,12 @@
 // bench-merge: what splitting a run into shards costs. Plays the same run once in one process
 // and once as 8 shard processes saving their states plus the merge, and compares the CPU time
-// (user + system, from the kernel's accounting of each child) of the two.
+// (user + system, from the kernel's accounting of each child) of the two. Every child runs
+// alone, one after another, on one thread; the two sides take turns at going first, and the
+// figure is the median of the rounds, so that a neighbour's load on a shared host falls on both
+// sides alike.
 //
-//   bench-merge [--games N] [--rounds R] [--sim PATH]
+//   bench-merge [--games N] [--rounds R] [--sim PATH]     (N games per machine, 500000)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +24,7 @@ double seconds(const timeval& t) {
 
 // Runs the program with its output to `out`; returns its CPU seconds, exits on a failure.
 double cpuOf(const std::vector<std::string>& args, const std::string& out) {
+    std::fflush(nullptr); // or the child writes what this process still holds a second time
     const pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv;
@@ -43,7 +48,7 @@ double cpuOf(const std::vector<std::string>& args, const std::string& out) {
 
 int main(int argc, char** argv) {
     std::string sim = (std::filesystem::path(argv[0]).parent_path() / "marovel-sim").string();
-    long games = 200'000;
+    long games = 500'000;
     int rounds = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
         else if (a == "--sim")
             sim = argv[i + 1];
     }
+    rounds = std::max(1, rounds);
+    games = std::max(1L, games);
     constexpr int kShards = 8;
     const auto dir =
         std::filesystem::temp_directory_path() / ("bench-merge-" + std::to_string(getpid()));
@@ -61,30 +68,48 @@ int main(int argc, char** argv) {
     const std::vector<std::string> run{sim,          "--games",   std::to_string(games),
                                        "--machines", "8",         "--seed",
                                        "20261213",   "--threads", "1"};
-    double whole = 0, sharded = 0, merging = 0;
-    for (int r = 0; r < rounds; ++r) {
-        whole += cpuOf(run, (dir / "whole.txt").string());
+    const auto runWhole = [&] { return cpuOf(run, (dir / "whole.txt").string()); };
+    // The shards and the merge; `merging` gets the merge's share.
+    const auto runSharded = [&](double& merging) {
+        double cpu = 0;
         std::vector<std::string> merge{sim, "merge"};
         for (int i = 1; i <= kShards; ++i) {
             auto args = run;
             const std::string state = (dir / ("shard-" + std::to_string(i) + ".json")).string();
             args.insert(args.end(), {"--shard", std::to_string(i) + "/" + std::to_string(kShards),
                                      "--state", state});
-            sharded += cpuOf(args, (dir / "shard.txt").string());
+            cpu += cpuOf(args, (dir / "shard.txt").string());
             merge.push_back(state);
         }
-        const double m = cpuOf(merge, (dir / "merged.txt").string());
-        sharded += m;
+        merging = cpuOf(merge, (dir / "merged.txt").string());
+        return cpu + merging;
+    };
+    std::printf("bench-merge: 8 machines x %ld games, seed 20261213, one thread, %d rounds\n",
+                games, rounds);
+    std::printf("CPU seconds        one process   8 shards + merge   (the merge)      extra\n");
+    std::vector<double> extra;
+    double whole = 0, sharded = 0, merging = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double w = 0, s = 0, m = 0;
+        if (r % 2 == 0) {
+            w = runWhole();
+            s = runSharded(m);
+        } else {
+            s = runSharded(m);
+            w = runWhole();
+        }
+        whole += w;
+        sharded += s;
         merging += m;
+        extra.push_back((s / w - 1) * 100);
+        std::printf("round %-3d        %12.3f %18.3f %12.3f %+9.2f%%\n", r + 1, w, s, m,
+                    extra.back());
     }
     std::filesystem::remove_all(dir);
-    const double n = rounds;
-    std::printf(
-        "bench-merge: 8 machines x %ld games, seed 20261213, %d rounds (CPU seconds a round)\n",
-        games, rounds);
-    std::printf("one process              %8.3f\n", whole / n);
-    std::printf("8 shards + merge         %8.3f   (the merge alone %.3f)\n", sharded / n,
-                merging / n);
-    std::printf("extra CPU time           %+7.2f%%\n", (sharded / whole - 1) * 100);
+    std::sort(extra.begin(), extra.end());
+    std::printf("all rounds       %12.3f %18.3f %12.3f %+9.2f%%\n", whole, sharded, merging,
+                (sharded / whole - 1) * 100);
+    std::printf("extra CPU time, median of the rounds: %+.2f%% (target: at most +5%%)\n",
+                extra[extra.size() / 2]);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace marovel::sim::testing {
 namespace {
@@ -86,8 +87,8 @@ TEST(Theory, gameLengthsWithoutReachAndTheirBounds) {
 }
 
 // Every game of a seeded run lasts exactly what the rules give for its centre counter at the
-// start (set by the game before) and the symbol its first stop wanted: the building block of
-// the mean game length.
+// start (set by the game before) and the symbol its first stop wanted, and the next game starts
+// 1500 ms after it ends: the building blocks of the mean game length.
 class Lengths final : public GameSink {
   public:
     void gameEnded(const GameRecord& g) override {
@@ -99,6 +100,9 @@ class Lengths final : public GameSink {
                       : before->jackpot != JackpotKind::None ? before->left
                                                              : (before->reels[1] + 1) % 14;
         check(g, c);
+        if (before) {
+            EXPECT_EQ(g.startMs - before->endMs, 1500) << "game " << g.game;
+        }
         previous_ = g;
     }
     int games = 0, reaches = 0;
@@ -151,6 +155,144 @@ TEST(Theory, everyGameLastsWhatTheRulesGiveForItsStopPosition) {
         EXPECT_EQ(lengths.games, 400);
         EXPECT_GT(lengths.reaches, 50);
     }
+}
+
+
+// The mean game cycles, games and points per hour, worked out a second way: every game from
+// every state (mode, centre counter c) of the machine at a game start, enumerated draw by draw
+// with its left symbol, its first stop's symbol and its jackpot kind jointly (where the theory
+// takes the stop symbols' distributions over all left symbols), gives the chain of game-start
+// states, its stationary shares and the mean length and points a game.
+struct Outcome {
+    Rational p;
+    int length; // ms from the game's start to its end
+    int mode;   // at the next game's start
+    int c;      // the centre counter at the next game's start
+    int points;
+};
+
+std::vector<Outcome> gamesFrom(int mode, int c) {
+    std::vector<Outcome> out;
+    const bool outside = mode == kOutside;
+    const Rational reach = outside ? Rational(1, 12) + Rational(11, 12) * Rational(1, 14)
+                                   : Rational(1, 3) + Rational(2, 3) * Rational(1, 14);
+    const Rational hit = outside ? Rational(1, 9) : Rational(1, 3);
+    const int cost = outside ? -11 : 0;
+    for (int stop = 0; stop < 14; ++stop) // no reach: the centre stop is a free Draw(14)
+        out.push_back({(Rational(1) - reach) * Rational(1, 14),
+                       static_cast<int>(gameLengthMs(mode, -1, c, 0, false)), mode, stop, cost});
+    const std::array<int, kActions> draws{1, 1, 4, 2, 8, 4, 12, 6, 2}; // of Draw(20)
+    for (int a = 0; a < kActions; ++a) {
+        const auto action = static_cast<Action>(a);
+        const Rational pAction =
+            reach * (isHit(action) ? hit : Rational(1) - hit) * Rational(draws[static_cast<std::size_t>(a)], 20);
+        for (int left = 0; left < 14; ++left) {
+            // The first stop's symbol, with its chance, for this left symbol.
+            std::vector<std::pair<int, Rational>> firstStops;
+            if (action == Action::NormalRevival || action == Action::NormalMiss) {
+                for (int b = 0; b < 14; ++b) {
+                    const int target = action == Action::NormalMiss && b == left
+                                           ? (left == 0 ? 1 : left - 1)
+                                           : b;
+                    firstStops.push_back({target, Rational(1, 14)});
+                }
+            } else if (isHit(action) && action != Action::SuperRevival &&
+                       action != Action::NoticeSuperRevival) {
+                firstStops.push_back({left, Rational(1)});
+            } else {
+                for (int o : {-1, 1})
+                    firstStops.push_back({std::abs(left + o) % 14, Rational(1, 2)});
+            }
+            const Rational pLeft = pAction * Rational(1, 14);
+            for (const auto& [first, pFirst] : firstStops) {
+                if (!isHit(action)) { // the miss ends on its first stop
+                    out.push_back({pLeft * pFirst,
+                                   static_cast<int>(gameLengthMs(mode, a, c, first, false)), mode,
+                                   (first + 1) % 14, cost});
+                    continue;
+                }
+                const bool kakuhen = left % 2 == 1 && left <= 9;
+                // kakuhen jackpot; else the re-lottery with Draw(5) = 2, or a normal jackpot
+                for (int kind = 0; kind < 3; ++kind) {
+                    const Rational pKind = kakuhen ? Rational(kind == 0 ? 1 : 0)
+                                           : kind == 0 ? Rational(0)
+                                           : kind == 1 ? Rational(1, 5)
+                                                       : Rational(4, 5);
+                    if (pKind == Rational(0)) continue;
+                    out.push_back(
+                        {pLeft * pFirst * pKind,
+                         static_cast<int>(gameLengthMs(mode, a, c, first, kind == 1)),
+                         kind == 2 ? kOutside : kInside, left, cost + 370});
+                }
+            }
+        }
+    }
+    return out;
+}
+
+TEST(Theory, meanCyclesGamesAndPointsPerHourAgreeWithTheChainOfGameStarts) {
+    // P(next mode, next c) and the mean length and points from every state.
+    std::array<std::array<std::array<Rational, 14>, kModes>, kModes> next{}; // [from][to][c]
+    std::array<std::array<Rational, 14>, kModes> length{}, points{};
+    for (int m = 0; m < kModes; ++m)
+        for (int c = 0; c < 14; ++c) {
+            std::array<std::array<Rational, 14>, kModes> row{};
+            Rational total = 0;
+            for (const Outcome& o : gamesFrom(m, c)) {
+                total += o.p;
+                row[static_cast<std::size_t>(o.mode)][static_cast<std::size_t>(o.c)] += o.p;
+                length[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)] +=
+                    o.p * o.length;
+                points[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)] +=
+                    o.p * o.points;
+            }
+            ASSERT_EQ(total, Rational(1)) << "mode " << m << ", c " << c;
+            // Where a game leads does not depend on c, so the shares of the modes make a
+            // chain of their own, and c at a start follows from the mode of the game before.
+            if (c == 0)
+                next[static_cast<std::size_t>(m)] = row;
+            else
+                ASSERT_EQ(row, next[static_cast<std::size_t>(m)]) << "mode " << m << ", c " << c;
+        }
+    const auto flow = [&](int from, int to) {
+        Rational sum = 0;
+        for (const Rational& p : next[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)])
+            sum += p;
+        return sum;
+    };
+    const Rational toK = flow(kOutside, kInside), toN = flow(kInside, kOutside);
+    const std::array<Rational, kModes> share{toN / (toK + toN), toK / (toK + toN)};
+    std::array<Rational, kModes> cycle{};
+    Rational meanCycle = 1500, perGame = 0;
+    for (int m = 0; m < kModes; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        for (int c = 0; c < 14; ++c) {
+            const auto ci = static_cast<std::size_t>(c);
+            // P(mode m and counter c at a game start)
+            const Rational p = share[kOutside] * next[kOutside][mi][ci] +
+                               share[kInside] * next[kInside][mi][ci];
+            cycle[mi] += p / share[mi] * length[mi][ci];
+            meanCycle += p * length[mi][ci];
+            perGame += p * points[mi][ci];
+        }
+        cycle[mi] += 1500;
+    }
+
+    const Theory& t = theory();
+    EXPECT_EQ(t.mode[kOutside].meanCycleMs, cycle[kOutside]);
+    EXPECT_EQ(t.mode[kInside].meanCycleMs, cycle[kInside]);
+    EXPECT_EQ(t.meanCycleMs, meanCycle);
+    EXPECT_EQ(t.pointsPerGame, perGame);
+    EXPECT_EQ(t.gamesPerHour, Rational(3'600'000) / meanCycle);
+    EXPECT_EQ(t.pointsPerHour, perGame * Rational(3'600'000) / meanCycle);
+    // The figures themselves, so that the two ways cannot drift together: 6714.50 ms outside
+    // kakuhen mode, 7816.87 ms in it, 6835.22 ms over all games; 526.68 games and 420.03 points
+    // an hour.
+    EXPECT_EQ(cycle[kOutside], Rational(6'769'488'824'075, 1'008'189'504));
+    EXPECT_EQ(cycle[kInside], Rational(25'843'942'856, 3'306'177));
+    EXPECT_EQ(meanCycle, Rational(15'477'273'362'350, 2'264'342'283));
+    EXPECT_EQ(t.gamesPerHour, Rational(163'032'644'376'000, 309'545'467'247));
+    EXPECT_EQ(t.pointsPerHour, Rational(130'019'105'664'000, 309'545'467'247));
 }
 
 } // namespace
