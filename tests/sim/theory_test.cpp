@@ -7,7 +7,15 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <vector>
+
+namespace marovel::sim {
+// Failures show the fraction.
+void PrintTo(const Rational& r, std::ostream* os) {
+    *os << r.str();
+}
+} // namespace marovel::sim
 
 namespace marovel::sim::testing {
 namespace {
