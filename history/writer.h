@@ -4,7 +4,7 @@
 //
 // At Max the machine ends games faster than SQLite writes them. The writer then writes without
 // waiting for its interval, and says when it has fallen more than a quarter second of writing
-// behind, so that play can wait for it: the games in memory stay few, none are dropped at the
+// behind (at the rate it measures as it writes), so that play can wait for it: the games in memory stay few, none are dropped at the
 // memory limit, and the last of them are written within a moment when the window closes.
 
 #include "history/batcher.h"
@@ -27,8 +27,8 @@ class HistoryWriter {
 
     void add(const PendingGame& game);
     WriterStatus status() const;
-    // More games wait than the writer writes in a quarter second, and writing works. Lock-free:
-    // cheap enough to ask between any two steps of play.
+    // More games wait than the writer writes in holdAfterMs (a quarter second), and writing
+    // works. Lock-free: cheap enough to ask between any two steps of play.
     bool behind() const { return behind_.load(std::memory_order_relaxed); }
     // Returns once everything handed over so far has had an attempt to be written.
     void flush();
