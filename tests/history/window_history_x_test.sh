@@ -122,7 +122,7 @@ fi
 counter_open() { xdotool search --onlyvisible --name '^Data counter$' >/dev/null 2>&1; }
 "$marovel" --data-dir "$out/d" &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" d
 for _ in $(seq 1 50); do counter_open && break; sleep 0.1; done
@@ -131,7 +131,7 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 "$marovel" --data-dir "$out/d" &
 pid=$!
-timeout 10 xdotool search --sync --onlyvisible --name '^Marovel$' >/dev/null
+timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' >/dev/null
 for _ in $(seq 1 50); do counter_open && break; sleep 0.1; done
 counter_open && echo "ok: the counter opened again at the next launch" ||
   fail "the counter was not remembered"

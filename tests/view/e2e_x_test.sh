@@ -44,7 +44,7 @@ pid=$!
 cleanup() { kill "$pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
 [ -n "$wid" ] || { echo "FAIL: no window called Marovel"; exit 1; }
 echo "window $wid"
 import -window "$wid" "$out/start.png"

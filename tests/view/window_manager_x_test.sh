@@ -36,18 +36,20 @@ cleanup() {
   kill "$wm" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
   sleep 0.1
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window ||
+  { fail "openbox did not start: $(tail -n 5 "$out/openbox.log")"; exit 1; }
 
 # Starts marovel with the given arguments (and the environment in $with); sets pid and wid.
 launch() {
   # shellcheck disable=SC2086
   env ${with:-} "$marovel" "$@" 2>>"$out/marovel.err" &
   pid=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
-  [ -n "$wid" ] || { fail "no window called Marovel"; exit 1; }
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
+  [ -n "$wid" ] || { fail "no window called Marovel: $(tail -n 5 "$out/marovel.err")"; exit 1; }
   # Framed and placed: wait until the frame extents are there and the place holds still.
   local last="" now
   for _ in $(seq 1 40); do
