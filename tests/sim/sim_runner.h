@@ -3,10 +3,12 @@
 
 #include "sim/sim_main.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,10 +44,13 @@ class ScratchDir {
   public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("marovel-sim-test-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        // Named after the test, and of its own: two builds' tests may run at once.
+        std::string pattern = (std::filesystem::temp_directory_path() /
+                               ("marovel-sim-test-" + std::string(info->test_suite_name()) + "-" +
+                                info->name() + "-XXXXXX"))
+                                  .string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
     }
     ~ScratchDir() { std::filesystem::remove_all(path_); }
     ScratchDir(const ScratchDir&) = delete;
