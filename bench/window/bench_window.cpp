@@ -109,6 +109,21 @@ class Lateness : public TickObserver {
     std::vector<float> all_;
 };
 
+// The window's games kept in the history at `path` as the program keeps them: handed to a writer
+// thread, play at Max waiting while the writer is behind. Play ends before the writer goes.
+std::unique_ptr<history::HistoryWriter> keepGames(view::MachineWindow& window,
+                                                  const QString& path) {
+    history::WriterConfig config;
+    config.path = path.toStdString();
+    config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
+    auto writer = std::make_unique<history::HistoryWriter>(config);
+    history::HistoryWriter* w = writer.get();
+    QObject::connect(&window.games(), &view::GameFeed::gameEnded, &window,
+                     [w](const GameRecord& g) { w->add({QDateTime::currentMSecsSinceEpoch(), g}); });
+    window.driver().setHoldBack([w] { return w->behind(); });
+    return writer;
+}
+
 // A seeded window at Max for `seconds`, then the simulator's run loop on one thread for the same
 // games: games per second of each. With `historyPath` the window keeps its games there as the
 // program does, play waiting while the writer is behind, and the time End waits for the last of
@@ -118,17 +133,7 @@ void benchAtMax(double seconds, const QString& historyPath) {
     SeededSource draws(machineSeed(kSeed, 0));
     view::MachineWindow window(draws);
     std::unique_ptr<history::HistoryWriter> writer;
-    if (!historyPath.isEmpty()) {
-        history::WriterConfig config;
-        config.path = historyPath.toStdString();
-        config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
-        writer = std::make_unique<history::HistoryWriter>(config);
-        QObject::connect(&window.games(), &view::GameFeed::gameEnded, &window,
-                         [&](const GameRecord& g) {
-                             writer->add({QDateTime::currentMSecsSinceEpoch(), g});
-                         });
-        window.driver().setHoldBack([&] { return writer->behind(); });
-    }
+    if (!historyPath.isEmpty()) writer = keepGames(window, historyPath);
     QElapsedTimer play;
     double cpuAtStart = 0;
     qint64 frames = 0;
@@ -156,7 +161,6 @@ void benchAtMax(double seconds, const QString& historyPath) {
                     "last of them\n",
                     static_cast<long long>(s.kept), static_cast<long long>(s.lost),
                     static_cast<long long>(end.elapsed()));
-        window.driver().setHoldBack({});
     }
 
     sim::SimulationConfig config;
@@ -243,14 +247,7 @@ int main(int argc, char** argv) {
     if (cli.isSet(historyOption)) {
         const QString path =
             QDir(cli.value(historyOption)).filePath(QStringLiteral("history.sqlite"));
-        history::WriterConfig config;
-        config.path = path.toStdString();
-        config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
-        writer = std::make_unique<history::HistoryWriter>(config);
-        QObject::connect(&window.games(), &view::GameFeed::gameEnded, &app,
-                         [&](const GameRecord& g) {
-                             writer->add({QDateTime::currentMSecsSinceEpoch(), g});
-                         });
+        writer = keepGames(window, path);
         counter = std::make_unique<view::DataCounter>(path);
         counter->setStatusSource([&] { return writer->status(); });
         counter->show();
