@@ -99,8 +99,9 @@ class Lateness : public TickObserver {
 
   private:
     static void line(const std::string& label, const std::vector<float>& v) {
+        const double max = v.empty() ? 0 : static_cast<double>(*std::max_element(v.begin(), v.end()));
         std::printf("  %-18s %8zu %8.2f %8.2f %8.2f\n", label.c_str(), v.size(), quantile(v, 0.5),
-                    quantile(v, 0.99), static_cast<double>(*std::max_element(v.begin(), v.end())));
+                    quantile(v, 0.99), max);
     }
 
     double pumpMs_ = 0;
