@@ -4,8 +4,9 @@
 //
 // At Max the machine ends games faster than SQLite writes them. The writer then writes without
 // waiting for its interval, and says when it has fallen more than a quarter second of writing
-// behind (at the rate it measures as it writes), so that play can wait for it: the games in memory stay few, none are dropped at the
-// memory limit, and the last of them are written within a moment when the window closes.
+// behind (at the rate it measures as it writes), so that play can wait for it: the games in memory
+// stay few, none are dropped at the memory limit, and the last of them are written within a moment
+// when the window closes.
 
 #include "history/batcher.h"
 

@@ -99,7 +99,8 @@ class Lateness : public TickObserver {
 
   private:
     static void line(const std::string& label, const std::vector<float>& v) {
-        const double max = v.empty() ? 0 : static_cast<double>(*std::max_element(v.begin(), v.end()));
+        const double max =
+            v.empty() ? 0 : static_cast<double>(*std::max_element(v.begin(), v.end()));
         std::printf("  %-18s %8zu %8.2f %8.2f %8.2f\n", label.c_str(), v.size(), quantile(v, 0.5),
                     quantile(v, 0.99), max);
     }
@@ -120,7 +121,9 @@ std::unique_ptr<history::HistoryWriter> keepGames(view::MachineWindow& window,
     auto writer = std::make_unique<history::HistoryWriter>(config);
     history::HistoryWriter* w = writer.get();
     QObject::connect(&window.games(), &view::GameFeed::gameEnded, &window,
-                     [w](const GameRecord& g) { w->add({QDateTime::currentMSecsSinceEpoch(), g}); });
+                     [w](const GameRecord& g) {
+                         w->add({QDateTime::currentMSecsSinceEpoch(), g});
+                     });
     window.driver().setHoldBack([w] { return w->behind(); });
     return writer;
 }
@@ -294,9 +297,10 @@ int main(int argc, char** argv) {
                     static_cast<long long>(s.lost));
     }
     if (maxSeconds > 0)
-        benchAtMax(maxSeconds, cli.isSet(historyOption) ? QDir(cli.value(historyOption))
-                                                              .filePath(QStringLiteral(
-                                                                  "history-max.sqlite"))
-                                                        : QString());
+        benchAtMax(
+            maxSeconds,
+            cli.isSet(historyOption)
+                ? QDir(cli.value(historyOption)).filePath(QStringLiteral("history-max.sqlite"))
+                : QString());
     return 0;
 }

@@ -165,7 +165,6 @@ TEST(Theory, everyGameLastsWhatTheRulesGiveForItsStopPosition) {
     }
 }
 
-
 // The mean game cycles, games and points per hour, worked out a second way: every game from
 // every state (mode, centre counter c) of the machine at a game start, enumerated draw by draw
 // with its left symbol, its first stop's symbol and its jackpot kind jointly (where the theory
@@ -192,16 +191,15 @@ std::vector<Outcome> gamesFrom(int mode, int c) {
     const std::array<int, kActions> draws{1, 1, 4, 2, 8, 4, 12, 6, 2}; // of Draw(20)
     for (int a = 0; a < kActions; ++a) {
         const auto action = static_cast<Action>(a);
-        const Rational pAction =
-            reach * (isHit(action) ? hit : Rational(1) - hit) * Rational(draws[static_cast<std::size_t>(a)], 20);
+        const Rational pAction = reach * (isHit(action) ? hit : Rational(1) - hit) *
+                                 Rational(draws[static_cast<std::size_t>(a)], 20);
         for (int left = 0; left < 14; ++left) {
             // The first stop's symbol, with its chance, for this left symbol.
             std::vector<std::pair<int, Rational>> firstStops;
             if (action == Action::NormalRevival || action == Action::NormalMiss) {
                 for (int b = 0; b < 14; ++b) {
-                    const int target = action == Action::NormalMiss && b == left
-                                           ? (left == 0 ? 1 : left - 1)
-                                           : b;
+                    const int target =
+                        action == Action::NormalMiss && b == left ? (left == 0 ? 1 : left - 1) : b;
                     firstStops.push_back({target, Rational(1, 14)});
                 }
             } else if (isHit(action) && action != Action::SuperRevival &&
@@ -222,15 +220,14 @@ std::vector<Outcome> gamesFrom(int mode, int c) {
                 const bool kakuhen = left % 2 == 1 && left <= 9;
                 // kakuhen jackpot; else the re-lottery with Draw(5) = 2, or a normal jackpot
                 for (int kind = 0; kind < 3; ++kind) {
-                    const Rational pKind = kakuhen ? Rational(kind == 0 ? 1 : 0)
+                    const Rational pKind = kakuhen     ? Rational(kind == 0 ? 1 : 0)
                                            : kind == 0 ? Rational(0)
                                            : kind == 1 ? Rational(1, 5)
                                                        : Rational(4, 5);
                     if (pKind == Rational(0)) continue;
-                    out.push_back(
-                        {pLeft * pFirst * pKind,
-                         static_cast<int>(gameLengthMs(mode, a, c, first, kind == 1)),
-                         kind == 2 ? kOutside : kInside, left, cost + 370});
+                    out.push_back({pLeft * pFirst * pKind,
+                                   static_cast<int>(gameLengthMs(mode, a, c, first, kind == 1)),
+                                   kind == 2 ? kOutside : kInside, left, cost + 370});
                 }
             }
         }
@@ -249,10 +246,8 @@ TEST(Theory, meanCyclesGamesAndPointsPerHourAgreeWithTheChainOfGameStarts) {
             for (const Outcome& o : gamesFrom(m, c)) {
                 total += o.p;
                 row[static_cast<std::size_t>(o.mode)][static_cast<std::size_t>(o.c)] += o.p;
-                length[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)] +=
-                    o.p * o.length;
-                points[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)] +=
-                    o.p * o.points;
+                length[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)] += o.p * o.length;
+                points[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)] += o.p * o.points;
             }
             ASSERT_EQ(total, Rational(1)) << "mode " << m << ", c " << c;
             // Where a game leads does not depend on c, so the shares of the modes make a
@@ -277,8 +272,8 @@ TEST(Theory, meanCyclesGamesAndPointsPerHourAgreeWithTheChainOfGameStarts) {
         for (int c = 0; c < 14; ++c) {
             const auto ci = static_cast<std::size_t>(c);
             // P(mode m and counter c at a game start)
-            const Rational p = share[kOutside] * next[kOutside][mi][ci] +
-                               share[kInside] * next[kInside][mi][ci];
+            const Rational p =
+                share[kOutside] * next[kOutside][mi][ci] + share[kInside] * next[kInside][mi][ci];
             cycle[mi] += p / share[mi] * length[mi][ci];
             meanCycle += p * length[mi][ci];
             perGame += p * points[mi][ci];
