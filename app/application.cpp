@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "view/local_paths.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -45,10 +46,7 @@ void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString
 } // namespace
 
 std::unique_ptr<QCoreApplication> openApplication(int& argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const ParsedOptions parsed = parseOptions(arguments);
+    const ParsedOptions parsed = parseOptions(view::argumentsOf(argc, argv));
     if (parsed.exitCode || !checkFiles(parsed.options).isEmpty() ||
         !parsed.options.exportCsv.isEmpty())
         return std::make_unique<QCoreApplication>(argc, argv);

@@ -3,7 +3,10 @@
 #include "history/csv_export.h"
 #include "history/local_day.h"
 #include "history/store.h"
+#include "history/whole_file.h"
+#include "view/local_paths.h"
 #include "view/machine_window.h"
+#include "view/play_controls.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -12,8 +15,9 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
-#include <fstream>
+#include <iostream>
 
 namespace marovel::app {
 namespace {
@@ -44,21 +48,53 @@ QString historyPath(const Options& o) {
     return QDir(dir).filePath(QStringLiteral("history.sqlite"));
 }
 
+std::string historyFile(const Options& o) {
+    return view::localBytes(historyPath(o));
+}
+
+QString outputsOverInputs(const Options& o) {
+    const std::string history = historyFile(o);
+    const std::string script = view::localBytes(o.replay);
+    if (!o.replay.isEmpty() && history::namesHistory(script, history))
+        return tr("the draw script %1 is the history's own file; give another --replay or "
+                  "--data-dir")
+            .arg(o.replay);
+    const std::pair<const char*, const QString*> outputs[] = {{"--trace", &o.trace},
+                                                              {"--export-csv", &o.exportCsv}};
+    for (const auto& [option, name] : outputs) {
+        if (name->isEmpty() || *name == QLatin1String("-")) continue;
+        const std::string file = view::localBytes(*name);
+        if (history::namesHistory(file, history))
+            return tr("%1 %2 would write over the history %3; nothing was written")
+                .arg(QLatin1String(option), *name, historyPath(o));
+        if (!o.replay.isEmpty() && history::sameFile(file, script))
+            return tr("%1 %2 would write over the draw script; nothing was written")
+                .arg(QLatin1String(option), *name);
+    }
+    return {};
+}
+
 int exportHistory(const Options& o) {
+    if (const QString refused = outputsOverInputs(o); !refused.isEmpty()) return fail(refused);
     const QString path = historyPath(o);
     try {
-        auto db = history::openForReading(path.toStdString());
+        auto db = history::openForReading(historyFile(o));
         std::optional<history::DayRange> range;
         if (o.day) range = history::dayRange(*o.day);
-        std::ofstream out(o.exportCsv.toStdString(), std::ios::binary | std::ios::trunc);
-        if (!out) return fail(tr("cannot write the CSV to %1").arg(o.exportCsv));
-        history::exportCsv(*db, out, range);
-        out.flush();
-        if (!out) {
-            std::fprintf(stderr, "marovel: %s\n",
-                         qPrintable(tr("writing the CSV to %1 failed").arg(o.exportCsv)));
-            return 1;
+        if (o.exportCsv == QLatin1String("-")) {
+            history::exportCsv(*db, std::cout, range);
+            std::cout.flush();
+            if (!std::cout) {
+                std::fprintf(stderr, "marovel: %s\n",
+                             qPrintable(tr("writing the CSV to standard output failed")));
+                return 1;
+            }
+            return 0;
         }
+        // Beside its name until it is whole: a failed export leaves what was there.
+        history::WholeFile out(view::localBytes(o.exportCsv));
+        history::exportCsv(*db, out.stream(), range);
+        out.commit();
     } catch (const history::HistoryError& e) {
         return fail(e.problem() == history::Problem::Missing
                         ? tr("there is no history at %1").arg(path)
@@ -67,6 +103,11 @@ int exportHistory(const Options& o) {
     } catch (const history::SqliteError& e) {
         return fail(
             tr("the history at %1 cannot be read: %2").arg(path, QString::fromUtf8(e.what())));
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "marovel: %s\n",
+                     qPrintable(tr("writing the CSV to %1 failed: %2")
+                                    .arg(o.exportCsv, QString::fromLocal8Bit(e.what()))));
+        return 1;
     }
     return 0;
 }
@@ -77,9 +118,18 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
     // A folder that cannot be made is the writer's to report: play goes on either way.
     QDir().mkpath(QFileInfo(path).absolutePath());
     history::WriterConfig config;
-    config.path = path.toStdString();
+    config.path = historyFile(o);
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();
     config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
+    // Said on the writer's thread, shown on the window's.
+    config.onNotice = [this](const std::string& text) {
+        if (closing_) {
+            std::fprintf(stderr, "marovel: %s\n", text.c_str());
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, t = QString::fromLocal8Bit(text)] { tell(t); }, Qt::QueuedConnection);
+    };
     writer_ = std::make_unique<history::HistoryWriter>(config);
     connect(&window.games(), &view::GameFeed::gameEnded, this, [this](const GameRecord& game) {
         writer_->add({QDateTime::currentMSecsSinceEpoch(), game});
@@ -112,14 +162,27 @@ HistoryPanel::~HistoryPanel() {
     window_.driver().setHoldBack({});
     counter_->blockSignals(true);
     counter_.reset();
-    // The writer's last attempt: what still waits is written now, or said to be lost.
-    writer_->flush();
+    // The writer's last attempts, for about a second: what still waits then goes into a spill
+    // file for the next launch. Its notices are printed straight away, the window being gone.
+    closing_ = true;
+    writer_->finish(1000);
     const history::WriterStatus s = writer_->status();
-    if (s.waiting + s.lost > 0)
+    if (s.lost > 0)
         std::fprintf(stderr, "marovel: %s\n",
                      qPrintable(tr("%1 games were not kept in the history: %2")
-                                    .arg(s.waiting + s.lost)
-                                    .arg(QString::fromStdString(s.detail))));
+                                    .arg(s.lost)
+                                    .arg(QString::fromLocal8Bit(s.lostReason))));
+}
+
+void HistoryPanel::tell(const QString& text) {
+    std::fprintf(stderr, "marovel: %s\n", qPrintable(text));
+    // Over the machine for a while, unless something else is said there meanwhile.
+    const QString shown = tr("History: %1").arg(text);
+    view::PlayControls& controls = window_.controls();
+    controls.setNotice(shown);
+    QTimer::singleShot(15'000, this, [&controls, shown] {
+        if (controls.notice()->text() == shown) controls.setNotice(QString());
+    });
 }
 
 void HistoryPanel::placeCounter() {

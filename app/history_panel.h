@@ -9,7 +9,9 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
+#include <string>
 
 class QAction;
 
@@ -21,6 +23,12 @@ namespace marovel::app {
 
 // DIR/history.sqlite, DIR from --data-dir or the platform's application data folder.
 QString historyPath(const Options& options);
+// The same as the bytes the system knows it by.
+std::string historyFile(const Options& options);
+
+// Where an output the options name would write over an input (the history or its companions,
+// the draw script): the message; empty when none does.
+QString outputsOverInputs(const Options& options);
 
 // --export-csv FILE [--day D]: the games as CSV without a window; the exit status.
 int exportHistory(const Options& options);
@@ -36,11 +44,14 @@ class HistoryPanel final : public QObject {
 
   private:
     void placeCounter();
+    // A notice of the writer's, on the window's thread: printed, and shown over the machine.
+    void tell(const QString& text);
 
     view::MachineWindow& window_;
     std::unique_ptr<history::HistoryWriter> writer_;
     std::unique_ptr<view::DataCounter> counter_;
     QAction* toggle_ = nullptr;
+    std::atomic<bool> closing_ = false;
 };
 
 } // namespace marovel::app

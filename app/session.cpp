@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/end_on_signals.h"
 #include "app/history_panel.h"
 #include "machine/game_record.h"
 #include "machine/random_source.h"
@@ -7,6 +8,7 @@
 #include "machine/splitmix64.h"
 #include "view/draw_failure.h"
 #include "view/fonts.h"
+#include "view/local_paths.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 
@@ -43,10 +45,11 @@ std::unique_ptr<RandomSource> drawsFor(const Options& o, std::ifstream& script) 
 } // namespace
 
 QString checkFiles(const Options& o) {
-    if (!o.replay.isEmpty() && !std::ifstream(o.replay.toStdString()))
+    if (const QString refused = outputsOverInputs(o); !refused.isEmpty()) return refused;
+    if (!o.replay.isEmpty() && !std::ifstream(view::localBytes(o.replay)))
         return tr("cannot read the draw script %1").arg(o.replay);
     // Appending creates the file where it is missing and leaves one that is there alone.
-    if (!o.trace.isEmpty() && !std::ofstream(o.trace.toStdString(), std::ios::app))
+    if (!o.trace.isEmpty() && !std::ofstream(view::localBytes(o.trace), std::ios::app))
         return tr("cannot write the trace to %1").arg(o.trace);
     return {};
 }
@@ -55,15 +58,24 @@ int play(const Options& o) {
     if (const QString problem = checkFiles(o); !problem.isEmpty()) return badInput(problem);
     std::ofstream traceFile;
     if (!o.trace.isEmpty()) {
-        traceFile.open(o.trace.toStdString(), std::ios::binary | std::ios::trunc);
+        traceFile.open(view::localBytes(o.trace), std::ios::binary | std::ios::trunc);
         if (!traceFile) return badInput(tr("cannot write the trace to %1").arg(o.trace));
     }
     std::ifstream script;
     if (!o.replay.isEmpty()) {
-        script.open(o.replay.toStdString());
+        script.open(view::localBytes(o.replay));
         if (!script) return badInput(tr("cannot read the draw script %1").arg(o.replay));
     }
     const std::unique_ptr<RandomSource> draws = drawsFor(o, script);
+
+    // SIGTERM, SIGINT and SIGHUP end the window as End does: every game kept, the trace whole.
+    // Caught until the history is written out, after the window has gone.
+    EndOnSignals endOnSignals;
+    QObject::connect(&endOnSignals, &EndOnSignals::received, [](const char* name) {
+        std::fprintf(stderr, "marovel: %s\n",
+                     qPrintable(tr("%1: ending as End does").arg(QLatin1String(name))));
+        QCoreApplication::exit(0);
+    });
 
     view::installFontSubstitutes();
     view::MachineWindow window(*draws);
@@ -88,6 +100,7 @@ int play(const Options& o) {
         });
     QObject::connect(&window, &view::MachineWindow::ended, &window,
                      [] { QCoreApplication::exit(0); });
+
 
     // A script that does not fit ends the run with status 2, one that runs out with 0; both are
     // said in the window and printed. An unattended run (--games) ends there.

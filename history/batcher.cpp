@@ -1,49 +1,158 @@
 #include "history/batcher.h"
 
 #include <algorithm>
+#include <chrono>
+#include <sqlite3.h>
 #include <vector>
 
 namespace marovel::history {
+namespace {
+
+std::string count(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::int64_t wallNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
 
 HistoryBatcher::HistoryBatcher(WriterConfig config) : config_(std::move(config)) {}
 
+void HistoryBatcher::notice(const std::string& text) const {
+    if (config_.onNotice) config_.onNotice(text);
+}
+
 void HistoryBatcher::add(const PendingGame& game) {
-    // Past the limit the newest games go, so what is kept stays a run without gaps.
-    if (waiting_.size() >= config_.maxWaiting) {
-        ++status_.lost;
-        return;
-    }
     waiting_.push_back(game);
+    // Too many in memory: the oldest make room, into a spill file. Only if that fails too are
+    // they lost, and then the oldest, so what stays is one run.
+    if (waiting_.size() > config_.maxWaiting)
+        spill(std::max<std::size_t>(config_.maxBatch, waiting_.size() - config_.maxWaiting),
+              "too many games waited for the history");
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
+}
+
+bool HistoryBatcher::toSpillFile(std::size_t n, const std::string& why) {
+    std::vector<PendingGame> games(waiting_.begin(), waiting_.begin() + static_cast<long>(n));
+    try {
+        const std::string file = writeSpill(
+            config_.path, {launch_, config_.launchStartedAtMs, config_.program, config_.seed},
+            games);
+        status_.spilled += static_cast<std::int64_t>(n);
+        notice(count(static_cast<std::int64_t>(n), "game waits", "games wait") + " in " + file +
+               " (" + why + "); the next launch takes them into the history");
+        dropWaiting(n);
+        return true;
+    } catch (const std::exception& e) {
+        spillFailure_ = e.what();
+        return false;
+    }
+}
+
+void HistoryBatcher::lose(std::size_t n, const std::string& why) {
+    status_.lost += static_cast<std::int64_t>(n);
+    status_.lostReason = why + "; the spill file failed: " + spillFailure_;
+    notice(count(static_cast<std::int64_t>(n), "game was", "games were") +
+           " not kept: " + status_.lostReason);
+    dropWaiting(n);
+}
+
+void HistoryBatcher::dropWaiting(std::size_t n) {
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<long>(n));
+    status_.waiting = static_cast<std::int64_t>(waiting_.size());
+}
+
+void HistoryBatcher::spill(std::size_t n, const std::string& why) {
+    if (toSpillFile(std::min(n, waiting_.size()), why)) return;
+    // Kept in memory while there is room; past the limit the oldest are gone, so what is kept
+    // stays one run.
+    if (waiting_.size() > config_.maxWaiting) lose(waiting_.size() - config_.maxWaiting, why);
+}
+
+void HistoryBatcher::spillRest(const std::string& why) {
+    if (!waiting_.empty() && !toSpillFile(waiting_.size(), why)) lose(waiting_.size(), why);
+}
+
+void HistoryBatcher::beginAfresh(const std::string& movedTo) {
+    status_.movedAside = movedTo;
+    launch_ = 0; // a fresh file: this run begins its launch again there
+    checked_ = true;
+    // The launch's games written into the old file go into the fresh one too.
+    status_.kept -= static_cast<std::int64_t>(retained_.size());
+    waiting_.insert(waiting_.begin(), retained_.begin(), retained_.end());
+    retained_.clear();
+    status_.waiting = static_cast<std::int64_t>(waiting_.size());
+    notice(config_.path + " was moved aside to " + movedTo +
+           (retainedOverflow_ ? "; this launch's first games stay there, the rest begin a fresh "
+                                "history"
+                              : "; a fresh history begins with this launch's games"));
 }
 
 bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
     if (store_) return true;
+    if (newer_) return false;
     try {
         store_ = std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside,
-                                                config_.fullCheck || checkNextOpen_);
+                                                config_.fullCheck || checkNextOpen_,
+                                                config_.busyWaitMs);
         checkNextOpen_ = false;
-        if (!store_->movedAside().empty()) {
-            status_.movedAside = store_->movedAside();
-            launch_ = 0; // a fresh file: this run begins its launch again there
-        }
+        ++opens_;
+        if (!store_->movedAside().empty()) beginAfresh(store_->movedAside());
         if (launch_ == 0)
             launch_ = store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
+        const TakenIn taken = takeInSpills(*store_);
+        if (taken.files > 0)
+            notice(count(taken.games, "game", "games") + " from " +
+                   count(taken.files, "spill file", "spill files") + " taken into the history");
+        for (const std::string& problem : taken.problems)
+            notice("a spill file is left as it is: " + problem);
         return true;
     } catch (const HistoryError& e) {
-        status_.problem = e.problem();
-        status_.detail = e.what();
+        store_.reset();
+        if (e.problem() == Problem::Newer) {
+            // Left as it is for the build that wrote it; this run's games wait beside it.
+            newer_ = true;
+            notice(std::string(e.what()) +
+                   ": it is left as it is, and this run's games go into spill files beside it");
+        }
+        failed(e.problem(), e.what(), nowMs);
     } catch (const SqliteError& e) {
-        status_.problem = classify(e);
-        status_.detail = config_.path + ": " + e.what();
+        store_.reset();
+        failed(classify(e), config_.path + ": " + e.what(), nowMs);
     }
-    store_.reset();
-    nextAttemptMs_ = nowMs + config_.retryEveryMs;
     return false;
+}
+
+void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int64_t nowMs) {
+    status_.problem = problem;
+    status_.detail = detail;
+    if (failingSinceMs_ < 0) failingSinceMs_ = nowMs;
+    nextAttemptMs_ = nowMs + (problem == Problem::Damaged ? 0
+                              : problem == Problem::Busy  ? config_.busyRetryMs
+                                                          : config_.retryEveryMs);
+    // Games that have waited long enough for a history that cannot take them go beside it.
+    if (newer_ || nowMs - failingSinceMs_ >= config_.spillAfterMs) {
+        spill(waiting_.size(), detail);
+        failingSinceMs_ = nowMs;
+    }
 }
 
 void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     if (!force && nowMs < nextAttemptMs_) return;
+    if (store_ && !store_->stillAtPath()) {
+        // Removed, or replaced by another file (a backup put back): the games from now on go
+        // into the file at the path, under a launch of their own there.
+        store_.reset();
+        launch_ = 0;
+        checked_ = false;
+        retained_.clear();
+        notice(config_.path + " was replaced or removed while this window wrote to it; the "
+                              "games from now on go into the file now there, as a new launch");
+    }
     if (!ensureOpen(nowMs)) return;
     nextAttemptMs_ = nowMs + config_.flushEveryMs;
     if (waiting_.empty()) return;
@@ -52,20 +161,59 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     try {
         store_->append(launch_, batch);
     } catch (const SqliteError& e) {
-        status_.problem = classify(e);
-        status_.detail = config_.path + ": " + e.what();
+        if (e.primaryCode() == SQLITE_CONSTRAINT) {
+            // The file holds games under this launch's number already: not ours. This launch
+            // goes on under a new number rather than lose a game.
+            notice(config_.path + " already holds games of launch " + std::to_string(launch_) +
+                   "; this window's games go on as a new launch");
+            try {
+                launch_ =
+                    store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
+                nextAttemptMs_ = nowMs;
+                return;
+            } catch (const SqliteError& again) {
+                store_.reset();
+                failed(classify(again), config_.path + ": " + again.what(), nowMs);
+                return;
+            }
+        }
         // Opened again next time: a moved-aside damaged file, or a folder writable again.
         store_.reset();
-        if (status_.problem == Problem::Damaged) checkNextOpen_ = true;
-        nextAttemptMs_ = nowMs + (status_.problem == Problem::Damaged ? 0 : config_.retryEveryMs);
+        if (classify(e) == Problem::Damaged) checkNextOpen_ = true;
+        failed(classify(e), config_.path + ": " + e.what(), nowMs);
         return;
+    }
+    if (!checked_ && !retainedOverflow_) {
+        retained_.insert(retained_.end(), batch.begin(), batch.end());
+        if (retained_.size() > config_.maxWaiting) {
+            retained_.clear();
+            retainedOverflow_ = true;
+        }
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<long>(n));
     status_.kept += static_cast<std::int64_t>(n);
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
     status_.problem = Problem::None;
     status_.detail.clear();
+    failingSinceMs_ = -1;
     if (!waiting_.empty()) nextAttemptMs_ = nowMs; // the rest at once
+}
+
+void HistoryBatcher::wholeChecked(const std::string& damage, std::uint64_t opening) {
+    if (opening != opens_ || checked_) return; // a file since replaced: its own check follows
+    if (damage.empty()) {
+        checked_ = true;
+        retained_.clear();
+        return;
+    }
+    notice(config_.path + " is damaged (" + damage + ")");
+    store_.reset();
+    try {
+        beginAfresh(moveAside(config_.path, wallNowMs()));
+    } catch (const HistoryError& e) {
+        status_.problem = Problem::Damaged;
+        status_.detail = e.what();
+    }
 }
 
 } // namespace marovel::history

@@ -1,14 +1,19 @@
 #pragma once
 // Gathers ended games and writes them in batches, at most one transaction per flush interval,
 // on whatever clock it is given. When the file cannot be written (read-only folder, full disk,
-// another writer holding it) the games wait in memory and the write is tried again later; past
-// a limit, further games are counted as not kept. A damaged or foreign file is moved aside and
-// a fresh history begins. No threads here: HistoryWriter runs this on a thread of its own.
+// another writer holding it) the games wait in memory and the write is tried again later; games
+// that wait too long or too many go into spill files beside the history, which the next opening
+// takes in. A game is lost only when even its spill file cannot be written. A damaged or foreign
+// file is moved aside and a fresh history begins with this launch's games; a file replaced or
+// removed behind the writer's back is noticed before each write. No threads here: HistoryWriter
+// runs this on a thread of its own.
 
+#include "history/spill.h"
 #include "history/store.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +26,8 @@ struct WriterStatus {
     std::int64_t kept = 0;           // games written
     std::int64_t waiting = 0;        // games in memory, not written yet
     std::int64_t lost = 0;           // games that could not be kept
+    std::int64_t spilled = 0;        // games put into spill files, for the next launch
+    std::string lostReason;          // why the lost games could not be kept
     bool operator==(const WriterStatus&) const = default;
 };
 
@@ -31,7 +38,14 @@ struct WriterConfig {
     std::int64_t launchStartedAtMs = 0;
     std::int64_t flushEveryMs = 1000;
     std::int64_t retryEveryMs = 5000;
-    std::size_t maxWaiting = 500'000; // about 100 MB of games
+    // Another program holding the lock: looked at again this soon (each look waits busyWaitMs).
+    std::int64_t busyRetryMs = 200;
+    int busyWaitMs = 100;
+    // Games that have waited this long while the history cannot be written go to a spill file,
+    // so that a crash then loses no more than this.
+    std::int64_t spillAfterMs = 60'000;
+    // Past this many games in memory the oldest go to a spill file; about 100 MB of games.
+    std::size_t maxWaiting = 500'000;
     std::size_t maxBatch = 50'000;    // games per transaction
     // HistoryWriter: this many games handed over go at once, without waiting for the interval;
     // play is held while more wait than this many ms of writing (see HistoryWriter::behind).
@@ -41,6 +55,10 @@ struct WriterConfig {
     // gigabyte, and SQLite finds damage in the pages it touches anyway; after such a find the
     // next opening checks the whole file.
     bool fullCheck = false;
+    // Told, once each, what a person should know: a file moved aside, a newer file left alone,
+    // a replaced file, spill files written or taken in, games lost. Called on the writer's
+    // thread.
+    std::function<void(const std::string&)> onNotice;
 };
 
 class HistoryBatcher {
@@ -54,14 +72,39 @@ class HistoryBatcher {
     std::int64_t nextDueMs() const { return nextAttemptMs_; }
     const WriterStatus& status() const { return status_; }
     std::int64_t launch() const { return launch_; }
+    // A file is open that has not been checked whole yet; `opening` names that opening.
+    bool wantsCheck() const { return store_ && !checked_; }
+    std::string openPath() const { return store_ ? store_->path() : std::string(); }
+    std::uint64_t opening() const { return opens_; }
+    // The whole file of `opening` was checked: "" it is whole, else what is wrong with it. Until
+    // it is known whole, this launch's games are kept in memory too, so that a damaged file can
+    // be moved aside and a fresh history begun with all of them.
+    void wholeChecked(const std::string& damage, std::uint64_t opening);
+    // What still waits goes to a spill file (the window is closing); lost only when that fails.
+    void spillRest(const std::string& why);
 
   private:
     bool ensureOpen(std::int64_t nowMs);
+    void failed(Problem problem, const std::string& detail, std::int64_t nowMs);
+    // The waiting games from the front, up to `count`, into a spill file; where that fails,
+    // those past the limit are lost.
+    void spill(std::size_t count, const std::string& why);
+    bool toSpillFile(std::size_t count, const std::string& why);
+    void lose(std::size_t count, const std::string& why);
+    void dropWaiting(std::size_t count);
+    void beginAfresh(const std::string& movedTo);
+    void notice(const std::string& text) const;
 
     WriterConfig config_;
     std::unique_ptr<HistoryStore> store_;
     std::int64_t launch_ = 0;
     std::deque<PendingGame> waiting_;
+    std::deque<PendingGame> retained_; // written, kept until the file is known whole
+    bool checked_ = false, retainedOverflow_ = false;
+    bool newer_ = false; // the file is a newer Marovel's: games go to spill files
+    std::uint64_t opens_ = 0;
+    std::int64_t failingSinceMs_ = -1;
+    std::string spillFailure_;
     std::int64_t nextAttemptMs_ = 0;
     bool checkNextOpen_ = false;
     WriterStatus status_;

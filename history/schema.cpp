@@ -1,5 +1,7 @@
 #include "history/schema.h"
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -60,17 +62,12 @@ bool hasTables(Connection& db) {
     return s.step() && s.integer(0) > 0;
 }
 
-ReachAction reachFromName(std::string_view name) {
-    for (auto r : {ReachAction::NormalHit, ReachAction::NormalRevival, ReachAction::SuperHit,
-                   ReachAction::SuperRevival, ReachAction::NormalMiss, ReachAction::SuperMiss})
-        if (reachName(r) == name) return r;
-    return ReachAction::None;
-}
-
-JackpotKind jackpotFromName(std::string_view name) {
-    for (auto j : {JackpotKind::Kakuhen, JackpotKind::Relottery, JackpotKind::Normal})
-        if (jackpotName(j) == name) return j;
-    return JackpotKind::None;
+// Marked as ours, but without the tables a history has: someone else's file, or one whose tables
+// were dropped; never written into.
+bool hasHistoryTables(Connection& db) {
+    Statement s(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                    "('games', 'launches')");
+    return s.step() && s.integer(0) == 2;
 }
 
 } // namespace
@@ -83,7 +80,8 @@ SchemaState prepareSchema(Connection& db) {
         if (app != kApplicationId && (app != 0 || version != 0 || hasTables(db)))
             return SchemaState::Foreign;
         if (version > kSchemaVersion) return SchemaState::Newer;
-        if (version == kSchemaVersion) return SchemaState::Current;
+        if (version == kSchemaVersion)
+            return hasHistoryTables(db) ? SchemaState::Current : SchemaState::Foreign;
         return std::nullopt;
     };
     // One read snapshot, so another window making the tables meanwhile is seen whole or not
@@ -116,18 +114,18 @@ SchemaState prepareSchema(Connection& db) {
     return SchemaState::Migrated;
 }
 
-GameInsert::GameInsert(Connection& db)
-    : stmt_(
-          db,
-          R"(INSERT OR IGNORE INTO games(launch, ended_at, machine, game, start_ms, end_ms, kakuhen,
+GameInsert::GameInsert(Connection& db, OnTaken onTaken)
+    : db_(db), stmt_(db, (std::string(onTaken == OnTaken::Skip ? "INSERT OR IGNORE" : "INSERT") +
+                          R"( INTO games(launch, ended_at, machine, game, start_ms, end_ms, kakuhen,
                 "left", "right", reels_0, reels_1, reels_2, reach, notice, jackpot,
                 relottery_symbol, board_points, board_games, board_dry_spell,
                 board_kakuhen_jackpots, board_relotteries, board_normal_jackpots,
                 board_normal_hits, board_normal_misses, board_super_hits, board_super_misses,
                 board_notice_hits, board_notice_misses)
-                VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?))") {}
+                VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?))")
+                             .c_str()) {}
 
-void GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& g) {
+bool GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& g) {
     int i = 0;
     stmt_.bind(++i, launch);
     stmt_.bind(++i, endedAtMs);
@@ -154,6 +152,7 @@ void GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, const GameR
         stmt_.bind(++i, v);
     stmt_.step();
     stmt_.reset();
+    return sqlite3_changes(db_.handle()) > 0;
 }
 
 const char* const kGameSelect =

@@ -71,13 +71,21 @@ struct StoredGame {
     bool operator==(const StoredGame&) const = default;
 };
 
+// What an INSERT does with a game whose launch and number are stored already.
+enum class OnTaken {
+    Fail, // an error (SQLITE_CONSTRAINT): a game is never dropped without a word
+    Skip, // kept as it is: a spill file taken in a second time
+};
+
 // An INSERT of one game; run it once per game inside a transaction.
 class GameInsert {
   public:
-    explicit GameInsert(Connection& db);
-    void insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& game);
+    explicit GameInsert(Connection& db, OnTaken onTaken = OnTaken::Fail);
+    // True when the row was added (false only when skipped).
+    bool insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& game);
 
   private:
+    Connection& db_;
     Statement stmt_;
 };
 

@@ -1,17 +1,44 @@
 #include "history/sqlite.h"
 
+#include <cctype>
 #include <sqlite3.h>
 
 namespace marovel::history {
+namespace {
 
-Connection::Connection(const std::string& path, Mode mode) {
+// A file name as a URI, every byte but the unreserved ones and '/' escaped, so no name can add a
+// parameter of its own.
+std::string fileUri(const std::string& path, const char* parameters) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + parameters;
+}
+
+} // namespace
+
+Connection::Connection(const std::string& path, Mode mode, int busyMs) {
     int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = path;
     switch (mode) {
     case Mode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::ReadOnlyImmutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = fileUri(path, "?immutable=1");
+        break;
     }
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string what = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
@@ -21,7 +48,7 @@ Connection::Connection(const std::string& path, Mode mode) {
     }
     sqlite3_extended_result_codes(db_, 1);
     // Another window may hold the write lock for a moment; wait for it rather than fail.
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, busyMs);
 }
 
 Connection::~Connection() {

@@ -24,8 +24,11 @@ class SqliteError : public std::runtime_error {
 
 class Connection {
   public:
-    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
-    Connection(const std::string& path, Mode mode);
+    // ReadOnlyImmutable: for a file in a folder this user cannot write, where SQLite cannot make
+    // the shared-memory file a WAL reader needs; the file must not change while it is read.
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly, ReadOnlyImmutable };
+    // `busyMs`: how long a statement waits for another connection's lock before it fails.
+    Connection(const std::string& path, Mode mode, int busyMs = 5000);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace marovel::history {
@@ -19,7 +20,17 @@ std::int64_t wallNowMs() {
         .count();
 }
 
-// Renames without ever replacing an existing file: false when `to` is taken.
+std::string stamp(std::int64_t ms) {
+    const std::time_t t = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+} // namespace
+
 bool renameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
@@ -34,17 +45,6 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
-std::string stamp(std::int64_t ms) {
-    const std::time_t t = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
-} // namespace
-
 Problem classify(const SqliteError& e) {
     switch (e.primaryCode()) {
     case SQLITE_NOTADB:
@@ -57,8 +57,8 @@ Problem classify(const SqliteError& e) {
     }
 }
 
-HistoryStore::HistoryStore(std::string path, OnBadFile onBadFile, bool fullCheck)
-    : path_(std::move(path)), onBadFile_(onBadFile) {
+HistoryStore::HistoryStore(std::string path, OnBadFile onBadFile, bool fullCheck, int busyMs)
+    : path_(std::move(path)), onBadFile_(onBadFile), busyMs_(busyMs) {
     open(fullCheck);
 }
 
@@ -67,7 +67,7 @@ void HistoryStore::open(bool fullCheck) {
         Problem bad = Problem::None;
         std::string why;
         try {
-            db_ = std::make_unique<Connection>(path_, Connection::Mode::ReadWriteCreate);
+            db_ = std::make_unique<Connection>(path_, Connection::Mode::ReadWriteCreate, busyMs_);
             const SchemaState state = prepareSchema(*db_);
             if (state == SchemaState::Newer)
                 throw HistoryError(Problem::Newer, path_ + " was written by a newer Marovel");
@@ -83,6 +83,12 @@ void HistoryStore::open(bool fullCheck) {
             }
             if (bad == Problem::None) {
                 insert_ = std::make_unique<GameInsert>(*db_);
+                // Taken after SQLite made the file, so a file made just now is known too.
+                struct stat st {};
+                if (::stat(path_.c_str(), &st) == 0) {
+                    device_ = st.st_dev;
+                    inode_ = st.st_ino;
+                }
                 return;
             }
         } catch (const SqliteError& e) {
@@ -96,6 +102,11 @@ void HistoryStore::open(bool fullCheck) {
         if (onBadFile_ == OnBadFile::Refuse || attempt > 0) throw HistoryError(bad, why);
         movedAside_ = moveAside(path_, wallNowMs());
     }
+}
+
+bool HistoryStore::stillAtPath() const {
+    struct stat st {};
+    return ::stat(path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
 }
 
 std::int64_t HistoryStore::beginLaunch(std::int64_t startedAtMs, std::string_view program,
@@ -115,20 +126,70 @@ void HistoryStore::append(std::int64_t launch, const std::vector<PendingGame>& g
     t.commit();
 }
 
+namespace {
+
+// A reader of a WAL file needs its -shm; where the folder cannot be written and no writer has
+// made one, the file is read as it stands (no writer can be at work there either).
+std::unique_ptr<Connection> openReader(const std::string& path) {
+    try {
+        auto db = std::make_unique<Connection>(path, Connection::Mode::ReadOnly);
+        db->pragmaInt("PRAGMA application_id"); // reading the header needs the -shm
+        return db;
+    } catch (const SqliteError& e) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        const bool companionsMissing = ::access((path + "-shm").c_str(), F_OK) != 0;
+        if (e.primaryCode() != SQLITE_CANTOPEN || !companionsMissing ||
+            ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0)
+            throw;
+        return std::make_unique<Connection>(path, Connection::Mode::ReadOnlyImmutable);
+    }
+}
+
+void checkHeader(Connection& db, const std::string& path) {
+    const std::int64_t app = db.pragmaInt("PRAGMA application_id");
+    const std::int64_t version = db.pragmaInt("PRAGMA user_version");
+    if (app != kApplicationId)
+        throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
+    if (version > kSchemaVersion)
+        throw HistoryError(Problem::Newer, path + " was written by a newer Marovel");
+    if (version < kSchemaVersion)
+        throw HistoryError(Problem::Newer, path + " needs to be opened by marovel once first");
+}
+
+} // namespace
+
+std::string checkWhole(const std::string& path, const std::atomic<bool>* stop) {
+    try {
+        const auto db = openReader(path);
+        checkHeader(*db, path);
+        if (stop)
+            sqlite3_progress_handler(
+                db->handle(), 10'000,
+                [](void* flag) {
+                    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+                },
+                const_cast<std::atomic<bool>*>(stop));
+        Statement check(*db, "PRAGMA quick_check");
+        std::string found;
+        while (check.step()) {
+            if (check.text(0) == "ok") continue;
+            if (!found.empty()) found += "; ";
+            found += check.text(0);
+        }
+        return found;
+    } catch (const SqliteError& e) {
+        if (classify(e) == Problem::Damaged) return e.what();
+        throw HistoryError(classify(e), path + ": " + e.what());
+    }
+}
+
 std::unique_ptr<Connection> openForReading(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw HistoryError(Problem::Missing, "no history at " + path);
     try {
-        auto db = std::make_unique<Connection>(path, Connection::Mode::ReadOnly);
-        const std::int64_t app = db->pragmaInt("PRAGMA application_id");
-        const std::int64_t version = db->pragmaInt("PRAGMA user_version");
-        if (app != kApplicationId)
-            throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
-        if (version > kSchemaVersion)
-            throw HistoryError(Problem::Newer, path + " was written by a newer Marovel");
-        if (version < kSchemaVersion)
-            throw HistoryError(Problem::Newer, path + " needs to be opened by marovel once first");
+        auto db = openReader(path);
+        checkHeader(*db, path);
         return db;
     } catch (const SqliteError& e) {
         throw HistoryError(classify(e), path + ": " + e.what());
@@ -147,10 +208,10 @@ std::string moveAside(const std::string& path, std::int64_t nowMs) {
             to += ext;
             // The companions go first, so the main file never sits beside a stale WAL.
             bool taken = false;
-            for (const char* suffix : {"-wal", "-journal", "-shm"})
+            for (const char* suffix : kCompanions)
                 taken = taken || fs::exists(to + suffix);
             if (taken || fs::exists(to)) continue;
-            for (const char* suffix : {"-wal", "-journal", "-shm"})
+            for (const char* suffix : kCompanions)
                 if (fs::exists(path + suffix) && !renameNoReplace(path + suffix, to + suffix))
                     throw HistoryError(Problem::CannotWrite, "cannot move " + path + suffix);
             if (!renameNoReplace(path, to))

@@ -5,6 +5,7 @@
 #include "history/schema.h"
 #include "history/sqlite.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,14 +56,19 @@ class HistoryStore {
   public:
     // Opens the history at `path` for writing, making it if need be. Throws HistoryError.
     // With `fullCheck` the whole file is checked (PRAGMA quick_check) before use.
-    HistoryStore(std::string path, OnBadFile onBadFile, bool fullCheck = false);
+    // `busyMs`: how long a write waits for another program's lock before it fails.
+    HistoryStore(std::string path, OnBadFile onBadFile, bool fullCheck = false, int busyMs = 5000);
 
     // The name a bad file was moved to while opening, or "".
     const std::string& movedAside() const { return movedAside_; }
+    // The file at the path is still the one this store opened: not removed, not replaced by
+    // another (a backup put back, a sync tool's copy).
+    bool stillAtPath() const;
 
     std::int64_t beginLaunch(std::int64_t startedAtMs, std::string_view program,
                              std::string_view seed);
-    // Writes the games in one transaction: all of them or none. Throws SqliteError.
+    // Writes the games in one transaction: all of them or none. Throws SqliteError; a game
+    // already stored under its launch and number is an error (SQLITE_CONSTRAINT), never skipped.
     void append(std::int64_t launch, const std::vector<PendingGame>& games);
 
     Connection& connection() { return *db_; }
@@ -73,13 +79,28 @@ class HistoryStore {
 
     std::string path_;
     OnBadFile onBadFile_;
+    int busyMs_;
     std::unique_ptr<Connection> db_;
     std::unique_ptr<GameInsert> insert_;
     std::string movedAside_;
+    std::uint64_t device_ = 0, inode_ = 0;
 };
 
+// The whole file checked (PRAGMA quick_check) on a read connection of its own: "" when it is
+// whole, else what is wrong. Throws HistoryError when it cannot be read at all, or when `stop`
+// turns true meanwhile (the check is given up within moments).
+std::string checkWhole(const std::string& path, const std::atomic<bool>* stop = nullptr);
+
 // Opens an existing history for reading. Throws HistoryError (Missing, Damaged, Foreign, Newer).
+// A history in a folder this user cannot write is read as it stands.
 std::unique_ptr<Connection> openForReading(const std::string& path);
+
+// Renames without ever replacing an existing file: false when `to` is taken. Throws
+// std::system_error on any other failure.
+bool renameNoReplace(const std::string& from, const std::string& to);
+
+// The history file and the companions SQLite keeps beside it.
+inline constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
 
 // Renames `path` (and its -wal, -shm and -journal companions) to a name beside it that is not
 // taken yet, never replacing a file; returns the new name. Throws HistoryError on failure.

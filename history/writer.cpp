@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace marovel::history {
 namespace {
@@ -25,12 +26,20 @@ HistoryWriter::HistoryWriter(WriterConfig config)
       holdAt_(holdAfterMs_ * kAssumedGamesPerMs), thread_([this] { run(); }) {}
 
 HistoryWriter::~HistoryWriter() {
+    finish(finishWithinMs_);
+}
+
+void HistoryWriter::finish(std::int64_t withinMs) {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        finishWithinMs_ = withinMs;
     }
     wake_.notify_one();
     thread_.join();
+    stopCheck_ = true;
+    if (checker_.joinable()) checker_.join();
 }
 
 void HistoryWriter::add(const PendingGame& game) {
@@ -56,9 +65,63 @@ void HistoryWriter::flush() {
 }
 
 void HistoryWriter::updateBehind() {
-    // Only while writing works: a history that cannot be written never stops play.
-    behind_.store(status_.problem == Problem::None && status_.waiting > holdAt_,
-                  std::memory_order_relaxed);
+    // While writing works, or another program holds the lock for a moment; a history that
+    // cannot be written at all never stops play (its games go to spill files).
+    const bool writable = status_.problem == Problem::None || status_.problem == Problem::Busy;
+    behind_.store(writable && status_.waiting > holdAt_, std::memory_order_relaxed);
+}
+
+void HistoryWriter::startCheck() {
+    if (checker_.joinable()) checker_.join();
+    checkRunning_ = true;
+    checkOpening_ = batcher_.opening();
+    checker_ = std::thread([this, path = batcher_.openPath()] {
+        std::string found;
+        bool done = true;
+        try {
+            found = checkWhole(path, &stopCheck_);
+        } catch (const HistoryError&) {
+            done = false; // busy, or given up: looked at again later
+        }
+        {
+            std::lock_guard lock(mutex_);
+            checkDone_ = true;
+            checkValid_ = done;
+            checkFound_ = std::move(found);
+        }
+        wake_.notify_one();
+    });
+}
+
+void HistoryWriter::applyCheck() {
+    std::string found;
+    bool valid = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!checkDone_) return;
+        checkDone_ = false;
+        valid = checkValid_;
+        found = std::move(checkFound_);
+    }
+    checkRunning_ = false;
+    if (valid)
+        batcher_.wholeChecked(found, checkOpening_);
+    else
+        nextCheckMs_ = steadyMs() + 5000;
+}
+
+void HistoryWriter::finishOnThread(std::int64_t deadlineMs) {
+    while (batcher_.status().waiting > 0 && batcher_.status().problem != Problem::Newer) {
+        const std::int64_t now = steadyMs();
+        if (now >= deadlineMs) break;
+        batcher_.poll(now, true);
+        if (batcher_.status().waiting > 0 && batcher_.status().problem != Problem::None)
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::min<std::int64_t>(50, deadlineMs - now)));
+    }
+    if (batcher_.status().waiting > 0)
+        batcher_.spillRest("the history could not be written before the window closed: " +
+                           batcher_.status().detail);
 }
 
 void HistoryWriter::run() {
@@ -74,7 +137,7 @@ void HistoryWriter::run() {
                 return incoming_.size() >= earlyBatch_ && status_.problem == Problem::None;
             };
             wake_.wait_until(lock, due, [&] {
-                return stopping_ || flushRequests_ > flushesDone_ || early() ||
+                return stopping_ || flushRequests_ > flushesDone_ || early() || checkDone_ ||
                        std::chrono::steady_clock::now() >= due;
             });
             stop = stopping_;
@@ -85,6 +148,16 @@ void HistoryWriter::run() {
         for (const PendingGame& g : taken)
             batcher_.add(g);
         taken.clear();
+        applyCheck();
+        if (stop) {
+            finishOnThread(steadyMs() + finishWithinMs_);
+            std::lock_guard lock(mutex_);
+            status_ = batcher_.status();
+            updateBehind();
+            flushesDone_ = requests;
+            flushed_.notify_all();
+            return;
+        }
         const auto started = std::chrono::steady_clock::now();
         const std::int64_t keptBefore = batcher_.status().kept;
         batcher_.poll(steadyMs(), force);
@@ -93,6 +166,7 @@ void HistoryWriter::run() {
                batcher_.nextDueMs() <= steadyMs())
             batcher_.poll(steadyMs());
         const std::int64_t written = batcher_.status().kept - keptBefore;
+        if (batcher_.wantsCheck() && !checkRunning_ && steadyMs() >= nextCheckMs_) startCheck();
         const auto tookUs = std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::steady_clock::now() - started)
                                 .count();
@@ -107,7 +181,6 @@ void HistoryWriter::run() {
             flushesDone_ = requests;
         }
         flushed_.notify_all();
-        if (stop) return;
     }
 }
 

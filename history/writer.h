@@ -6,7 +6,11 @@
 // waiting for its interval, and says when it has fallen more than a quarter second of writing
 // behind (at the rate it measures as it writes), so that play can wait for it: the games in memory
 // stay few, none are dropped at the memory limit, and the last of them are written within a moment
-// when the window closes.
+// when the window closes. Another program holding the lock holds play the same way. What cannot
+// be written when the window closes goes into a spill file, for the next launch.
+//
+// Once a file is open, a thread of its own checks it whole, so that damage anywhere in it is
+// found without slowing the start.
 
 #include "history/batcher.h"
 
@@ -21,7 +25,7 @@ namespace marovel::history {
 class HistoryWriter {
   public:
     explicit HistoryWriter(WriterConfig config);
-    // Writes what still waits (one last attempt), then stops the thread.
+    // finish() with its default time, if it was not called.
     ~HistoryWriter();
     HistoryWriter(const HistoryWriter&) = delete;
     HistoryWriter& operator=(const HistoryWriter&) = delete;
@@ -33,9 +37,16 @@ class HistoryWriter {
     bool behind() const { return behind_.load(std::memory_order_relaxed); }
     // Returns once everything handed over so far has had an attempt to be written.
     void flush();
+    // Writes what waits, trying for at most `withinMs` (another program may hold the lock), puts
+    // what is left into a spill file, and stops the thread. Nothing may be added after it.
+    void finish(std::int64_t withinMs = 1000);
 
   private:
     void run();
+    // The last attempts and the spill, on the writer's thread.
+    void finishOnThread(std::int64_t deadlineMs);
+    void startCheck();
+    void applyCheck();
     // With the lock held: behind() after a change of the games waiting or of the write rate.
     void updateBehind();
 
@@ -47,6 +58,15 @@ class HistoryWriter {
     WriterStatus status_;
     std::uint64_t flushRequests_ = 0, flushesDone_ = 0;
     bool stopping_ = false;
+    std::int64_t finishWithinMs_ = 1000;
+    // The whole-file check: its thread, the opening it looks at, and its answer once done.
+    std::thread checker_;
+    std::atomic<bool> stopCheck_ = false;
+    bool checkDone_ = false, checkValid_ = false;
+    bool checkRunning_ = false;    // the writer thread's alone
+    std::int64_t nextCheckMs_ = 0; // the writer thread's alone
+    std::uint64_t checkOpening_ = 0;
+    std::string checkFound_;
     const std::size_t earlyBatch_;
     const std::int64_t holdAfterMs_, maxWaiting_;
     std::int64_t holdAt_; // games: holdAfterMs_ of writing at the rate last measured

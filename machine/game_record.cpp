@@ -97,6 +97,19 @@ std::string_view jackpotName(JackpotKind jackpot) {
     return "";
 }
 
+ReachAction reachFromName(std::string_view name) {
+    for (auto r : {ReachAction::NormalHit, ReachAction::NormalRevival, ReachAction::SuperHit,
+                   ReachAction::SuperRevival, ReachAction::NormalMiss, ReachAction::SuperMiss})
+        if (reachName(r) == name) return r;
+    return ReachAction::None;
+}
+
+JackpotKind jackpotFromName(std::string_view name) {
+    for (auto j : {JackpotKind::Kakuhen, JackpotKind::Relottery, JackpotKind::Normal})
+        if (jackpotName(j) == name) return j;
+    return JackpotKind::None;
+}
+
 // Written by hand rather than through a JSON library: a trace of a million games is a million
 // lines, and the fields and their order are fixed.
 void appendTraceLine(std::string& out, const GameRecord& g) {

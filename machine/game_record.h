@@ -48,6 +48,9 @@ struct GameRecord {
 
 std::string_view reachName(ReachAction reach);     // "normal_hit" ...; "" for none
 std::string_view jackpotName(JackpotKind jackpot); // "kakuhen" ...; "" for none
+// The other way round; None for "" and for a name that is none of them.
+ReachAction reachFromName(std::string_view name);
+JackpotKind jackpotFromName(std::string_view name);
 
 // The fields of a trace line in their fixed order, told to a visitor with
 //   number(key, int64), boolean(key, bool), name(key, text or "" for none),

@@ -1,10 +1,12 @@
 #include "data_counter.h"
+#include "local_paths.h"
 
 #include "data_counter_graphs.h"
 #include "data_counter_text.h"
 #include "history/csv_export.h"
 #include "history/day_games.h"
 #include "history/store.h"
+#include "history/whole_file.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -198,7 +200,7 @@ void DataCounter::refresh() {
     const history::LocalDate want = history::addDays(history::localDateOf(clock_()), -daysBack_);
     bool changed = false;
     try {
-        if (!db_) db_ = history::openForReading(path_.toStdString());
+        if (!db_) db_ = history::openForReading(localBytes(path_));
         if (!loaded_ || want != shownDate_) {
             games_ = history::loadDay(*db_, history::dayRange(want));
             loaded_ = true;
@@ -259,12 +261,14 @@ void DataCounter::fillJackpotList() {
 
 bool DataCounter::exportCsv(const QString& file) {
     try {
-        auto db = history::openForReading(path_.toStdString());
-        std::ofstream out(file.toStdString(), std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        history::exportCsv(*db, out, history::dayRange(shownDate_));
-        out.flush();
-        return static_cast<bool>(out);
+        const std::string target = localBytes(file);
+        // Never over the history the counter reads; beside its name until it is whole.
+        if (history::namesHistory(target, localBytes(path_))) return false;
+        auto db = history::openForReading(localBytes(path_));
+        history::WholeFile out(target);
+        history::exportCsv(*db, out.stream(), history::dayRange(shownDate_));
+        out.commit();
+        return true;
     } catch (const std::exception&) {
         return false;
     }

@@ -50,7 +50,7 @@ TEST(Batcher, WritesAtMostOnceAFlushInterval) {
     EXPECT_EQ(testing::countRows(path), 3);
     b.poll(2000);
     expectGamesOneTo(path, 5);
-    EXPECT_EQ(b.status(), (WriterStatus{Problem::None, "", "", 5, 0, 0}));
+    EXPECT_EQ(b.status(), (WriterStatus{Problem::None, "", "", 5, 0, 0, 0, ""}));
 }
 
 TEST(Batcher, AForcedPollWritesAtOnce) {
@@ -198,7 +198,9 @@ TEST(Batcher, FullDiskGamesWaitAndAreWrittenWhenThereIsRoomAgain) {
     EXPECT_EQ(testing::integrity(path), "ok");
 }
 
-TEST(Batcher, PastItsLimitTheNewestGamesAreCountedAsNotKept) {
+// Where even a spill file cannot be written (the folder is read-only), the oldest games past the
+// limit go, so what is kept stays one run without a gap, and the reason is said.
+TEST(Batcher, PastItsLimitWithNoRoomForASpillFileTheOldestGamesAreNotKept) {
     SKIP_WITHOUT_MOUNTS();
     TempDir dir;
     SmallDisk disk(dir, 4 << 20);
@@ -212,10 +214,15 @@ TEST(Batcher, PastItsLimitTheNewestGamesAreCountedAsNotKept) {
     b.poll(0);
     EXPECT_EQ(b.status().waiting, 5);
     EXPECT_EQ(b.status().lost, 3);
+    EXPECT_NE(b.status().lostReason.find("Read-only file system"), std::string::npos)
+        << b.status().lostReason;
     disk.readOnly(false);
     b.poll(5000);
-    expectGamesOneTo(path, 5);
-    EXPECT_EQ(b.status().lost, 3);
+    Connection db(path, Connection::Mode::ReadOnly);
+    const auto rows = readLaunch(db, launches(db).front());
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].record.game, static_cast<std::int64_t>(i) + 4);
 }
 
 } // namespace

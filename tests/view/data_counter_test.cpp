@@ -179,16 +179,16 @@ TEST_F(DataCounterTest, TheMessageLineTellsWhatBecameOfTheHistory) {
         const char* contains;
     };
     using P = history::Problem;
-    for (const Case& c : {Case{{P::DiskFull, "", "", 10, 3, 0}, "disk is full: 3 game"},
+    for (const Case& c : {Case{{P::DiskFull, "", "", 10, 3, 0, 0, ""}, "disk is full: 3 game"},
                           Case{{P::CannotWrite,
                                 "/ro/history.sqlite: attempt to write a readonly "
                                 "database",
-                                "", 0, 1, 0},
+                                "", 0, 1, 0, 0, ""},
                                "readonly database): 1 game"},
-                          Case{{P::None, "", "/d/history.damaged-20261213-101500.sqlite", 5, 0, 0},
+                          Case{{P::None, "", "/d/history.damaged-20261213-101500.sqlite", 5, 0, 0, 0, ""},
                                "moved to history.damaged-20261213-101500.sqlite"},
-                          Case{{P::Newer, "", "", 0, 0, 0}, "newer Marovel"},
-                          Case{{P::None, "", "", 5, 0, 7}, "7 game"}}) {
+                          Case{{P::Newer, "", "", 0, 0, 0, 0, ""}, "newer Marovel"},
+                          Case{{P::None, "", "", 5, 0, 7, 0, ""}, "7 game"}}) {
         status = c.status;
         EXPECT_TRUE(counter.message().contains(QString::fromUtf8(c.contains)))
             << counter.message().toStdString();
