@@ -62,15 +62,15 @@ bool hasTables(Connection& db) {
     return s.step() && s.integer(0) > 0;
 }
 
-// Marked as ours, but without the tables a history has: someone else's file, or one whose tables
-// were dropped; never written into.
+
+
+} // namespace
+
 bool hasHistoryTables(Connection& db) {
     Statement s(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                     "('games', 'launches')");
     return s.step() && s.integer(0) == 2;
 }
-
-} // namespace
 
 SchemaState prepareSchema(Connection& db) {
     // Looked at before anything is written, so a foreign or newer file stays as it was.

@@ -58,6 +58,10 @@ enum class SchemaState {
     Foreign,  // some other database
 };
 
+// Marked as ours, but without the tables a history has: someone else's file, or one whose tables
+// were dropped; never written into.
+bool hasHistoryTables(Connection& db);
+
 // Reads application_id and user_version and creates or migrates the tables when the file is
 // ours or empty. Runs in one write transaction, so two windows opening at once agree.
 SchemaState prepareSchema(Connection& db);

@@ -154,6 +154,8 @@ void checkHeader(Connection& db, const std::string& path) {
         throw HistoryError(Problem::Newer, path + " was written by a newer Marovel");
     if (version < kSchemaVersion)
         throw HistoryError(Problem::Newer, path + " needs to be opened by marovel once first");
+    if (!hasHistoryTables(db))
+        throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
 }
 
 } // namespace

@@ -46,10 +46,13 @@ void HistoryWriter::add(const PendingGame& game) {
     std::lock_guard lock(mutex_);
     incoming_.push_back(game);
     ++status_.waiting;
-    // Many games at once (Max): written now rather than at the next interval. Not while writing
-    // fails: then the retry interval holds.
-    if (incoming_.size() == earlyBatch_ && status_.problem == Problem::None) wake_.notify_one();
+    // Many games at once (Max), or play held for the writer: written now rather than at the next
+    // interval. Not while writing fails: then the retry interval holds.
+    const bool wasBehind = behind();
     updateBehind();
+    if ((incoming_.size() == earlyBatch_ || (behind() && !wasBehind)) &&
+        status_.problem == Problem::None)
+        wake_.notify_one();
 }
 
 WriterStatus HistoryWriter::status() const {
@@ -134,7 +137,8 @@ void HistoryWriter::run() {
             const auto due = std::chrono::steady_clock::time_point(
                 std::chrono::milliseconds(batcher_.nextDueMs()));
             const auto early = [&] {
-                return incoming_.size() >= earlyBatch_ && status_.problem == Problem::None;
+                return (incoming_.size() >= earlyBatch_ || behind()) &&
+                       status_.problem == Problem::None;
             };
             wake_.wait_until(lock, due, [&] {
                 return stopping_ || flushRequests_ > flushesDone_ || early() || checkDone_ ||

@@ -111,6 +111,13 @@ void foreignDatabase(const std::string& path) {
     db.exec("INSERT INTO notes(body) VALUES('keep me')");
 }
 
+// Marked as a history, but its games table is gone.
+void droppedGamesTable(const std::string& path) {
+    historyWithGames(path);
+    Connection db(path, Connection::Mode::ReadWrite);
+    db.exec("DROP TABLE games");
+}
+
 class BadFiles : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFiles, AreMovedAsideWholeAndAFreshHistoryBegins) {
@@ -159,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFile{"NotADatabase", Problem::Damaged, notADatabase},
                       BadFile{"DamagedHeader", Problem::Damaged, damagedHeader},
                       BadFile{"DamagedPages", Problem::Damaged, damagedPages},
-                      BadFile{"ForeignDatabase", Problem::Foreign, foreignDatabase}),
+                      BadFile{"ForeignDatabase", Problem::Foreign, foreignDatabase},
+                      BadFile{"DroppedGamesTable", Problem::Foreign, droppedGamesTable}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Store, AHistoryFromANewerBuildIsNeitherMovedNorChanged) {
@@ -197,6 +205,25 @@ TEST(Store, MovingAsideNeverReplacesAFileOfThatName) {
     EXPECT_EQ(testing::readBytes(second + "-wal"), "second's wal");
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+}
+
+// A leftover companion of an earlier move (its main file since deleted by hand) already carries
+// the name that would be chosen: the next name is taken, and nothing is put beside a stale WAL.
+TEST(Store, MovingAsideSkipsANameALeftoverCompanionCarries) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    const std::int64_t now = 1'700'000'000'000;
+    testing::writeBytes(path, "first");
+    const std::string chosen = moveAside(path, now);
+    std::filesystem::remove(chosen);
+    for (const char* suffix : {"-wal", "-shm"})
+        testing::writeBytes(chosen + suffix, "stale");
+    testing::writeBytes(path, "second");
+    const std::string second = moveAside(path, now);
+    EXPECT_NE(second, chosen);
+    EXPECT_EQ(testing::readBytes(second), "second");
+    EXPECT_FALSE(std::filesystem::exists(second + "-wal"));
+    EXPECT_EQ(testing::readBytes(chosen + "-wal"), "stale");
 }
 
 TEST(Store, ReadingAMissingHistorySaysSo) {
