@@ -12,11 +12,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace marovel::app {
@@ -116,7 +116,9 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
     : QObject(&window), window_(window) {
     const QString path = historyPath(o);
     // A folder that cannot be made is the writer's to report: play goes on either way.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    std::error_code ignored;
+    std::filesystem::create_directories(
+        std::filesystem::path(historyFile(o)).parent_path(), ignored);
     history::WriterConfig config;
     config.path = historyFile(o);
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();

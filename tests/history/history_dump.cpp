@@ -1,5 +1,5 @@
-// history_dump FILE: every stored game as the simulator's trace line, launch by launch, so a
-// history can be set beside a trace with diff.
+// history_dump FILE [LAUNCH]: every stored game (or one launch's) as the simulator's trace line,
+// launch by launch, so a history can be set beside a trace with diff.
 #include "history/store.h"
 
 #include <cstdio>
@@ -8,16 +8,17 @@
 namespace h = marovel::history;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: history_dump FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: history_dump FILE [LAUNCH]\n");
         return 2;
     }
     try {
         auto db = h::openForReading(argv[1]);
         std::string out;
         for (const std::int64_t launch : h::launches(*db))
-            for (const h::StoredGame& g : h::readLaunch(*db, launch))
-                marovel::appendTraceLine(out, g.record);
+            if (argc == 2 || std::to_string(launch) == argv[2])
+                    for (const h::StoredGame& g : h::readLaunch(*db, launch))
+                    marovel::appendTraceLine(out, g.record);
         std::cout << out;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "history_dump: %s\n", e.what());
