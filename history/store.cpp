@@ -185,6 +185,16 @@ std::string checkWhole(const std::string& path, const std::atomic<bool>* stop) {
     }
 }
 
+void HistoryStore::dropLaunch(std::int64_t launch) {
+    Transaction t(*db_);
+    for (const char* sql : {"DELETE FROM games WHERE launch = ?", "DELETE FROM launches WHERE id = ?"}) {
+        Statement s(*db_, sql);
+        s.bind(1, launch);
+        s.step();
+    }
+    t.commit();
+}
+
 std::unique_ptr<Connection> openForReading(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))

@@ -71,6 +71,9 @@ class HistoryStore {
     // already stored under its launch and number is an error (SQLITE_CONSTRAINT), never skipped.
     void append(std::int64_t launch, const std::vector<PendingGame>& games);
 
+    // Removes a launch and its games, in one transaction (a run that failed). Throws SqliteError.
+    void dropLaunch(std::int64_t launch);
+
     Connection& connection() { return *db_; }
     const std::string& path() const { return path_; }
 

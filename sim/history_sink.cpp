@@ -22,9 +22,20 @@ void HistorySink::gameEnded(const GameRecord& game) {
     }
 }
 
+HistorySink::~HistorySink() {
+    if (finished_) return;
+    try {
+        store_.dropLaunch(launch_);
+    } catch (const history::SqliteError&) {
+        // The run has failed already and says so; a history that cannot be written now keeps
+        // the batches it had.
+    }
+}
+
 void HistorySink::finish() {
     if (!batch_.empty()) store_.append(launch_, batch_);
     batch_.clear();
+    finished_ = true;
 }
 
 } // namespace marovel::sim

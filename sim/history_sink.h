@@ -15,6 +15,8 @@ class HistorySink final : public GameSink {
   public:
     // Opens the file (throws history::HistoryError) and begins the run's launch.
     HistorySink(const std::string& path, std::int64_t startMs, std::uint64_t seed);
+    // A run that did not finish leaves nothing behind: its launch and games are taken out again.
+    ~HistorySink() override;
     void gameEnded(const GameRecord& game) override;
     // Writes what is left. Throws history::SqliteError.
     void finish();
@@ -24,6 +26,7 @@ class HistorySink final : public GameSink {
     std::int64_t startMs_;
     std::int64_t launch_;
     std::vector<history::PendingGame> batch_;
+    bool finished_ = false;
 };
 
 } // namespace marovel::sim

@@ -43,4 +43,15 @@ for args in "--machines 2" "--history-start tomorrow" "--history-start 2026-02-3
   [ "$status" = 2 ] || fail "$args gave exit status $status"
 done
 [ ! -e "$out/h2.sqlite" ] || fail "bad options made a history"
+
+# A run that fails part way (its trace cannot be written) leaves no launch and no games behind.
+launches_before=$(sqlite3 "$out/h.sqlite" "SELECT count(*) FROM launches")
+games_before=$(sqlite3 "$out/h.sqlite" "SELECT count(*) FROM games")
+status=0
+"$sim" --games 200000 --history "$out/h.sqlite" --trace /dev/full >/dev/null 2>&1 || status=$?
+[ "$status" = 1 ] || fail "a run whose trace failed gave exit status $status"
+[ "$(sqlite3 "$out/h.sqlite" "SELECT count(*) FROM launches")" = "$launches_before" ] ||
+  fail "a failed run left its launch row"
+[ "$(sqlite3 "$out/h.sqlite" "SELECT count(*) FROM games")" = "$games_before" ] ||
+  fail "a failed run left its games"
 echo "PASS"
