@@ -2,6 +2,9 @@
 
 #include "history/schema.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace marovel::history {
@@ -20,6 +23,20 @@ void appendCell(std::string& line, std::string_view text) {
     line += '"';
 }
 
+// 2026-12-14T13:45:07.123+09:00: the moment in the local time zone of the export, with its offset.
+std::string localTime(std::int64_t ms) {
+    const std::time_t t = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[48];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    const long offset = local.tm_gmtoff / 60;
+    char tail[64];
+    std::snprintf(tail, sizeof tail, ".%03d%c%02ld:%02ld", static_cast<int>(ms - t * 1000LL),
+                  offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+    return std::string(text, n) + tail;
+}
+
 } // namespace
 
 std::int64_t exportCsv(Connection& db, std::ostream& out, const std::optional<DayRange>& day) {
@@ -31,11 +48,13 @@ std::int64_t exportCsv(Connection& db, std::ostream& out, const std::optional<Da
         s.bind(2, day->toMs);
     }
     std::string line = "\xEF\xBB\xBF";
+    int endedAt = -1;
     for (int c = 0; c < s.columns(); ++c) {
         if (c > 0) line += ',';
         appendCell(line, s.columnName(c));
+        if (s.columnName(c) == "ended_at") endedAt = c;
     }
-    line += "\r\n";
+    line += ",ended_at_local\r\n";
     out << line;
     std::int64_t rows = 0;
     while (s.step()) {
@@ -44,6 +63,8 @@ std::int64_t exportCsv(Connection& db, std::ostream& out, const std::optional<Da
             if (c > 0) line += ',';
             if (!s.isNull(c)) appendCell(line, s.text(c));
         }
+        line += ',';
+        line += localTime(s.integer(endedAt));
         line += "\r\n";
         out << line;
         ++rows;

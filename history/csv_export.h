@@ -1,6 +1,7 @@
 #pragma once
 // The `games` table as CSV for spreadsheets: UTF-8 with a byte order mark, a header row of the
-// column names, one line per game in the order they were stored, CRLF line ends.
+// column names, one line per game in the order they were stored, CRLF line ends. A last column,
+// ended_at_local, gives ended_at as a local date and time with its offset (ISO 8601).
 
 #include "history/local_day.h"
 #include "history/sqlite.h"

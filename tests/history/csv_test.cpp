@@ -2,6 +2,7 @@
 
 #include "history/csv_export.h"
 #include "history_fixture.h"
+#include "zone_scope.h"
 
 #include <sstream>
 
@@ -47,6 +48,13 @@ Rows parseCsv(std::string_view text) {
     return rows;
 }
 
+// The rows without their last cell, the local time.
+Rows withoutLocalTime(Rows rows) {
+    for (auto& row : rows)
+        if (!row.empty()) row.pop_back();
+    return rows;
+}
+
 Rows tableRows(Connection& db, const char* where) {
     Statement s(db, (std::string("SELECT * FROM games ") + where + " ORDER BY id").c_str());
     Rows rows;
@@ -84,8 +92,10 @@ TEST_F(CsvExport, AllGamesRoundTrip) {
     ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     const Rows rows = parseCsv(std::string_view(text).substr(3));
     ASSERT_EQ(rows.size(), 41u);
-    EXPECT_EQ(rows[0], std::vector<std::string>(kGameColumns.begin(), kGameColumns.end()));
-    EXPECT_EQ(Rows(rows.begin() + 1, rows.end()), tableRows(*db, ""));
+    std::vector<std::string> header(kGameColumns.begin(), kGameColumns.end());
+    header.push_back("ended_at_local");
+    EXPECT_EQ(rows[0], header);
+    EXPECT_EQ(withoutLocalTime(Rows(rows.begin() + 1, rows.end())), tableRows(*db, ""));
     EXPECT_EQ(rows[3][13], "");          // reach: none
     EXPECT_EQ(rows[3][15], "relottery"); // jackpot
     EXPECT_EQ(rows[3][16], "6");         // relottery_symbol
@@ -100,8 +110,37 @@ TEST_F(CsvExport, OneDayHoldsTheGamesThatEndedThatDay) {
     const Rows rows = parseCsv(std::string_view(out.str()).substr(3));
     ASSERT_EQ(rows.size(), 21u);
     EXPECT_EQ(rows[1][4], "21"); // the first game that ended at midnight or later
-    EXPECT_EQ(Rows(rows.begin() + 1, rows.end()),
+    EXPECT_EQ(withoutLocalTime(Rows(rows.begin() + 1, rows.end())),
               tableRows(*db, "WHERE ended_at >= 1797087600000 AND ended_at < 1797174000000"));
+}
+
+// ended_at as a person reads it: local date and time with the zone's offset, on either side of
+// UTC and across a change to summer time.
+TEST_F(CsvExport, EachGameEndsAtALocalTimeWithItsOffset) {
+    struct Case {
+        const char* zone;
+        std::int64_t ms;
+        const char* local;
+    };
+    HistoryStore store(path(), OnBadFile::Refuse);
+    const std::int64_t launch = store.beginLaunch(0, "marovel", "");
+    const Case cases[] = {
+        {"Asia/Tokyo", 1'797'087'600'123, "2026-12-13T00:00:00.123+09:00"},
+        {"America/St_Johns", 1'797'087'600'000, "2026-12-12T11:30:00.000-03:30"},
+        {"Europe/Berlin", 1'774'746'000'999, "2026-03-29T03:00:00.999+02:00"},
+        {"UTC", 0, "1970-01-01T00:00:00.000+00:00"},
+    };
+    for (const Case& c : cases) {
+        testing::ZoneScope zone(c.zone);
+        store.connection().exec("DELETE FROM games");
+        store.append(launch, {{c.ms, testing::makeGame(1)}});
+        std::ostringstream out;
+        auto db = openForReading(path());
+        exportCsv(*db, out);
+        const Rows rows = parseCsv(std::string_view(out.str()).substr(3));
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].back(), c.local) << c.zone;
+    }
 }
 
 TEST_F(CsvExport, ADayWithoutGamesHasTheHeaderAlone) {
