@@ -2,11 +2,13 @@
 // read-only or the disk is full (they wait in memory and are written once writing works).
 
 #include "history/batcher.h"
+#include "history/csv_export.h"
 #include "history_fixture.h"
 #include "mounts.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <sstream>
 
 namespace marovel::history {
 namespace {
@@ -196,6 +198,25 @@ TEST(Batcher, FullDiskGamesWaitAndAreWrittenWhenThereIsRoomAgain) {
     EXPECT_EQ(b.status().problem, Problem::None) << b.status().detail;
     expectGamesOneTo(path, 3005);
     EXPECT_EQ(testing::integrity(path), "ok");
+}
+
+// A history in a folder this user cannot write (a backup on a read-only disk): read and exported
+// as it stands, though SQLite cannot make the file a WAL reader needs beside it.
+TEST(Batcher, AHistoryInAReadOnlyFolderIsReadAsItStands) {
+    SKIP_WITHOUT_MOUNTS();
+    TempDir dir;
+    SmallDisk disk(dir, 4 << 20);
+    const std::string path = disk.file("history.sqlite");
+    {
+        HistoryStore store(path, OnBadFile::Refuse);
+        store.append(store.beginLaunch(0, "marovel", ""), testing::makeGames(1, 12));
+    }
+    ASSERT_FALSE(std::filesystem::exists(path + "-shm"));
+    disk.readOnly(true);
+    auto db = openForReading(path);
+    std::ostringstream csv;
+    EXPECT_EQ(exportCsv(*db, csv), 12);
+    EXPECT_EQ(checkWhole(path), "");
 }
 
 // Where even a spill file cannot be written (the folder is read-only), the oldest games past the
