@@ -1,6 +1,7 @@
 #include "app/history_panel.h"
 
 #include "history/csv_export.h"
+#include "history/day_summary.h"
 #include "history/local_day.h"
 #include "history/store.h"
 #include "history/whole_file.h"
@@ -29,6 +30,7 @@ QString tr(const char* text) {
 }
 
 const QString kCounterOpen = QStringLiteral("dataCounter/open");
+const QString kBudget = QStringLiteral("history/budgetBytes");
 
 QSettings settings() {
     return QSettings(QStringLiteral("marovel"), QStringLiteral("marovel"));
@@ -81,6 +83,13 @@ int exportHistory(const Options& o) {
         auto db = history::openForReading(historyFile(o));
         std::optional<history::DayRange> range;
         if (o.day) range = history::dayRange(*o.day);
+        // Days kept as summaries have no games one by one to export: said beside the CSV.
+        for (const history::LocalDate& d : history::foldedDays(*db))
+            if (!o.day || *o.day == d)
+                std::fprintf(stderr, "marovel: %s\n",
+                             qPrintable(tr("%1 is kept as a day summary: its games are not in "
+                                           "the CSV, only each launch's last game of that day")
+                                            .arg(QString::fromStdString(history::formatDate(d)))));
         if (o.exportCsv == QLatin1String("-")) {
             history::exportCsv(*db, std::cout, range);
             std::cout.flush();
@@ -123,6 +132,10 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
     config.path = historyFile(o);
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();
     config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
+    // The budget given, remembered; else the one given last time, else 2 GiB.
+    if (o.historyBudget) settings().setValue(kBudget, static_cast<qlonglong>(*o.historyBudget));
+    const qlonglong budget = settings().value(kBudget).toLongLong();
+    config.budgetBytes = budget >= (1 << 20) ? budget : history::kDefaultBudgetBytes;
     // Said on the writer's thread, shown on the window's.
     config.onNotice = [this](const std::string& text) {
         if (closing_) {

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "history/day_summary.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <charconv>
@@ -81,8 +83,13 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         QStringLiteral("day"),
         tr("With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it."),
         QStringLiteral("D"));
+    const QCommandLineOption budget(
+        QStringLiteral("history-budget"),
+        tr("Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): "
+           "past it the oldest days are kept as day summaries with all their figures."),
+        QStringLiteral("SIZE"));
     for (const QCommandLineOption* o : {&help, &version, &seed, &replay, &autostart, &speed, &games,
-                                        &watchFrom, &trace, &dataDir, &exportCsv, &day})
+                                        &watchFrom, &trace, &dataDir, &exportCsv, &day, &budget})
         cli.addOption(*o);
 
     if (!cli.parse(arguments)) return fail(cli.errorText());
@@ -100,7 +107,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (!cli.positionalArguments().isEmpty())
         return fail(tr("unexpected argument \"%1\"").arg(cli.positionalArguments().first()));
     for (const QCommandLineOption* o :
-         {&seed, &replay, &speed, &games, &watchFrom, &trace, &dataDir, &exportCsv, &day})
+         {&seed, &replay, &speed, &games, &watchFrom, &trace, &dataDir, &exportCsv, &day, &budget})
         if (cli.values(*o).size() > 1)
             return fail(tr("--%1 is given more than once").arg(o->names().last()));
 
@@ -139,6 +146,13 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     o.exportCsv = cli.value(exportCsv);
     if (cli.isSet(exportCsv) && o.exportCsv.isEmpty())
         return fail(tr("--export-csv needs a file name"));
+    if (cli.isSet(budget)) {
+        o.historyBudget = history::parseBudget(cli.value(budget).toStdString());
+        if (!o.historyBudget)
+            return fail(tr("--history-budget needs a size of 1M or more, such as 500M or 2G, not "
+                           "\"%1\"")
+                            .arg(cli.value(budget)));
+    }
     if (cli.isSet(day)) {
         if (!cli.isSet(exportCsv)) return fail(tr("--day goes with --export-csv"));
         o.day = history::parseDate(cli.value(day).toStdString());

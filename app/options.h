@@ -23,6 +23,7 @@ struct Options {
     QString dataDir;   // where the history lives; "" the platform's application data folder
     QString exportCsv; // set: write the history as CSV to this file, open no window
     std::optional<history::LocalDate> day; // with exportCsv: only this local day
+    std::optional<std::int64_t> historyBudget; // bytes; remembered for later launches
 };
 
 struct ParsedOptions {

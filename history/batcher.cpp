@@ -1,5 +1,7 @@
 #include "history/batcher.h"
 
+#include "history/day_summary.h"
+
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
@@ -196,7 +198,37 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     status_.problem = Problem::None;
     status_.detail.clear();
     failingSinceMs_ = -1;
+    if (config_.budgetBytes > 0 && nowMs >= nextBudgetCheckMs_) {
+        nextBudgetCheckMs_ = nowMs + config_.budgetCheckEveryMs;
+        keepWithinBudget();
+    }
     if (!waiting_.empty()) nextAttemptMs_ = nowMs; // the rest at once
+}
+
+void HistoryBatcher::keepWithinBudget() {
+    Connection& db = store_->connection();
+    const auto used = [&] {
+        return (db.pragmaInt("PRAGMA page_count") - db.pragmaInt("PRAGMA freelist_count")) *
+               db.pragmaInt("PRAGMA page_size");
+    };
+    const std::string budget = std::to_string(config_.budgetBytes >> 20) + " MiB";
+    try {
+        // A few days at a time: folding a busy day takes a moment, and play may wait for it.
+        for (int folds = 0; folds < 3 && used() > config_.budgetBytes; ++folds) {
+            const auto day = foldOldestDay(*store_, localDateOf(wallNowMs()));
+            if (!day) {
+                if (!overBudgetSaid_)
+                    notice(config_.path + " is past its budget of " + budget +
+                           " with only today's games left to fold; it grows until tomorrow");
+                overBudgetSaid_ = true;
+                return;
+            }
+            notice(formatDate(*day) + " was folded into a day summary, to keep " + config_.path +
+                   " within its budget of " + budget);
+        }
+    } catch (const SqliteError& e) {
+        notice("folding the oldest day failed (" + std::string(e.what()) + "); tried again later");
+    }
 }
 
 void HistoryBatcher::wholeChecked(const std::string& damage, std::uint64_t opening) {

@@ -55,6 +55,9 @@ struct WriterConfig {
     // gigabyte, and SQLite finds damage in the pages it touches anyway; after such a find the
     // next opening checks the whole file.
     bool fullCheck = false;
+    // Past this many bytes of games the oldest days are folded into day summaries; 0 none.
+    std::int64_t budgetBytes = 0;
+    std::int64_t budgetCheckEveryMs = 10'000;
     // Told, once each, what a person should know: a file moved aside, a newer file left alone,
     // a replaced file, spill files written or taken in, games lost. Called on the writer's
     // thread.
@@ -94,6 +97,7 @@ class HistoryBatcher {
     void dropWaiting(std::size_t count);
     void beginAfresh(const std::string& movedTo);
     void notice(const std::string& text) const;
+    void keepWithinBudget();
 
     WriterConfig config_;
     std::unique_ptr<HistoryStore> store_;
@@ -105,6 +109,8 @@ class HistoryBatcher {
     std::uint64_t opens_ = 0;
     std::int64_t failingSinceMs_ = -1;
     std::string spillFailure_;
+    std::int64_t nextBudgetCheckMs_ = 0;
+    bool overBudgetSaid_ = false;
     std::int64_t nextAttemptMs_ = 0;
     bool checkNextOpen_ = false;
     WriterStatus status_;

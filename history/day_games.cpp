@@ -42,12 +42,15 @@ void fillPointsBefore(Connection& db, DayGames& day) {
             day.pointsBefore[g.launch] = pointsBefore(db, g.launch, g.game);
 }
 
-// One read snapshot for the games and the highest id, so no commit falls between them.
+// One read snapshot for the games and the highest id, so no commit falls between them; inside
+// a transaction of the caller's, that transaction is the snapshot.
 class ReadSnapshot {
   public:
-    explicit ReadSnapshot(Connection& db) : db_(db) { db_.exec("BEGIN"); }
+    explicit ReadSnapshot(Connection& db) : db_(db), own_(!db.inTransaction()) {
+        if (own_) db_.exec("BEGIN");
+    }
     ~ReadSnapshot() {
-        if (db_.inTransaction()) {
+        if (own_ && db_.inTransaction()) {
             try {
                 db_.exec("COMMIT");
             } catch (const SqliteError&) {
@@ -57,6 +60,7 @@ class ReadSnapshot {
 
   private:
     Connection& db_;
+    bool own_;
 };
 
 } // namespace

@@ -53,6 +53,14 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
             db.exec("CREATE INDEX games_by_end ON games(ended_at)");
             db.exec("CREATE UNIQUE INDEX games_by_launch ON games(launch, game)");
         },
+        // Days folded to stay within the budget: the counter's figures of each, as JSON.
+        [](Connection& db) {
+            db.exec(R"(CREATE TABLE day_summaries(
+                day TEXT PRIMARY KEY,
+                from_ms INTEGER NOT NULL,
+                to_ms INTEGER NOT NULL,
+                figures TEXT NOT NULL))");
+        },
     };
     return steps;
 }

@@ -16,7 +16,7 @@ namespace marovel::history {
 // Marks a file as a Marovel history ("MRVL"), so a foreign database is told from ours.
 inline constexpr std::int64_t kApplicationId = 0x4d52564c;
 // The schema this build writes; older files are migrated up to it step by step.
-inline constexpr std::int64_t kSchemaVersion = 1;
+inline constexpr std::int64_t kSchemaVersion = 2;
 
 // The columns of `games` in their order.
 inline constexpr std::array<std::string_view, 29> kGameColumns = {

@@ -152,8 +152,9 @@ void checkHeader(Connection& db, const std::string& path) {
         throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
     if (version > kSchemaVersion)
         throw HistoryError(Problem::Newer, path + " was written by a newer Marovel");
-    if (version < kSchemaVersion)
-        throw HistoryError(Problem::Newer, path + " needs to be opened by marovel once first");
+    // An older file reads as it is: what it lacks (day summaries) it has none of.
+    if (version < 1)
+        throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
     if (!hasHistoryTables(db))
         throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
 }

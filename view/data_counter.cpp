@@ -5,6 +5,7 @@
 #include "data_counter_text.h"
 #include "history/csv_export.h"
 #include "history/day_games.h"
+#include "history/day_summary.h"
 #include "history/store.h"
 #include "history/whole_file.h"
 
@@ -203,6 +204,7 @@ void DataCounter::refresh() {
         if (!db_) db_ = history::openForReading(localBytes(path_));
         if (!loaded_ || want != shownDate_) {
             games_ = history::loadDay(*db_, history::dayRange(want));
+            folded_ = history::foldedDay(*db_, want);
             loaded_ = true;
             changed = true;
         } else if (daysBack_ == 0) {
@@ -226,7 +228,7 @@ void DataCounter::refresh() {
     shownDate_ = want;
     date_->setText(QString::fromStdString(history::formatDate(shownDate_)));
     if (changed) {
-        figures_ = history::dayFigures(games_);
+        figures_ = folded_ ? *folded_ : history::dayFigures(games_);
         figuresPanel_->setFigures(figures_);
         fillJackpotList();
         bars_->update();
@@ -238,6 +240,11 @@ void DataCounter::refresh() {
 
 QString DataCounter::message() const {
     QString line = status_ ? CounterText::statusLine(status_()) : QString();
+    if (figures_.folded) {
+        const QString folded = tr("This day is kept as a summary: its figures are whole, its "
+                                  "games no longer one by one.");
+        line = line.isEmpty() ? folded : folded + QLatin1Char(' ') + line;
+    }
     if (!readProblem_.isEmpty()) line = line.isEmpty() ? readProblem_ : line + ' ' + readProblem_;
     return line;
 }

@@ -69,6 +69,7 @@ class DataCounter : public QWidget {
     std::unique_ptr<history::Connection> db_;
     history::DayGames games_;
     history::DayFigures figures_;
+    std::optional<history::DayFigures> folded_; // the day shown, kept as a summary
     history::LocalDate shownDate_;
     bool loaded_ = false;
     int daysBack_ = 0;

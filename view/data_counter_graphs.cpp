@@ -74,7 +74,17 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const history::DayFigures&
     const QRectF plot = area.adjusted(axis, 6, -8, -small.pixelSize() - 6);
 
     const auto& slump = figures.slump;
-    const double games = std::max<double>(10, static_cast<double>(slump.size()));
+    // A folded day's slump holds a low and a high point for each `every` games.
+    const auto every = static_cast<std::size_t>(std::max<std::int64_t>(1, figures.slumpEvery));
+    const auto gameOf = [&](std::size_t i) {
+        return every == 1 ? static_cast<double>(i + 1)
+                          : static_cast<double>((i / 2) * every + (i % 2 == 0 ? 1 : every));
+    };
+    const auto pointAt = [&](std::int64_t game) {
+        const auto g = static_cast<std::size_t>(std::max<std::int64_t>(1, game) - 1);
+        return std::min(slump.size() - 1, every == 1 ? g : (g / every) * 2 + 1);
+    };
+    const double games = std::max<double>(10, static_cast<double>(figures.games));
     double top = std::max<double>(100, static_cast<double>(figures.highestPoints));
     double bottom = std::min<double>(-100, static_cast<double>(figures.lowestPoints));
     const double step = niceStep(top - bottom, 4);
@@ -108,7 +118,7 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const history::DayFigures&
         std::max<std::size_t>(1, slump.size() / std::max(1, static_cast<int>(plot.width())));
     for (std::size_t i = 0; i < slump.size(); ++i)
         if (i % stride == 0 || i + 1 == slump.size())
-            path.lineTo(x(static_cast<double>(i + 1)), y(static_cast<double>(slump[i])));
+            path.lineTo(x(gameOf(i)), y(static_cast<double>(slump[i])));
     p.setPen(QPen(kLine, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
@@ -116,7 +126,7 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const history::DayFigures&
     p.setPen(Qt::NoPen);
     for (const history::DayJackpot& j : figures.jackpotList) {
         p.setBrush(jackpotColor(j.kind));
-        const auto i = static_cast<std::size_t>(j.dayGame - 1);
+        const std::size_t i = pointAt(j.dayGame);
         p.drawEllipse(QPointF(x(static_cast<double>(j.dayGame)), y(static_cast<double>(slump[i]))),
                       3, 3);
     }

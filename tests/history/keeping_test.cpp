@@ -313,7 +313,7 @@ TEST(Keeping, ANewerFileIsLeftAloneAndTheGamesWaitBesideIt) {
     {
         HistoryStore store(path, OnBadFile::Refuse);
         store.append(store.beginLaunch(0, "marovel", ""), testing::makeGames(1, 3));
-        store.connection().exec("PRAGMA user_version=2");
+        store.connection().exec("PRAGMA user_version=99");
     }
     const std::string before = testing::readBytes(path);
     std::vector<std::string> notices;

@@ -117,7 +117,7 @@ fi
 # 5. A history from a newer build is left as it is, said at launch; the games wait beside it.
 mkdir -p "$out/newer"
 cp "$h" "$out/newer/history.sqlite"
-sqlite3 "$out/newer/history.sqlite" "PRAGMA user_version=2"
+sqlite3 "$out/newer/history.sqlite" "PRAGMA user_version=99"
 before=$(digest "$out/newer/history.sqlite")
 timeout 60 "$marovel" --seed 9 --speed max --autostart --games 10 --data-dir "$out/newer" \
   2>"$out/newer.err" || fail "beside a newer file: status $?"

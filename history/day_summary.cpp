@@ -1,0 +1,166 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/day_summary.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace marovel::history {
+namespace {
+
+using nlohmann::json;
+
+json toJson(const DayFigures& f) {
+    json list = json::array();
+    for (const DayJackpot& j : f.jackpotList)
+        list.push_back({j.endedAtMs, j.gamesSince, std::string(jackpotName(j.kind)), j.chainPlace,
+                        j.dayGame});
+    return {{"games", f.games},
+            {"jackpots", f.jackpots},
+            {"kakuhen_jackpots", f.kakuhenJackpots},
+            {"normal_jackpots", f.normalJackpots},
+            {"relottery_jackpots", f.relotteryJackpots},
+            {"dry_spell", f.drySpell},
+            {"longest_dry_spell", f.longestDrySpell},
+            {"longest_chain", f.longestChain},
+            {"points", f.points},
+            {"highest_points", f.highestPoints},
+            {"lowest_points", f.lowestPoints},
+            {"games_outside", f.gamesOutside},
+            {"jackpots_outside", f.jackpotsOutside},
+            {"games_in_kakuhen", f.gamesInKakuhen},
+            {"jackpots_in_kakuhen", f.jackpotsInKakuhen},
+            {"jackpot_list", list},
+            {"slump", f.slump},
+            {"slump_every", f.slumpEvery}};
+}
+
+DayFigures fromJson(const json& j) {
+    DayFigures f;
+    f.games = j.at("games").get<std::int64_t>();
+    f.jackpots = j.at("jackpots").get<std::int64_t>();
+    f.kakuhenJackpots = j.at("kakuhen_jackpots").get<std::int64_t>();
+    f.normalJackpots = j.at("normal_jackpots").get<std::int64_t>();
+    f.relotteryJackpots = j.at("relottery_jackpots").get<std::int64_t>();
+    f.drySpell = j.at("dry_spell").get<std::int64_t>();
+    f.longestDrySpell = j.at("longest_dry_spell").get<std::int64_t>();
+    f.longestChain = j.at("longest_chain").get<int>();
+    f.points = j.at("points").get<std::int64_t>();
+    f.highestPoints = j.at("highest_points").get<std::int64_t>();
+    f.lowestPoints = j.at("lowest_points").get<std::int64_t>();
+    f.gamesOutside = j.at("games_outside").get<std::int64_t>();
+    f.jackpotsOutside = j.at("jackpots_outside").get<std::int64_t>();
+    f.gamesInKakuhen = j.at("games_in_kakuhen").get<std::int64_t>();
+    f.jackpotsInKakuhen = j.at("jackpots_in_kakuhen").get<std::int64_t>();
+    for (const json& e : j.at("jackpot_list"))
+        f.jackpotList.push_back({e.at(0).get<std::int64_t>(), e.at(1).get<std::int64_t>(),
+                                 jackpotFromName(e.at(2).get<std::string>()), e.at(3).get<int>(),
+                                 e.at(4).get<std::int64_t>()});
+    f.slump = j.at("slump").get<std::vector<std::int64_t>>();
+    f.slumpEvery = j.at("slump_every").get<std::int64_t>();
+    f.folded = true;
+    return f;
+}
+
+// The lowest and the highest points of each stretch of `every` games, in the order they came.
+void thin(DayFigures& f, std::size_t points) {
+    const std::size_t pairs = std::max<std::size_t>(1, points / 2);
+    if (f.slump.size() <= points) return;
+    const std::size_t every = (f.slump.size() + pairs - 1) / pairs;
+    std::vector<std::int64_t> out;
+    for (std::size_t from = 0; from < f.slump.size(); from += every) {
+        const auto first = f.slump.begin() + static_cast<long>(from);
+        const auto last = f.slump.begin() + static_cast<long>(std::min(from + every, f.slump.size()));
+        const auto [lo, hi] = std::minmax_element(first, last);
+        out.push_back(lo < hi ? *lo : *hi);
+        out.push_back(lo < hi ? *hi : *lo);
+    }
+    f.slump = std::move(out);
+    f.slumpEvery = static_cast<std::int64_t>(every);
+}
+
+bool hasSummaries(Connection& db) {
+    Statement s(db, "SELECT count(*) FROM sqlite_master WHERE name = 'day_summaries'");
+    return s.step() && s.integer(0) > 0;
+}
+
+} // namespace
+
+std::optional<std::int64_t> parseBudget(std::string_view text) {
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc{} || n <= 0) return std::nullopt;
+    const std::string_view unit = text.substr(static_cast<std::size_t>(end - text.data()));
+    int shift = 0;
+    if (unit == "k" || unit == "K") shift = 10;
+    else if (unit == "M") shift = 20;
+    else if (unit == "G") shift = 30;
+    else if (unit == "T") shift = 40;
+    else if (!unit.empty()) return std::nullopt;
+    if (n > (std::int64_t{1} << (62 - shift))) return std::nullopt;
+    n <<= shift;
+    if (n < (std::int64_t{1} << 20)) return std::nullopt;
+    return n;
+}
+
+std::int64_t historyBytes(const std::string& path) {
+    std::int64_t bytes = 0;
+    std::error_code ec;
+    for (const std::string& name : {path, path + "-wal"}) {
+        const auto size = std::filesystem::file_size(name, ec);
+        if (!ec) bytes += static_cast<std::int64_t>(size);
+    }
+    return bytes;
+}
+
+std::optional<DayFigures> foldedDay(Connection& db, const LocalDate& date) {
+    if (!hasSummaries(db)) return std::nullopt;
+    Statement s(db, "SELECT figures FROM day_summaries WHERE day = ?");
+    s.bind(1, formatDate(date));
+    if (!s.step()) return std::nullopt;
+    return fromJson(json::parse(s.text(0)));
+}
+
+std::vector<LocalDate> foldedDays(Connection& db) {
+    std::vector<LocalDate> out;
+    if (!hasSummaries(db)) return out;
+    Statement s(db, "SELECT day FROM day_summaries ORDER BY from_ms");
+    while (s.step())
+        if (const auto d = parseDate(s.text(0))) out.push_back(*d);
+    return out;
+}
+
+std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today,
+                                       std::size_t slumpPoints) {
+    Connection& db = store.connection();
+    Transaction t(db);
+    // The oldest game of a day not folded yet: past the folded days, which are the oldest.
+    Statement oldest(db, "SELECT min(ended_at) FROM games WHERE ended_at >= "
+                         "(SELECT coalesce(max(to_ms), -9223372036854775807) FROM day_summaries)");
+    if (!oldest.step() || oldest.isNull(0)) return std::nullopt;
+    const LocalDate date = localDateOf(oldest.integer(0));
+    const DayRange range = dayRange(date);
+    if (range.toMs > dayRange(today).fromMs) return std::nullopt;
+
+    DayFigures figures = dayFigures(loadDay(db, range));
+    thin(figures, slumpPoints);
+    Statement keep(db, "INSERT INTO day_summaries(day, from_ms, to_ms, figures) VALUES(?,?,?,?)");
+    keep.bind(1, formatDate(date));
+    keep.bind(2, range.fromMs);
+    keep.bind(3, range.toMs);
+    keep.bind(4, toJson(figures).dump());
+    keep.step();
+    Statement drop(db, R"(DELETE FROM games WHERE ended_at >= ?1 AND ended_at < ?2 AND
+                          (launch, game) NOT IN (SELECT launch, max(game) FROM games
+                                                 WHERE ended_at >= ?1 AND ended_at < ?2
+                                                 GROUP BY launch))");
+    drop.bind(1, range.fromMs);
+    drop.bind(2, range.toMs);
+    drop.step();
+    t.commit();
+    return date;
+}
+
+} // namespace marovel::history

@@ -1,0 +1,131 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A history past its budget folds its oldest days into day summaries: the counter's figures of
+// each folded day stay exactly as they were, today is never folded, and the day after a folded
+// one still counts its points from where each launch stood.
+
+#include "history/batcher.h"
+#include "history/day_summary.h"
+#include "history_fixture.h"
+#include "zone_scope.h"
+
+#include <chrono>
+
+namespace marovel::history {
+namespace {
+
+using testing::TempDir;
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Launch A plays from three days ago into today; launch B only two days ago.
+void fillHistory(const std::string& path, const LocalDate& today) {
+    HistoryStore store(path, OnBadFile::Refuse);
+    const std::int64_t a = store.beginLaunch(0, "marovel", "1");
+    const std::int64_t b = store.beginLaunch(0, "marovel", "2");
+    std::vector<PendingGame> gamesA, gamesB;
+    std::int64_t n = 1;
+    for (int back = 3; back >= 0; --back) {
+        const DayRange day = dayRange(addDays(today, -back));
+        // Today's games end in its first minutes, so the test never waits for them.
+        for (int k = 0; k < 400; ++k, ++n) {
+            GameRecord g = testing::makeGame(n, n % 37 == 0   ? JackpotKind::Kakuhen
+                                                : n % 53 == 0 ? JackpotKind::Normal
+                                                              : JackpotKind::None,
+                                             n % 37 < 9);
+            g.board.points = (n * 7919) % 5000 - 2500;
+            gamesA.push_back({day.fromMs + k * 100, g});
+        }
+        if (back == 2)
+            for (std::int64_t m = 1; m <= 300; ++m) {
+                GameRecord g = testing::makeGame(
+                    m, m % 41 == 0 ? JackpotKind::Relottery : JackpotKind::None);
+                gamesB.push_back({day.fromMs + 50 + m * 100, g});
+            }
+    }
+    store.append(a, gamesA);
+    store.append(b, gamesB);
+}
+
+TEST(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
+    testing::ZoneScope zone("UTC");
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    const LocalDate today = localDateOf(nowMs());
+    fillHistory(path, today);
+    std::vector<DayFigures> before;
+    {
+        Connection db(path, Connection::Mode::ReadOnly);
+        for (int back = 3; back >= 0; --back)
+            before.push_back(dayFigures(loadDay(db, dayRange(addDays(today, -back)))));
+    }
+    ASSERT_GT(before[0].jackpots, 0);
+
+    WriterConfig c;
+    c.path = path;
+    c.budgetBytes = 1; // past it at once
+    std::vector<std::string> notices;
+    c.onNotice = [&](const std::string& n) { notices.push_back(n); };
+    HistoryBatcher batcher(c);
+    // The window's own game ends far from the days looked at here.
+    batcher.add(testing::makeGames(1, 1, nowMs() + 400LL * 86'400'000).front());
+    batcher.poll(0);
+    ASSERT_EQ(batcher.status().problem, Problem::None) << batcher.status().detail;
+
+    Connection db(path, Connection::Mode::ReadOnly);
+    EXPECT_EQ(foldedDays(db), (std::vector<LocalDate>{addDays(today, -3), addDays(today, -2),
+                                                      addDays(today, -1)}));
+    for (int back = 3; back >= 1; --back) {
+        const auto folded = foldedDay(db, addDays(today, -back));
+        ASSERT_TRUE(folded) << back;
+        DayFigures expected = before[static_cast<std::size_t>(3 - back)];
+        EXPECT_TRUE(folded->folded);
+        // The slump is thinned only where it is long; its extremes stay.
+        EXPECT_LE(folded->slump.size(), 2000u);
+        EXPECT_EQ(*std::max_element(folded->slump.begin(), folded->slump.end()),
+                  *std::max_element(expected.slump.begin(), expected.slump.end()));
+        DayFigures same = *folded;
+        same.slump = expected.slump;
+        same.slumpEvery = expected.slumpEvery;
+        same.folded = false;
+        EXPECT_EQ(same, expected) << back;
+        // Only each launch's last game of that day is still stored one by one.
+        const DayRange range = dayRange(addDays(today, -back));
+        Statement rows(db, "SELECT count(*) FROM games WHERE ended_at >= ? AND ended_at < ?");
+        rows.bind(1, range.fromMs);
+        rows.bind(2, range.toMs);
+        ASSERT_TRUE(rows.step());
+        EXPECT_EQ(rows.integer(0), back == 2 ? 2 : 1);
+    }
+    // Today: not folded, and its points still count from where launch A stood last night.
+    EXPECT_FALSE(foldedDay(db, today));
+    EXPECT_EQ(dayFigures(loadDay(db, dayRange(today))), before[3]);
+    // Three days folded; at the next look only today is left, which is said once.
+    ASSERT_EQ(notices.size(), 3u);
+    for (std::int64_t later : {10'000, 20'000}) {
+        batcher.add(testing::makeGames(1 + later / 10'000, 1, nowMs() + 400LL * 86'400'000).front());
+        batcher.poll(later);
+    }
+    ASSERT_EQ(notices.size(), 4u);
+    EXPECT_NE(notices.back().find("only today's games"), std::string::npos) << notices.back();
+}
+
+TEST(Budget, SizesAreReadAsAPersonWritesThem) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> bytes;
+    };
+    for (const Case& c : {Case{"2G", std::int64_t{2} << 30}, Case{"500M", std::int64_t{500} << 20},
+                          Case{"1048576", std::int64_t{1} << 20}, Case{"1024k", std::int64_t{1} << 20},
+                          Case{"1023k", std::nullopt}, Case{"0", std::nullopt}, Case{"-5G", std::nullopt},
+                          Case{"2 G", std::nullopt}, Case{"2GB", std::nullopt}, Case{"", std::nullopt},
+                          Case{"99999999999T", std::nullopt}})
+        EXPECT_EQ(parseBudget(c.text), c.bytes) << c.text;
+}
+
+} // namespace
+} // namespace marovel::history
