@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../app/application.cpp" line="+31"/>
+        <location filename="../../app/application.cpp" line="+32"/>
         <source>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</source>
         <translation>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</translation>
     </message>
@@ -163,7 +163,7 @@
 <context>
     <name>marovel::app</name>
     <message>
-        <location filename="../../app/options.cpp" line="+30"/>
+        <location filename="../../app/options.cpp" line="+32"/>
         <source>marovel: %1 (see --help)</source>
         <translation>marovel: %1 (see --help)</translation>
     </message>
@@ -237,7 +237,12 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+4"/>
+        <source>Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): past it the oldest days are kept as day summaries with all their figures.</source>
+        <translation>Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): past it the oldest days are kept as day summaries with all their figures.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>unexpected argument &quot;%1&quot;</source>
         <translation>unexpected argument &quot;%1&quot;</translation>
     </message>
@@ -292,7 +297,12 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--export-csv needs a file name</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
+        <source>--history-budget needs a size of 1M or more, such as 500M or 2G, not &quot;%1&quot;</source>
+        <translation>--history-budget needs a size of 1M or more, such as 500M or 2G, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>--day goes with --export-csv</source>
         <translation>--day goes with --export-csv</translation>
     </message>
@@ -302,7 +312,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+47"/>
+        <location filename="../../app/session.cpp" line="+50"/>
         <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>cannot read the draw script %1</translation>
@@ -314,22 +324,42 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>cannot write the trace to %1</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+14"/>
+        <source>%1: ending as End does</source>
+        <translation>%1: ending as End does</translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+54"/>
-        <source>cannot write the CSV to %1</source>
-        <translation>cannot write the CSV to %1</translation>
+        <location filename="../../app/history_panel.cpp" line="+61"/>
+        <source>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</source>
+        <translation>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>writing the CSV to %1 failed</source>
-        <translation>writing the CSV to %1 failed</translation>
+        <location line="+9"/>
+        <source>%1 %2 would write over the history %3; nothing was written</source>
+        <translation>%1 %2 would write over the history %3; nothing was written</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
+        <source>%1 %2 would write over the draw script; nothing was written</source>
+        <translation>%1 %2 would write over the draw script; nothing was written</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>%1 is kept as a day summary: its games are not in the CSV, only each launch&apos;s last game of that day</source>
+        <translation>%1 is kept as a day summary: its games are not in the CSV, only each launch&apos;s last game of that day</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>writing the CSV to standard output failed</source>
+        <translation>writing the CSV to standard output failed</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>there is no history at %1</source>
         <translation>there is no history at %1</translation>
     </message>
@@ -339,24 +369,34 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <source>the history at %1 cannot be read: %2</source>
         <translation>the history at %1 cannot be read: %2</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>writing the CSV to %1 failed: %2</source>
+        <translation>writing the CSV to %1 failed: %2</translation>
+    </message>
 </context>
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+21"/>
+        <location line="+41"/>
         <source>Data counter</source>
         <translation>Data counter</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+29"/>
         <source>%1 games were not kept in the history: %2</source>
         <translation>%1 games were not kept in the history: %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>History: %1</source>
+        <translation>History: %1</translation>
     </message>
 </context>
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/data_counter.cpp" line="+109"/>
+        <location filename="../../view/data_counter.cpp" line="+112"/>
         <source>Data counter</source>
         <translation>Data counter</translation>
     </message>
@@ -416,7 +456,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>C&amp;lose</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+33"/>
         <source>No games have been kept yet.</source>
         <translation>No games have been kept yet.</translation>
     </message>
@@ -427,7 +467,12 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>The history cannot be read: %1</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+18"/>
+        <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
+        <translation>This day is kept as a summary: its figures are whole, its games no longer one by one.</translation>
+    </message>
+    <message>
+        <location line="+41"/>
         <source>Slump graph %1</source>
         <translation>Slump graph %1</translation>
     </message>
@@ -470,7 +515,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>The draw script has run out: the machine stopped after game %1.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>The draw script does not fit this machine: nothing more is played.</source>
         <translation>The draw script does not fit this machine: nothing more is played.</translation>
     </message>

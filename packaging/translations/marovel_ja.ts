@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../app/application.cpp" line="+31"/>
+        <location filename="../../app/application.cpp" line="+32"/>
         <source>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</source>
         <translation>marovel: ディスプレイが見つかりません (DISPLAY=&quot;%1&quot;%2)。デスクトップ上か xvfb-run の下で起動してください</translation>
     </message>
@@ -159,7 +159,7 @@
 <context>
     <name>marovel::app</name>
     <message>
-        <location filename="../../app/options.cpp" line="+30"/>
+        <location filename="../../app/options.cpp" line="+32"/>
         <source>marovel: %1 (see --help)</source>
         <translation>marovel: %1 (--help を参照)</translation>
     </message>
@@ -233,7 +233,12 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--export-csv と共に: 現地時間の日 D (YYYY-MM-DD) のゲームだけを書き出します。指定しなければ全日です。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+4"/>
+        <source>Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): past it the oldest days are kept as day summaries with all their figures.</source>
+        <translation>履歴を SIZE 前後に保ちます（500M、2G など。初めは 2G、以後は最後に指定した値）。超えると古い日から、すべての数値を残した日ごとのまとめになります。</translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>unexpected argument &quot;%1&quot;</source>
         <translation>想定外の引数 &quot;%1&quot;</translation>
     </message>
@@ -288,7 +293,12 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--export-csv にはファイル名が必要です</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
+        <source>--history-budget needs a size of 1M or more, such as 500M or 2G, not &quot;%1&quot;</source>
+        <translation>--history-budget には 500M や 2G のような 1M 以上の大きさを指定してください（&quot;%1&quot; ではなく）</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>--day goes with --export-csv</source>
         <translation>--day は --export-csv と共に指定してください</translation>
     </message>
@@ -298,7 +308,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--day には YYYY-MM-DD 形式の日付を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+47"/>
+        <location filename="../../app/session.cpp" line="+50"/>
         <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>抽選スクリプト %1 を読めません</translation>
@@ -310,22 +320,42 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>トレースを %1 に書き込めません</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+14"/>
+        <source>%1: ending as End does</source>
+        <translation>%1: End と同じく終了します</translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <source>writing the trace to %1 failed</source>
         <translation>トレースの %1 への書き込みに失敗しました</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+54"/>
-        <source>cannot write the CSV to %1</source>
-        <translation>CSV を %1 に書き込めません</translation>
+        <location filename="../../app/history_panel.cpp" line="+61"/>
+        <source>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</source>
+        <translation>抽選スクリプト %1 は履歴ファイルそのものです。別の --replay か --data-dir を指定してください</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>writing the CSV to %1 failed</source>
-        <translation>CSV の %1 への書き込みに失敗しました</translation>
+        <location line="+9"/>
+        <source>%1 %2 would write over the history %3; nothing was written</source>
+        <translation>%1 %2 は履歴 %3 を上書きしてしまいます。何も書き込んでいません</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+3"/>
+        <source>%1 %2 would write over the draw script; nothing was written</source>
+        <translation>%1 %2 は抽選スクリプトを上書きしてしまいます。何も書き込んでいません</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>%1 is kept as a day summary: its games are not in the CSV, only each launch&apos;s last game of that day</source>
+        <translation>%1 は日ごとのまとめとして保存されています。その日のゲームは CSV に含まれず、各起動のその日最後のゲームだけが含まれます</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>writing the CSV to standard output failed</source>
+        <translation>CSV を標準出力に書き込めませんでした</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>there is no history at %1</source>
         <translation>%1 に履歴がありません</translation>
     </message>
@@ -335,24 +365,34 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <source>the history at %1 cannot be read: %2</source>
         <translation>%1 の履歴を読めません: %2</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>writing the CSV to %1 failed: %2</source>
+        <translation>CSV を %1 に書き込めませんでした: %2</translation>
+    </message>
 </context>
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+21"/>
+        <location line="+41"/>
         <source>Data counter</source>
         <translation>データカウンター</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+29"/>
         <source>%1 games were not kept in the history: %2</source>
         <translation>%1 ゲームが履歴に保存されませんでした: %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>History: %1</source>
+        <translation>履歴: %1</translation>
     </message>
 </context>
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/data_counter.cpp" line="+109"/>
+        <location filename="../../view/data_counter.cpp" line="+112"/>
         <source>Data counter</source>
         <translation>データカウンター</translation>
     </message>
@@ -412,7 +452,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>閉じる(&amp;L)</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+33"/>
         <source>No games have been kept yet.</source>
         <translation>まだ保存されたゲームはありません。</translation>
     </message>
@@ -423,7 +463,12 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>履歴を読めません: %1</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+18"/>
+        <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
+        <translation>この日は日ごとのまとめとして保存されています。数値はすべて残っていますが、ゲームごとの記録はもうありません。</translation>
+    </message>
+    <message>
+        <location line="+41"/>
         <source>Slump graph %1</source>
         <translation>スランプグラフ %1</translation>
     </message>
@@ -466,7 +511,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>抽選スクリプトが尽きました: ゲーム %1 の後で台を止めました。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>The draw script does not fit this machine: nothing more is played.</source>
         <translation>抽選スクリプトがこの台に合いません: これ以上は遊技しません。</translation>
     </message>
