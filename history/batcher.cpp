@@ -130,6 +130,11 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
 }
 
 void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int64_t nowMs) {
+    // Said once as the trouble begins; a lock held by another program for a moment is not.
+    if (failingSinceMs_ < 0 && problem != Problem::Busy && problem != Problem::Newer &&
+        problem != Problem::Damaged)
+        notice(detail + ": the games wait in memory, and in a spill file beside the history if "
+                        "this goes on");
     status_.problem = problem;
     status_.detail = detail;
     if (failingSinceMs_ < 0) failingSinceMs_ = nowMs;

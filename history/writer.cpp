@@ -50,7 +50,8 @@ void HistoryWriter::add(const PendingGame& game) {
     // interval. Not while writing fails: then the retry interval holds.
     const bool wasBehind = behind();
     updateBehind();
-    if ((incoming_.size() == earlyBatch_ || (behind() && !wasBehind)) &&
+    // Counted with what the writer holds already: it may have taken some of them in between.
+    if ((status_.waiting == static_cast<std::int64_t>(earlyBatch_) || (behind() && !wasBehind)) &&
         status_.problem == Problem::None)
         wake_.notify_one();
 }
@@ -137,7 +138,7 @@ void HistoryWriter::run() {
             const auto due = std::chrono::steady_clock::time_point(
                 std::chrono::milliseconds(batcher_.nextDueMs()));
             const auto early = [&] {
-                return (incoming_.size() >= earlyBatch_ || behind()) &&
+                return (status_.waiting >= static_cast<std::int64_t>(earlyBatch_) || behind()) &&
                        status_.problem == Problem::None;
             };
             wake_.wait_until(lock, due, [&] {
