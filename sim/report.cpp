@@ -216,6 +216,7 @@ std::string jsonReport(const Summary& s) {
                     {"level", s.verdict.level},
                     {"tests", s.verdict.tests},
                     {"left_out", s.verdict.left},
+                    {"p_value", s.verdict.p},
                     {"inconsistent", s.verdict.failing}};
     // Names from outside (a script's path) may hold any bytes: shown, not refused.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

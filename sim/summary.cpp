@@ -490,8 +490,10 @@ Verdict judge(const Summary& s) {
         for (const Test& t : m)
             tests.push_back({t.key, std::min(1.0, t.p * static_cast<double>(m.size())), 0});
     }
-    for (const Test& t : tests)
+    for (const Test& t : tests) {
         if (t.p < v.level / v.tests) v.failing.push_back(t.key);
+        v.p = std::min(v.p, std::min(1.0, t.p * v.tests));
+    }
     return v;
 }
 

@@ -86,7 +86,9 @@ FitTest hazardFit(std::string key, std::string label, const std::vector<double>&
 struct Verdict {
     double level = 0.01;
     int tests = 0;
-    int left = 0; // figures with a p-value left out of the verdict
+    int left = 0;  // figures with a p-value left out of the verdict
+    double p = 1;  // the run's own p-value: the smallest of its tests times their number
+
     std::vector<std::string> failing; // keys of the figures and tests that are not consistent
     bool consistent() const { return failing.empty(); }
 };
