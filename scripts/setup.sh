@@ -9,7 +9,7 @@ packages=(
   # window
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libxcb1-dev
   # simulator
-  libcli11-dev nlohmann-json3-dev libboost-math-dev
+  libcli11-dev nlohmann-json3-dev libboost-math-dev libssl-dev
   # game history
   libsqlite3-dev sqlite3
   # translations, manual pages, packaging and its validators
