@@ -17,6 +17,8 @@ packages=(
   desktop-file-utils appstream qt6-translations-l10n
   # batch runs: a one-node Slurm and GNU parallel
   slurm-wlm munge parallel
+  # the container image test (make test-container)
+  mmdebstrap podman runc
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # tests in a real X server
