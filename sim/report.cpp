@@ -138,7 +138,8 @@ std::string textReport(const Summary& s) {
                              "% level (Bonferroni over " + std::to_string(v.tests) +
                              " tests; nested spell tests as one family each" +
                              (v.left > 0 ? "; " + std::to_string(v.left) +
-                                               " figures shown but not in the verdict"
+                                               (v.left == 1 ? " figure" : " figures") +
+                                               " shown but not in the verdict"
                                          : std::string()) +
                              ")";
     if (v.consistent()) {
