@@ -277,15 +277,15 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
                                          " minutes of machine time from there would end after "
                                          "now; a history holds no games from the future");
             start = *o.historyStartMs;
-        } else {
-            err << "marovel-sim: the history's games end now: the run is placed to begin "
-                << lastEnd.ms / 60'000 << " minutes of machine time ago\n";
         }
         try {
             history.emplace(o.history, start, config.seed);
         } catch (const history::HistoryError& e) {
             return badInput(err, e.what());
         }
+        if (!o.historyStartMs)
+            err << "marovel-sim: the history's games end now: the run is placed to begin "
+                << lastEnd.ms / 60'000 << " minutes of machine time ago\n";
         config.firstMachineGames = &*history;
     }
 
