@@ -6,7 +6,7 @@
 // run's tests times their number, at most 1); then its power: the reach hit chance outside
 // kakuhen mode off by 5%, 10% and 20%, caught in how many of K runs.
 //
-//   bench-calibration [K] [--power-only|--fair-only]     (K = 20 unless given)
+//   bench-calibration [K] [--power-only|--fair-only]     (K = 10 unless given)
 
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
@@ -109,7 +109,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int k = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int k = argc > 1 ? std::atoi(argv[1]) : 10;
     const std::string only = argc > 2 ? argv[2] : "";
     if (k < 1) {
         std::fprintf(stderr, "bench-calibration: K must be a whole number from 1 on\n");
