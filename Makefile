@@ -1,7 +1,7 @@
 # The two commands that matter: `make run` opens the window, `make test` runs every test.
 # Both install what is missing first (scripts/setup.sh), then configure and build.
 
-.PHONY: all setup configure build run sim test test-asan test-slurm bench assets package clean
+.PHONY: all setup configure build run sim test test-asan test-slurm test-container bench assets package clean
 
 all: build
 
@@ -29,6 +29,11 @@ test: build
 # needs root, skipped without it).
 test-slurm: build
 	scripts/slurm-test.sh build/bin/marovel-sim
+
+# The container image built with podman from the Debian package and a shard run in it (minutes;
+# needs root; not part of make test).
+test-container: package
+	scripts/container-test.sh build
 
 test-asan: setup
 	@cmake --preset asan >/dev/null

@@ -9,7 +9,7 @@ packages=(
   # window
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libxcb1-dev
   # simulator
-  libcli11-dev nlohmann-json3-dev libboost-math-dev
+  libcli11-dev nlohmann-json3-dev libboost-math-dev libssl-dev
   # game history
   libsqlite3-dev sqlite3
   # translations, manual pages, packaging and its validators
@@ -17,6 +17,8 @@ packages=(
   desktop-file-utils appstream qt6-translations-l10n
   # batch runs: a one-node Slurm and GNU parallel
   slurm-wlm munge parallel
+  # the container image test (make test-container)
+  mmdebstrap podman runc
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # tests in a real X server

@@ -36,7 +36,7 @@ wait_for() {
 }
 fail() {
     echo "slurm-test: $*" >&2
-    for log in "$work"/*.log "$work"/run/*.log; do [ -f "$log" ] && { echo "== $log" >&2; tail -n 20 "$log" >&2; }; done
+    for log in "$work"/*.log "$work/run dir"/*.log; do [ -f "$log" ] && { echo "== $log" >&2; tail -n 20 "$log" >&2; }; done
     exit 1
 }
 
@@ -91,21 +91,27 @@ pids+=($!)
 wait_for 30 bash -c "sinfo -h -n $node -o %t | grep -Eq '^(idle|mix|alloc)'" ||
     fail "the node did not come up: $(sinfo -h -o '%t %E' 2>&1)"
 
-# The run: 4 shards and the merge, then the same run in one process.
-args="--games 3000 --machines 6 --seed 20261213 --session 100"
-export MAROVEL_SIM=$sim MAROVEL_ARGS=$args MAROVEL_SHARDS=4 MAROVEL_OUT=$work/run
+# The run: 4 shards and the merge, then the same run in one process. The options go as
+# arguments, word for word; the output folder has a space in its name.
+args=(--games 3000 --machines 6 --seed 20261213 --session 100)
+run="$work/run dir"
+export MAROVEL_SIM=$sim MAROVEL_SHARDS=4 MAROVEL_OUT=$run MAROVEL_TIME=00:10:00
 cd "$work"
-read -r array merge < <("$sbatch_file" submit) || fail "sbatch refused the jobs"
+read -r array merge < <("$sbatch_file" submit "${args[@]}") || fail "sbatch refused the jobs"
 echo "slurm-test: array job $array, merge job $merge"
 wait_for 120 bash -c "[ -z \"\$(squeue -h -j $array,$merge 2>/dev/null)\" ]" ||
     fail "the jobs did not end within 120 s: $(squeue 2>&1)"
-[ -s "$work/run/report.txt" ] || fail "the merge job wrote no report"
-# shellcheck disable=SC2086
-"$sim" $args --plot "$work/whole.svg" >"$work/whole.txt"
-# shellcheck disable=SC2086
-"$sim" $args --json >"$work/whole.json"
-for f in 1 2 3 4; do [ -s "$work/run/shard-$f.json" ] || fail "shard $f/4 saved no state"; done
-cmp -s "$work/whole.txt" "$work/run/report.txt" || fail "the merged report differs: $(diff "$work/whole.txt" "$work/run/report.txt" | head)"
-cmp -s "$work/whole.json" "$work/run/report.json" || fail "the merged JSON differs"
-cmp -s "$work/whole.svg" "$work/run/slump.svg" || fail "the merged slump graph differs"
+[ -s "$run/report.txt" ] || fail "the merge job wrote no report"
+"$sim" "${args[@]}" --plot "$work/whole.svg" >"$work/whole.txt"
+"$sim" "${args[@]}" --json >"$work/whole.json"
+for f in 1 2 3 4; do [ -s "$run/shard-$f.json" ] || fail "shard $f/4 saved no state"; done
+cmp -s "$work/whole.txt" "$run/report.txt" || fail "the merged report differs: $(diff "$work/whole.txt" "$run/report.txt" | head)"
+cmp -s "$work/whole.json" "$run/report.json" || fail "the merged JSON differs"
+cmp -s "$work/whole.svg" "$run/slump.svg" || fail "the merged slump graph differs"
+# A merge that fails (a shard's state gone) leaves the reports as they were, and no temporary.
+mv "$run/shard-4.json" "$work/shard-4.json"
+if "$sbatch_file" merge 2>"$work/merge-fail.txt"; then fail "the merge without shard 4/4 succeeded"; fi
+cmp -s "$work/whole.txt" "$run/report.txt" || fail "a failed merge changed report.txt"
+cmp -s "$work/whole.json" "$run/report.json" || fail "a failed merge changed report.json"
+ls -A "$run" | grep -q '^\.report' && fail "a failed merge left $(ls -A "$run" | grep '^\.report')"
 echo "slurm-test: 4 shards on Slurm merged equal the single run (report, JSON, plot) in $(($(date +%s) - start)) s"

@@ -1,3 +1,4 @@
+#include "sim/interrupt.h"
 #include "sim/output.h"
 #include "sim/progress.h"
 #include "sim/sim_main.h"
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    marovel::sim::removeTemporariesOnInterrupt();
     std::ios::sync_with_stdio(false);
     // Standard output through a stream that keeps the reason of a failed write (a full disk,
     // a closed or broken pipe), so that the run can say it and end with status 1.

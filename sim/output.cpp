@@ -1,5 +1,7 @@
 #include "sim/output.h"
 
+#include "sim/interrupt.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -82,6 +84,7 @@ std::variant<std::unique_ptr<OutputFile>, std::string> OutputFile::open(const st
         const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
         f->temp_ = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
         f->fd_ = ::mkostemp(f->temp_.data(), O_CLOEXEC);
+        if (f->fd_ >= 0) f->ticket_ = registerTemporary(f->temp_, false);
         if (f->fd_ < 0) f->temp_.clear();
         // A new file gets the usual permissions, not mkstemp's owner-only ones.
         else if (::stat(path.c_str(), &st) == 0)
@@ -101,6 +104,7 @@ OutputFile::~OutputFile() {
     stream_.reset();
     if (fd_ >= 0) ::close(fd_);
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+    if (ticket_ >= 0) forgetTemporary(ticket_);
 }
 
 std::string OutputFile::finish() {
@@ -120,6 +124,8 @@ std::string OutputFile::commit() {
     if (const std::string reason = finish(); !reason.empty()) return reason;
     if (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0) return std::strerror(errno);
     committed_ = true;
+    if (ticket_ >= 0) forgetTemporary(ticket_);
+    ticket_ = -1;
     return "";
 }
 

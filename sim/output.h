@@ -47,6 +47,7 @@ class OutputFile {
     int fd_ = -1;
     std::unique_ptr<FdStream> stream_;
     bool committed_ = false;
+    int ticket_ = -1; // the temporary file, removed if the run is interrupted
 };
 
 // The same file, or the same place for a file to be: two names that would be one file.

@@ -28,6 +28,7 @@ std::string show(double v, Format format) {
 
 std::string showTheory(const Exact& e, Format format) {
     const std::string value = show(e.value, format);
+    if (e.text.find(" games)") != std::string::npos) return value; // a run's own theory
     if (e.text.size() > 16) return value; // the whole fraction is in the JSON report
     return e.text == value ? value : e.text + " = " + value;
 }
@@ -121,11 +122,26 @@ std::string textReport(const Summary& s) {
            " figures with a theory lie within their 95% intervals.\n"
            "Intervals: shares of independent trials by Wilson's score; means over games, which\n"
            "kakuhen mode links, by batch means over " +
-           std::to_string(s.batches) + " batches of consecutive games.\n";
+           std::to_string(s.batches) +
+           " batches of consecutive games.\n"
+           "p-values: exact binomial for shares of independent trials, the exact law of the\n"
+           "longest spell for the longest dry spell, Student's t for batch means.\n"
+           "Spells cut by a machine's end: counted per game or per spell at risk (a dry spell\n"
+           "begun k - 1 games before the end is at risk of lasting k games), so that each\n"
+           "figure has the rules' exact chance whatever the length of the run.\n";
+    if (s.run.gamesEach && !s.run.hoursEach)
+        out += "Share of games in kakuhen mode, and figures over all games: exact theory for\n"
+               "machines that play " +
+               std::to_string(*s.run.gamesEach) + " games from their start.\n";
     const Verdict& v = s.verdict;
     const std::string over = " at the " + printf1("%g", v.level * 100) +
                              "% level (Bonferroni over " + std::to_string(v.tests) +
-                             " tests and intervals)";
+                             " tests; nested spell tests as one family each" +
+                             (v.left > 0 ? "; " + std::to_string(v.left) +
+                                               (v.left == 1 ? " figure" : " figures") +
+                                               " shown but not in the verdict"
+                                         : std::string()) +
+                             ")";
     if (v.consistent()) {
         out += "Verdict: consistent with the machine's rules" + over + ".\n";
     } else {
@@ -180,6 +196,8 @@ std::string jsonReport(const Summary& s) {
             const auto p = f.pValue();
             fj["p_value"] = p ? number(*p) : Json(nullptr);
             fj["note"] = f.note.empty() ? Json(nullptr) : Json(f.note);
+            fj["in_verdict"] = f.judged && p.has_value();
+            fj["family"] = f.family.empty() ? Json(nullptr) : Json(f.family);
             figures.push_back(std::move(fj));
         }
         sections.push_back({{"title", sec.title}, {"figures", std::move(figures)}});
@@ -198,6 +216,8 @@ std::string jsonReport(const Summary& s) {
     j["verdict"] = {{"consistent", s.verdict.consistent()},
                     {"level", s.verdict.level},
                     {"tests", s.verdict.tests},
+                    {"left_out", s.verdict.left},
+                    {"p_value", s.verdict.p},
                     {"inconsistent", s.verdict.failing}};
     // Names from outside (a script's path) may hold any bytes: shown, not refused.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -3,7 +3,9 @@
 #include "sim/excerpt.h"
 #include "sim/simulation.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 #include <set>
 
 namespace marovel::sim {
@@ -41,7 +43,87 @@ template <class T> T get(const Json& j, const char* key) {
     return j.at(key).get<T>();
 }
 
+// No count of a file goes beyond this: the sums of a million shards stay far inside 64 bits.
+constexpr std::int64_t kMaxCount = std::int64_t{1} << 52;
+
+std::int64_t sum(const auto& array) {
+    std::int64_t n = 0;
+    for (const std::int64_t v : array)
+        n += v;
+    return n;
+}
+
+// What is wrong with one batch's counts, "" when nothing: counts within their bounds, parts
+// adding up to their wholes. Counts of a game's own events stay within the batch's games; spells
+// and chains may begin in an earlier batch, so their sums are checked over the whole file.
+std::string batchProblem(const Tally& t) {
+    std::string wrong;
+    Tally::forEachCount(t, [&](const std::int64_t& v) {
+        const bool signedCount = &v == &t.points || &v == &t.sessionPoints;
+        if (wrong.empty() && (v > kMaxCount || v < (signedCount ? -kMaxCount : 0)))
+            wrong = v < 0 ? "a count below 0" : "a count too large";
+    });
+    if (!wrong.empty()) return wrong;
+    const std::int64_t games = t.allGames();
+    for (int m = 0; m < kModes; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        if (t.reaches[mi] > t.games[mi] || t.jackpots[mi] > t.reaches[mi] ||
+            t.drySpells[mi] != t.jackpots[mi] || t.drySpellsBegun[mi] > t.games[mi])
+            return "reaches or jackpots that do not fit the games";
+        if (sum(t.actions[mi]) != t.reaches[mi]) return "reach actions that do not add up";
+        if (t.games[mi] == 0 && t.cycleMs[mi] != 0) return "game time without games";
+    }
+    if (sum(t.kinds) != t.jackpots[0] + t.jackpots[1] || sum(t.jackpotSymbols) > sum(t.kinds))
+        return "jackpot kinds or symbols that do not add up";
+    if (t.spells > t.games[kInside] || t.spellsEnded > t.jackpots[kInside])
+        return "kakuhen spells that do not fit the games";
+    for (std::size_t i = 0; i < kDryOutside.size(); ++i)
+        if (t.dryOutsideAtLeast[i] > t.dryOutsideAtRisk[i] || t.dryOutsideAtRisk[i] > games)
+            return "dry spells that do not fit the games";
+    for (std::size_t i = 0; i < kDryInside.size(); ++i)
+        if (t.dryInsideAtLeast[i] > t.dryInsideAtRisk[i] || t.dryInsideAtRisk[i] > games)
+            return "dry spells that do not fit the games";
+    if (sum(t.chainsOf) != t.chains || t.chains > t.jackpots[0] + t.jackpots[1] ||
+        sum(t.chainReached) > t.jackpots[0] + t.jackpots[1])
+        return "chains that do not fit the jackpots";
+    if (t.sessions > games || t.sessionsAboveZero > t.sessions)
+        return "sessions that do not fit the games";
+    return {};
+}
+
+// The same over the whole file, where spells and chains that cross batches add up.
+std::string totalProblem(const Tally& t, std::int64_t longestDry, std::int64_t longestStreak) {
+    for (int m = 0; m < kModes; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        if (t.drySpellGames[mi] > t.games[mi] || t.drySpellGames[mi] < t.drySpells[mi])
+            return "dry spells that do not fit the games";
+    }
+    if (t.chainJackpots > sum(t.chainReached) || t.chainJackpots < t.chains)
+        return "chains that do not fit the jackpots";
+    if (longestDry < 0 || longestDry > t.allGames() ||
+        (t.allGames() > 0 && longestDry == 0))
+        return "a longest dry spell that does not fit the games";
+    if (longestStreak < 0 || longestStreak > t.jackpots[0] + t.jackpots[1])
+        return "a longest chain that does not fit the jackpots";
+    return {};
+}
+
+
 } // namespace
+
+std::string sha256Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 failed");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
 
 double machineHours(std::int64_t machineMs) {
     return static_cast<double>(machineMs) / 3'600'000.0;
@@ -90,6 +172,7 @@ std::string stateJson(const RunState& s) {
                          {"buckets", std::move(buckets)}});
     }
     j["plots"] = std::move(plots);
+    j["sha256"] = sha256Hex(j.dump());
     return j.dump() + "\n";
 }
 
@@ -101,6 +184,19 @@ std::variant<RunState, std::string> parseState(const std::string& text) {
         if (get<int>(j, "version") != kStateVersion)
             return "a state file of version " + std::to_string(get<int>(j, "version")) +
                    "; this marovel-sim reads version " + std::to_string(kStateVersion);
+        if (const auto program = get<std::string>(j, "program"); program != kProgram)
+            return "written by marovel-sim " + excerpt(program, 40) + "; this is marovel-sim " +
+                   kProgram + ", which merges only its own";
+        {
+            Json unsealed = j;
+            if (!unsealed.contains("sha256") || !unsealed.at("sha256").is_string())
+                return std::string("no checksum (\"sha256\"): not written whole");
+            const std::string written = unsealed.at("sha256").get<std::string>();
+            unsealed.erase("sha256");
+            if (sha256Hex(unsealed.dump()) != written)
+                return std::string("its checksum does not match its content: changed or "
+                                   "damaged since it was written");
+        }
         RunState s;
         const Json& o = j.at("options");
         s.run.seed = get<std::uint64_t>(o, "seed");
@@ -118,9 +214,26 @@ std::variant<RunState, std::string> parseState(const std::string& text) {
             return std::string("its shard or machines are out of range");
         s.shard = {shard[0] - 1, shard[1]};
         if (s.shard.count > 1) s.run.shard = s.shard.str();
+        if (!j.at("games").is_number_integer() || !j.at("machine_ms").is_number_integer())
+            return std::string("its games or machine time are not whole numbers");
         s.run.games = get<std::int64_t>(j, "games");
         s.machineMs = get<std::int64_t>(j, "machine_ms");
         s.ticks = get<std::uint64_t>(j, "ticks");
+        if (s.run.games < 0 || s.run.games > kMaxCount || s.machineMs < 0 ||
+            s.machineMs > kMaxCount * 1000 || s.ticks > static_cast<std::uint64_t>(kMaxCount) * 1000)
+            return std::string("its games, machine time or ticks are out of range");
+        if (s.run.gamesEach && (*s.run.gamesEach < 1 || *s.run.gamesEach > kMaxCount))
+            return std::string("its games per machine are out of range");
+        if (s.run.sessionGames < 0) return std::string("its session length is out of range");
+        // The batches that the shard's machines fill.
+        const int machines = s.run.machines;
+        std::vector<bool> own(static_cast<std::size_t>(batchCount(machines)));
+        for (int m = s.shard.index; m < machines; m += s.shard.count) {
+            const int first = firstBatch(m, machines);
+            const int last = m + 1 < machines ? firstBatch(m + 1, machines) : batchCount(machines);
+            for (int b = first; b < std::max(last, first + 1); ++b)
+                own[static_cast<std::size_t>(b)] = true;
+        }
         s.run.machineHours = machineHours(s.machineMs);
 
         const Json& st = j.at("statistics");
@@ -131,21 +244,57 @@ std::variant<RunState, std::string> parseState(const std::string& text) {
         if (batchTotal != static_cast<std::size_t>(batchCount(s.run.machines)))
             return std::string("its batches do not fit its machines");
         std::vector<Tally> batches(batchTotal);
+        std::vector<bool> seen(batchTotal);
+        std::int64_t games = 0;
         for (const Json& row : st.at("batches")) {
             if (!row.is_array() || row.size() != counts + 1)
                 return std::string("a batch of the wrong size");
-            const auto index = row.at(0).get<std::size_t>();
-            if (index >= batchTotal) return std::string("a batch out of range");
+            const auto raw = row.at(0).get<std::int64_t>();
+            if (raw < 0 || static_cast<std::size_t>(raw) >= batchTotal)
+                return "batch " + std::to_string(raw) + " is out of range (0 to " +
+                       std::to_string(batchTotal - 1) + ")";
+            const auto index = static_cast<std::size_t>(raw);
+            if (!own[index])
+                return "batch " + std::to_string(index) + " is not one of shard " +
+                       s.shard.str() + "'s machines";
+            if (seen[index]) return "batch " + std::to_string(index) + " is given twice";
+            seen[index] = true;
+            for (std::size_t k = 1; k < row.size(); ++k)
+                if (!row.at(k).is_number_integer())
+                    return "batch " + std::to_string(index) + ": a count that is not a whole number";
             std::size_t k = 1;
             Tally::forEachCount(batches[index],
                                 [&](std::int64_t& v) { v = row.at(k++).get<std::int64_t>(); });
+            if (const std::string wrong = batchProblem(batches[index]); !wrong.empty())
+                return "batch " + std::to_string(index) + ": " + wrong;
+            games += batches[index].allGames();
         }
+        if (games != s.run.games)
+            return "its batches hold " + std::to_string(games) + " games, not the " +
+                   std::to_string(s.run.games) + " it says";
+        if (s.run.gamesEach &&
+            games > static_cast<std::int64_t>(s.shard.machinesOf(machines)) * *s.run.gamesEach)
+            return std::string("more games than its machines play");
         std::map<std::int64_t, std::int64_t> outcomes;
-        for (const Json& row : st.at("session_outcomes"))
-            outcomes[row.at(0).get<std::int64_t>()] += row.at(1).get<std::int64_t>();
+        std::int64_t sessions = 0;
+        for (const Json& row : st.at("session_outcomes")) {
+            const auto count = row.at(1).get<std::int64_t>();
+            if (count < 1 || count > kMaxCount || row.at(0).get<std::int64_t>() > kMaxCount ||
+                row.at(0).get<std::int64_t>() < -kMaxCount)
+                return std::string("a session outcome out of range");
+            outcomes[row.at(0).get<std::int64_t>()] += count;
+            sessions += count;
+        }
         s.stats = Statistics(std::move(batches), s.run.sessionGames,
                              get<std::int64_t>(st, "longest_dry_spell"),
                              get<std::int64_t>(st, "longest_streak"), std::move(outcomes));
+        const Tally total = s.stats.total();
+        if (const std::string wrong = totalProblem(total, s.stats.longestDrySpell(),
+                                                   s.stats.longestStreak());
+            !wrong.empty())
+            return wrong;
+        if (sessions != total.sessions)
+            return std::string("its session outcomes do not add up to its sessions");
 
         for (const Json& p : j.at("plots")) {
             std::vector<SlumpSeries::Bucket> buckets;
@@ -157,6 +306,22 @@ std::variant<RunState, std::string> parseState(const std::string& text) {
             const int machine = get<int>(p, "machine");
             if (machine < 0 || machine >= std::min(s.run.machines, kMaxPlotted))
                 return std::string("a plot of a machine out of range");
+            if (!s.shard.holds(machine))
+                return "a plot of machine " + std::to_string(machine) + ", not one of shard " +
+                       s.shard.str() + "'s";
+            if (s.plots.contains(machine))
+                return "two plots of machine " + std::to_string(machine);
+            std::int64_t lastGame = 0;
+            for (const auto& b : buckets) {
+                if (b.minGame < 1 || b.maxGame < 1 || b.jackpotGame < 0 ||
+                    std::max({b.minGame, b.maxGame, b.jackpotGame}) > games ||
+                    (s.run.gamesEach &&
+                     std::max({b.minGame, b.maxGame, b.jackpotGame}) > *s.run.gamesEach) ||
+                    std::min(b.minGame, b.maxGame) < lastGame)
+                    return "a plot of machine " + std::to_string(machine) +
+                           " whose games do not fit the machine's";
+                lastGame = std::max(b.minGame, b.maxGame);
+            }
             s.plots.emplace(machine, SlumpSeries(get<std::size_t>(p, "max_buckets"),
                                                  get<std::int64_t>(p, "games_per_bucket"),
                                                  std::move(buckets)));
@@ -196,6 +361,15 @@ std::variant<RunState, std::string> mergeStates(std::vector<StateFile> files) {
         return (missingCount == 1 ? "shard " + missing + " is missing"
                                   : std::to_string(missingCount) + " shards are missing: " +
                                         missing + (missingCount > 10 ? ", ..." : ""));
+
+    // Every count of a file is within 2^52, and a run has at most a million shards: the sums
+    // cannot pass 2^62. Checked all the same, so that no file can make them wrap.
+    std::int64_t games = 0, machineMs = 0;
+    for (const StateFile& f : files)
+        if (__builtin_add_overflow(games, f.state.run.games, &games) ||
+            __builtin_add_overflow(machineMs, f.state.machineMs, &machineMs) ||
+            games > (std::int64_t{1} << 62))
+            return excerpt(f.path, 120) + ": the games of the shards together are too many to add";
 
     RunState merged;
     merged.run = first.run;

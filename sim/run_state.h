@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace marovel::sim {
 
-inline constexpr int kStateVersion = 1;
+inline constexpr int kStateVersion = 2;
 
 struct RunState {
     RunInfo run; // as the run was asked for; games and machineHours: this shard's
@@ -27,9 +28,17 @@ struct RunState {
     std::map<int, SlumpSeries> plots; // by machine, the first kMaxPlotted machines of the run
 };
 
+// The state as one JSON object whose last field, "sha256", is the SHA-256 of the object
+// without it (as nlohmann::ordered_json::dump() writes it): a file cut short or edited shows.
 std::string stateJson(const RunState& state);
-// The state in `text`, or what is wrong with it.
+// The state in `text`, or what is wrong with it: another format, version or program, a
+// checksum that does not match, counts that cannot come from a run (below 0, above the games,
+// sums that disagree, batches outside the shard's machines or given twice, plots of another
+// machine), numbers too large to add up.
 std::variant<RunState, std::string> parseState(const std::string& text);
+
+// The SHA-256 of `bytes` in lower-case hexadecimal.
+std::string sha256Hex(std::string_view bytes);
 
 struct StateFile {
     std::string path;

@@ -49,12 +49,10 @@ std::variant<Shard, std::string> shardFromEnvironment(const Environment& env,
     if (env("SLURM_ARRAY_TASK_ID")) {
         const auto id = number("SLURM_ARRAY_TASK_ID");
         const auto count = number("SLURM_ARRAY_TASK_COUNT");
-        long long min = 0;
-        if (env("SLURM_ARRAY_TASK_MIN")) {
-            const auto m = number("SLURM_ARRAY_TASK_MIN");
-            if (const auto* e = std::get_if<std::string>(&m)) return "--shard auto: " + *e;
-            min = std::get<long long>(m);
-        }
+        // Slurm sets all three for every array task; one missing is not an array task of it.
+        const auto minimum = number("SLURM_ARRAY_TASK_MIN");
+        if (const auto* e = std::get_if<std::string>(&minimum)) return "--shard auto: " + *e;
+        const long long min = std::get<long long>(minimum);
         if (const auto* e = std::get_if<std::string>(&id)) return "--shard auto: " + *e;
         if (const auto* e = std::get_if<std::string>(&count)) return "--shard auto: " + *e;
         const long long n = std::get<long long>(count);

@@ -200,16 +200,6 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     SimulationConfig config;
     config.seed = o.seed ? *o.seed : randomSeed();
-    std::optional<HistorySink> history;
-    if (!o.history.empty()) {
-        try {
-            history.emplace(o.history, o.historyStartMs ? *o.historyStartMs : wallNowMs(),
-                            config.seed);
-        } catch (const history::HistoryError& e) {
-            return badInput(err, e.what());
-        }
-        config.firstMachineGames = &*history;
-    }
     config.machines = o.machines;
     config.shard = shard;
     config.threads = o.threads > 0
@@ -248,6 +238,55 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
             const auto half = f ? relativeHalfWidth(*f) : std::nullopt;
             return half && *half <= *o.precision;
         };
+    }
+
+    // A history never holds games after the moment it is written: the run is placed so that
+    // its last game ends by now. Its length in machine time is found first by playing the
+    // machine once without outputs (the same seed or script gives the same games).
+    std::optional<HistorySink> history;
+    if (!o.history.empty()) {
+        std::ifstream again;
+        SimulationConfig dry = config;
+        dry.trace = nullptr;
+        dry.plot = false;
+        if (!o.drawScript.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(o.drawScript, ec))
+                return badInput(err, "--history with a draw script needs the script in a file "
+                                     "(it is read twice), not " +
+                                         named(o.drawScript));
+            again.open(o.drawScript, std::ios::binary);
+            dry.drawScript = &again;
+        }
+        struct LastEnd final : GameSink {
+            void gameEnded(const GameRecord& g) override { ms = std::max(ms, g.endMs); }
+            Ms ms = 0;
+        } lastEnd;
+        dry.firstMachineGames = &lastEnd;
+        try {
+            simulate(dry);
+        } catch (const std::exception& e) {
+            return failed(err, e.what());
+        }
+        const std::int64_t now = wallNowMs();
+        std::int64_t start = now - lastEnd.ms;
+        if (o.historyStartMs) {
+            if (*o.historyStartMs + lastEnd.ms > now)
+                return badInput(err, "--history-start: the run's " +
+                                         std::to_string(lastEnd.ms / 60'000) +
+                                         " minutes of machine time from there would end after "
+                                         "now; a history holds no games from the future");
+            start = *o.historyStartMs;
+        }
+        try {
+            history.emplace(o.history, start, config.seed);
+        } catch (const history::HistoryError& e) {
+            return badInput(err, e.what());
+        }
+        if (!o.historyStartMs)
+            err << "marovel-sim: the history's games end now: the run is placed to begin "
+                << lastEnd.ms / 60'000 << " minutes of machine time ago\n";
+        config.firstMachineGames = &*history;
     }
 
     std::optional<ProgressBar> progress;

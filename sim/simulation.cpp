@@ -4,6 +4,7 @@
 #include "machine/machine.h"
 #include "machine/scripted_source.h"
 #include "machine/splitmix64.h"
+#include "sim/interrupt.h"
 
 #include <algorithm>
 #include <atomic>
@@ -56,10 +57,12 @@ class TempDir {
                                   std::strerror(errno),
                               false);
         path_ = name;
+        ticket_ = registerTemporary(name, true);
     }
     ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
+        forgetTemporary(ticket_);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -69,6 +72,7 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
+    int ticket_;
 };
 
 // Trace lines of one machine, to the output itself or to a temporary file of its own that is

@@ -59,7 +59,25 @@ void Statistics::add(const GameRecord& g, int segment) {
     // A dry spell runs from one payout to the next, all in one mode: the mode changes only
     // at jackpots.
     ++sincePayout_;
+    ++played_;
     longestDrySpell_ = std::max(longestDrySpell_, sincePayout_);
+    if (sincePayout_ == 1) ++t.drySpellsBegun[m];
+    spellStarts_[static_cast<std::size_t>(played_) % kSpellWindow] =
+        sincePayout_ == 1 ? static_cast<std::uint8_t>(1 + mode) : 0;
+    // This game is the k-th of the spells begun k - 1 games ago: they were at risk of it.
+    const auto beganAgo = [&](int k) {
+        return played_ >= k
+                   ? spellStarts_[static_cast<std::size_t>(played_ - k + 1) % kSpellWindow]
+                   : 0;
+    };
+    for (std::size_t i = 0; i < kDryOutside.size(); ++i) {
+        if (beganAgo(kDryOutside[i]) == 1 + kOutside) ++t.dryOutsideAtRisk[i];
+        if (mode == kOutside && sincePayout_ == kDryOutside[i]) ++t.dryOutsideAtLeast[i];
+    }
+    for (std::size_t i = 0; i < kDryInside.size(); ++i) {
+        if (beganAgo(kDryInside[i]) == 1 + kInside) ++t.dryInsideAtRisk[i];
+        if (mode == kInside && sincePayout_ == kDryInside[i]) ++t.dryInsideAtLeast[i];
+    }
     if (g.jackpot != JackpotKind::None) {
         ++t.jackpots[m];
         const int kind = g.jackpot == JackpotKind::Kakuhen     ? 0
@@ -67,21 +85,19 @@ void Statistics::add(const GameRecord& g, int segment) {
                                                                : 2;
         ++t.kinds[static_cast<std::size_t>(kind)];
         if (g.left >= 0 && g.left < kSymbols) ++t.jackpotSymbols[static_cast<std::size_t>(g.left)];
+        if (mode == kInside && g.jackpot == JackpotKind::Normal) ++t.spellsEnded;
 
         ++t.drySpells[m];
         t.drySpellGames[m] += sincePayout_;
-        if (mode == kOutside) {
-            for (std::size_t i = 0; i < kDryOutside.size(); ++i)
-                if (sincePayout_ >= kDryOutside[i]) ++t.dryOutsideAtLeast[i];
-        } else {
-            for (std::size_t i = 0; i < kDryInside.size(); ++i)
-                if (sincePayout_ >= kDryInside[i]) ++t.dryInsideAtLeast[i];
-        }
         sincePayout_ = 0;
 
         // A chain begins with a jackpot outside kakuhen mode and goes on while kakuhen mode
         // does: it ends with its first normal jackpot.
-        if (chain_ > 0 || mode == kOutside) ++chain_;
+        if (chain_ > 0 || mode == kOutside) {
+            ++chain_;
+            ++t.chainReached[static_cast<std::size_t>(
+                std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
+        }
         if (chain_ > 0 && g.jackpot == JackpotKind::Normal) {
             ++t.chains;
             t.chainJackpots += chain_;

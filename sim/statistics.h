@@ -29,10 +29,18 @@ struct Tally {
     std::int64_t spells = 0;                            // kakuhen spells begun
     std::int64_t points = 0;                            // change of the points over the games
     PerMode<std::int64_t> drySpells{}, drySpellGames{}; // dry spells ended by a payout
-    std::array<std::int64_t, kDryOutside.size()> dryOutsideAtLeast{};
-    std::array<std::int64_t, kDryInside.size()> dryInsideAtLeast{};
+    PerMode<std::int64_t> drySpellsBegun{};
+    // Dry spells that reached their k-th game (k the bounds above), and those at risk of it:
+    // begun at least k - 1 games before their machine's last game. A machine's end cuts its
+    // last spell short; counted so, a spell at risk reaches its k-th game with the chance the
+    // rules give, whatever the length of the run.
+    std::array<std::int64_t, kDryOutside.size()> dryOutsideAtLeast{}, dryOutsideAtRisk{};
+    std::array<std::int64_t, kDryInside.size()> dryInsideAtLeast{}, dryInsideAtRisk{};
     std::int64_t chains = 0, chainJackpots = 0;
     std::array<std::int64_t, kStreakBuckets> chainsOf{};
+    // Chains that reached their k-th jackpot (the last: every jackpot from the tenth on).
+    std::array<std::int64_t, kStreakBuckets> chainReached{};
+    std::int64_t spellsEnded = 0; // kakuhen spells ended by a normal jackpot
     std::int64_t sessions = 0, sessionPoints = 0, sessionsAboveZero = 0;
     std::array<std::int64_t, kSymbols> jackpotSymbols{}; // the symbol each jackpot landed on
 
@@ -48,11 +56,16 @@ struct Tally {
                           &Tally::points,
                           &Tally::drySpells,
                           &Tally::drySpellGames,
+                          &Tally::drySpellsBegun,
                           &Tally::dryOutsideAtLeast,
+                          &Tally::dryOutsideAtRisk,
                           &Tally::dryInsideAtLeast,
+                          &Tally::dryInsideAtRisk,
                           &Tally::chains,
                           &Tally::chainJackpots,
                           &Tally::chainsOf,
+                          &Tally::chainReached,
+                          &Tally::spellsEnded,
                           &Tally::sessions,
                           &Tally::sessionPoints,
                           &Tally::sessionsAboveZero,
@@ -118,6 +131,11 @@ class Statistics {
     std::int64_t lastPoints_ = 0;
     bool lastInside_ = false;
     std::int64_t sincePayout_ = 0;
+    // The games of the machine so far, and which of the last kSpellWindow began a dry spell:
+    // 0 none, 1 + the mode of the spell.
+    static constexpr std::size_t kSpellWindow = 1024;
+    std::int64_t played_ = 0;
+    std::array<std::uint8_t, kSpellWindow> spellStarts_{};
     std::int64_t chain_ = 0; // jackpots in the chain under way, 0 for none
     std::int64_t sessionStart_ = 0, inSession_ = 0;
 };

@@ -30,12 +30,34 @@ struct Figure {
     std::optional<Estimate> interval;
     std::optional<Exact> theory;
     std::string note;
+    // An exact p-value (binomial, or the law of the longest spell) where the figure has one;
+    // otherwise the p-value comes from the interval and the theory.
+    std::optional<double> exactP;
+    // Whether the figure counts in the verdict: not when its theory holds only in the long run
+    // and the run is too short for it, nor when it repeats another figure's test.
+    bool judged = true;
+    // Nested tests of one kind of spell (at least 100, 200, ... games) count as one test in the
+    // verdict: the smallest p-value times their number (Bonferroni within the family).
+    std::string family;
 
     // The theoretical value lies within the interval; nullopt when either is missing.
     std::optional<bool> within() const;
     // The p-value of the observed value against the theory; nullopt when either is missing.
     std::optional<double> pValue() const;
 };
+
+// The two-sided exact binomial p-value of k successes in n trials of chance q: twice the
+// smaller tail, at most 1.
+double binomialP(std::int64_t k, std::int64_t n, double q);
+
+// The chance that the longest of `spells` independent dry spells, each ending at every game
+// with chance `jackpot`, lasts at least `games` games: 1 - (1 - (1 - jackpot)^(games - 1))^spells.
+double longestSpellP(std::int64_t games, std::int64_t spells, double jackpot);
+
+// The expected share of games played in kakuhen mode over a machine's first n games, from its
+// start outside kakuhen mode (the two modes as a Markov chain over games).
+double kakuhenShareOfRun(std::int64_t n);
+
 
 // Pearson's chi-square test of counts against the shares the rules give.
 struct FitTest {
@@ -52,11 +74,21 @@ struct FitTest {
 FitTest pearson(std::string key, std::string label, const std::vector<double>& observed,
                 const std::vector<double>& shares, bool tail);
 
-// Whether the run is consistent with the rules: every test and every interval's p-value at
-// least `level` over their number (Bonferroni).
+// Pearson's chi-square of chains against a constant chance of ending at each jackpot: the
+// chains that reached their k-th jackpot and those that ended there, one cell per k, tail cells
+// pooled until both the ending and the going on are expected at least 5 times. A chain cut by
+// its machine's end counts up to its last jackpot.
+FitTest hazardFit(std::string key, std::string label, const std::vector<double>& reached,
+                  const std::vector<double>& ended, double endChance);
+
+// Whether the run is consistent with the rules: every test and every judged figure's p-value
+// (a family's counting once) at least `level` over their number (Bonferroni).
 struct Verdict {
     double level = 0.01;
     int tests = 0;
+    int left = 0;  // figures with a p-value left out of the verdict
+    double p = 1;  // the run's own p-value: the smallest of its tests times their number
+
     std::vector<std::string> failing; // keys of the figures and tests that are not consistent
     bool consistent() const { return failing.empty(); }
 };

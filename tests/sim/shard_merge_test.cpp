@@ -3,6 +3,8 @@
 #include "sim/shard.h"
 #include "sim_runner.h"
 
+#include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -90,7 +92,7 @@ TEST(Shards, mergeRefusesWhatIsNotOneWholeRunAndNamesWhy) {
     const std::string otherCount = shard("count.json", with(base, {"--shard", "2/2"}));
     std::string text = ScratchDir::read(c);
     const std::string oldVersion =
-        dir.write("old.json", text.replace(text.find("\"version\":1"), 11, "\"version\":0"));
+        dir.write("old.json", text.replace(text.find("\"version\":2"), 11, "\"version\":0"));
     const std::string garbage = dir.write("garbage.json", "{\"format\": 3");
 
     struct Case {
@@ -119,6 +121,105 @@ TEST(Shards, mergeRefusesWhatIsNotOneWholeRunAndNamesWhy) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     EXPECT_EQ(runSim({"merge", a, b, c}).status, 0);
+}
+
+// A state file changed by hand: its counts edited and its checksum made again to match (what
+// a careful forger would do), or its content changed and the checksum left.
+std::string changed(const std::string& text, const std::function<void(nlohmann::ordered_json&)>& edit,
+                    bool reseal = true) {
+    auto j = nlohmann::ordered_json::parse(text);
+    edit(j);
+    if (reseal) {
+        j.erase("sha256");
+        j["sha256"] = sha256Hex(j.dump());
+    }
+    return j.dump() + "\n";
+}
+
+TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
+    ScratchDir dir;
+    const std::vector<std::string> base{"--games", "400", "--machines", "3", "--seed", "6"};
+    std::vector<std::string> paths;
+    for (const char* shard : {"1/2", "2/2"}) {
+        paths.push_back(dir.file(std::string("s") + shard[0] + ".json"));
+        const SimRun run = runSim(with(base, {"--shard", shard, "--state", paths.back()}));
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    ASSERT_EQ(runSim({"merge", paths[0], paths[1]}).status, 0);
+    const std::string text = ScratchDir::read(paths[0]); // machines 0 and 2
+    using J = nlohmann::ordered_json;
+    const auto batches = [](J& j) -> J& { return j["statistics"]["batches"]; };
+    const auto program = J::parse(text)["program"].get<std::string>();
+    struct Case {
+        std::string what;
+        std::string content;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"a count changed, the checksum left",
+         changed(text, [&](J& j) { batches(j)[0][1] = batches(j)[0][1].get<int>() + 1; }, false),
+         "its checksum does not match its content"},
+        {"no checksum", changed(text, [](J& j) { j.erase("sha256"); }, false), "no checksum"},
+        {"cut short", text.substr(0, text.size() / 2), "not a marovel-sim state file"},
+        {"every batch zero",
+         changed(text,
+                 [&](J& j) {
+                     for (J& row : batches(j))
+                         for (std::size_t k = 1; k < row.size(); ++k)
+                             row[k] = 0;
+                 }),
+         "its batches hold 0 games, not the 800 it says"},
+        {"games outside +1",
+         changed(text, [&](J& j) { batches(j)[0][1] = batches(j)[0][1].get<int>() + 1; }),
+         "its batches hold 801 games"},
+        {"games outside +50 and the total with them",
+         changed(text,
+                 [&](J& j) {
+                     batches(j)[0][1] = batches(j)[0][1].get<int>() + 50;
+                     j["games"] = 850;
+                 }),
+         "more games than its machines play"},
+        {"a reach more", changed(text, [&](J& j) { batches(j)[0][3] = batches(j)[0][3].get<int>() + 1; }),
+         "batch 0: reach actions that do not add up"},
+        {"a negative count", changed(text, [&](J& j) { batches(j)[1][5] = -3; }), "a count below 0"},
+        {"1e30", changed(text, [&](J& j) { batches(j)[1][5] = 1e30; }), "not a whole number"},
+        {"2^63 - 1 games",
+         changed(text, [&](J& j) { j["games"] = std::numeric_limits<std::int64_t>::max(); }),
+         "its games, machine time or ticks are out of range"},
+        {"a batch dropped", changed(text, [&](J& j) { batches(j).erase(batches(j).size() - 1); }),
+         "games, not the 800 it says"},
+        {"a batch doubled", changed(text, [&](J& j) { batches(j).push_back(batches(j)[0]); }),
+         "is given twice"},
+        {"a batch index at the batch count",
+         changed(text, [&](J& j) { batches(j)[0][0] = 129; }), "batch 129 is out of range"},
+        {"a batch index below 0", changed(text, [&](J& j) { batches(j)[0][0] = -1; }),
+         "batch -1 is out of range"},
+        {"a batch of another shard's machine",
+         changed(text, [&](J& j) { batches(j)[0][0] = 43; }), "batch 43 is not one of shard 1/2"},
+        {"a plot of another machine", changed(text, [](J& j) { j["plots"][0]["machine"] = 1; }),
+         "a plot of machine 1, not one of shard 1/2's"},
+        {"a plot beyond the machine's games",
+         changed(text, [](J& j) { j["plots"][0]["buckets"].back()[2] = 401; }),
+         "a plot of machine 0 whose games do not fit"},
+        {"the longest dry spell 99999",
+         changed(text, [](J& j) { j["statistics"]["longest_dry_spell"] = 99999; }),
+         "a longest dry spell that does not fit the games"},
+        {"another program version", changed(text, [&](J& j) { j["program"] = program + ".9"; }),
+         "written by marovel-sim \"" + program + ".9\"; this is marovel-sim " + program},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string bad = dir.write("bad.json", k.content);
+        const SimRun run = runSim({"merge", bad, paths[1]});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("bad.json"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(k.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // Resealed unchanged, the file still merges: the checksum is of the content, not its bytes.
+    const std::string same = dir.write("same.json", changed(text, [](J&) {}));
+    EXPECT_EQ(runSim({"merge", same, paths[1]}).status, 0);
 }
 
 TEST(Shards, shardOptionsAreCheckedBeforeTheRun) {
@@ -155,11 +256,24 @@ TEST(Shards, autoTakesTheShardFromTheBatchEngine) {
           {"SLURM_ARRAY_TASK_MIN", "1"}},
          std::nullopt,
          Shard{3, 4}},
-        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}},
+        {{{"SLURM_ARRAY_TASK_ID", "2"},
+          {"SLURM_ARRAY_TASK_COUNT", "3"},
+          {"SLURM_ARRAY_TASK_MIN", "0"}},
          std::nullopt,
          Shard{2, 3}},
-        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, 3, Shard{2, 3}},
-        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, 4, std::nullopt},
+        {{{"SLURM_ARRAY_TASK_ID", "2"},
+          {"SLURM_ARRAY_TASK_COUNT", "3"},
+          {"SLURM_ARRAY_TASK_MIN", "0"}},
+         3,
+         Shard{2, 3}},
+        {{{"SLURM_ARRAY_TASK_ID", "2"},
+          {"SLURM_ARRAY_TASK_COUNT", "3"},
+          {"SLURM_ARRAY_TASK_MIN", "0"}},
+         4,
+         std::nullopt},
+        // Without its minimum (or its count) an id says no shard: refused, not taken as 0.
+        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, std::nullopt, std::nullopt},
+        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_MIN", "0"}}, std::nullopt, std::nullopt},
         {{{"SLURM_ARRAY_TASK_ID", "5"},
           {"SLURM_ARRAY_TASK_COUNT", "4"},
           {"SLURM_ARRAY_TASK_MIN", "1"}},

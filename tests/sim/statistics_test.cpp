@@ -55,6 +55,10 @@ TEST(Statistics, chainsStartOutsideKakuhenModeAndEndAtANormalJackpot) {
     const Tally t = s.total();
     EXPECT_EQ(t.chains, 2);
     EXPECT_EQ(t.chainJackpots, 5);
+    // At risk: three chains reached a first jackpot (the last one cut), one each a 2nd to 4th.
+    const std::array<std::int64_t, kStreakBuckets> reached{3, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(t.chainReached, reached);
+    EXPECT_EQ(t.spellsEnded, 1) << "the kakuhen spell ended by the normal jackpot";
     EXPECT_EQ(t.chainsOf[0], 1);
     EXPECT_EQ(t.chainsOf[3], 1);
     EXPECT_EQ(s.longestStreak(), 4);
@@ -80,8 +84,15 @@ TEST(Statistics, drySpellTailsAndTheLongestSpellInProgress) {
     steps[119].jackpot = JackpotKind::Normal; // a dry spell of 120 games
     const Statistics s = tally(steps);
     const Tally t = s.total();
-    EXPECT_EQ(t.dryOutsideAtLeast[0], 1); // 100 or more
+    // The spell cut at game 250 had played 130 games: it reached its 100th, so it counts
+    // among those lasting 100 or more; begun 130 games before the end, it was at risk of
+    // lasting 100 games but not 200, so it counts in neither share of 200.
+    EXPECT_EQ(t.dryOutsideAtLeast[0], 2); // 100 or more
+    EXPECT_EQ(t.dryOutsideAtRisk[0], 2);
     EXPECT_EQ(t.dryOutsideAtLeast[1], 0); // 200 or more
+    EXPECT_EQ(t.dryOutsideAtRisk[1], 1);  // only the first spell
+    EXPECT_EQ(t.drySpellsBegun[kOutside], 2);
+    EXPECT_EQ(t.drySpells[kOutside], 1) << "ended by a payout";
     EXPECT_EQ(s.longestDrySpell(), 130) << "the spell still running counts for the longest";
 }
 
@@ -215,6 +226,8 @@ TEST(Statistics, aDrySpellOfExactlyTheBoundCountsAsLastingThatLongOrMore) {
         drySpellsOf({99, 100, 101, 199, 200, 299, 300, 499, 500, 999, 1000}, false).total();
     const std::array<std::int64_t, kDryOutside.size()> outside{10, 7, 5, 3, 1};
     EXPECT_EQ(out.dryOutsideAtLeast, outside);
+    // The last spell, 1000 games, ends with the run: every spell had room for 1000 games.
+    EXPECT_EQ(out.dryOutsideAtRisk, (std::array<std::int64_t, kDryOutside.size()>{11, 11, 11, 11, 11}));
     EXPECT_EQ(out.drySpells[kOutside], 11);
     EXPECT_EQ(out.drySpellGames[kOutside],
               99 + 100 + 101 + 199 + 200 + 299 + 300 + 499 + 500 + 999 + 1000);
@@ -224,6 +237,7 @@ TEST(Statistics, aDrySpellOfExactlyTheBoundCountsAsLastingThatLongOrMore) {
     const Tally in = drySpellsOf({1, 9, 10, 11, 19, 20, 29, 30, 49, 50, 51}, true).total();
     const std::array<std::int64_t, kDryInside.size()> inside{9, 6, 4, 2};
     EXPECT_EQ(in.dryInsideAtLeast, inside);
+    EXPECT_EQ(in.dryInsideAtRisk, (std::array<std::int64_t, kDryInside.size()>{11, 11, 11, 11}));
     EXPECT_EQ(in.drySpells[kInside], 11);
     EXPECT_EQ(in.drySpellGames[kInside], 1 + 9 + 10 + 11 + 19 + 20 + 29 + 30 + 49 + 50 + 51);
     EXPECT_EQ(in.drySpells[kOutside], 0);

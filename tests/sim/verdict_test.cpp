@@ -3,10 +3,13 @@
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
 #include "machine/random_source.h"
+#include "sim/intervals.h"
 #include "sim/summary.h"
+#include "sim/theory.h"
 #include "sim_runner.h"
 
 #include <cmath>
+#include <set>
 #include <nlohmann/json.hpp>
 
 namespace marovel::sim::testing {
@@ -124,12 +127,79 @@ TEST(Verdict, aFairSeededRunIsJudgedConsistent) {
         EXPECT_GE(fits[key]["df"].get<int>(), 2);
     }
     EXPECT_EQ(fits["jackpot_symbols"]["categories"], 14);
-    // Every test and every figure with an interval and a theory counts in the correction.
-    int intervals = 0;
+    // Every test and every judged figure counts in the correction, a family of nested spell
+    // tests once.
+    int alone = 0, left = 0;
+    std::set<std::string> families;
+    for (const auto& section : j["sections"])
+        for (const auto& f : section["figures"]) {
+            if (!f["p_value"].is_number()) continue;
+            if (!f["in_verdict"].get<bool>())
+                ++left;
+            else if (f["family"].is_null())
+                ++alone;
+            else
+                families.insert(f["family"].get<std::string>());
+        }
+    EXPECT_EQ(families, (std::set<std::string>{"dry_spells_outside", "dry_spells_inside"}));
+    EXPECT_EQ(j["verdict"]["tests"], alone + 2 + 5);
+    EXPECT_EQ(j["verdict"]["left_out"], left);
+}
+
+TEST(Verdict, pValuesOfEachKindAgainstNumbersWorkedOutByHand) {
+    // A two-sided share, exact: 0 of 10 at 1/2 is 2 / 2^10; 3 of 10 is twice
+    // (1 + 10 + 45 + 120) / 1024.
+    EXPECT_NEAR(binomialP(0, 10, 0.5), 2.0 / 1024, 1e-15);
+    EXPECT_NEAR(binomialP(3, 10, 0.5), 2 * 176.0 / 1024, 1e-14);
+    EXPECT_NEAR(binomialP(10, 10, 0.5), 2.0 / 1024, 1e-15);
+    EXPECT_EQ(binomialP(5, 10, 0.5), 1.0);
+    // A count in the tail: a dry spell of 1018 games or more among 15,000 at 1/60.48 a game:
+    // each such spell has chance (1487/1512)^1017 = 4.33e-8, and 1 - (1 - that)^15000 = 6.49e-4,
+    // where a normal approximation of the share of such spells would say 1e-200 or less.
+    const double one = std::pow(1487.0 / 1512, 1017);
+    const double tail = 1 - std::pow(1 - one, 15000);
+    EXPECT_NEAR(longestSpellP(1018, 15000, 25.0 / 1512) / tail, 1, 1e-8);
+    EXPECT_NEAR(tail, 6.49e-4, 0.01e-4);
+    EXPECT_NEAR(longestSpellP(3, 2, 0.5), 7.0 / 16, 1e-15); // each 1/4: 1 - (3/4)^2
+    // ... and a single spell of 1000 games or more among 15,000 at risk is no surprise.
+    EXPECT_GT(binomialP(1, 15000, std::pow(1487.0 / 1512, 999)), 1e-3);
+
+    // A mean by batch means: y = 1, 2, 3, 6 on x = 1 each, theory 1: mean 3, s^2 = 14/3,
+    // se = sqrt(14/3 / 4), t = 2 / se on 3 degrees of freedom, whose law is in closed form.
+    std::vector<Tally> batches(4);
+    const std::array<std::int64_t, 4> ys{1, 2, 3, 6};
+    for (std::size_t i = 0; i < 4; ++i) {
+        batches[i].games[kOutside] = 1;
+        batches[i].reaches[kOutside] = ys[i];
+    }
+    const Estimate e = ratioEstimate(
+        batches, [](const Tally& b) { return static_cast<double>(b.reaches[kOutside]); },
+        [](const Tally& b) { return static_cast<double>(b.games[kOutside]); });
+    const double t = 2 / std::sqrt(14.0 / 3 / 4), r3 = std::sqrt(3.0);
+    const double below = 0.5 + (t / (r3 * (1 + t * t / 3)) + std::atan(t / r3)) / M_PI;
+    EXPECT_NEAR(pValue(e, 1), 2 * (1 - below), 1e-12);
+}
+
+TEST(Verdict, theShareOfKakuhenGamesOfAShortRunIsItsOwnExactTheory) {
+    // From outside kakuhen mode the first game never is in it; the second is with the chance
+    // of a jackpot leading there, 25/1512 * 17/35 = 85/10584.
+    EXPECT_EQ(kakuhenShareOfRun(1), 0);
+    EXPECT_NEAR(kakuhenShareOfRun(2), 85.0 / 10584 / 2, 1e-15);
+    EXPECT_NEAR(kakuhenShareOfRun(100'000'000), theory().kakuhenGames.toDouble(), 1e-7);
+
+    // Many machines of few games: the report's theory is that of the run played, and a fair
+    // run is consistent (cut spells counted per spell at risk).
+    const auto j = summaryOf(runSim({"--machines", "1000", "--games", "300", "--seed", "4",
+                                     "--threads", "2", "--json"}));
+    EXPECT_TRUE(j["verdict"]["consistent"]) << j["verdict"].dump();
     for (const auto& section : j["sections"])
         for (const auto& f : section["figures"])
-            if (f["p_value"].is_number()) ++intervals;
-    EXPECT_EQ(j["verdict"]["tests"], intervals + 5);
+            if (f["key"] == "kakuhen_game_share") {
+                EXPECT_NEAR(f["theory"]["value"].get<double>(), kakuhenShareOfRun(300), 1e-12);
+                EXPECT_TRUE(f["in_verdict"]);
+            } else if (f["key"] == "game_ms") {
+                EXPECT_FALSE(f["in_verdict"]) << "long-run theory, machines too short";
+            }
 }
 
 TEST(Precision, theStoppingPointIsTheSameForOneTwoAndThreeThreads) {
