@@ -1,12 +1,15 @@
 # The two commands that matter: `make run` opens the window, `make test` runs every test.
 # Both install what is missing first (scripts/setup.sh), then configure and build.
 
-.PHONY: all setup configure build run sim test test-asan test-slurm test-container bench assets package clean
+.PHONY: all setup setup-package configure build run sim test test-asan test-slurm test-container bench assets package clean
 
 all: build
 
 setup:
 	@scripts/setup.sh
+
+setup-package:
+	@scripts/setup.sh --package
 
 configure: setup
 	@cmake --preset default >/dev/null
@@ -33,7 +36,7 @@ test-slurm: build
 # The container image built with podman from the Debian package and a shard run in it (minutes;
 # needs root; not part of make test).
 test-container: package
-	scripts/container-test.sh build
+	scripts/container-test.sh build-package
 
 test-asan: setup
 	@cmake --preset asan >/dev/null
@@ -43,12 +46,15 @@ test-asan: setup
 bench: build
 	@for b in build/bin/bench-*; do echo "== $$b"; $$b; done
 
-# build/marovel_<version>_<arch>.deb
-package: build
-	@cmake --build --preset default --target package
+# build-package/marovel_<version>_<arch>.deb: only what ships is built (BUILD_TESTING off). The
+# package's times are the last commit's, so one commit always gives the same bytes.
+package: setup-package
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package
+	@cmake --build --preset package --target package
 
 assets: setup
 	scripts/render-assets.sh
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-package

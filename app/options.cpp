@@ -39,9 +39,17 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     QCommandLineParser cli;
     cli.setApplicationDescription(
         tr("Opens the machine window. With no option it opens in its start state and plays on "
-           "the real clock, as it always has.\n\nKeys: Space pauses and resumes, + and - step "
-           "through the speeds, N skips to the next reach, J to the next jackpot; the context "
-           "menu (right click) holds every control."));
+           "the real clock with clock-seeded draws. End or the window's close box ends the "
+           "program.\n\n"
+           "Keys:\n"
+           "  Space   pauses and resumes (before play begins, presses a focused Start)\n"
+           "  + or =  plays faster: speed 1, 2, 5, 10, 50, max\n"
+           "  -       plays slower\n"
+           "  N       skips to the next reach: max until the game that brings one starts, then "
+           "the speed from before\n"
+           "  J       skips to the next jackpot, the same way\n"
+           "  D       opens or closes the data counter\n"
+           "The context menu (right click) holds every control."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   tr("Shows this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

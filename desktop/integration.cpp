@@ -24,11 +24,12 @@ bool install(const QLocale& locale, const QString& name, const QString& folder) 
 } // namespace
 
 bool installCatalogues(const QLocale& locale) {
-    // Qt's own catalogue comes with the system (Debian's qt6-translations-l10n); it is welcome
-    // but not needed.
-    install(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Ours are embedded, so the program needs no file beside it.
-    return install(locale, QStringLiteral("marovel"), QStringLiteral(":/i18n"));
+    if (!install(locale, QStringLiteral("marovel"), QStringLiteral(":/i18n"))) return false;
+    // Qt's own catalogue (Debian's qt6-translations-l10n; welcome but not needed) only for a
+    // language the program speaks, so that help and dialogs never mix two languages.
+    install(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return true;
 }
 
 void integrate() {

@@ -11,9 +11,10 @@ namespace marovel::desktop {
 // AppStream id and the icon's name.
 inline constexpr const char* kApplicationId = "example.marovel.Marovel";
 
-// Loads the catalogue of `locale`'s language and Qt's own for the same language (for its
-// standard dialogs and the --help option texts). Returns whether Marovel has a catalogue for
-// it; without one the program speaks English, its source language.
+// Loads the catalogue of `locale`'s language and, only where Marovel has one, Qt's own for the
+// same language (for its standard dialogs and the --help option texts). Returns whether Marovel
+// has a catalogue for it; without one the program speaks English, its source language, Qt's
+// texts included.
 bool installCatalogues(const QLocale& locale);
 
 // Called once, right after the application object exists and before any text is made: names

@@ -7,10 +7,10 @@
 # built on it with podman from the project's own Debian package, and a seeded shard run in it,
 # whose state must equal that of the same shard run here. Takes minutes; not part of make test.
 #
-#   scripts/container-test.sh [build]     (the build folder holding bin/marovel-sim and the .deb)
+#   scripts/container-test.sh [build-package]   (the build folder holding bin/marovel-sim and the .deb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build}")
+build=$(realpath "${1:-build-package}")
 start=$(date +%s)
 if [ "$(id -u)" -ne 0 ]; then
     echo "container-test: skipped: it needs root for mmdebstrap and podman" >&2

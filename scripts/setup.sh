@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Installs what Marovel needs to build, run and test on Debian 12.
-# Does nothing when every package is already there.
+# Installs what Marovel needs on Debian 12. Does nothing when every package is already there.
+#
+#   scripts/setup.sh            # everything: build, run, test, benchmark (make run, make test)
+#   scripts/setup.sh --package  # only what building the Debian package needs (make package)
 set -euo pipefail
 
-packages=(
+# What building the programs, their manual pages and the package needs: the build dependencies
+# a Debian packager would list.
+package_build=(
   # build
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config git
   # window
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libxcb1-dev
   # simulator
   libcli11-dev nlohmann-json3-dev libboost-math-dev libssl-dev
   # game history
-  libsqlite3-dev sqlite3
-  # translations, manual pages, packaging and its validators
+  libsqlite3-dev
+  # translations, manual pages, the package
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools help2man dpkg-dev file
-  desktop-file-utils appstream qt6-translations-l10n
+)
+# What running, developing and testing need beside it.
+development=(
+  # the history by hand
+  sqlite3
+  # the package's validators: desktop entry, metainfo, Debian policy, licences, hardening
+  desktop-file-utils appstream lintian reuse devscripts
+  # Qt's own Japanese texts
+  qt6-translations-l10n
   # batch runs: a one-node Slurm and GNU parallel
   slurm-wlm munge parallel
   # the container image test (make test-container)
@@ -25,9 +37,19 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   # picture sources
   librsvg2-bin
-  # fonts standing in for the named Japanese faces
+  # the Japanese gothic face the package depends on, and the faces standing in for the
+  # machine's styled ones
   fonts-ipafont-gothic fonts-kouzan-mouhitsu fonts-mplus fonts-rocknroll
 )
+
+case ${1:-} in
+  '') packages=("${package_build[@]}" "${development[@]}") ;;
+  --package) packages=("${package_build[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh [--package]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

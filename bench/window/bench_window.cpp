@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -231,6 +232,16 @@ int main(int argc, char** argv) {
     if (!maxOk || maxSeconds < 0) {
         std::fprintf(stderr, "bench-window: --max-seconds needs a number of 0 or more\n");
         return 2;
+    }
+    // The history's folder is made as the program makes its own; one that cannot be made ends
+    // the bench before it plays, rather than reporting every game lost.
+    if (cli.isSet(historyOption)) {
+        const QString dir = cli.value(historyOption);
+        if (dir.isEmpty() || !QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
+            std::fprintf(stderr, "bench-window: cannot make the folder \"%s\" for --history\n",
+                         qPrintable(dir));
+            return 2;
+        }
     }
 
     view::installFontSubstitutes();

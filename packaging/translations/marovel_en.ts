@@ -169,12 +169,26 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock, as it always has.
+        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window's close box ends the program.
 
-Keys: Space pauses and resumes, + and - step through the speeds, N skips to the next reach, J to the next jackpot; the context menu (right click) holds every control.</source>
-        <translation>Opens the machine window. With no option it opens in its start state and plays on the real clock, as it always has.
+Keys:
+  Space   pauses and resumes (before play begins, presses a focused Start)
+  + or =  plays faster: speed 1, 2, 5, 10, 50, max
+  -       plays slower
+  N       skips to the next reach: max until the game that brings one starts, then the speed from before
+  J       skips to the next jackpot, the same way
+  D       opens or closes the data counter
+The context menu (right click) holds every control.</source>
+        <translation>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window's close box ends the program.
 
-Keys: Space pauses and resumes, + and - step through the speeds, N skips to the next reach, J to the next jackpot; the context menu (right click) holds every control.</translation>
+Keys:
+  Space   pauses and resumes (before play begins, presses a focused Start)
+  + or =  plays faster: speed 1, 2, 5, 10, 50, max
+  -       plays slower
+  N       skips to the next reach: max until the game that brings one starts, then the speed from before
+  J       skips to the next jackpot, the same way
+  D       opens or closes the data counter
+The context menu (right click) holds every control.</translation>
     </message>
     <message>
         <location line="+5"/>

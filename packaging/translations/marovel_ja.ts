@@ -165,12 +165,26 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock, as it always has.
+        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window's close box ends the program.
 
-Keys: Space pauses and resumes, + and - step through the speeds, N skips to the next reach, J to the next jackpot; the context menu (right click) holds every control.</source>
-        <translation>台のウィンドウを開きます。オプションを付けなければ、これまでどおり初期状態で開き、実時間で遊技します。
+Keys:
+  Space   pauses and resumes (before play begins, presses a focused Start)
+  + or =  plays faster: speed 1, 2, 5, 10, 50, max
+  -       plays slower
+  N       skips to the next reach: max until the game that brings one starts, then the speed from before
+  J       skips to the next jackpot, the same way
+  D       opens or closes the data counter
+The context menu (right click) holds every control.</source>
+        <translation>台のウィンドウを開きます。オプションを付けなければ、初期状態で開き、時計から種を取った抽選で実時間で遊技します。End またはウィンドウを閉じるボタンでプログラムが終了します。
 
-キー: Space で一時停止と再開、+ と - で速度を切り替え、N で次のリーチまで、J で次の大当りまでスキップします。右クリックのメニューにすべての操作があります。</translation>
+キー:
+  Space   一時停止と再開（遊技が始まる前は、フォーカスのある Start を押します）
+  + か =  速くします: 速度 1、2、5、10、50、max
+  -       遅くします
+  N       次のリーチまでスキップ: リーチが来るゲームが始まるまで max、その後は元の速度
+  J       次の大当りまで同じようにスキップ
+  D       データカウンターを開閉します
+右クリックのメニューにすべての操作があります。</translation>
     </message>
     <message>
         <location line="+5"/>

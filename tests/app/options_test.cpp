@@ -47,6 +47,12 @@ TEST(Options, helpAndVersionEndWithStatusZero) {
     for (const char* option : {"--seed", "--replay", "--autostart", "--speed", "--games",
                                "--watch-from", "--trace", "Space", "right click"})
         EXPECT_TRUE(help.output.contains(QString::fromUtf8(option))) << option;
+    // Every key of the window, each at the head of its own line of the Keys section.
+    const QString keys = help.output.section(QStringLiteral("Keys:\n"), 1);
+    for (const char* key : {"Space ", "+ or = ", "- ", "N ", "J ", "D "})
+        EXPECT_TRUE(keys.contains(QStringLiteral("\n  ") + QString::fromUtf8(key)) ||
+                    keys.startsWith(QStringLiteral("  ") + QString::fromUtf8(key)))
+            << key;
     const ParsedOptions version = parse({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, QStringLiteral("marovel %1\n").arg(MAROVEL_VERSION));

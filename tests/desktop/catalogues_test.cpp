@@ -3,7 +3,9 @@
 #include "desktop/integration.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -30,6 +32,23 @@ TEST_F(Catalogues, areFoundForJapaneseAndEnglishWhereverTheLocaleIsSpokenFrom) {
 TEST_F(Catalogues, areNotFoundForALanguageWithoutOne) {
     for (const char* name : {"C", "de_DE", "zh_CN"})
         EXPECT_FALSE(installCatalogues(QLocale(QString::fromLatin1(name)))) << name;
+}
+
+// Qt's own catalogue (its dialogs, "Usage:" in --help) follows ours: loaded for a language the
+// program speaks, never for another, so that no text mixes two languages.
+TEST_F(Catalogues, ofQtAreLoadedOnlyForALanguageOfTheProgram) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* language : {"de", "ja"})
+        if (!QFile::exists(folder + QStringLiteral("/qtbase_%1.qm").arg(QLatin1String(language))))
+            GTEST_SKIP() << "Qt's catalogues are not installed (qt6-translations-l10n)";
+    const auto usage = [] {
+        return QCoreApplication::translate("QCommandLineParser", "Usage: %1");
+    };
+    ASSERT_FALSE(installCatalogues(QLocale(QStringLiteral("de_DE"))));
+    EXPECT_EQ(usage(), QStringLiteral("Usage: %1")) << "German from Qt, English from Marovel";
+    TearDown();
+    ASSERT_TRUE(installCatalogues(QLocale(QStringLiteral("ja_JP"))));
+    EXPECT_NE(usage(), QStringLiteral("Usage: %1")) << "Japanese from both";
 }
 
 TEST(DesktopIdentity, isTheApplicationIdOfTheDesktopEntry) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: build it with CPack, unpack it into an empty root, check
-# its control fields and file list, validate the desktop entry and the AppStream metadata of the
-# unpacked tree, and run both programs from there.
+# its control fields and file list, run Debian's lintian and hardening-check on it, validate the
+# desktop entry and the AppStream metadata of the unpacked tree, and run both programs from there.
+# Two builds of one commit give the same bytes.
 #
 #   package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
@@ -30,6 +31,15 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1
 deb="$work/out/marovel_${version}_${arch}.deb"
 [ -f "$deb" ] || fail "no $(basename "$deb"); cpack wrote: $(ls "$work/out")"
 
+# Reproducible: a second build, a while later, gives the same bytes (every time in it is the
+# last commit's).
+sleep 1
+cpack --config "$build/CPackConfig.cmake" -B "$work/again" >"$work/cpack-again.log" 2>&1 ||
+  { cat "$work/cpack-again.log"; fail "the second cpack failed"; }
+cmp -s "$deb" "$work/again/$(basename "$deb")" ||
+  fail "two builds of the package differ: $(sha256sum "$deb" "$work/again/$(basename "$deb")")"
+echo "reproducible: $(sha256sum "$deb" | cut -d' ' -f1) twice, $(stat -c %s "$deb") bytes"
+
 # Control fields: one version everywhere, the section, what dpkg-shlibdeps found, what a
 # person wants beside it.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -42,15 +52,21 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
   field Depends | grep -q "\b$lib\b" || fail "Depends lacks $lib: $(field Depends)"
 done
-for font in fonts-ipafont-gothic fonts-kouzan-mouhitsu fonts-mplus fonts-rocknroll; do
+# A Japanese gothic face is needed: every text of the machine is Japanese. The styled faces are
+# welcome.
+field Depends | grep -q -F "fonts-ipafont-gothic | fonts-japanese-gothic" ||
+  fail "Depends lacks a Japanese gothic face: $(field Depends)"
+for font in fonts-kouzan-mouhitsu fonts-mplus fonts-rocknroll; do
   field Recommends | grep -q "\b$font\b" || fail "Recommends lacks $font: $(field Recommends)"
 done
 
 # The file list, exactly: nothing missing, nothing that does not belong in the package.
 sizes=(16 22 24 32 48 64 128 256)
 {
-  echo ./usr/bin/marovel
-  echo ./usr/bin/marovel-sim
+  echo ./usr/games/marovel
+  echo ./usr/games/marovel-sim
+  echo ./usr/share/doc/marovel/changelog.gz
+  echo ./usr/share/doc/marovel/copyright
   echo "./usr/share/applications/$app_id.desktop"
   echo "./usr/share/metainfo/$app_id.metainfo.xml"
   echo "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -66,8 +82,10 @@ dpkg-deb -x "$deb" "$root"
 # Installed without root into a home folder, the same files land under that prefix.
 home="$work/home/.local"
 cmake --install "$build" --prefix "$home" >"$work/install.log" || fail "cmake --install failed"
-(cd "$home" && find . -type f | sed 's|^\./|./usr/|' | sort) >"$work/home-files"
+# Games go to /usr/games in the package, to bin/ (on the user's PATH) under a prefix.
+(cd "$home" && find . -type f | sed 's|^\./|./usr/|; s|^\./usr/bin/|./usr/games/|' | sort) >"$work/home-files"
 diff -u "$work/expected" "$work/home-files" || fail "cmake --install --prefix puts other files"
+[ -x "$home/bin/marovel" ] || fail "cmake --install --prefix puts no bin/marovel"
 
 # Each icon is the size its folder says.
 for n in "${sizes[@]}"; do
@@ -83,7 +101,11 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 # The entry starts a program of the package and shows its icon.
 exec_line=$(grep '^Exec=' "$entry")
-[ -x "$root/usr/bin/${exec_line#Exec=}" ] || fail "$exec_line names no program of the package"
+[ "$exec_line" = Exec=/usr/games/marovel ] || fail "the entry says $exec_line"
+[ -x "$root${exec_line#Exec=}" ] || fail "$exec_line names no program of the package"
+grep -q '^StartupWMClass=marovel$' "$entry" || fail "the entry's StartupWMClass is not marovel"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+  fail "the metainfo's project_license is not GPL-3.0-or-later"
 grep -q "^Icon=$app_id$" "$entry" || fail "the entry's icon is not $app_id"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $app_id.desktop"
@@ -98,10 +120,41 @@ for page in "${MANUAL_PAGES[@]}"; do
   grep -q -F -- '\-\-version' <<<"$text" || fail "$page.6 does not list --version"
 done
 
+# The licence and the changelog, where Debian keeps them, each made from the tree's own facts.
+doc="$root/usr/share/doc/marovel"
+head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not machine-readable"
+grep -q '^License: GPL-3.0-or-later$' "$doc/copyright" || fail "the copyright file lacks the licence"
+gzip -dc "$doc/changelog.gz" >"$work/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
+  fail "the changelog does not parse"
+[ "$changelog_version" = "$version" ] || fail "the changelog's newest entry is $changelog_version"
+
+# Debian's own checks: lintian on the package (no error and no warning; the rest is shown), and
+# the hardening of both programs.
+if command -v lintian >/dev/null; then
+  lintian --info --pedantic --display-experimental --color never "$deb" >"$work/lintian.log" 2>&1 || true
+  echo "lintian --info --pedantic --display-experimental:"
+  sed 's/^/  /' "$work/lintian.log"
+  if grep -q '^[EW]:' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
+else
+  echo "note: lintian missing (scripts/setup.sh installs it); the package was not linted"
+fi
+# Control flow integrity is left out: the programs are built with -fcf-protection, but Debian
+# 12's C library start files (Scrt1.o, crti.o) carry no IBT/SHSTK note, so no program linked
+# on Debian 12 gets one (/usr/bin/ls has none either).
+if command -v hardening-check >/dev/null; then
+  hardening-check --nocfprotection "$root/usr/games/marovel" "$root/usr/games/marovel-sim" \
+    >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
+  sed 's/^/  /' "$work/hardening.log"
+else
+  echo "note: hardening-check missing (devscripts); the programs' hardening was not checked"
+fi
+
 # The programs hold no path into the source or the build tree, so they cannot read from them.
 for program in marovel marovel-sim; do
   for tree in "$source" "$build"; do
-    if grep -q -F "$(realpath "$tree")/" "$root/usr/bin/$program"; then
+    if grep -q -F "$(realpath "$tree")/" "$root/usr/games/$program"; then
       fail "$program names $tree"
     fi
   done
@@ -109,11 +162,19 @@ done
 
 # Run them from the unpacked tree, in a folder of their own.
 cd "$work"
-bin="$root/usr/bin"
+bin="$root/usr/games"
+# Whatever the programs keep goes into this test's folders, not the user's.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 out=$("$bin/marovel-sim" --version) || fail "marovel-sim --version: status $?"
 [ "$out" = "marovel-sim $version" ] || fail "marovel-sim --version says: $out"
 out=$("$bin/marovel" --version) || fail "marovel --version: status $?"
 [ "$out" = "marovel $version" ] || fail "marovel --version says: $out"
+
+# Help in one language: in a language the program does not speak, Qt's part is English too.
+out=$(LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= "$bin/marovel" --help) || fail "marovel --help: status $?"
+[[ $(head -n 1 <<<"$out") == "Usage: "* ]] || fail "German --help begins: $(head -n 1 <<<"$out")"
+out=$(LANG=ja_JP.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= "$bin/marovel" --help)
+grep -q 'キー:' <<<"$out" || fail "Japanese --help has no Japanese keys section"
 
 # A short seeded run plays the same games as the built program.
 "$bin/marovel-sim" --games 50 --seed 7 --trace "$work/trace.jsonl" >/dev/null ||
@@ -141,9 +202,14 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
 sleep 0.5
 import -window "$wid" "$2"
+xprop -id "$wid" WM_CLASS >"$3"
 SH
   xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/first-frame.sh" "$bin/marovel" \
-    "$work/first-frame.png" >"$work/x.log" 2>&1 || { cat "$work/x.log"; fail "no window in X"; }
+    "$work/first-frame.png" "$work/wm-class" >"$work/x.log" 2>&1 || { cat "$work/x.log"; fail "no window in X"; }
+  # Docks group the window with its launcher by the class the entry names.
+  class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$work/wm-class")
+  [ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$entry")" ] ||
+    fail "the window's class is \"$class\" ($(cat "$work/wm-class")), the entry's StartupWMClass another"
   colours=$(identify -format '%k' "$work/first-frame.png")
   size=$(identify -format '%wx%h' "$work/first-frame.png")
   [ "$size" = 707x687 ] || fail "the first frame is $size"
