@@ -1,6 +1,6 @@
 #pragma once
 // The command line of marovel. With no option the window opens in its start state and plays on
-// the real clock with clock-seeded draws from its start state.
+// the real clock with clock-seeded draws.
 
 #include "history/local_day.h"
 #include "view/speed.h"
