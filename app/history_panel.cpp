@@ -3,14 +3,17 @@
 #include "history/csv_export.h"
 #include "history/local_day.h"
 #include "history/store.h"
+#include "view/counter/placement.h"
 #include "view/machine_window.h"
+#include "view/settings.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <cstdio>
 #include <fstream>
@@ -22,12 +25,6 @@ namespace {
 // catalogues find them.
 QString tr(const char* text) {
     return QCoreApplication::translate("marovel::app", text);
-}
-
-const QString kCounterOpen = QStringLiteral("dataCounter/open");
-
-QSettings settings() {
-    return QSettings(QStringLiteral("marovel"), QStringLiteral("marovel"));
 }
 
 int fail(const QString& message) {
@@ -71,8 +68,9 @@ int exportHistory(const Options& o) {
     return 0;
 }
 
-HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
-    : QObject(&window), window_(window) {
+HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o,
+                           view::Settings& settings)
+    : QObject(&window), window_(window), settings_(settings) {
     const QString path = historyPath(o);
     // A folder that cannot be made is the writer's to report: play goes on either way.
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -103,13 +101,25 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
     connect(counter_.get(), &view::DataCounter::visibilityChanged, this, [this](bool shown) {
         toggle_->setChecked(shown);
         // Not while the program closes: the counter goes with the window then.
-        if (!window_.isHidden() || shown) settings().setValue(kCounterOpen, shown);
+        if (!window_.isHidden() || shown) settings_.setCounterOpen(shown);
+        if (!shown && !window_.isHidden())
+            settings_.setGeometry(QStringLiteral("counter"), counter_->frameGeometry());
     });
-    if (settings().value(kCounterOpen, false).toBool()) toggle_->setChecked(true);
+    // Every key of the machine works from the counter too.
+    counter_->addActions(window.actions());
+    if (settings_.counterOpen()) toggle_->setChecked(true);
+}
+
+bool HistoryPanel::closeCounter() {
+    if (!counter_->isVisible()) return false;
+    counter_->hide();
+    return true;
 }
 
 HistoryPanel::~HistoryPanel() {
     window_.driver().setHoldBack({});
+    if (counter_->isVisible())
+        settings_.setGeometry(QStringLiteral("counter"), counter_->frameGeometry());
     counter_->blockSignals(true);
     counter_.reset();
     // The writer's last attempt: what still waits is written now, or said to be lost.
@@ -123,9 +133,21 @@ HistoryPanel::~HistoryPanel() {
 }
 
 void HistoryPanel::placeCounter() {
-    // Beside the machine, to its right; the machine's face stays as it is.
-    const QRect frame = window_.frameGeometry();
-    counter_->move(frame.topRight() + QPoint(8, 0));
+    // Where it was left, if that is still on a screen; else beside the machine where there is
+    // room, over it where not, always whole on the machine's screen.
+    const QScreen* screen = window_.screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    const QRect g = window_.geometry(), f = window_.frameGeometry();
+    const QMargins margins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                           f.bottom() - g.bottom());
+    const QRect place = view::counterPlace(window_.frameGeometry(), area, areas,
+                                           settings_.geometry(QStringLiteral("counter")),
+                                           margins, counter_->minimumSizeHint());
+    counter_->resize(place.size());
+    counter_->move(place.topLeft());
 }
 
 } // namespace marovel::app

@@ -15,7 +15,8 @@ class QAction;
 
 namespace marovel::view {
 class MachineWindow;
-}
+class Settings;
+} // namespace marovel::view
 
 namespace marovel::app {
 
@@ -28,16 +29,19 @@ int exportHistory(const Options& options);
 class HistoryPanel final : public QObject {
     Q_OBJECT
   public:
-    HistoryPanel(view::MachineWindow& window, const Options& options);
+    HistoryPanel(view::MachineWindow& window, const Options& options, view::Settings& settings);
     ~HistoryPanel() override;
 
     view::DataCounter& counter() { return *counter_; }
     QAction* counterAction() const { return toggle_; }
+    // Closes the counter if it is open; returns whether it was.
+    bool closeCounter();
 
   private:
     void placeCounter();
 
     view::MachineWindow& window_;
+    view::Settings& settings_;
     std::unique_ptr<history::HistoryWriter> writer_;
     std::unique_ptr<view::DataCounter> counter_;
     QAction* toggle_ = nullptr;

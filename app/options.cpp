@@ -68,6 +68,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                                    tr("Writes one JSON line per ended game to FILE, as "
                                       "marovel-sim --trace does."),
                                    QStringLiteral("FILE"));
+    const QCommandLineOption reduceFlashing(
+        QStringLiteral("reduce-flashing"),
+        tr("Reduce flashing: the title and frame lights change at most three times a second "
+           "(remembered; the machine plays as ever)."));
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
         tr("Keeps the history of games in DIR/history.sqlite (default: the application data "
@@ -82,7 +86,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         tr("With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it."),
         QStringLiteral("D"));
     for (const QCommandLineOption* o : {&help, &version, &seed, &replay, &autostart, &speed, &games,
-                                        &watchFrom, &trace, &dataDir, &exportCsv, &day})
+                                        &watchFrom, &trace, &reduceFlashing, &dataDir, &exportCsv, &day})
         cli.addOption(*o);
 
     if (!cli.parse(arguments)) return fail(cli.errorText());
@@ -116,6 +120,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (o.seed && cli.isSet(replay))
         return fail(tr("--seed and --replay both choose the draws; give one of them"));
     o.autostart = cli.isSet(autostart);
+    o.reduceFlashing = cli.isSet(reduceFlashing);
     const std::optional<view::Speed> s = view::parseSpeed(cli.value(speed));
     if (!s)
         return fail(tr("--speed needs 1, 2, 5, 10, 50 or max, not \"%1\"").arg(cli.value(speed)));

@@ -125,7 +125,7 @@ TEST_F(Language, theDataCounterSpeaksIt) {
     view::DataCounter counter(dir.filePath(QStringLiteral("history.sqlite")));
     const auto* tabs = counter.findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), view::DataCounter::kDays);
     const QStringList days =
         japaneseExpected()
             ? QStringList{QStringLiteral("本日"), QStringLiteral("前日"), QStringLiteral("前々日")}
