@@ -91,6 +91,7 @@ int play(const Options& o) {
     view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));
     HistoryPanel history(window, o, settings);
     keys.setEscapeHook([&history] { return history.closeCounter(); });
+    keys.carryTo(history.counter());
 
     std::string line;
     QObject::connect(

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -76,19 +77,9 @@ WindowKeys::WindowKeys(MachineWindow& window, Settings& settings, QString versio
     quit_ = newAction(window, tr("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(quit_, &QAction::triggered, this, [this] { window_.endButton()->click(); });
 
-    // Keys without an entry of their own in the menu.
-    escapeAct_ = new QAction(&window);
-    escapeAct_->setShortcut(QKeySequence(Qt::Key_Escape));
-    escapeAct_->setShortcutContext(Qt::WindowShortcut);
-    escapeAct_->setVisible(false);
-    connect(escapeAct_, &QAction::triggered, this, &WindowKeys::escapePressed);
-    window.addAction(escapeAct_);
-    menu_ = new QAction(&window);
-    menu_->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
-    menu_->setShortcutContext(Qt::WindowShortcut);
-    menu_->setVisible(false);
-    connect(menu_, &QAction::triggered, this, &WindowKeys::showContextMenu);
-    window.addAction(menu_);
+    // Keys without an entry of their own in the menu (an action that is not shown takes no
+    // keys, so these are shortcuts).
+    carryTo(window);
 
     help_ = new QLabel(&window);
     help_->setObjectName(QStringLiteral("help"));
@@ -97,6 +88,15 @@ WindowKeys::WindowKeys(MachineWindow& window, Settings& settings, QString versio
                                         "padding: 8px; border-radius: 4px; }"));
     help_->setAttribute(Qt::WA_TransparentForMouseEvents);
     help_->hide();
+}
+
+void WindowKeys::carryTo(QWidget& other) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &other);
+    connect(escape, &QShortcut::activated, this, &WindowKeys::escapePressed);
+    for (const QKeySequence& k : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto* menu = new QShortcut(k, &other);
+        connect(menu, &QShortcut::activated, this, &WindowKeys::showContextMenu);
+    }
 }
 
 void WindowKeys::placeHelp() {

@@ -45,6 +45,9 @@ class WindowKeys final : public QObject {
     // Saves the machine window as a time-stamped PNG; returns the file, or "" with the notice.
     QString screenshot();
     void showContextMenu();
+    // Escape and the context-menu keys in another window too (the window's actions it carries
+    // by QWidget::addActions).
+    void carryTo(QWidget& other);
     // The notice of the first launch, once: the lights flash, and how to calm them.
     void noticeFlashingOnce();
 
@@ -54,8 +57,6 @@ class WindowKeys final : public QObject {
     QAction* reduceFlashingAction() const { return reduce_; }
     QAction* quitAction() const { return quit_; }
     QAction* startAction() const { return start_; }
-    QAction* escapeAction() const { return escapeAct_; }
-    QAction* menuAction() const { return menu_; }
 
   signals:
     void screenshotSaved(const QString& file);
@@ -77,8 +78,6 @@ class WindowKeys final : public QObject {
     QAction* shot_ = nullptr;
     QAction* reduce_ = nullptr;
     QAction* quit_ = nullptr;
-    QAction* escapeAct_ = nullptr;
-    QAction* menu_ = nullptr;
 };
 
 } // namespace marovel::view

@@ -46,6 +46,7 @@ class KeysFromEitherWindow : public ::testing::TestWithParam<bool> {
         o.dataDir = dir.filePath(QStringLiteral("data"));
         panel = std::make_unique<HistoryPanel>(*w, o, *settings);
         keys->setEscapeHook([this] { return panel->closeCounter(); });
+        keys->carryTo(panel->counter());
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
@@ -147,15 +148,24 @@ TEST_P(KeysFromEitherWindow, f12SavesTheMachineAsATimeStampedPicture) {
 
 TEST_P(KeysFromEitherWindow, shiftF10AndTheMenuKeyOpenTheContextMenuWithStartHelpAboutQuit) {
     for (Qt::Key k : {Qt::Key_F10, Qt::Key_Menu}) {
+        QWidget* t = target();
         QStringList entries;
-        QTimer::singleShot(0, [&] {
+        // The menu runs a loop of its own: look at it from there, then close it.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (const QAction* a : menu->actions())
                     entries << a->text();
                 menu->close();
+                poll.stop();
             }
         });
-        key(k, k == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+        poll.start();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == t ? focus : t, k,
+                        k == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+        poll.stop();
         for (const char* want : {"Start", "Help", "About Marovel", "Quit", "Reduce flashing",
                                  "Save a screenshot", "Pause", "Data counter"})
             EXPECT_TRUE(entries.contains(QString::fromUtf8(want)))
