@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QStandardPaths>
 #include <cstdio>
 #include <fstream>
@@ -103,11 +104,37 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o,
         // Not while the program closes: the counter goes with the window then.
         if (!window_.isHidden() || shown) settings_.setCounterOpen(shown);
         if (!shown && !window_.isHidden())
-            settings_.setGeometry(QStringLiteral("counter"), counter_->frameGeometry());
+            settings_.setGeometry(QStringLiteral("counter"),
+                                  view::rememberedPlace(counter_->frameGeometry(),
+                                                        counter_->geometry()));
     });
     // Every key of the machine works from the counter too.
     counter_->addActions(window.actions());
-    if (settings_.counterOpen()) toggle_->setChecked(true);
+    // Once the machine is on the screen: the counter is placed beside it.
+    if (settings_.counterOpen())
+        QTimer::singleShot(0, this, [this] { toggle_->setChecked(true); });
+    // When the window manager has framed it, the frame is what must lie on the screen.
+    counter_->installEventFilter(this);
+}
+
+bool HistoryPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == counter_.get() && event->type() == QEvent::Hide) fitted_ = false;
+    if (watched == counter_.get() && !fitted_ &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        counter_->isVisible()) {
+        const QRect frame = counter_->frameGeometry(), client = counter_->geometry();
+        if (frame != client) {
+            fitted_ = true;
+            const QScreen* screen = window_.screen();
+            const QRect area = screen ? screen->availableGeometry() : frame;
+            const QRect fits = view::onScreen(frame, {area});
+            if (fits != frame) {
+                counter_->resize(client.size() - (frame.size() - fits.size()));
+                counter_->move(fits.topLeft());
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool HistoryPanel::closeCounter() {
@@ -119,7 +146,9 @@ bool HistoryPanel::closeCounter() {
 HistoryPanel::~HistoryPanel() {
     window_.driver().setHoldBack({});
     if (counter_->isVisible())
-        settings_.setGeometry(QStringLiteral("counter"), counter_->frameGeometry());
+        settings_.setGeometry(QStringLiteral("counter"),
+                                  view::rememberedPlace(counter_->frameGeometry(),
+                                                        counter_->geometry()));
     counter_->blockSignals(true);
     counter_.reset();
     // The writer's last attempt: what still waits is written now, or said to be lost.

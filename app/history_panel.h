@@ -37,6 +37,9 @@ class HistoryPanel final : public QObject {
     // Closes the counter if it is open; returns whether it was.
     bool closeCounter();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void placeCounter();
 
@@ -45,6 +48,7 @@ class HistoryPanel final : public QObject {
     std::unique_ptr<history::HistoryWriter> writer_;
     std::unique_ptr<view::DataCounter> counter_;
     QAction* toggle_ = nullptr;
+    bool fitted_ = false; // the framed counter has been put whole on the screen
 };
 
 } // namespace marovel::app

@@ -103,10 +103,13 @@ fi
 sleep 2
 command -v import >/dev/null && import -window root "$out/screen-${size}.png"
 # The counter moved by the user, then the program ended with it open.
-xdotool windowmove "$cid" 20 10
+read -r el _ et _ < <(xprop -id "$cid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+xdotool windowmove "$cid" $((20 + el)) $((cy + et))
 sleep 0.5
-read -r cx2 cy2 _ _ < <(settled_frame "$cid")
+read -r cx2 cy2 cw2 ch2 < <(settled_frame "$cid")
+on_screen "counter moved" "$cx2" "$cy2" "$cw2" "$ch2"
 quit
+grep -A2 geometry "$out/config/marovel/marovel.conf"
 
 # 2. Next launch: the counter opens again where it was left.
 launch

@@ -10,12 +10,10 @@ QRect counterPlace(const QRect& machineFrame, const QRect& area, const QList<QRe
                    std::optional<QRect> remembered, const QMargins& frame, QSize minimum) {
     const int extraW = frame.left() + frame.right(), extraH = frame.top() + frame.bottom();
     if (remembered) {
+        const QSize client = remembered->size().expandedTo(minimum);
+        const QRect outer(remembered->topLeft(), client + QSize(extraW, extraH));
         for (const QRect& a : areas)
-            if (a.contains(*remembered) && remembered->width() > extraW &&
-                remembered->height() > extraH)
-                return {remembered->topLeft(),
-                        QSize(std::max(remembered->width() - extraW, minimum.width()),
-                              std::max(remembered->height() - extraH, minimum.height()))};
+            if (a.contains(outer)) return {remembered->topLeft(), client};
     }
     const QSize client(std::clamp(kCounterNatural.width(), 1, std::max(1, area.width() - extraW)),
                        std::clamp(kCounterNatural.height(), 1,

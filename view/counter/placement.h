@@ -16,9 +16,15 @@ namespace marovel::view {
 
 inline constexpr QSize kCounterNatural{480, 900};
 
-// Returns the counter's frame top-left and its client size. `machineFrame` and `remembered` are
-// frame geometries; `frame` the margins a window manager adds around a client area.
+// Returns the counter's frame top-left and its client size. `machineFrame` is a frame geometry,
+// `remembered` a frame's top-left with its client's size (as rememberedPlace() gives it);
+// `frame` the margins a window manager adds around a client area.
 QRect counterPlace(const QRect& machineFrame, const QRect& screenArea, const QList<QRect>& areas,
                    std::optional<QRect> remembered, const QMargins& frame, QSize minimum);
+
+// What is remembered of a window: its frame's top-left corner and its client area's size.
+inline QRect rememberedPlace(const QRect& frame, const QRect& client) {
+    return {frame.topLeft(), client.size()};
+}
 
 } // namespace marovel::view
