@@ -12,9 +12,34 @@
 <context>
     <name>DataCounter</name>
     <message>
-        <location filename="../../view/data_counter_text.cpp" line="+13"/>
+        <location filename="../../view/counter/jackpot_model.cpp" line="+43"/>
+        <source>Time</source>
+        <translation type="unfinished">Time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Games</source>
         <translation>Games</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Kind</source>
+        <translation type="unfinished">Kind</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chain</source>
+        <translation type="unfinished">Chain</translation>
+    </message>
+    <message>
+        <location filename="../../view/data_counter_text.cpp" line="+17"/>
+        <source>Games at close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games today</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+1"/>
@@ -23,26 +48,36 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+18"/>
+        <source>First hits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+27"/>
         <source>Kakuhen</source>
         <translation>Kakuhen</translation>
     </message>
     <message>
-        <location line="-17"/>
-        <location line="+18"/>
+        <location line="-26"/>
+        <location line="+27"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location line="-17"/>
-        <location line="+18"/>
+        <location line="-26"/>
+        <location line="+27"/>
         <source>Re-lottery</source>
         <translation>Re-lottery</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-26"/>
         <source>Dry spell now</source>
         <translation>Dry spell now</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Dry spell at close</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+1"/>
@@ -71,26 +106,54 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>First-hit odds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+2"/>
+        <location line="+3"/>
+        <source>%1 (true %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Combined odds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Odds in kakuhen mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Label odds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>label 1/58.14 &amp; 1/7.41, true 1/60.48 &amp; 1/7.875: the label is printed, the true odds follow from the rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Jackpot rate, normal mode</source>
-        <translation>Jackpot rate, normal mode</translation>
+        <translation type="vanished">Jackpot rate, normal mode</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>%1 (odds 1/60.48)</source>
-        <translation>%1 (odds 1/60.48)</translation>
+        <translation type="vanished">%1 (odds 1/60.48)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Jackpot rate, kakuhen mode</source>
-        <translation>Jackpot rate, kakuhen mode</translation>
+        <translation type="vanished">Jackpot rate, kakuhen mode</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>%1 (odds 1/7.875)</source>
-        <translation>%1 (odds 1/7.875)</translation>
+        <translation type="vanished">%1 (odds 1/7.875)</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+18"/>
         <source>Today</source>
         <translation>Today</translation>
     </message>
@@ -103,6 +166,14 @@
         <location line="+1"/>
         <source>Day before</source>
         <translation>Day before</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n days ago</source>
+        <translation>
+            <numerusform>%n day ago</numerusform>
+            <numerusform>%n days ago</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <location line="+17"/>
@@ -145,6 +216,39 @@
             <numerusform>%n game could not be kept.</numerusform>
             <numerusform>%n games could not be kept.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../view/data_counter_graphs.cpp" line="+80"/>
+        <source>grey: the dry spell now; newest at the right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>games today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>re-lottery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>kakuhen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -223,6 +327,11 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
     </message>
     <message>
         <location line="+5"/>
+        <source>Reduce flashing: the title and frame lights change at most three times a second (remembered; the machine plays as ever).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Keeps the history of games in DIR/history.sqlite (default: the application data folder).</source>
         <translation>Keeps the history of games in DIR/history.sqlite (default: the application data folder).</translation>
     </message>
@@ -262,7 +371,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--seed and --replay both choose the draws; give one of them</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>--speed needs 1, 2, 5, 10, 50 or max, not &quot;%1&quot;</source>
         <translation>--speed needs 1, 2, 5, 10, 50 or max, not &quot;%1&quot;</translation>
     </message>
@@ -302,7 +411,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+47"/>
+        <location filename="../../app/session.cpp" line="+51"/>
         <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>cannot read the draw script %1</translation>
@@ -314,12 +423,12 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>cannot write the trace to %1</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+76"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+54"/>
+        <location filename="../../app/history_panel.cpp" line="+52"/>
         <source>cannot write the CSV to %1</source>
         <translation>cannot write the CSV to %1</translation>
     </message>
@@ -343,12 +452,12 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+21"/>
+        <location line="+25"/>
         <source>Data counter</source>
         <translation>Data counter</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+67"/>
         <source>%1 games were not kept in the history: %2</source>
         <translation>%1 games were not kept in the history: %2</translation>
     </message>
@@ -356,37 +465,37 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/data_counter.cpp" line="+109"/>
         <source>Data counter</source>
-        <translation>Data counter</translation>
+        <translation type="vanished">Data counter</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location filename="../../view/data_counter.cpp" line="+185"/>
         <source>Jackpot history</source>
         <translation>Jackpot history</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Time</source>
-        <translation>Time</translation>
+        <translation type="vanished">Time</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Games</source>
-        <translation>Games</translation>
+        <translation type="vanished">Games</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Kind</source>
-        <translation>Kind</translation>
+        <translation type="vanished">Kind</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>Chain</source>
-        <translation>Chain</translation>
+        <translation type="vanished">Chain</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="-52"/>
+        <source>Data counter - Marovel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Games between the last 20 jackpots</source>
         <translation>Games between the last 20 jackpots</translation>
     </message>
@@ -396,7 +505,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>Slump graph</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+28"/>
         <source>&amp;Counter</source>
         <translation>&amp;Counter</translation>
     </message>
@@ -411,23 +520,22 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>Export the &amp;slump graph...</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>C&amp;lose</source>
         <translation>C&amp;lose</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+30"/>
         <source>No games have been kept yet.</source>
         <translation>No games have been kept yet.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>The history cannot be read: %1</source>
         <translation>The history cannot be read: %1</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+40"/>
         <source>Slump graph %1</source>
         <translation>Slump graph %1</translation>
     </message>
@@ -470,7 +578,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <translation>The draw script has run out: the machine stopped after game %1.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>The draw script does not fit this machine: nothing more is played.</source>
         <translation>The draw script does not fit this machine: nothing more is played.</translation>
     </message>
@@ -478,7 +586,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
 <context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+35"/>
+        <location filename="../../view/play_controls.cpp" line="+36"/>
         <location line="+140"/>
         <source>Pause</source>
         <translation>Pause</translation>
@@ -537,6 +645,195 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
         <location line="+11"/>
         <source>Resume</source>
         <translation>Resume</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::WindowKeys</name>
+    <message>
+        <location filename="../../view/window_keys.cpp" line="+34"/>
+        <source>Start button, or Space on it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>begins play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End button, close box, Ctrl+Q</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ends the program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>pauses and resumes once play has begun</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>+ / -</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>the next speed up or down: 1, 2, 5, 10, 50, max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>N</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>skips to the next reach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>J</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>skips to the next jackpot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>opens and closes the data counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Reduce flashing: the lights change at most three times a second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>F12</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>saves a screenshot of the machine to Pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F1, ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>shows and hides this help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Escape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>closes the help, then the data counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shift+F10, Menu key, right click</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the context menu: every control, Help, About, Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reduce flashing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Save a screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+103"/>
+        <source>About Marovel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-101"/>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The machine plays by itself; the keys change only how it is shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F1 or Escape closes this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Screenshot saved to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The screenshot could not be written to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
