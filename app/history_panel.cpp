@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QStandardPaths>
 #include <cstdio>
 #include <fstream>
@@ -177,6 +178,10 @@ void HistoryPanel::placeCounter() {
                                            margins, counter_->minimumSizeHint());
     counter_->resize(place.size());
     counter_->move(place.topLeft());
+    // Kept above the machine by the window manager, where it lies over it.
+    counter_->winId();
+    if (counter_->windowHandle() && window_.windowHandle())
+        counter_->windowHandle()->setTransientParent(window_.windowHandle());
 }
 
 } // namespace marovel::app

@@ -35,7 +35,7 @@ const QColor kRateColor(80, 230, 120);
 // odds and the note across the foot. A text wider than its cell is narrowed to fit it.
 class FiguresPanel : public QWidget {
   public:
-    explicit FiguresPanel(QWidget* parent) : QWidget(parent) { setMinimumHeight(280); }
+    explicit FiguresPanel(QWidget* parent) : QWidget(parent) { setMinimumHeight(300); }
     void setFigures(const history::DayFigures& f, bool closed) {
         rows_ = CounterText::figureRows(f, closed);
         update();
@@ -56,7 +56,8 @@ class FiguresPanel : public QWidget {
         using K = CounterText::RowKind;
         const auto counts = static_cast<int>(
             std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r.kind == K::Count; }));
-        const int foot = static_cast<int>(rows_.size()) - counts;
+        // The note takes two lines.
+        const int foot = static_cast<int>(rows_.size()) - counts + 1;
         const int perColumn = (counts + 1) / 2;
         const double colWidth = width() / 2.0;
         const double footRow = 22;
@@ -77,11 +78,13 @@ class FiguresPanel : public QWidget {
                 cell = QRectF((i / perColumn) * colWidth, (i % perColumn) * rowHeight, colWidth,
                               rowHeight);
             else
-                cell = QRectF(0, height() - (foot - (i - counts)) * footRow - 3, width(), footRow);
+                cell = QRectF(0, height() - (foot - (i - counts)) * footRow - 3, width(),
+                              row.kind == K::Note ? 2 * footRow : footRow);
             cell.adjust(10, 0, -10, 0);
             if (row.kind == K::Note) {
                 p.setPen(kTermColor);
-                fitted(cell, Qt::AlignLeft | Qt::AlignVCenter, row.value, note);
+                p.setFont(note);
+                p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, row.value);
                 continue;
             }
             // The value takes what it needs, the term the rest.
