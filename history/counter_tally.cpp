@@ -77,8 +77,10 @@ void DayTally::add(const CounterGame& g, std::int64_t before) {
     f_.longestDrySpell = std::max(f_.longestDrySpell, f_.drySpell);
 
     // The slump, thinned: buckets of `width_` games; when there are too many, pairs merge.
-    if (slump_.empty() || slump_.back().lastGame % width_ == 0)
+    if (slump_.empty() || slump_.back().lastGame % width_ == 0) {
         slump_.push_back({f_.games, f_.points, f_.points, f_.points});
+        marks_.emplace_back();
+    }
     SlumpBucket& b = slump_.back();
     b.lastGame = f_.games;
     b.low = std::min(b.low, f_.points);
@@ -86,16 +88,24 @@ void DayTally::add(const CounterGame& g, std::int64_t before) {
     b.last = f_.points;
     if (slump_.size() > 2 * kSlumpBuckets) {
         std::vector<SlumpBucket> merged;
+        std::vector<std::optional<DayJackpot>> mergedMarks;
         merged.reserve(kSlumpBuckets + 1);
         for (std::size_t i = 0; i < slump_.size(); i += 2) {
             SlumpBucket m = slump_[i];
+            std::optional<DayJackpot> mark = marks_[i];
             if (i + 1 < slump_.size()) {
                 const SlumpBucket& n = slump_[i + 1];
                 m = {n.lastGame, std::min(m.low, n.low), std::max(m.high, n.high), n.last};
+                const auto& other = marks_[i + 1];
+                if (!mark || (other && other->kind == JackpotKind::Kakuhen &&
+                              mark->kind != JackpotKind::Kakuhen))
+                    mark = other;
             }
             merged.push_back(m);
+            mergedMarks.push_back(mark);
         }
         slump_ = std::move(merged);
+        marks_ = std::move(mergedMarks);
         width_ *= 2;
     }
 
@@ -111,8 +121,19 @@ void DayTally::add(const CounterGame& g, std::int64_t before) {
     chain_ = g.kakuhen && chain_ > 0 ? chain_ + 1 : 1;
     f_.longestChain = std::max(f_.longestChain, chain_);
     f_.longestDrySpell = std::max(f_.longestDrySpell, f_.drySpell);
-    jackpots_.push_back({g.endedAtMs, f_.drySpell, g.jackpot, chain_, f_.games});
+    const DayJackpot j{g.endedAtMs, f_.drySpell, g.jackpot, chain_, f_.games};
+    jackpots_.push_back(j);
+    if (jackpots_.size() > kKeptJackpots) jackpots_.pop_front();
+    auto& mark = marks_.back();
+    if (!mark || (j.kind == JackpotKind::Kakuhen && mark->kind != JackpotKind::Kakuhen)) mark = j;
     f_.drySpell = 0;
+}
+
+std::vector<DayJackpot> DayTally::marks() const {
+    std::vector<DayJackpot> out;
+    for (const auto& m : marks_)
+        if (m) out.push_back(*m);
+    return out;
 }
 
 DayTally tallyDay(Connection& db, const DayRange& range) {
@@ -146,7 +167,9 @@ bool tallyNew(Connection& db, DayTally& t) {
     }
     if (!fresh.empty() && fresh.front().endedAtMs < t.lastEndedAt()) {
         // Stored late, ended earlier: the day again, in its true order.
+        const std::uint64_t generation = t.generation();
         t = tallyDay(db, t.range());
+        t.setGeneration(generation + 1);
         return true;
     }
     for (const CounterGame& g : fresh)

@@ -13,6 +13,8 @@
 #include "history/sqlite.h"
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <map>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct SlumpBucket {
 };
 
 inline constexpr std::size_t kSlumpBuckets = 512;
+// The newest jackpots kept for the list; the day's counts cover them all (and the CSV export
+// lists every one), so a day at Max for hours holds no more than these.
+inline constexpr std::size_t kKeptJackpots = 5000;
 
 class DayTally {
   public:
@@ -37,23 +42,32 @@ class DayTally {
     const DayRange& range() const { return range_; }
     // Every figure but the slump and the jackpot list (figures().jackpotList stays empty).
     const DayFigures& figures() const { return f_; }
-    // The day's jackpots in the order they came.
-    const std::vector<DayJackpot>& jackpots() const { return jackpots_; }
+    // The day's newest jackpots (up to kKeptJackpots) in the order they came; the first of
+    // them is the day's jackpot number jackpotsDropped() + 1.
+    const std::deque<DayJackpot>& jackpots() const { return jackpots_; }
+    std::int64_t jackpotsDropped() const { return f_.jackpots - static_cast<std::int64_t>(jackpots_.size()); }
+    // One jackpot mark for each slump bucket that holds a jackpot (a kakuhen one before others).
+    std::vector<DayJackpot> marks() const;
     const std::vector<SlumpBucket>& slump() const { return slump_; }
     std::int64_t bucketWidth() const { return width_; }
     bool knowsLaunch(std::int64_t launch) const { return lastPoints_.contains(launch); }
     std::int64_t lastEndedAt() const { return lastEndedAt_; }
     std::int64_t lastId = 0; // the highest id read
+    // How often the day was tallied again from its start (a game stored late).
+    std::uint64_t generation() const { return generation_; }
+    void setGeneration(std::uint64_t g) { generation_ = g; }
 
   private:
     DayRange range_;
     DayFigures f_;
     std::map<std::int64_t, std::int64_t> lastPoints_;
     std::vector<SlumpBucket> slump_;
-    std::vector<DayJackpot> jackpots_;
+    std::deque<DayJackpot> jackpots_;
+    std::vector<std::optional<DayJackpot>> marks_; // beside slump_, bucket by bucket
     std::int64_t width_ = 1;
     int chain_ = 0;
     std::int64_t lastEndedAt_ = INT64_MIN;
+    std::uint64_t generation_ = 0;
 };
 
 // Reads the day's games in end order, one row at a time.

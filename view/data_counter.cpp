@@ -224,7 +224,7 @@ DataCounter::~DataCounter() {
     thread_.wait();
 }
 
-const std::vector<history::DayJackpot>& DataCounter::jackpots() const {
+const std::deque<history::DayJackpot>& DataCounter::jackpots() const {
     return model_->jackpots();
 }
 

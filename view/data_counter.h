@@ -53,7 +53,7 @@ class DataCounter : public QWidget {
     // The figures shown (figures().jackpotList is empty: see jackpots()).
     const history::DayFigures& figures() const { return day_.figures; }
     const CounterDay& day() const { return day_; }
-    const std::vector<history::DayJackpot>& jackpots() const;
+    const std::deque<history::DayJackpot>& jackpots() const;
     JackpotListModel& jackpotModel() { return *model_; }
     CounterReader& reader() { return *reader_; }
     QString message() const;

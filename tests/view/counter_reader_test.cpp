@@ -89,7 +89,7 @@ TEST_F(CounterReaderTest, TheTallyGrownGameByGameIsTheDayCountedWhole) {
 
     const history::DayFigures whole = history::dayFigures(history::loadDay(*db, range));
     history::DayFigures grown = tally.figures();
-    grown.jackpotList = tally.jackpots();
+    grown.jackpotList.assign(tally.jackpots().begin(), tally.jackpots().end());
     grown.slump = whole.slump; // compared bucket by bucket below
     EXPECT_EQ(grown, whole);
     EXPECT_EQ(whole.games, 7500);
@@ -126,7 +126,14 @@ TEST_F(CounterReaderTest, ABusyDayKeepsAFewHundredBucketsAndAFewNumbersAJackpot)
     EXPECT_GT(tally.slump().size(), history::kSlumpBuckets);
     EXPECT_LE(tally.slump().size(), 2 * history::kSlumpBuckets);
     EXPECT_TRUE(tally.figures().jackpotList.empty()) << "the figures carry no list";
-    EXPECT_EQ(static_cast<std::int64_t>(tally.jackpots().size()), tally.figures().jackpots);
+    // The list keeps the newest jackpots only; the counts cover them all.
+    EXPECT_EQ(static_cast<std::int64_t>(tally.jackpots().size()),
+              std::min<std::int64_t>(tally.figures().jackpots, history::kKeptJackpots));
+    EXPECT_EQ(tally.jackpotsDropped() + static_cast<std::int64_t>(tally.jackpots().size()),
+              tally.figures().jackpots);
+    EXPECT_EQ(tally.jackpots().back().dayGame <= 200'000, true);
+    // One mark a bucket at most.
+    EXPECT_LE(tally.marks().size(), tally.slump().size());
 }
 
 // The counter opens on a day whose reading is held back: the machine window paints its first

@@ -59,12 +59,10 @@ CounterSnapshot CounterReader::read(bool whole) {
             s.fresh = true;
             changed = true;
         } else {
-            const std::size_t before = tally_->jackpots().size();
-            const std::int64_t gamesBefore = tally_->figures().games;
+            const std::uint64_t generation = tally_->generation();
             changed = history::tallyNew(*db_, *tally_);
             // A day tallied again from its start (a game stored late) sends its list anew.
-            s.fresh = tally_->jackpots().size() < before ||
-                      (changed && tally_->figures().games < gamesBefore);
+            s.fresh = tally_->generation() != generation;
             if (s.fresh) jackpotsSent_ = 0;
         }
     } catch (const history::HistoryError& e) {
@@ -82,24 +80,18 @@ CounterSnapshot CounterReader::read(bool whole) {
         return s;
     }
     s.figures = tally_->figures();
-    const auto& all = tally_->jackpots();
-    s.newJackpots.assign(all.begin() + static_cast<std::ptrdiff_t>(jackpotsSent_), all.end());
-    jackpotsSent_ = all.size();
-    const std::size_t first = all.size() > 20 ? all.size() - 20 : 0;
-    s.last20.assign(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    // The jackpots not sent yet, of those kept (numbered through the day from 0).
+    const auto& kept = tally_->jackpots();
+    const auto firstKept = static_cast<std::size_t>(tally_->jackpotsDropped());
+    const std::size_t total = firstKept + kept.size();
+    const std::size_t from = std::max(jackpotsSent_, firstKept);
+    s.newJackpots.assign(kept.begin() + static_cast<std::ptrdiff_t>(from - firstKept), kept.end());
+    jackpotsSent_ = total;
+    const std::size_t last = std::min<std::size_t>(20, kept.size());
+    s.last20.assign(kept.end() - static_cast<std::ptrdiff_t>(last), kept.end());
     s.slump = tally_->slump();
     s.bucketWidth = tally_->bucketWidth();
-    // A mark for the first jackpot in each bucket, a kakuhen one before others.
-    std::int64_t bucket = -1;
-    for (const history::DayJackpot& j : all) {
-        const std::int64_t b = (j.dayGame - 1) / s.bucketWidth;
-        if (b != bucket) {
-            s.marks.push_back(j);
-            bucket = b;
-        } else if (j.kind == JackpotKind::Kakuhen && s.marks.back().kind != JackpotKind::Kakuhen) {
-            s.marks.back() = j;
-        }
-    }
+    s.marks = tally_->marks();
     s.readMs = changed ? took.elapsed() : -1;
     return s;
 }

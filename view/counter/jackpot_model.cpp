@@ -62,7 +62,9 @@ void JackpotListModel::fetchMore(const QModelIndex& parent) {
 
 void JackpotListModel::reset(std::vector<history::DayJackpot> rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_.assign(rows.begin(), rows.end());
+    while (rows_.size() > kMostRows)
+        rows_.pop_front();
     shown_ = std::min<int>(kChunk, static_cast<int>(rows_.size()));
     endResetModel();
 }
@@ -74,6 +76,18 @@ void JackpotListModel::append(const std::vector<history::DayJackpot>& rows) {
     rows_.insert(rows_.end(), rows.begin(), rows.end());
     shown_ += n;
     endInsertRows();
+    // The oldest go from the bottom of the list.
+    if (rows_.size() > kMostRows) {
+        const auto drop = static_cast<int>(rows_.size() - kMostRows);
+        const int shownDrop = std::max(0, shown_ - static_cast<int>(kMostRows));
+        if (shownDrop > 0) beginRemoveRows({}, shown_ - shownDrop, shown_ - 1);
+        for (int i = 0; i < drop; ++i)
+            rows_.pop_front();
+        if (shownDrop > 0) {
+            shown_ -= shownDrop;
+            endRemoveRows();
+        }
+    }
 }
 
 } // namespace marovel::view

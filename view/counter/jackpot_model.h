@@ -8,6 +8,7 @@
 #include "history/day_figures.h"
 
 #include <QAbstractTableModel>
+#include <deque>
 #include <vector>
 
 namespace marovel::view {
@@ -29,14 +30,16 @@ class JackpotListModel final : public QAbstractTableModel {
     // Jackpots that came since, in the order they came.
     void append(const std::vector<history::DayJackpot>& rows);
     // Every jackpot held, in the order they came.
-    const std::vector<history::DayJackpot>& jackpots() const { return rows_; }
+    const std::deque<history::DayJackpot>& jackpots() const { return rows_; }
 
     static constexpr int kChunk = 200;
+    // The newest jackpots held at most: as many as the reader keeps.
+    static constexpr std::size_t kMostRows = 5000;
 
   private:
     const history::DayJackpot& atRow(int row) const;
 
-    std::vector<history::DayJackpot> rows_; // oldest first; a few numbers each
+    std::deque<history::DayJackpot> rows_; // oldest first; a few numbers each
     int shown_ = 0;                         // rows revealed, from the newest
 };
 
