@@ -767,7 +767,7 @@ Keys: Space pauses and resumes, + and - step through the speeds, N skips to the 
     <message>
         <location line="+6"/>
         <source>Start</source>
-        <translation>Start</translation>
+        <translation>Start を押す</translation>
     </message>
     <message>
         <location line="+4"/>

@@ -181,6 +181,40 @@ TEST_P(KeysFromEitherWindow, ctrlQQuitsAsEndDoes) {
     EXPECT_TRUE(w->machine().closed());
 }
 
+// The first launch says, in one line over the machine and without stopping play, that the lights
+// flash and what calms them; the next launch, or one with the setting on, says nothing.
+TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
+    QTemporaryDir dir;
+    const QString conf = dir.filePath(QStringLiteral("marovel.conf"));
+    for (int launch = 1; launch <= 2; ++launch) {
+        view::Settings settings(conf);
+        ScriptedSource draws;
+        view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+        view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+        w.show();
+        w.startButton()->click();
+        keys.noticeFlashingOnce();
+        const QLabel* notice = w.controls().notice();
+        if (launch == 1) {
+            EXPECT_TRUE(notice->isVisible());
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("Reduce flashing")));
+            EXPECT_LT(notice->height(), 2 * notice->fontMetrics().height() + 4) << "one line";
+            EXPECT_TRUE(w.machine().timers().enabled(TimerId::Timer8)) << "play goes on";
+        } else {
+            EXPECT_FALSE(notice->isVisible()) << "launch " << launch;
+        }
+    }
+    view::Settings settings(conf);
+    settings.setFlashNoticeShown(false);
+    settings.setReduceFlashing(true);
+    ScriptedSource draws;
+    view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+    view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+    keys.noticeFlashingOnce();
+    EXPECT_TRUE(w.reduceFlashing()) << "the remembered setting is taken at launch";
+    EXPECT_TRUE(w.controls().notice()->isHidden()) << "no notice when the lights are calmed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(),
                          [](const auto& param) {
                              return param.param ? std::string("FromTheDataCounter")

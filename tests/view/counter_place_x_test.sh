@@ -76,8 +76,15 @@ launch() {
   wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
   [ -n "$wid" ] || { fail "no machine window: $(tail -n 5 "$out/marovel.err")"; exit 1; }
 }
+# The counter: a shown window whose title ends in the program's name, other than the machine.
 counter_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name 'Marovel$' | grep -v "^$wid\$" | head -n1
+  local found=""
+  for _ in $(seq 1 100); do
+    found=$(xdotool search --onlyvisible --name 'Marovel$' 2>/dev/null | grep -v "^$wid\$" | head -n1 || true)
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  echo "$found"
 }
 quit() {
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
