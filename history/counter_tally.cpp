@@ -136,20 +136,22 @@ std::vector<DayJackpot> DayTally::marks() const {
     return out;
 }
 
-DayTally tallyDay(Connection& db, const DayRange& range) {
+DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop) {
     DayTally t(range);
     Snapshot snapshot(db);
     Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
                        FROM games WHERE ended_at >= ? AND ended_at < ? ORDER BY ended_at, id)");
     s.bind(1, range.fromMs);
     s.bind(2, range.toMs);
-    while (s.step())
+    for (std::int64_t n = 0; s.step(); ++n) {
+        if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;
         addRow(db, t, rowOf(s));
+    }
     t.lastId = std::max(t.lastId, maxId(db));
     return t;
 }
 
-bool tallyNew(Connection& db, DayTally& t) {
+bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
     const std::int64_t before = t.figures().games;
     std::vector<CounterGame> fresh;
     std::int64_t last = 0;
@@ -161,14 +163,17 @@ bool tallyNew(Connection& db, DayTally& t) {
         s.bind(1, t.lastId);
         s.bind(2, t.range().fromMs);
         s.bind(3, t.range().toMs);
-        while (s.step())
+        while (s.step()) {
+            if (stop && (fresh.size() & 4095) == 0 && stop->load(std::memory_order_relaxed))
+                return false;
             fresh.push_back(rowOf(s));
+        }
         last = maxId(db);
     }
     if (!fresh.empty() && fresh.front().endedAtMs < t.lastEndedAt()) {
         // Stored late, ended earlier: the day again, in its true order.
         const std::uint64_t generation = t.generation();
-        t = tallyDay(db, t.range());
+        t = tallyDay(db, t.range(), stop);
         t.setGeneration(generation + 1);
         return true;
     }

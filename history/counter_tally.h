@@ -12,6 +12,7 @@
 #include "history/local_day.h"
 #include "history/sqlite.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -70,11 +71,12 @@ class DayTally {
     std::uint64_t generation_ = 0;
 };
 
-// Reads the day's games in end order, one row at a time.
-DayTally tallyDay(Connection& db, const DayRange& range);
+// Reads the day's games in end order, one row at a time. `stop`, when given and set, ends the
+// read early (the program is closing): the tally is then incomplete.
+DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop = nullptr);
 // Adds the games stored since (ids above tally.lastId). A game that ended before the last one
 // tallied (another window's, stored late) puts it in its place: the day is tallied again.
 // Returns whether any came.
-bool tallyNew(Connection& db, DayTally& tally);
+bool tallyNew(Connection& db, DayTally& tally, const std::atomic<bool>* stop = nullptr);
 
 } // namespace marovel::history

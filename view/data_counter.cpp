@@ -220,6 +220,8 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
 }
 
 DataCounter::~DataCounter() {
+    // The program is closing: a day half read is not waited for.
+    reader_->requestStop();
     thread_.quit();
     thread_.wait();
 }

@@ -41,6 +41,11 @@ void CounterReader::poll() {
 
 CounterSnapshot CounterReader::read(bool whole) {
     if (beforeRead_) beforeRead_();
+    if (stop_) {
+        CounterSnapshot none;
+        none.readMs = -1;
+        return none;
+    }
     QElapsedTimer took;
     took.start();
     CounterSnapshot s;
@@ -53,14 +58,14 @@ CounterSnapshot CounterReader::read(bool whole) {
         if (!db_) db_ = history::openForReading(path_.toStdString());
         if (whole || !tally_ || want != date_) {
             tally_ = std::make_unique<history::DayTally>(
-                history::tallyDay(*db_, history::dayRange(want)));
+                history::tallyDay(*db_, history::dayRange(want), &stop_));
             date_ = want;
             jackpotsSent_ = 0;
             s.fresh = true;
             changed = true;
         } else {
             const std::uint64_t generation = tally_->generation();
-            changed = history::tallyNew(*db_, *tally_);
+            changed = history::tallyNew(*db_, *tally_, &stop_);
             // A day tallied again from its start (a game stored late) sends its list anew.
             s.fresh = tally_->generation() != generation;
             if (s.fresh) jackpotsSent_ = 0;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,6 +45,8 @@ class CounterReader : public QObject {
     CounterReader(QString path, Clock clock);
     ~CounterReader() override;
 
+    // From any thread: a read under way ends early, and none begins (the counter is closing).
+    void requestStop() { stop_ = true; }
     // For tests: runs before every read, on the reader's thread.
     void setBeforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
 
@@ -65,6 +68,7 @@ class CounterReader : public QObject {
     QString path_;
     Clock clock_;
     std::function<void()> beforeRead_;
+    std::atomic<bool> stop_{false};
     std::unique_ptr<history::Connection> db_;
     std::unique_ptr<history::DayTally> tally_;
     history::LocalDate date_{};
