@@ -5,17 +5,21 @@
 #include "history/local_day.h"
 #include "history/store.h"
 #include "history/whole_file.h"
+#include "view/counter/placement.h"
 #include "view/local_paths.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
+#include "view/settings.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QSettings>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -27,13 +31,6 @@ namespace {
 // catalogues find them.
 QString tr(const char* text) {
     return QCoreApplication::translate("marovel::app", text);
-}
-
-const QString kCounterOpen = QStringLiteral("dataCounter/open");
-const QString kBudget = QStringLiteral("history/budgetBytes");
-
-QSettings settings() {
-    return QSettings(QStringLiteral("marovel"), QStringLiteral("marovel"));
 }
 
 int fail(const QString& message) {
@@ -121,8 +118,9 @@ int exportHistory(const Options& o) {
     return 0;
 }
 
-HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
-    : QObject(&window), window_(window) {
+HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o,
+                           view::Settings& settings)
+    : QObject(&window), window_(window), settings_(settings) {
     const QString path = historyPath(o);
     // A folder that cannot be made is the writer's to report: play goes on either way.
     std::error_code ignored;
@@ -133,9 +131,9 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();
     config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
     // The budget given, remembered; else the one given last time, else 2 GiB.
-    if (o.historyBudget) settings().setValue(kBudget, static_cast<qlonglong>(*o.historyBudget));
-    const qlonglong budget = settings().value(kBudget).toLongLong();
-    config.budgetBytes = budget >= (1 << 20) ? budget : history::kDefaultBudgetBytes;
+    if (o.historyBudget) settings_.setHistoryBudget(*o.historyBudget);
+    const auto budget = settings_.historyBudget();
+    config.budgetBytes = budget && *budget >= (1 << 20) ? *budget : history::kDefaultBudgetBytes;
     // Said on the writer's thread, shown on the window's.
     config.onNotice = [this](const std::string& text) {
         if (closing_) {
@@ -168,13 +166,53 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o)
     connect(counter_.get(), &view::DataCounter::visibilityChanged, this, [this](bool shown) {
         toggle_->setChecked(shown);
         // Not while the program closes: the counter goes with the window then.
-        if (!window_.isHidden() || shown) settings().setValue(kCounterOpen, shown);
+        if (!window_.isHidden() || shown) settings_.setCounterOpen(shown);
+        if (!shown && !window_.isHidden())
+            settings_.setGeometry(QStringLiteral("counter"),
+                                  view::rememberedPlace(counter_->frameGeometry(),
+                                                        counter_->geometry()));
     });
-    if (settings().value(kCounterOpen, false).toBool()) toggle_->setChecked(true);
+    // Every key of the machine works from the counter too.
+    counter_->addActions(window.actions());
+    // Once the machine is on the screen: the counter is placed beside it.
+    if (settings_.counterOpen())
+        QTimer::singleShot(0, this, [this] { toggle_->setChecked(true); });
+    // When the window manager has framed it, the frame is what must lie on the screen.
+    counter_->installEventFilter(this);
+}
+
+bool HistoryPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == counter_.get() && event->type() == QEvent::Hide) fitted_ = false;
+    if (watched == counter_.get() && !fitted_ &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        counter_->isVisible()) {
+        const QRect frame = counter_->frameGeometry(), client = counter_->geometry();
+        if (frame != client) {
+            fitted_ = true;
+            const QScreen* screen = window_.screen();
+            const QRect area = screen ? screen->availableGeometry() : frame;
+            const QRect fits = view::onScreen(frame, {area});
+            if (fits != frame) {
+                counter_->resize(client.size() - (frame.size() - fits.size()));
+                counter_->move(fits.topLeft());
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool HistoryPanel::closeCounter() {
+    if (!counter_->isVisible()) return false;
+    counter_->hide();
+    return true;
 }
 
 HistoryPanel::~HistoryPanel() {
     window_.driver().setHoldBack({});
+    if (counter_->isVisible())
+        settings_.setGeometry(QStringLiteral("counter"),
+                                  view::rememberedPlace(counter_->frameGeometry(),
+                                                        counter_->geometry()));
     counter_->blockSignals(true);
     counter_.reset();
     // The writer's last attempts, for about a second: what still waits then goes into a spill
@@ -201,9 +239,25 @@ void HistoryPanel::tell(const QString& text) {
 }
 
 void HistoryPanel::placeCounter() {
-    // Beside the machine, to its right; the machine's face stays as it is.
-    const QRect frame = window_.frameGeometry();
-    counter_->move(frame.topRight() + QPoint(8, 0));
+    // Where it was left, if that is still on a screen; else beside the machine where there is
+    // room, over it where not, always whole on the machine's screen.
+    const QScreen* screen = window_.screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    const QRect g = window_.geometry(), f = window_.frameGeometry();
+    const QMargins margins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                           f.bottom() - g.bottom());
+    const QRect place = view::counterPlace(window_.frameGeometry(), area, areas,
+                                           settings_.geometry(QStringLiteral("counter")),
+                                           margins, counter_->minimumSizeHint());
+    counter_->resize(place.size());
+    counter_->move(place.topLeft());
+    // Kept above the machine by the window manager, where it lies over it.
+    counter_->winId();
+    if (counter_->windowHandle() && window_.windowHandle())
+        counter_->windowHandle()->setTransientParent(window_.windowHandle());
 }
 
 } // namespace marovel::app

@@ -17,7 +17,8 @@ class QAction;
 
 namespace marovel::view {
 class MachineWindow;
-}
+class Settings;
+} // namespace marovel::view
 
 namespace marovel::app {
 
@@ -36,11 +37,16 @@ int exportHistory(const Options& options);
 class HistoryPanel final : public QObject {
     Q_OBJECT
   public:
-    HistoryPanel(view::MachineWindow& window, const Options& options);
+    HistoryPanel(view::MachineWindow& window, const Options& options, view::Settings& settings);
     ~HistoryPanel() override;
 
     view::DataCounter& counter() { return *counter_; }
     QAction* counterAction() const { return toggle_; }
+    // Closes the counter if it is open; returns whether it was.
+    bool closeCounter();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void placeCounter();
@@ -48,10 +54,12 @@ class HistoryPanel final : public QObject {
     void tell(const QString& text);
 
     view::MachineWindow& window_;
+    view::Settings& settings_;
     std::unique_ptr<history::HistoryWriter> writer_;
     std::unique_ptr<view::DataCounter> counter_;
     QAction* toggle_ = nullptr;
     std::atomic<bool> closing_ = false;
+    bool fitted_ = false; // the framed counter has been put whole on the screen
 };
 
 } // namespace marovel::app

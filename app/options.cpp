@@ -49,7 +49,13 @@ ParsedOptions parseOptions(const QStringList& arguments) {
            "the speed from before\n"
            "  J       skips to the next jackpot, the same way\n"
            "  D       opens or closes the data counter\n"
-           "The context menu (right click) holds every control."));
+           "  F       Reduce flashing: the lights change at most three times a second\n"
+           "  F12     saves a screenshot of the machine to the Pictures folder\n"
+           "  F1 or ? shows and hides the help over the machine\n"
+           "  Escape  closes the help, then the data counter\n"
+           "  Ctrl+Q  ends the program, as End does\n"
+           "  Shift+F10 or the Menu key opens the context menu\n"
+           "The context menu (right click) holds every control, Help, About and Quit."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   tr("Shows this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -78,6 +84,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                                    tr("Writes one JSON line per ended game to FILE, as "
                                       "marovel-sim --trace does."),
                                    QStringLiteral("FILE"));
+    const QCommandLineOption reduceFlashing(
+        QStringLiteral("reduce-flashing"),
+        tr("Reduce flashing: the title and frame lights change at most three times a second "
+           "(remembered; the machine plays as ever)."));
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
         tr("Keeps the history of games in DIR/history.sqlite (default: the application data "
@@ -97,7 +107,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
            "past it the oldest days are kept as day summaries with all their figures."),
         QStringLiteral("SIZE"));
     for (const QCommandLineOption* o : {&help, &version, &seed, &replay, &autostart, &speed, &games,
-                                        &watchFrom, &trace, &dataDir, &exportCsv, &day, &budget})
+                                        &watchFrom, &trace, &reduceFlashing, &dataDir, &exportCsv,
+                                        &day, &budget})
         cli.addOption(*o);
 
     if (!cli.parse(arguments)) return fail(cli.errorText());
@@ -131,6 +142,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (o.seed && cli.isSet(replay))
         return fail(tr("--seed and --replay both choose the draws; give one of them"));
     o.autostart = cli.isSet(autostart);
+    o.reduceFlashing = cli.isSet(reduceFlashing);
     const std::optional<view::Speed> s = view::parseSpeed(cli.value(speed));
     if (!s)
         return fail(tr("--speed needs 1, 2, 5, 10, 50 or max, not \"%1\"").arg(cli.value(speed)));

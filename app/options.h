@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::int64_t> games;     // end with status 0 once this many games have ended
     std::optional<std::int64_t> watchFrom; // Max until this game starts
     QString trace;                         // one JSON line per ended game
+    bool reduceFlashing = false;           // hold the lights (and remember it)
     QString dataDir;   // where the history lives; "" the platform's application data folder
     QString exportCsv; // set: write the history as CSV to this file, open no window
     std::optional<history::LocalDate> day; // with exportCsv: only this local day

@@ -11,8 +11,12 @@
 #include "view/local_paths.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
+#include "view/settings.h"
+#include "view/window_keys.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -81,7 +85,25 @@ int play(const Options& o) {
     view::MachineWindow window(*draws);
     QApplication::setWindowIcon(window.windowIcon());
     view::PlayControls& controls = window.controls();
-    HistoryPanel history(window, o);
+    view::Settings settings;
+    if (o.reduceFlashing) settings.setReduceFlashing(true);
+    // Where the machine was left, if that is still on a screen; play still begins at speed 1.
+    if (const auto left = settings.geometry(QStringLiteral("machine"))) {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+        QRect frame = *left;
+        frame.setSize(frame.size().expandedTo(window.size()));
+        window.placeAt(view::onScreen(frame, areas).topLeft());
+    }
+    QObject::connect(&window, &view::MachineWindow::ended, &window, [&] {
+        if (window.isVisible())
+            settings.setGeometry(QStringLiteral("machine"), window.frameGeometry());
+    });
+    view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));
+    HistoryPanel history(window, o, settings);
+    keys.setEscapeHook([&history] { return history.closeCounter(); });
+    keys.carryTo(history.counter());
 
     std::string line;
     QObject::connect(
@@ -119,6 +141,7 @@ int play(const Options& o) {
     controls.setSpeed(o.speed);
     if (o.watchFrom) controls.watchFrom(*o.watchFrom);
     window.show();
+    keys.noticeFlashingOnce();
     int status = QApplication::exec();
     if (status == 0) status = failureStatus;
 

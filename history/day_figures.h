@@ -34,8 +34,6 @@ struct DayFigures {
     std::int64_t gamesOutside = 0, jackpotsOutside = 0, gamesInKakuhen = 0, jackpotsInKakuhen = 0;
     std::vector<DayJackpot> jackpotList; // in the order they came
     std::vector<std::int64_t> slump;     // points after each game
-    // A folded day: the slump holds the lowest and highest points of each `slumpEvery` games.
-    std::int64_t slumpEvery = 1;
     bool folded = false; // kept as a day summary, its games no longer one by one
     bool operator==(const DayFigures&) const = default;
 };

@@ -12,11 +12,28 @@ namespace {
 
 using nlohmann::json;
 
-json toJson(const DayFigures& f) {
-    json list = json::array();
-    for (const DayJackpot& j : f.jackpotList)
-        list.push_back({j.endedAtMs, j.gamesSince, std::string(jackpotName(j.kind)), j.chainPlace,
-                        j.dayGame});
+json jackpotsToJson(const std::vector<DayJackpot>& list) {
+    json out = json::array();
+    for (const DayJackpot& j : list)
+        out.push_back({j.endedAtMs, j.gamesSince, std::string(jackpotName(j.kind)), j.chainPlace,
+                       j.dayGame});
+    return out;
+}
+
+std::vector<DayJackpot> jackpotsFromJson(const json& list) {
+    std::vector<DayJackpot> out;
+    for (const json& e : list)
+        out.push_back({e.at(0).get<std::int64_t>(), e.at(1).get<std::int64_t>(),
+                       jackpotFromName(e.at(2).get<std::string>()), e.at(3).get<int>(),
+                       e.at(4).get<std::int64_t>()});
+    return out;
+}
+
+json toJson(const DaySummary& d) {
+    const DayFigures& f = d.figures;
+    json slump = json::array();
+    for (const SlumpBucket& b : d.slump)
+        slump.push_back({b.lastGame, b.low, b.high, b.last});
     return {{"games", f.games},
             {"jackpots", f.jackpots},
             {"kakuhen_jackpots", f.kakuhenJackpots},
@@ -32,13 +49,15 @@ json toJson(const DayFigures& f) {
             {"jackpots_outside", f.jackpotsOutside},
             {"games_in_kakuhen", f.gamesInKakuhen},
             {"jackpots_in_kakuhen", f.jackpotsInKakuhen},
-            {"jackpot_list", list},
-            {"slump", f.slump},
-            {"slump_every", f.slumpEvery}};
+            {"jackpot_list", jackpotsToJson(f.jackpotList)},
+            {"slump", slump},
+            {"bucket_width", d.bucketWidth},
+            {"marks", jackpotsToJson(d.marks)}};
 }
 
-DayFigures fromJson(const json& j) {
-    DayFigures f;
+DaySummary fromJson(const json& j) {
+    DaySummary d;
+    DayFigures& f = d.figures;
     f.games = j.at("games").get<std::int64_t>();
     f.jackpots = j.at("jackpots").get<std::int64_t>();
     f.kakuhenJackpots = j.at("kakuhen_jackpots").get<std::int64_t>();
@@ -54,31 +73,14 @@ DayFigures fromJson(const json& j) {
     f.jackpotsOutside = j.at("jackpots_outside").get<std::int64_t>();
     f.gamesInKakuhen = j.at("games_in_kakuhen").get<std::int64_t>();
     f.jackpotsInKakuhen = j.at("jackpots_in_kakuhen").get<std::int64_t>();
-    for (const json& e : j.at("jackpot_list"))
-        f.jackpotList.push_back({e.at(0).get<std::int64_t>(), e.at(1).get<std::int64_t>(),
-                                 jackpotFromName(e.at(2).get<std::string>()), e.at(3).get<int>(),
-                                 e.at(4).get<std::int64_t>()});
-    f.slump = j.at("slump").get<std::vector<std::int64_t>>();
-    f.slumpEvery = j.at("slump_every").get<std::int64_t>();
+    f.jackpotList = jackpotsFromJson(j.at("jackpot_list"));
     f.folded = true;
-    return f;
-}
-
-// The lowest and the highest points of each stretch of `every` games, in the order they came.
-void thin(DayFigures& f, std::size_t points) {
-    const std::size_t pairs = std::max<std::size_t>(1, points / 2);
-    if (f.slump.size() <= points) return;
-    const std::size_t every = (f.slump.size() + pairs - 1) / pairs;
-    std::vector<std::int64_t> out;
-    for (std::size_t from = 0; from < f.slump.size(); from += every) {
-        const auto first = f.slump.begin() + static_cast<long>(from);
-        const auto last = f.slump.begin() + static_cast<long>(std::min(from + every, f.slump.size()));
-        const auto [lo, hi] = std::minmax_element(first, last);
-        out.push_back(lo < hi ? *lo : *hi);
-        out.push_back(lo < hi ? *hi : *lo);
-    }
-    f.slump = std::move(out);
-    f.slumpEvery = static_cast<std::int64_t>(every);
+    for (const json& b : j.at("slump"))
+        d.slump.push_back({b.at(0).get<std::int64_t>(), b.at(1).get<std::int64_t>(),
+                           b.at(2).get<std::int64_t>(), b.at(3).get<std::int64_t>()});
+    d.bucketWidth = j.at("bucket_width").get<std::int64_t>();
+    d.marks = jackpotsFromJson(j.at("marks"));
+    return d;
 }
 
 bool hasSummaries(Connection& db) {
@@ -115,7 +117,7 @@ std::int64_t historyBytes(const std::string& path) {
     return bytes;
 }
 
-std::optional<DayFigures> foldedDay(Connection& db, const LocalDate& date) {
+std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date) {
     if (!hasSummaries(db)) return std::nullopt;
     Statement s(db, "SELECT figures FROM day_summaries WHERE day = ?");
     s.bind(1, formatDate(date));
@@ -132,8 +134,7 @@ std::vector<LocalDate> foldedDays(Connection& db) {
     return out;
 }
 
-std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today,
-                                       std::size_t slumpPoints) {
+std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today) {
     Connection& db = store.connection();
     Transaction t(db);
     // The oldest game of a day not folded yet: past the folded days, which are the oldest.
@@ -144,13 +145,19 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     const DayRange range = dayRange(date);
     if (range.toMs > dayRange(today).fromMs) return std::nullopt;
 
-    DayFigures figures = dayFigures(loadDay(db, range));
-    thin(figures, slumpPoints);
+    // The counter's own tally of the day, kept as it would show it.
+    const DayTally tally = tallyDay(db, range);
+    DaySummary summary;
+    summary.figures = tally.figures();
+    summary.figures.jackpotList.assign(tally.jackpots().begin(), tally.jackpots().end());
+    summary.slump = tally.slump();
+    summary.bucketWidth = tally.bucketWidth();
+    summary.marks = tally.marks();
     Statement keep(db, "INSERT INTO day_summaries(day, from_ms, to_ms, figures) VALUES(?,?,?,?)");
     keep.bind(1, formatDate(date));
     keep.bind(2, range.fromMs);
     keep.bind(3, range.toMs);
-    keep.bind(4, toJson(figures).dump());
+    keep.bind(4, toJson(summary).dump());
     keep.step();
     Statement drop(db, R"(DELETE FROM games WHERE ended_at >= ?1 AND ended_at < ?2 AND
                           (launch, game) NOT IN (SELECT launch, max(game) FROM games

@@ -3,11 +3,12 @@
 #pragma once
 // A history within its budget: past a size, its oldest days are folded into day summaries that
 // keep every figure the counter shows for them (totals, jackpots by kind, dry spells, chains,
-// points high and low, the jackpot list, and the slump series thinned to the lowest and highest
-// points of each stretch of games). A day is folded in one transaction: its summary is written
+// points high and low, the jackpot list, and the slump as the counter draws it: the lowest,
+// highest and last points of each stretch of games). A day is folded in one transaction: its summary is written
 // and its games deleted together, or nothing happens. The last game of each launch that day is
 // kept, so the next day still counts its points from where that launch stood.
 
+#include "history/counter_tally.h"
 #include "history/day_figures.h"
 #include "history/local_day.h"
 #include "history/store.h"
@@ -28,14 +29,22 @@ std::optional<std::int64_t> parseBudget(std::string_view text);
 // The file and its write-ahead log, in bytes.
 std::int64_t historyBytes(const std::string& path);
 
-// The figures of a folded day, or nullopt when the day's games are stored one by one.
-std::optional<DayFigures> foldedDay(Connection& db, const LocalDate& date);
+// A folded day as the counter shows it: its figures (the jackpot list: the newest the counter
+// keeps), its slump buckets and their jackpot marks.
+struct DaySummary {
+    DayFigures figures; // folded set
+    std::vector<SlumpBucket> slump;
+    std::int64_t bucketWidth = 1;
+    std::vector<DayJackpot> marks;
+};
+
+// The summary of a folded day, or nullopt when the day's games are stored one by one.
+std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date);
 // The folded days, oldest first.
 std::vector<LocalDate> foldedDays(Connection& db);
 
 // Folds the oldest day before `today` that still holds its games; returns it, or nullopt when
 // there is none. Throws SqliteError (nothing is changed then).
-std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today,
-                                       std::size_t slumpPoints = 2000);
+std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today);
 
 } // namespace marovel::history

@@ -1,13 +1,16 @@
 #include "data_counter.h"
 #include "local_paths.h"
 
+#include "counter/jackpot_model.h"
 #include "data_counter_graphs.h"
 #include "data_counter_text.h"
 #include "history/csv_export.h"
-#include "history/day_games.h"
-#include "history/day_summary.h"
 #include "history/store.h"
 #include "history/whole_file.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QTableView>
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -28,20 +31,18 @@ const QColor kTermColor(210, 210, 220);
 const QColor kValueColor(255, 70, 50);
 const QColor kRateColor(80, 230, 120);
 
-QString localTime(std::int64_t ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss"));
-}
-
 } // namespace
 
-// The figures in two columns of term and value, large red digits as on a hall's counter.
+// The figures in two columns of term and value, large red digits as on a hall's counter; the
+// odds and the note across the foot. A text wider than its cell is narrowed to fit it.
 class FiguresPanel : public QWidget {
   public:
-    explicit FiguresPanel(QWidget* parent) : QWidget(parent) { setMinimumHeight(250); }
-    void setFigures(const history::DayFigures& f) {
-        rows_ = CounterText::figureRows(f);
+    explicit FiguresPanel(QWidget* parent) : QWidget(parent) { setMinimumHeight(300); }
+    void setFigures(const history::DayFigures& f, bool closed) {
+        rows_ = CounterText::figureRows(f, closed);
         update();
     }
+    const std::vector<CounterText::Row>& rows() const { return rows_; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -52,38 +53,63 @@ class FiguresPanel : public QWidget {
         QFont value = font();
         value.setPixelSize(20);
         value.setBold(true);
-        // The eleven counts in two columns, the two rates across the foot.
-        const int counts = static_cast<int>(rows_.size()) - 2;
+        QFont note = font();
+        note.setPixelSize(11);
+        using K = CounterText::RowKind;
+        const auto counts = static_cast<int>(
+            std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r.kind == K::Count; }));
+        // The note takes two lines.
+        const int foot = static_cast<int>(rows_.size()) - counts + 1;
         const int perColumn = (counts + 1) / 2;
         const double colWidth = width() / 2.0;
-        const double rowHeight = (height() - 60) / static_cast<double>(perColumn);
+        const double footRow = 22;
+        const double rowHeight = (height() - foot * footRow - 6) / static_cast<double>(perColumn);
+        // Draws `text` in `cell`, narrowed until it fits.
+        const auto fitted = [&p](const QRectF& cell, int flags, const QString& text, QFont f) {
+            const double w = QFontMetricsF(f).horizontalAdvance(text);
+            if (w > cell.width() && w > 0)
+                f.setStretch(std::max(40, static_cast<int>(100 * cell.width() / w)));
+            p.setFont(f);
+            p.drawText(cell, flags, text);
+            return QFontMetricsF(f).horizontalAdvance(text);
+        };
         for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+            const auto& row = rows_[static_cast<std::size_t>(i)];
             QRectF cell;
             if (i < counts)
                 cell = QRectF((i / perColumn) * colWidth, (i % perColumn) * rowHeight, colWidth,
                               rowHeight);
             else
-                cell = QRectF(0, height() - 60 + (i - counts) * 30, width(), 30);
+                cell = QRectF(0, height() - (foot - (i - counts)) * footRow - 3, width(),
+                              row.kind == K::Note ? 2 * footRow : footRow);
             cell.adjust(10, 0, -10, 0);
-            const auto& [name, number] = rows_[static_cast<std::size_t>(i)];
-            p.setFont(term);
+            if (row.kind == K::Note) {
+                p.setPen(kTermColor);
+                p.setFont(note);
+                p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, row.value);
+                continue;
+            }
+            // The value takes what it needs, the term the rest.
+            const QFont& valueFont = row.kind == K::Count ? value : term;
+            const double vw = std::min(cell.width() * 0.6,
+                                       QFontMetricsF(valueFont).horizontalAdvance(row.value) + 2);
             p.setPen(kTermColor);
-            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, name);
-            p.setFont(i < counts ? value : term);
-            p.setPen(i < counts ? kValueColor : kRateColor);
-            p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, number);
+            fitted(cell.adjusted(0, 0, -vw - 6, 0), Qt::AlignLeft | Qt::AlignVCenter, row.name, term);
+            p.setPen(row.kind == K::Count ? kValueColor : kRateColor);
+            fitted(QRectF(cell.right() - vw, cell.top(), vw, cell.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, row.value, valueFont);
         }
     }
 
   private:
-    std::vector<std::pair<QString, QString>> rows_;
+    std::vector<CounterText::Row> rows_;
 };
 
 // A titled graph drawn by a painter function.
 class GraphPanel : public QWidget {
   public:
-    using Painter = void (*)(QPainter&, const QRectF&, const history::DayFigures&);
-    GraphPanel(QString title, Painter painter, const history::DayFigures& figures, QWidget* parent)
+    using Painter = void (*)(QPainter&, const QRectF&, const CounterDay&);
+    GraphPanel(QString title, Painter painter, const CounterDay& figures, QWidget* parent)
         : QWidget(parent), title_(std::move(title)), painter_(painter), figures_(figures) {
         setMinimumHeight(150);
     }
@@ -103,13 +129,13 @@ class GraphPanel : public QWidget {
   private:
     QString title_;
     Painter painter_;
-    const history::DayFigures& figures_;
+    const CounterDay& figures_;
 };
 
 DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window), path_(std::move(historyPath)), clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    setWindowTitle(tr("Data counter"));
+    setWindowTitle(tr("Data counter - Marovel"));
     setObjectName(QStringLiteral("DataCounter"));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(8, 8, 16));
@@ -120,21 +146,41 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    auto* layout = new QVBoxLayout(this);
+    reader_ = new CounterReader(path_, clock_);
+    reader_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, reader_, &QObject::deleteLater);
+    connect(reader_, &CounterReader::ready, this, &DataCounter::take, Qt::QueuedConnection);
+    thread_.setObjectName(QStringLiteral("counter reader"));
+    thread_.start(QThread::LowPriority);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    buildMenu();
+    // On a small screen the counter scrolls rather than running off it.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    content->setPalette(pal);
+    content->setAutoFillBackground(true);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
-    buildMenu();
 
     auto* head = new QHBoxLayout;
     tabs_ = new QTabBar(this);
-    for (int d = 0; d < 3; ++d)
+    tabs_->setUsesScrollButtons(true);
+    tabs_->setExpanding(false);
+    for (int d = 0; d < kDays; ++d)
         tabs_->addTab(CounterText::tabName(d));
     connect(tabs_, &QTabBar::currentChanged, this, [this](int d) { showDay(d); });
     date_ = new QLabel(QStringLiteral("0000-00-00"), this);
     date_->setMinimumWidth(date_->sizeHint().width() + 8);
     date_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    head->addWidget(tabs_);
-    head->addStretch();
+    head->addWidget(tabs_, 1);
     head->addWidget(date_);
     layout->addLayout(head);
 
@@ -143,23 +189,23 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
 
     auto* listTitle = new QLabel(tr("Jackpot history"), this);
     layout->addWidget(listTitle);
-    list_ = new QTableWidget(0, 4, this);
-    list_->setHorizontalHeaderLabels({tr("Time"), tr("Games"), tr("Kind"), tr("Chain")});
+    model_ = new JackpotListModel(this);
+    list_ = new QTableView(this);
+    list_->setModel(model_);
     list_->verticalHeader()->setVisible(false);
     list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
-    list_->setMinimumHeight(120);
+    list_->setMinimumHeight(100);
     list_->setStyleSheet(QStringLiteral(
-        "QTableWidget { background: #10101c; color: #d2d2dc; gridline-color: #303040; }"
+        "QTableView { background: #10101c; color: #d2d2dc; gridline-color: #303040; }"
         "QHeaderView::section { background: #202034; color: #d2d2dc; border: 0; padding: 2px; }"
         "QTableCornerButton::section { background: #202034; border: 0; }"));
     layout->addWidget(list_, 1);
 
-    bars_ =
-        new GraphPanel(tr("Games between the last 20 jackpots"), paintJackpotBars, figures_, this);
-    slump_ = new GraphPanel(tr("Slump graph"), paintSlumpGraph, figures_, this);
+    bars_ = new GraphPanel(tr("Games between the last 20 jackpots"), paintJackpotBars, day_, this);
+    slump_ = new GraphPanel(tr("Slump graph"), paintSlumpGraph, day_, this);
     slump_->setMinimumHeight(200);
     layout->addWidget(bars_);
     layout->addWidget(slump_);
@@ -171,12 +217,20 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     message_->setPalette(warn);
     layout->addWidget(message_);
 
+    setMinimumSize(360, 320);
     resize(480, 900);
-    timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &DataCounter::refresh);
 }
 
-DataCounter::~DataCounter() = default;
+DataCounter::~DataCounter() {
+    // The program is closing: a day half read is not waited for.
+    reader_->requestStop();
+    thread_.quit();
+    thread_.wait();
+}
+
+const std::deque<history::DayJackpot>& DataCounter::jackpots() const {
+    return model_->jackpots();
+}
 
 void DataCounter::buildMenu() {
     auto* bar = new QMenuBar(this);
@@ -185,85 +239,68 @@ void DataCounter::buildMenu() {
     menu->addAction(tr("Export the day as &CSV..."), this, &DataCounter::chooseCsv);
     menu->addAction(tr("Export the &slump graph..."), this, &DataCounter::chooseSlumpGraph);
     menu->addSeparator();
-    menu->addAction(tr("C&lose"), QKeySequence(Qt::Key_D), this, &QWidget::hide);
+    // D (the machine's key, which the counter carries too) and Escape close it.
+    menu->addAction(tr("C&lose"), this, &QWidget::hide);
     static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
 }
 
 void DataCounter::showDay(int daysBack) {
-    if (daysBack == daysBack_ && loaded_) return;
+    if (daysBack == daysBack_ && read_) return;
     daysBack_ = daysBack;
-    loaded_ = false;
     if (tabs_->currentIndex() != daysBack) tabs_->setCurrentIndex(daysBack);
-    refresh();
+    QMetaObject::invokeMethod(reader_, [r = reader_, daysBack] { r->show(daysBack); });
+}
+
+void DataCounter::settle() {
+    QMetaObject::invokeMethod(reader_, &CounterReader::sync, Qt::BlockingQueuedConnection);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void DataCounter::refresh() {
-    const history::LocalDate want = history::addDays(history::localDateOf(clock_()), -daysBack_);
-    bool changed = false;
-    try {
-        if (!db_) db_ = history::openForReading(localBytes(path_));
-        if (!loaded_ || want != shownDate_) {
-            games_ = history::loadDay(*db_, history::dayRange(want));
-            folded_ = history::foldedDay(*db_, want);
-            loaded_ = true;
-            changed = true;
-        } else if (daysBack_ == 0) {
-            changed = history::loadNewGames(*db_, games_);
-        }
-        readProblem_.clear();
-    } catch (const history::HistoryError& e) {
-        // Nothing to show yet; the day is read whole once the file can be read.
-        db_.reset();
-        games_ = {};
-        loaded_ = false;
-        changed = true;
-        readProblem_ = e.problem() == history::Problem::Missing
-                           ? tr("No games have been kept yet.")
-                           : tr("The history cannot be read: %1").arg(QString::fromUtf8(e.what()));
-    } catch (const history::SqliteError& e) {
-        db_.reset();
-        loaded_ = false;
-        readProblem_ = tr("The history cannot be read: %1").arg(QString::fromUtf8(e.what()));
-    }
-    shownDate_ = want;
+    if (!read_)
+        QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
+    else
+        QMetaObject::invokeMethod(reader_, &CounterReader::poll);
+    settle();
+}
+
+void DataCounter::take(const CounterSnapshot& s) {
+    if (s.daysBack != daysBack_) return; // a day no longer shown
+    read_ = true;
+    shownDate_ = s.date;
     date_->setText(QString::fromStdString(history::formatDate(shownDate_)));
-    if (changed) {
-        figures_ = folded_ ? *folded_ : history::dayFigures(games_);
-        figuresPanel_->setFigures(figures_);
-        fillJackpotList();
-        bars_->update();
-        slump_->update();
-    }
+    if (s.missing)
+        readProblem_ = tr("No games have been kept yet.");
+    else if (!s.problem.isEmpty())
+        readProblem_ = tr("The history cannot be read: %1").arg(s.problem);
+    else
+        readProblem_.clear();
+    day_.figures = s.figures;
+    day_.slump = s.slump;
+    day_.bucketWidth = s.bucketWidth;
+    day_.marks = s.marks;
+    day_.last20 = s.last20;
+    if (s.fresh || s.missing || !s.problem.isEmpty())
+        model_->reset(s.newJackpots);
+    else
+        model_->append(s.newJackpots);
+    figuresPanel_->setFigures(day_.figures, s.daysBack > 0);
+    bars_->update();
+    slump_->update();
     const QString line = message();
     if (message_->text() != line) message_->setText(line);
+    emit figuresShown();
 }
 
 QString DataCounter::message() const {
     QString line = status_ ? CounterText::statusLine(status_()) : QString();
-    if (figures_.folded) {
+    if (day_.figures.folded) {
         const QString folded = tr("This day is kept as a summary: its figures are whole, its "
                                   "games no longer one by one.");
         line = line.isEmpty() ? folded : folded + QLatin1Char(' ') + line;
     }
     if (!readProblem_.isEmpty()) line = line.isEmpty() ? readProblem_ : line + ' ' + readProblem_;
     return line;
-}
-
-void DataCounter::fillJackpotList() {
-    const auto& list = figures_.jackpotList;
-    list_->setRowCount(static_cast<int>(list.size()));
-    // Newest first, as a hall's counter lists them.
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const history::DayJackpot& j = list[list.size() - 1 - i];
-        const QString cells[] = {localTime(j.endedAtMs), QString::number(j.gamesSince),
-                                 CounterText::kindName(j.kind), QString::number(j.chainPlace)};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            if (c == 2) item->setForeground(jackpotColor(j.kind));
-            list_->setItem(static_cast<int>(i), c, item);
-        }
-    }
 }
 
 bool DataCounter::exportCsv(const QString& file) {
@@ -283,7 +320,7 @@ bool DataCounter::exportCsv(const QString& file) {
 
 bool DataCounter::exportSlumpGraph(const QString& file) {
     const QString title = tr("Slump graph %1").arg(date_->text());
-    return saveSlumpGraph(file, figures_, title);
+    return saveSlumpGraph(file, day_, title);
 }
 
 void DataCounter::chooseCsv() {
@@ -307,14 +344,16 @@ void DataCounter::chooseSlumpGraph() {
 
 void DataCounter::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    refresh();
-    timer_.start();
+    // Asked, never waited for: the figures come when they are read.
+    if (!read_)
+        QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
+    QMetaObject::invokeMethod(reader_, [r = reader_] { r->setPolling(true); });
     emit visibilityChanged(true);
 }
 
 void DataCounter::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    timer_.stop();
+    QMetaObject::invokeMethod(reader_, [r = reader_] { r->setPolling(false); });
     emit visibilityChanged(false);
 }
 

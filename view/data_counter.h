@@ -2,13 +2,15 @@
 // The data counter: a window of its own beside the machine, in the style of the counter that
 // stands over a machine in a hall. Tabs for today, yesterday and the day before (local
 // calendar days); the day's figures, its jackpots, the games between the last 20 jackpots
-// and the slump graph. It reads the history file with a connection of its own, once a second
-// while it is shown, and only what was stored since; the machine never waits for it.
+// and the slump graph. A reader thread with a connection of its own tallies the day once and
+// then, once a second while the counter is shown, only what was stored since; the GUI thread
+// receives finished figures, so neither play nor the first frame ever waits for it.
 
+#include "counter/counter_worker.h"
+#include "data_counter_graphs.h"
 #include "history/batcher.h"
 #include "history/day_figures.h"
 #include "history/local_day.h"
-#include "history/sqlite.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -18,12 +20,13 @@
 
 class QLabel;
 class QTabBar;
-class QTableWidget;
+class QTableView;
 
 namespace marovel::view {
 
 class FiguresPanel;
 class GraphPanel;
+class JackpotListModel;
 
 class DataCounter : public QWidget {
     Q_OBJECT
@@ -38,20 +41,31 @@ class DataCounter : public QWidget {
     // Where the window's writer tells how the history fares, for the message line.
     void setStatusSource(StatusSource source) { status_ = std::move(source); }
 
-    // Reads what is new (or the whole day, when the day shown changed) and redraws.
+    // Asks the reader for what is new (or the whole day after midnight) and waits for it; the
+    // window itself never calls this, it is for exports and tests.
     void refresh();
-    // 0 today, 1 yesterday, 2 the day before.
+    // 0 today, 1 yesterday, ... 6; the reader reads it and the counter shows it when it is read.
     void showDay(int daysBack);
+    // Waits until the reader has done all it was asked and its figures are shown.
+    void settle();
     int daysBack() const { return daysBack_; }
     history::LocalDate shownDate() const { return shownDate_; }
-    const history::DayFigures& figures() const { return figures_; }
+    // The figures shown (figures().jackpotList is empty: see jackpots()).
+    const history::DayFigures& figures() const { return day_.figures; }
+    const CounterDay& day() const { return day_; }
+    const std::deque<history::DayJackpot>& jackpots() const;
+    JackpotListModel& jackpotModel() { return *model_; }
+    CounterReader& reader() { return *reader_; }
     QString message() const;
+    static constexpr int kDays = 7;
 
     bool exportCsv(const QString& file);
     bool exportSlumpGraph(const QString& file);
 
   signals:
     void visibilityChanged(bool shown);
+    // The reader's figures of a day have been taken in.
+    void figuresShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -59,27 +73,26 @@ class DataCounter : public QWidget {
 
   private:
     void buildMenu();
-    void fillJackpotList();
+    void take(const CounterSnapshot& snapshot);
     void chooseCsv();
     void chooseSlumpGraph();
 
     QString path_;
     Clock clock_;
     StatusSource status_;
-    std::unique_ptr<history::Connection> db_;
-    history::DayGames games_;
-    history::DayFigures figures_;
-    std::optional<history::DayFigures> folded_; // the day shown, kept as a summary
+    QThread thread_;
+    CounterReader* reader_ = nullptr;
+    CounterDay day_;
     history::LocalDate shownDate_;
-    bool loaded_ = false;
     int daysBack_ = 0;
+    bool read_ = false;
     QString readProblem_;
-    QTimer timer_;
 
     QTabBar* tabs_ = nullptr;
     QLabel* date_ = nullptr;
     FiguresPanel* figuresPanel_ = nullptr;
-    QTableWidget* list_ = nullptr;
+    QTableView* list_ = nullptr;
+    JackpotListModel* model_ = nullptr;
     GraphPanel* bars_ = nullptr;
     GraphPanel* slump_ = nullptr;
     QLabel* message_ = nullptr;

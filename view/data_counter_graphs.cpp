@@ -1,6 +1,8 @@
 #include "data_counter_graphs.h"
 
 #include <QImage>
+#include <QLocale>
+#include <QObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
@@ -36,60 +38,73 @@ QColor jackpotColor(JackpotKind kind) {
     return Qt::gray;
 }
 
-void paintJackpotBars(QPainter& p, const QRectF& area, const history::DayFigures& figures) {
+void paintJackpotBars(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    const auto bars = history::lastGamesBetween(figures);
-    const auto& list = figures.jackpotList;
-    const std::size_t firstJackpot = list.size() - bars.size();
+    // The games to each of the last 20 jackpots, oldest on the left, then the dry spell that
+    // runs on since the last one, in grey: the newest end is the right, and it says so.
+    std::vector<std::int64_t> bars;
+    for (const auto& j : day.last20)
+        bars.push_back(j.gamesSince);
+    bars.push_back(day.figures.drySpell);
     QFont small = p.font();
     small.setPixelSize(std::max(9, static_cast<int>(area.height() / 12)));
     p.setFont(small);
+    const QLocale locale;
     const double label = small.pixelSize() + 4;
-    const QRectF plot = area.adjusted(4, label, -4, -2);
+    const QRectF plot = area.adjusted(4, label, -4, -label - 2);
     p.setPen(kGrid);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    const std::int64_t most =
-        std::max<std::int64_t>(1, bars.empty() ? 1 : *std::max_element(bars.begin(), bars.end()));
-    const double slot = plot.width() / 20;
+    const std::int64_t most = std::max<std::int64_t>(1, *std::max_element(bars.begin(), bars.end()));
+    const double slot = plot.width() / 21;
+    const double left = plot.right() - slot * static_cast<double>(bars.size());
     for (std::size_t i = 0; i < bars.size(); ++i) {
+        const bool current = i + 1 == bars.size();
         const double h = plot.height() * static_cast<double>(bars[i]) / static_cast<double>(most);
-        const QRectF bar(plot.left() + slot * static_cast<double>(i) + slot * 0.15,
-                         plot.bottom() - h, slot * 0.7, h);
-        p.fillRect(bar, jackpotColor(list[firstJackpot + i].kind));
+        const QRectF bar(left + slot * static_cast<double>(i) + slot * 0.15, plot.bottom() - h,
+                         slot * 0.7, h);
+        p.fillRect(bar, current ? QColor(150, 150, 160) : jackpotColor(day.last20[i].kind));
         p.setPen(kAxisText);
+        QFont f = small;
+        const QString text = locale.toString(static_cast<qlonglong>(bars[i]));
+        const double w = QFontMetricsF(f).horizontalAdvance(text);
+        if (w > slot) f.setStretch(std::max(40, static_cast<int>(100 * slot / w)));
+        p.setFont(f);
         p.drawText(QRectF(bar.left() - slot * 0.15, bar.top() - label, slot, label),
-                   Qt::AlignHCenter | Qt::AlignBottom, QString::number(bars[i]));
+                   Qt::AlignHCenter | Qt::AlignBottom, text);
+        p.setFont(small);
     }
+    p.setPen(kAxisText);
+    p.drawText(QRectF(area.left(), plot.bottom() + 2, area.width(), label),
+               Qt::AlignRight | Qt::AlignTop,
+               QObject::tr("grey: the dry spell now; newest at the right") + QStringLiteral(" ▶"));
     p.restore();
 }
 
-void paintSlumpGraph(QPainter& p, const QRectF& area, const history::DayFigures& figures) {
+void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
+    const history::DayFigures& figures = day.figures;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     QFont small = p.font();
     small.setPixelSize(std::max(9, static_cast<int>(area.height() / 16)));
     p.setFont(small);
-    const double axis = QFontMetricsF(small).horizontalAdvance(QStringLiteral("-00000")) + 6;
-    const QRectF plot = area.adjusted(axis, 6, -8, -small.pixelSize() - 6);
+    const QLocale locale;
+    const QFontMetricsF fm(small);
 
-    const auto& slump = figures.slump;
-    // A folded day's slump holds a low and a high point for each `every` games.
-    const auto every = static_cast<std::size_t>(std::max<std::int64_t>(1, figures.slumpEvery));
-    const auto gameOf = [&](std::size_t i) {
-        return every == 1 ? static_cast<double>(i + 1)
-                          : static_cast<double>((i / 2) * every + (i % 2 == 0 ? 1 : every));
-    };
-    const auto pointAt = [&](std::int64_t game) {
-        const auto g = static_cast<std::size_t>(std::max<std::int64_t>(1, game) - 1);
-        return std::min(slump.size() - 1, every == 1 ? g : (g / every) * 2 + 1);
-    };
+    const auto& slump = day.slump;
     const double games = std::max<double>(10, static_cast<double>(figures.games));
     double top = std::max<double>(100, static_cast<double>(figures.highestPoints));
     double bottom = std::min<double>(-100, static_cast<double>(figures.lowestPoints));
     const double step = niceStep(top - bottom, 4);
     top = std::ceil(top / step) * step;
     bottom = std::floor(bottom / step) * step;
+    // The axis as wide as its widest label, so that no sign or digit is lost.
+    double axis = 0;
+    for (double v = bottom; v <= top + step / 2; v += step)
+        axis = std::max(axis, fm.horizontalAdvance(locale.toString(static_cast<qint64>(v))));
+    axis += 8;
+    const double line = small.pixelSize() + 4;
+    const QRectF plot = area.adjusted(axis, line + 2, -8, -2 * line - 2);
     const auto x = [&](double g) { return plot.left() + plot.width() * g / games; };
     const auto y = [&](double v) {
         return plot.top() + plot.height() * (top - v) / (top - bottom);
@@ -101,39 +116,72 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const history::DayFigures&
         p.drawLine(QPointF(plot.left(), y(v)), QPointF(plot.right(), y(v)));
         p.setPen(kAxisText);
         p.drawText(QRectF(area.left(), y(v) - 10, axis - 4, 20), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(static_cast<qint64>(v)));
+                   locale.toString(static_cast<qint64>(v)));
     }
     const double gameStep = niceStep(games, 5);
     for (double g = gameStep; g <= games; g += gameStep) {
         p.setPen(kGrid);
         p.drawLine(QPointF(x(g), plot.top()), QPointF(x(g), plot.bottom()));
         p.setPen(kAxisText);
-        p.drawText(QRectF(x(g) - 40, plot.bottom() + 2, 80, small.pixelSize() + 4),
-                   Qt::AlignHCenter | Qt::AlignTop, QString::number(static_cast<qint64>(g)));
+        const QString text = locale.toString(static_cast<qint64>(g));
+        const double w = fm.horizontalAdvance(text) + 4;
+        const double left = std::clamp(x(g) - w / 2, area.left(), area.right() - w);
+        p.drawText(QRectF(left, plot.bottom() + 2, w, line), Qt::AlignHCenter | Qt::AlignTop,
+                   text);
+    }
+    // Axis titles and the legend.
+    p.setPen(kAxisText);
+    p.drawText(QRectF(area.left(), area.top(), area.width() / 2, line),
+               Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("points"));
+    p.drawText(QRectF(plot.left(), plot.bottom() + line, plot.width(), line),
+               Qt::AlignHCenter | Qt::AlignVCenter, QObject::tr("games today"));
+    {
+        double lx = area.right() - 8;
+        const auto key = [&](const QString& text, const QColor& c) {
+            const double w = fm.horizontalAdvance(text);
+            lx -= w;
+            p.setPen(kAxisText);
+            p.drawText(QRectF(lx, area.top(), w + 2, line), Qt::AlignLeft | Qt::AlignVCenter, text);
+            lx -= 10;
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawEllipse(QPointF(lx + 4, area.top() + line / 2), 3, 3);
+            lx -= 8;
+        };
+        key(QObject::tr("re-lottery"), jackpotColor(JackpotKind::Relottery));
+        key(QObject::tr("normal"), jackpotColor(JackpotKind::Normal));
+        key(QObject::tr("kakuhen"), jackpotColor(JackpotKind::Kakuhen));
     }
 
-    // A polyline of at most one point per pixel column keeps a long day quick to draw.
+    // The thinned series: each bucket's lowest to highest, the line through its last points.
     QPainterPath path(QPointF(x(0), y(0)));
-    const std::size_t stride =
-        std::max<std::size_t>(1, slump.size() / std::max(1, static_cast<int>(plot.width())));
-    for (std::size_t i = 0; i < slump.size(); ++i)
-        if (i % stride == 0 || i + 1 == slump.size())
-            path.lineTo(x(gameOf(i)), y(static_cast<double>(slump[i])));
+    p.setPen(QPen(kLine, 1.0));
+    for (const history::SlumpBucket& b : slump) {
+        if (day.bucketWidth > 1 && b.high != b.low)
+            p.drawLine(QPointF(x(static_cast<double>(b.lastGame)), y(static_cast<double>(b.low))),
+                       QPointF(x(static_cast<double>(b.lastGame)), y(static_cast<double>(b.high))));
+        path.lineTo(x(static_cast<double>(b.lastGame)), y(static_cast<double>(b.last)));
+    }
     p.setPen(QPen(kLine, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
 
+    // One mark a bucket at most, at the bucket's last points.
     p.setPen(Qt::NoPen);
-    for (const history::DayJackpot& j : figures.jackpotList) {
+    const double radius = day.marks.size() > 200 ? 2 : 3;
+    for (const history::DayJackpot& j : day.marks) {
+        const auto it = std::lower_bound(
+            slump.begin(), slump.end(), j.dayGame,
+            [](const history::SlumpBucket& b, std::int64_t g) { return b.lastGame < g; });
+        if (it == slump.end()) continue;
         p.setBrush(jackpotColor(j.kind));
-        const std::size_t i = pointAt(j.dayGame);
-        p.drawEllipse(QPointF(x(static_cast<double>(j.dayGame)), y(static_cast<double>(slump[i]))),
-                      3, 3);
+        p.drawEllipse(QPointF(x(static_cast<double>(it->lastGame)), y(static_cast<double>(it->last))),
+                      radius, radius);
     }
     p.restore();
 }
 
-bool saveSlumpGraph(const QString& file, const history::DayFigures& figures, const QString& title) {
+bool saveSlumpGraph(const QString& file, const CounterDay& day, const QString& title) {
     const QSize size(900, 480);
     const QRectF whole(QPointF(0, 0), size);
     const auto paint = [&](QPainter& p) {
@@ -143,7 +191,7 @@ bool saveSlumpGraph(const QString& file, const history::DayFigures& figures, con
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(whole.adjusted(12, 8, -12, 0), Qt::AlignTop | Qt::AlignLeft, title);
-        paintSlumpGraph(p, whole.adjusted(8, 40, -8, -8), figures);
+        paintSlumpGraph(p, whole.adjusted(8, 40, -8, -8), day);
     };
     if (file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;

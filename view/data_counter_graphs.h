@@ -2,6 +2,7 @@
 // The data counter's two graphs, drawn with QPainter into any rectangle: on the panel, into a
 // PNG picture or an SVG file.
 
+#include "history/counter_tally.h"
 #include "history/day_figures.h"
 
 #include <QColor>
@@ -12,18 +13,28 @@ class QPainter;
 
 namespace marovel::view {
 
+// What the graphs draw of one day: its figures, the slump thinned to buckets, the jackpot marks
+// thinned to one a bucket, and the last 20 jackpots for the bars.
+struct CounterDay {
+    history::DayFigures figures;
+    std::vector<history::SlumpBucket> slump;
+    std::int64_t bucketWidth = 1;
+    std::vector<history::DayJackpot> marks;
+    std::vector<history::DayJackpot> last20;
+};
+
 // The colour a jackpot of this kind is marked in, on the list and in both graphs.
 QColor jackpotColor(JackpotKind kind);
 
 // Bars of the games between the day's last 20 jackpots, oldest on the left, each in its
 // jackpot's colour with its number above it.
-void paintJackpotBars(QPainter& p, const QRectF& area, const history::DayFigures& figures);
+void paintJackpotBars(QPainter& p, const QRectF& area, const CounterDay& day);
 
 // The day's points against its games, from zero at opening, jackpots marked.
-void paintSlumpGraph(QPainter& p, const QRectF& area, const history::DayFigures& figures);
+void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day);
 
 // Writes the slump graph to `file`: an SVG picture when the name ends in .svg, else PNG.
 // Returns whether it was written.
-bool saveSlumpGraph(const QString& file, const history::DayFigures& figures, const QString& title);
+bool saveSlumpGraph(const QString& file, const CounterDay& day, const QString& title);
 
 } // namespace marovel::view

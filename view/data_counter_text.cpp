@@ -1,30 +1,44 @@
 #include "data_counter_text.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 namespace marovel::view {
 
-std::vector<std::pair<QString, QString>> CounterText::figureRows(const history::DayFigures& f) {
-    const auto n = [](std::int64_t v) { return QString::number(v); };
-    const auto signedN = [](std::int64_t v) {
-        return v > 0 ? QStringLiteral("+") + QString::number(v) : QString::number(v);
+std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures& f, bool closed) {
+    const QLocale locale;
+    const auto n = [&](std::int64_t v) { return locale.toString(static_cast<qlonglong>(v)); };
+    const auto signedN = [&](std::int64_t v) {
+        return v > 0 ? QStringLiteral("+") + n(v) : n(v);
     };
+    const auto odds = [](double games) { return QStringLiteral("1/") + QString::number(games, 'f', 2); };
+    using K = RowKind;
     return {
-        {tr("Games"), n(f.games)},
-        {tr("Jackpots"), n(f.jackpots)},
-        {tr("Kakuhen"), n(f.kakuhenJackpots)},
-        {tr("Normal"), n(f.normalJackpots)},
-        {tr("Re-lottery"), n(f.relotteryJackpots)},
-        {tr("Dry spell now"), n(f.drySpell)},
-        {tr("Longest dry spell"), n(f.longestDrySpell)},
-        {tr("Longest chain"), n(f.longestChain)},
-        {tr("Points"), signedN(f.points)},
-        {tr("Highest"), signedN(f.highestPoints)},
-        {tr("Lowest"), signedN(f.lowestPoints)},
-        {tr("Jackpot rate, normal mode"),
-         tr("%1 (odds 1/60.48)").arg(rate(f.gamesOutside, f.jackpotsOutside))},
-        {tr("Jackpot rate, kakuhen mode"),
-         tr("%1 (odds 1/7.875)").arg(rate(f.gamesInKakuhen, f.jackpotsInKakuhen))},
+        {closed ? tr("Games at close") : tr("Games today"), n(f.games), K::Count},
+        {tr("Jackpots"), n(f.jackpots), K::Count},
+        {tr("First hits"), n(f.jackpotsOutside), K::Count},
+        {tr("Kakuhen"), n(f.kakuhenJackpots), K::Count},
+        {tr("Normal"), n(f.normalJackpots), K::Count},
+        {tr("Re-lottery"), n(f.relotteryJackpots), K::Count},
+        {closed ? tr("Dry spell at close") : tr("Dry spell now"), n(f.drySpell), K::Count},
+        {tr("Longest dry spell"), n(f.longestDrySpell), K::Count},
+        {tr("Longest chain"), n(f.longestChain), K::Count},
+        {tr("Points"), signedN(f.points), K::Count},
+        {tr("Highest"), signedN(f.highestPoints), K::Count},
+        {tr("Lowest"), signedN(f.lowestPoints), K::Count},
+        {tr("First-hit odds"),
+         tr("%1 (true %2)").arg(rate(f.gamesOutside, f.jackpotsOutside), odds(kFirstHitGames)),
+         K::Rate},
+        {tr("Combined odds"), tr("%1 (true %2)").arg(rate(f.games, f.jackpots), odds(kCombinedGames)),
+         K::Rate},
+        {tr("Odds in kakuhen mode"),
+         tr("%1 (true %2)")
+             .arg(rate(f.gamesInKakuhen, f.jackpotsInKakuhen), QStringLiteral("1/7.875")),
+         K::Rate},
+        {tr("Label odds"),
+         tr("label 1/58.14 & 1/7.41, true 1/60.48 & 1/7.875: the label is printed, the true "
+            "odds follow from the rules"),
+         K::Note},
     };
 }
 
@@ -42,7 +56,8 @@ QString CounterText::tabName(int daysBack) {
     switch (daysBack) {
     case 0: return tr("Today");
     case 1: return tr("Yesterday");
-    default: return tr("Day before");
+    case 2: return tr("Day before");
+    default: return tr("%n days ago", nullptr, daysBack);
     }
 }
 

@@ -16,8 +16,20 @@ class CounterText {
     Q_DECLARE_TR_FUNCTIONS(DataCounter)
 
   public:
-    // The figures panel, row by row: a term and its value.
-    static std::vector<std::pair<QString, QString>> figureRows(const history::DayFigures& f);
+    enum class RowKind { Count, Rate, Note };
+    struct Row {
+        QString name, value;
+        RowKind kind = RowKind::Count;
+    };
+    // The figures panel, row by row: a term and its value; the counts, then the odds seen with
+    // the true ones beside them, then one line on the label's odds. `closed`: a past day, whose
+    // figures are those at its close.
+    static std::vector<Row> figureRows(const history::DayFigures& f, bool closed = false);
+    // The machine's true odds: 25/1512 a game outside kakuhen mode, 8/63 in it, and the two
+    // combined over the share of games played in kakuhen mode (425/3881): 7000/244503.
+    static constexpr double kFirstHitGames = 1512.0 / 25;
+    static constexpr double kKakuhenGames = 63.0 / 8;
+    static constexpr double kCombinedGames = 244503.0 / 7000;
     static QString kindName(JackpotKind kind);
     static QString tabName(int daysBack);
     // "1/60.48", or "-" before the first jackpot.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QScreen>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <qdrawutil.h>
@@ -102,6 +103,16 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     }
     text1_->setPalette(pal);
 
+    // A screen too small for the window: all of it drawn smaller alike, room left for a frame.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && clockMode_ == ClockMode::RealTime) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+        const qreal fit = std::min(qreal(room.width()) / width(), qreal(room.height()) / height());
+        if (fit < 1.0) {
+            setDrawScale(fit);
+            placeFrame(size());
+        }
+    }
+
     setTabOrder(start_, end_);
     setTabOrder(end_, text1_);
     start_->setFocus();
@@ -111,6 +122,9 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     machine_.setCloseHandler([this] { machineClosed(); });
     connect(&driver_, &RealTimeDriver::pumped, this, &MachineWindow::reconcile);
     machine_.setObserver(&games_);
+    viewerClock_.start();
+    heldLights_.setSingleShot(true);
+    connect(&heldLights_, &QTimer::timeout, this, &MachineWindow::reconcile);
 
     // Destroyed from outside without a close request: the program ends as by End.
     new x11::DestroyWatch(*this, [this] {
@@ -129,14 +143,39 @@ MachineWindow::~MachineWindow() {
 }
 
 QRegion MachineWindow::reconcile() {
-    const Form& now = machine_.form();
+    if (damper_.enabled()) {
+        const Form held = damper_.present(machine_.form(), viewerMs());
+        if (const auto due = damper_.nextDue(); due && clockMode_ == ClockMode::RealTime)
+            heldLights_.start(static_cast<int>(std::max<qint64>(1, *due - viewerMs())));
+        return take(held);
+    }
+    return take(machine_.form());
+}
+
+qint64 MachineWindow::viewerMs() const {
+    return clockMode_ == ClockMode::Virtual ? machine_.now() : viewerClock_.elapsed();
+}
+
+void MachineWindow::setReduceFlashing(bool on) {
+    damper_.setEnabled(on, shown_, viewerMs());
+    if (!on) heldLights_.stop();
+    reconcile();
+}
+
+QRegion MachineWindow::take(const Form& now) {
     if (now == shown_) return {};
     QRegion changed = scene_.changes(shown_, now);
     const bool began = shown_.startEnabled && !now.startEnabled;
     if (now.startEnabled != shown_.startEnabled) start_->setEnabled(now.startEnabled);
     shown_ = now;
     if (began) emit playBegan();
-    if (!changed.isEmpty()) update(changed);
+    if (!changed.isEmpty()) {
+        if (scale_ == 1.0)
+            update(changed);
+        else
+            update(QTransform::fromScale(scale_, scale_).map(changed).boundingRect().adjusted(
+                -1, -1, 1, 1));
+    }
     return changed;
 }
 
@@ -160,9 +199,43 @@ void MachineWindow::machineClosed() {
 void MachineWindow::paintEvent(QPaintEvent* event) {
     {
         QPainter p(this);
-        scene_.paint(p, shown_, event->rect());
+        if (scale_ == 1.0) {
+            scene_.paint(p, shown_, event->rect());
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(scale_, scale_);
+            const QRect laidOut =
+                QRectF(QPointF(event->rect().topLeft()) / scale_,
+                       QSizeF(event->rect().size()) / scale_)
+                    .toAlignedRect()
+                    .adjusted(-1, -1, 1, 1);
+            scene_.paint(p, shown_, laidOut);
+        }
     }
     emit framePainted();
+}
+
+void MachineWindow::setDrawScale(qreal scale) {
+    scale_ = std::clamp<qreal>(scale, 0.2, 1.0);
+    const auto scaled = [this](const QRect& r) {
+        return QRectF(QPointF(r.topLeft()) * scale_, QSizeF(r.size()) * scale_).toRect();
+    };
+    resize(scaled(twipsRect(0, 0, kClientWidth, kClientHeight).toRect()).size());
+    for (auto [widget, layout] : {std::pair<QWidget*, const WidgetPlace*>{start_, &kStart},
+                                  std::pair<QWidget*, const WidgetPlace*>{end_, &kEnd},
+                                  std::pair<QWidget*, const WidgetPlace*>{text1_, &kText1}}) {
+        widget->setGeometry(scaled(widgetRect(*layout)));
+        QFont f = fontOf(layout->font);
+        f.setPointSizeF(f.pointSizeF() * scale_);
+        widget->setFont(f);
+    }
+    update();
+}
+
+void MachineWindow::placeAt(QPoint frameTopLeft) {
+    framePlaced_ = true;
+    move(frameTopLeft);
 }
 
 void MachineWindow::closeEvent(QCloseEvent* event) {

@@ -5,13 +5,16 @@
 // `Start`, `End` and `Text1` are real widgets above the painted scene.
 
 #include "game_feed.h"
+#include "light_damper.h"
 #include "machine/machine.h"
 #include "prefetch_source.h"
 #include "realtime_driver.h"
 #include "scene.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace marovel::view {
@@ -60,9 +63,26 @@ class MachineWindow : public QWidget {
     RealTimeDriver& driver() { return driver_; }
     // The copy of the control model that is drawn.
     const Form& shown() const { return shown_; }
+    // How much smaller than laid out the window is drawn: 1, or less on a screen too small for
+    // it, where the whole window is scaled down alike, buttons and texts too.
+    qreal drawScale() const { return scale_; }
+    void setDrawScale(qreal scale);
+    // Puts the frame's top-left corner at `frameTopLeft` (a remembered place) instead of
+    // centring it when it opens.
+    void placeAt(QPoint frameTopLeft);
 
     // Takes the model's present state: schedules a repaint of what changed, returns that region.
     QRegion reconcile();
+
+    // Reduce flashing: the title and frame lights are drawn held, so that none changes more
+    // than three times a second; the machine's lights run as ever.
+    void setReduceFlashing(bool on);
+    bool reduceFlashing() const { return damper_.enabled(); }
+    // When a held light change falls due on the viewer's clock, if one waits.
+    std::optional<qint64> heldLightsDue() const { return damper_.nextDue(); }
+    // The viewer's clock for the held lights: machine time on the virtual clock, else a
+    // monotonic clock.
+    qint64 viewerMs() const;
 
     QPushButton* startButton() const { return start_; }
     QPushButton* endButton() const { return end_; }
@@ -83,6 +103,7 @@ class MachineWindow : public QWidget {
     void moveEvent(QMoveEvent* event) override;
 
   private:
+    QRegion take(const Form& now);
     void clickStart();
     void clickEnd();
     void machineClosed();
@@ -101,10 +122,14 @@ class MachineWindow : public QWidget {
     FaceButton* end_ = nullptr;
     QLineEdit* text1_ = nullptr;
     PlayControls* controls_ = nullptr;
+    LightDamper damper_;
+    QElapsedTimer viewerClock_;
+    QTimer heldLights_; // shows a held light change when it falls due
     bool closing_ = false;
     bool hintsSet_ = false;
     bool framePlaced_ = false;
     bool started_ = false;
+    qreal scale_ = 1.0;
 };
 
 } // namespace marovel::view

@@ -8,6 +8,7 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
 
 namespace marovel::view {
 namespace {
@@ -180,6 +181,9 @@ void PlayControls::showState() {
 }
 
 void PlayControls::setNotice(const QString& text) {
+    // One line where the window has room for it, wrapped where not.
+    const int one = notice_->fontMetrics().horizontalAdvance(text) + 16;
+    notice_->setFixedWidth(std::clamp(one, 420, std::max(420, window_.width() - 40)));
     notice_->setText(text);
     notice_->adjustSize();
     notice_->setVisible(!text.isEmpty());

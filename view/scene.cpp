@@ -127,11 +127,19 @@ QRectF Scene::gunRect(int i, std::int32_t left) {
     return twipsRect(left, parade::GunTop[n], parade::GunWidth[n], parade::GunHeight[n]);
 }
 
-QRectF Scene::date1TextRect(int k, const QString& text) const {
+QRectF Scene::date1TextRect(int k, const QString&) const {
+    return date1(k).box;
+}
+
+QFont Scene::date1Font(int k, const QString& text) const {
     const Label& label = date1(k);
-    const qreal w = QFontMetricsF(label.font).horizontalAdvance(text);
-    if (w <= label.box.width()) return label.box;
-    return {label.box.center().x() - w / 2, label.box.top(), w, label.box.height()};
+    QFont font = label.font;
+    const qreal w = QFontMetricsF(font).horizontalAdvance(text);
+    // Wider than its box (six-digit points at Max): narrowed into it, every digit whole, never
+    // over the caption beside it.
+    if (w > label.box.width())
+        font.setStretch(std::max(20, static_cast<int>(std::floor(100.0 * label.box.width() / w))));
+    return font;
 }
 
 QRectF Scene::date1Ink(int k, const std::string& text) const {
@@ -204,7 +212,7 @@ void Scene::drawBoard(QPainter& p, const Form& form, const QRectF& exposed) cons
         const QString text = QString::fromStdString(form.date1[k]);
         const QRectF where = date1TextRect(static_cast<int>(k), text);
         if (!where.adjusted(-label.overhang, -2, label.overhang, 2).intersects(exposed)) continue;
-        p.setFont(label.font);
+        p.setFont(date1Font(static_cast<int>(k), text));
         p.setPen(label.color);
         p.drawText(where, kTextFlags, text);
     }

@@ -56,9 +56,11 @@ class Scene {
     static QRectF reelRect(const Image& reel);
     static QRectF frameRect(int k);
     static QRectF gunRect(int i, std::int32_t left);
-    // Where a board label's text is drawn: centred on its box and whole, also when it is wider
-    // than the box (a clipped number would show a wrong value).
+    // Where a board label's text is drawn: centred in its box, and in what font: a text wider
+    // than the box is narrowed into it, whole (a clipped number would show a wrong value, one
+    // drawn beyond its box would run into the next caption).
     QRectF date1TextRect(int k, const QString& text) const;
+    QFont date1Font(int k, const QString& text) const;
 
     // The pixels that differ between two states of the model: old and new places of whatever
     // moved, changed colour, text or visibility.

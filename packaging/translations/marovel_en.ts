@@ -12,9 +12,34 @@
 <context>
     <name>DataCounter</name>
     <message>
-        <location filename="../../view/data_counter_text.cpp" line="+13"/>
+        <location filename="../../view/counter/jackpot_model.cpp" line="+43"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Games</source>
         <translation>Games</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chain</source>
+        <translation>Chain</translation>
+    </message>
+    <message>
+        <location filename="../../view/data_counter_text.cpp" line="+17"/>
+        <source>Games at close</source>
+        <translation>Games at close</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games today</source>
+        <translation>Games today</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -23,26 +48,36 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+18"/>
+        <source>First hits</source>
+        <translation>First hits</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+27"/>
         <source>Kakuhen</source>
         <translation>Kakuhen</translation>
     </message>
     <message>
-        <location line="-17"/>
-        <location line="+18"/>
+        <location line="-26"/>
+        <location line="+27"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location line="-17"/>
-        <location line="+18"/>
+        <location line="-26"/>
+        <location line="+27"/>
         <source>Re-lottery</source>
         <translation>Re-lottery</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-26"/>
         <source>Dry spell now</source>
         <translation>Dry spell now</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Dry spell at close</source>
+        <translation>Dry spell at close</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -71,26 +106,38 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Jackpot rate, normal mode</source>
-        <translation>Jackpot rate, normal mode</translation>
+        <source>First-hit odds</source>
+        <translation>First-hit odds</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>%1 (odds 1/60.48)</source>
-        <translation>%1 (odds 1/60.48)</translation>
+        <location line="+2"/>
+        <location line="+3"/>
+        <source>%1 (true %2)</source>
+        <translation>%1 (true %2)</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Combined odds</source>
+        <translation>Combined odds</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Odds in kakuhen mode</source>
+        <translation>Odds in kakuhen mode</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Label odds</source>
+        <translation>Label odds</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Jackpot rate, kakuhen mode</source>
-        <translation>Jackpot rate, kakuhen mode</translation>
+        <source>label 1/58.14 &amp; 1/7.41, true 1/60.48 &amp; 1/7.875: the label is printed, the true odds follow from the rules</source>
+        <translation>label 1/58.14 &amp; 1/7.41, true 1/60.48 &amp; 1/7.875: the label is printed, the true odds follow from the rules</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>%1 (odds 1/7.875)</source>
-        <translation>%1 (odds 1/7.875)</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location line="+18"/>
         <source>Today</source>
         <translation>Today</translation>
     </message>
@@ -103,6 +150,14 @@
         <location line="+1"/>
         <source>Day before</source>
         <translation>Day before</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n days ago</source>
+        <translation>
+            <numerusform>%n day ago</numerusform>
+            <numerusform>%n days ago</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <location line="+17"/>
@@ -148,6 +203,39 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../view/data_counter_graphs.cpp" line="+80"/>
+        <source>grey: the dry spell now; newest at the right</source>
+        <translation>grey: the dry spell now; newest at the right</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>points</source>
+        <translation>points</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>games today</source>
+        <translation>games today</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>re-lottery</source>
+        <translation>re-lottery</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>kakuhen</source>
+        <translation>kakuhen</translation>
+    </message>
+</context>
+<context>
     <name>Speed</name>
     <message>
         <location filename="../../view/speed.cpp" line="+41"/>
@@ -169,7 +257,7 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window's close box ends the program.
+        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.
 
 Keys:
   Space   pauses and resumes (before play begins, presses a focused Start)
@@ -178,8 +266,14 @@ Keys:
   N       skips to the next reach: max until the game that brings one starts, then the speed from before
   J       skips to the next jackpot, the same way
   D       opens or closes the data counter
-The context menu (right click) holds every control.</source>
-        <translation>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window's close box ends the program.
+  F       Reduce flashing: the lights change at most three times a second
+  F12     saves a screenshot of the machine to the Pictures folder
+  F1 or ? shows and hides the help over the machine
+  Escape  closes the help, then the data counter
+  Ctrl+Q  ends the program, as End does
+  Shift+F10 or the Menu key opens the context menu
+The context menu (right click) holds every control, Help, About and Quit.</source>
+        <translation>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.
 
 Keys:
   Space   pauses and resumes (before play begins, presses a focused Start)
@@ -188,10 +282,16 @@ Keys:
   N       skips to the next reach: max until the game that brings one starts, then the speed from before
   J       skips to the next jackpot, the same way
   D       opens or closes the data counter
-The context menu (right click) holds every control.</translation>
+  F       Reduce flashing: the lights change at most three times a second
+  F12     saves a screenshot of the machine to the Pictures folder
+  F1 or ? shows and hides the help over the machine
+  Escape  closes the help, then the data counter
+  Ctrl+Q  ends the program, as End does
+  Shift+F10 or the Menu key opens the context menu
+The context menu (right click) holds every control, Help, About and Quit.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+19"/>
         <source>Shows this help and ends.</source>
         <translation>Shows this help and ends.</translation>
     </message>
@@ -237,6 +337,11 @@ The context menu (right click) holds every control.</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>Reduce flashing: the title and frame lights change at most three times a second (remembered; the machine plays as ever).</source>
+        <translation>Reduce flashing: the title and frame lights change at most three times a second (remembered; the machine plays as ever).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Keeps the history of games in DIR/history.sqlite (default: the application data folder).</source>
         <translation>Keeps the history of games in DIR/history.sqlite (default: the application data folder).</translation>
     </message>
@@ -256,7 +361,7 @@ The context menu (right click) holds every control.</translation>
         <translation>Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): past it the oldest days are kept as day summaries with all their figures.</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>unexpected argument &quot;%1&quot;</source>
         <translation>unexpected argument &quot;%1&quot;</translation>
     </message>
@@ -281,7 +386,7 @@ The context menu (right click) holds every control.</translation>
         <translation>--seed and --replay both choose the draws; give one of them</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>--speed needs 1, 2, 5, 10, 50 or max, not &quot;%1&quot;</source>
         <translation>--speed needs 1, 2, 5, 10, 50 or max, not &quot;%1&quot;</translation>
     </message>
@@ -326,7 +431,7 @@ The context menu (right click) holds every control.</translation>
         <translation>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+50"/>
+        <location filename="../../app/session.cpp" line="+54"/>
         <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>cannot read the draw script %1</translation>
@@ -343,12 +448,12 @@ The context menu (right click) holds every control.</translation>
         <translation>%1: ending as End does</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+72"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+61"/>
+        <location filename="../../app/history_panel.cpp" line="+58"/>
         <source>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</source>
         <translation>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</translation>
     </message>
@@ -392,12 +497,12 @@ The context menu (right click) holds every control.</translation>
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+41"/>
+        <location line="+42"/>
         <source>Data counter</source>
         <translation>Data counter</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+69"/>
         <source>%1 games were not kept in the history: %2</source>
         <translation>%1 games were not kept in the history: %2</translation>
     </message>
@@ -410,37 +515,17 @@ The context menu (right click) holds every control.</translation>
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/data_counter.cpp" line="+112"/>
-        <source>Data counter</source>
-        <translation>Data counter</translation>
-    </message>
-    <message>
-        <location line="+32"/>
+        <location filename="../../view/data_counter.cpp" line="+190"/>
         <source>Jackpot history</source>
         <translation>Jackpot history</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Time</source>
-        <translation>Time</translation>
+        <location line="-52"/>
+        <source>Data counter - Marovel</source>
+        <translation>Data counter - Marovel</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Games</source>
-        <translation>Games</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Kind</source>
-        <translation>Kind</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Chain</source>
-        <translation>Chain</translation>
-    </message>
-    <message>
-        <location line="+14"/>
+        <location line="+69"/>
         <source>Games between the last 20 jackpots</source>
         <translation>Games between the last 20 jackpots</translation>
     </message>
@@ -450,7 +535,7 @@ The context menu (right click) holds every control.</translation>
         <translation>Slump graph</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+30"/>
         <source>&amp;Counter</source>
         <translation>&amp;Counter</translation>
     </message>
@@ -465,28 +550,27 @@ The context menu (right click) holds every control.</translation>
         <translation>Export the &amp;slump graph...</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>C&amp;lose</source>
         <translation>C&amp;lose</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+30"/>
         <source>No games have been kept yet.</source>
         <translation>No games have been kept yet.</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>The history cannot be read: %1</source>
         <translation>The history cannot be read: %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+23"/>
         <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
         <translation>This day is kept as a summary: its figures are whole, its games no longer one by one.</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+24"/>
         <source>Slump graph %1</source>
         <translation>Slump graph %1</translation>
     </message>
@@ -537,7 +621,7 @@ The context menu (right click) holds every control.</translation>
 <context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+35"/>
+        <location filename="../../view/play_controls.cpp" line="+36"/>
         <location line="+140"/>
         <source>Pause</source>
         <translation>Pause</translation>
@@ -596,6 +680,195 @@ The context menu (right click) holds every control.</translation>
         <location line="+11"/>
         <source>Resume</source>
         <translation>Resume</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::WindowKeys</name>
+    <message>
+        <location filename="../../view/window_keys.cpp" line="+34"/>
+        <source>Start button, or Space on it</source>
+        <translation>Start button, or Space on it</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>begins play</source>
+        <translation>begins play</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End button, close box, Ctrl+Q</source>
+        <translation>End button, close box, Ctrl+Q</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ends the program</source>
+        <translation>ends the program</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>pauses and resumes once play has begun</source>
+        <translation>pauses and resumes once play has begun</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>+ / -</source>
+        <translation>+ / -</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>the next speed up or down: 1, 2, 5, 10, 50, max</source>
+        <translation>the next speed up or down: 1, 2, 5, 10, 50, max</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>skips to the next reach</source>
+        <translation>skips to the next reach</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>J</source>
+        <translation>J</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>skips to the next jackpot</source>
+        <translation>skips to the next jackpot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>opens and closes the data counter</source>
+        <translation>opens and closes the data counter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Reduce flashing: the lights change at most three times a second</source>
+        <translation>Reduce flashing: the lights change at most three times a second</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>F12</source>
+        <translation>F12</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>saves a screenshot of the machine to Pictures</source>
+        <translation>saves a screenshot of the machine to Pictures</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F1, ?</source>
+        <translation>F1, ?</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>shows and hides this help</source>
+        <translation>shows and hides this help</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Escape</source>
+        <translation>Escape</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>closes the help, then the data counter</source>
+        <translation>closes the help, then the data counter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shift+F10, Menu key, right click</source>
+        <translation>Shift+F10, Menu key, right click</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the context menu: every control, Help, About, Quit</source>
+        <translation>the context menu: every control, Help, About, Quit</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reduce flashing</source>
+        <translation>Reduce flashing</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Save a screenshot</source>
+        <translation>Save a screenshot</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+103"/>
+        <source>About Marovel</source>
+        <translation>About Marovel</translation>
+    </message>
+    <message>
+        <location line="-101"/>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Keys</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The machine plays by itself; the keys change only how it is shown.</source>
+        <translation>The machine plays by itself; the keys change only how it is shown.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F1 or Escape closes this help.</source>
+        <translation>F1 or Escape closes this help.</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Screenshot saved to %1</source>
+        <translation>Screenshot saved to %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The screenshot could not be written to %1</source>
+        <translation>The screenshot could not be written to %1</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
+        <translation>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

@@ -12,9 +12,34 @@
 <context>
     <name>DataCounter</name>
     <message>
-        <location filename="../../view/data_counter_text.cpp" line="+13"/>
+        <location filename="../../view/counter/jackpot_model.cpp" line="+43"/>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Games</source>
         <translation>総回転数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Kind</source>
+        <translation>種別</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chain</source>
+        <translation>連チャン</translation>
+    </message>
+    <message>
+        <location filename="../../view/data_counter_text.cpp" line="+17"/>
+        <source>Games at close</source>
+        <translation>最終総回転数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games today</source>
+        <translation>本日の総回転数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -23,26 +48,36 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+18"/>
+        <source>First hits</source>
+        <translation>初当り回数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+27"/>
         <source>Kakuhen</source>
         <translation>確変</translation>
     </message>
     <message>
-        <location line="-17"/>
-        <location line="+18"/>
+        <location line="-26"/>
+        <location line="+27"/>
         <source>Normal</source>
         <translation>通常</translation>
     </message>
     <message>
-        <location line="-17"/>
-        <location line="+18"/>
+        <location line="-26"/>
+        <location line="+27"/>
         <source>Re-lottery</source>
         <translation>再抽選</translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-26"/>
         <source>Dry spell now</source>
         <translation>現在のはまり</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Dry spell at close</source>
+        <translation>最終はまり</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -71,26 +106,38 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Jackpot rate, normal mode</source>
-        <translation>大当り確率 (通常時)</translation>
+        <source>First-hit odds</source>
+        <translation>初当り確率</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>%1 (odds 1/60.48)</source>
-        <translation>%1 (理論値 1/60.48)</translation>
+        <location line="+2"/>
+        <location line="+3"/>
+        <source>%1 (true %2)</source>
+        <translation>%1 (実質 %2)</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Combined odds</source>
+        <translation>合成確率</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Odds in kakuhen mode</source>
+        <translation>確変中の大当り確率</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Label odds</source>
+        <translation>表記と実質</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Jackpot rate, kakuhen mode</source>
-        <translation>大当り確率 (確変中)</translation>
+        <source>label 1/58.14 &amp; 1/7.41, true 1/60.48 &amp; 1/7.875: the label is printed, the true odds follow from the rules</source>
+        <translation>表記 1/58.14 ＆ 1/7.41、実質 1/60.48 ＆ 1/7.875: 表記は台に書かれた値、実質は抽選の規則から出る値です</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>%1 (odds 1/7.875)</source>
-        <translation>%1 (理論値 1/7.875)</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location line="+18"/>
         <source>Today</source>
         <translation>本日</translation>
     </message>
@@ -103,6 +150,13 @@
         <location line="+1"/>
         <source>Day before</source>
         <translation>前々日</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n days ago</source>
+        <translation>
+            <numerusform>%n日前</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <location line="+17"/>
@@ -144,6 +198,39 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../view/data_counter_graphs.cpp" line="+80"/>
+        <source>grey: the dry spell now; newest at the right</source>
+        <translation>灰色: 現在のはまり、右が最新</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>points</source>
+        <translation>ポイント</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>games today</source>
+        <translation>本日の回転数</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>re-lottery</source>
+        <translation>再抽選</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>kakuhen</source>
+        <translation>確変</translation>
+    </message>
+</context>
+<context>
     <name>Speed</name>
     <message>
         <location filename="../../view/speed.cpp" line="+41"/>
@@ -165,7 +252,7 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window's close box ends the program.
+        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.
 
 Keys:
   Space   pauses and resumes (before play begins, presses a focused Start)
@@ -174,7 +261,13 @@ Keys:
   N       skips to the next reach: max until the game that brings one starts, then the speed from before
   J       skips to the next jackpot, the same way
   D       opens or closes the data counter
-The context menu (right click) holds every control.</source>
+  F       Reduce flashing: the lights change at most three times a second
+  F12     saves a screenshot of the machine to the Pictures folder
+  F1 or ? shows and hides the help over the machine
+  Escape  closes the help, then the data counter
+  Ctrl+Q  ends the program, as End does
+  Shift+F10 or the Menu key opens the context menu
+The context menu (right click) holds every control, Help, About and Quit.</source>
         <translation>台のウィンドウを開きます。オプションを付けなければ、初期状態で開き、時計から種を取った抽選で実時間で遊技します。End またはウィンドウを閉じるボタンでプログラムが終了します。
 
 キー:
@@ -184,10 +277,16 @@ The context menu (right click) holds every control.</source>
   N       次のリーチまでスキップ: リーチが来るゲームが始まるまで max、その後は元の速度
   J       次の大当りまで同じようにスキップ
   D       データカウンターを開閉します
-右クリックのメニューにすべての操作があります。</translation>
+  F       点滅を抑える: ランプの変化を 1 秒に 3 回までにします
+  F12     台のスクリーンショットをピクチャフォルダーに保存します
+  F1 か ? 台の上のヘルプを表示・非表示にします
+  Escape  ヘルプを閉じ、次にデータカウンターを閉じます
+  Ctrl+Q  End と同じくプログラムを終了します
+  Shift+F10 かメニューキー  右クリックのメニューを開きます
+右クリックのメニューにすべての操作、ヘルプ、バージョン情報、終了があります。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+19"/>
         <source>Shows this help and ends.</source>
         <translation>このヘルプを表示して終了します。</translation>
     </message>
@@ -233,6 +332,11 @@ The context menu (right click) holds every control.</source>
     </message>
     <message>
         <location line="+5"/>
+        <source>Reduce flashing: the title and frame lights change at most three times a second (remembered; the machine plays as ever).</source>
+        <translation>点滅を抑える: タイトルと枠のランプの変化を毎秒 3 回までにします (設定は保存され、台の動きは変わりません)。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Keeps the history of games in DIR/history.sqlite (default: the application data folder).</source>
         <translation>ゲームの履歴を DIR/history.sqlite に保存します (既定: アプリケーションのデータフォルダー)。</translation>
     </message>
@@ -252,7 +356,7 @@ The context menu (right click) holds every control.</source>
         <translation>履歴を SIZE 前後に保ちます（500M、2G など。初めは 2G、以後は最後に指定した値）。超えると古い日から、すべての数値を残した日ごとのまとめになります。</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>unexpected argument &quot;%1&quot;</source>
         <translation>想定外の引数 &quot;%1&quot;</translation>
     </message>
@@ -277,7 +381,7 @@ The context menu (right click) holds every control.</source>
         <translation>--seed と --replay はどちらも抽選を決めます。どちらか一方を指定してください</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>--speed needs 1, 2, 5, 10, 50 or max, not &quot;%1&quot;</source>
         <translation>--speed には 1、2、5、10、50 または max を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
@@ -322,7 +426,7 @@ The context menu (right click) holds every control.</source>
         <translation>--day には YYYY-MM-DD 形式の日付を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+50"/>
+        <location filename="../../app/session.cpp" line="+54"/>
         <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>抽選スクリプト %1 を読めません</translation>
@@ -339,12 +443,12 @@ The context menu (right click) holds every control.</source>
         <translation>%1: End と同じく終了します</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+72"/>
         <source>writing the trace to %1 failed</source>
         <translation>トレースの %1 への書き込みに失敗しました</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+61"/>
+        <location filename="../../app/history_panel.cpp" line="+58"/>
         <source>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</source>
         <translation>抽選スクリプト %1 は履歴ファイルそのものです。別の --replay か --data-dir を指定してください</translation>
     </message>
@@ -388,12 +492,12 @@ The context menu (right click) holds every control.</source>
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+41"/>
+        <location line="+42"/>
         <source>Data counter</source>
         <translation>データカウンター</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+69"/>
         <source>%1 games were not kept in the history: %2</source>
         <translation>%1 ゲームが履歴に保存されませんでした: %2</translation>
     </message>
@@ -406,37 +510,17 @@ The context menu (right click) holds every control.</source>
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/data_counter.cpp" line="+112"/>
-        <source>Data counter</source>
-        <translation>データカウンター</translation>
-    </message>
-    <message>
-        <location line="+32"/>
+        <location filename="../../view/data_counter.cpp" line="+190"/>
         <source>Jackpot history</source>
         <translation>大当り履歴</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>Time</source>
-        <translation>時刻</translation>
+        <location line="-52"/>
+        <source>Data counter - Marovel</source>
+        <translation>データカウンター - Marovel</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Games</source>
-        <translation>回転数</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Kind</source>
-        <translation>種別</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Chain</source>
-        <translation>連チャン</translation>
-    </message>
-    <message>
-        <location line="+14"/>
+        <location line="+69"/>
         <source>Games between the last 20 jackpots</source>
         <translation>直近 20 回の大当りの回転数</translation>
     </message>
@@ -446,7 +530,7 @@ The context menu (right click) holds every control.</source>
         <translation>スランプグラフ</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+30"/>
         <source>&amp;Counter</source>
         <translation>カウンター(&amp;C)</translation>
     </message>
@@ -461,28 +545,27 @@ The context menu (right click) holds every control.</source>
         <translation>スランプグラフを書き出す(&amp;S)...</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>C&amp;lose</source>
         <translation>閉じる(&amp;L)</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+30"/>
         <source>No games have been kept yet.</source>
         <translation>まだ保存されたゲームはありません。</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>The history cannot be read: %1</source>
         <translation>履歴を読めません: %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+23"/>
         <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
         <translation>この日は日ごとのまとめとして保存されています。数値はすべて残っていますが、ゲームごとの記録はもうありません。</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+24"/>
         <source>Slump graph %1</source>
         <translation>スランプグラフ %1</translation>
     </message>
@@ -533,7 +616,7 @@ The context menu (right click) holds every control.</source>
 <context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+35"/>
+        <location filename="../../view/play_controls.cpp" line="+36"/>
         <location line="+140"/>
         <source>Pause</source>
         <translation>一時停止</translation>
@@ -592,6 +675,195 @@ The context menu (right click) holds every control.</source>
         <location line="+11"/>
         <source>Resume</source>
         <translation>再開</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::WindowKeys</name>
+    <message>
+        <location filename="../../view/window_keys.cpp" line="+34"/>
+        <source>Start button, or Space on it</source>
+        <translation>Start ボタン (フォーカス中は Space)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>begins play</source>
+        <translation>遊技を始める</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>End button, close box, Ctrl+Q</source>
+        <translation>End ボタン、閉じるボタン、Ctrl+Q</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>ends the program</source>
+        <translation>終了する</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>pauses and resumes once play has begun</source>
+        <translation>遊技中の一時停止と再開</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>+ / -</source>
+        <translation>+ / -</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>the next speed up or down: 1, 2, 5, 10, 50, max</source>
+        <translation>速度を上げる・下げる: 1、2、5、10、50、最高速</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>skips to the next reach</source>
+        <translation>次のリーチまでスキップ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>J</source>
+        <translation>J</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>skips to the next jackpot</source>
+        <translation>次の大当りまでスキップ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>opens and closes the data counter</source>
+        <translation>データカウンターを開く・閉じる</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Reduce flashing: the lights change at most three times a second</source>
+        <translation>点滅を抑える: ランプの変化を毎秒 3 回までに</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>F12</source>
+        <translation>F12</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>saves a screenshot of the machine to Pictures</source>
+        <translation>台のスクリーンショットをピクチャフォルダーに保存</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F1, ?</source>
+        <translation>F1、?</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>shows and hides this help</source>
+        <translation>このヘルプを表示・非表示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Escape</source>
+        <translation>Escape</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>closes the help, then the data counter</source>
+        <translation>ヘルプを閉じる、次にデータカウンターを閉じる</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shift+F10, Menu key, right click</source>
+        <translation>Shift+F10、メニューキー、右クリック</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the context menu: every control, Help, About, Quit</source>
+        <translation>コンテキストメニュー: すべての操作、ヘルプ、情報、終了</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Start</source>
+        <translation>Start を押す</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reduce flashing</source>
+        <translation>点滅を抑える</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Save a screenshot</source>
+        <translation>スクリーンショットを保存</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+103"/>
+        <source>About Marovel</source>
+        <translation>Marovel について</translation>
+    </message>
+    <message>
+        <location line="-101"/>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Keys</source>
+        <translation>キー</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The machine plays by itself; the keys change only how it is shown.</source>
+        <translation>台は自動で遊技します。キーが変えるのは表示のしかただけです。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F1 or Escape closes this help.</source>
+        <translation>F1 か Escape でこのヘルプを閉じます。</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Screenshot saved to %1</source>
+        <translation>スクリーンショットを %1 に保存しました</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The screenshot could not be written to %1</source>
+        <translation>スクリーンショットを %1 に書き込めませんでした</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
+        <translation>ランプが速く点滅します。F キーかメニューの「点滅を抑える」で抑えられます。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;デジタルパチンコ台のリール表示のシミュレーターです。&lt;/p&gt;&lt;p&gt;ライセンス: GPL-3.0-or-later。このプログラムは無保証です。GNU 一般公衆利用許諾書 第 3 版以降の条件で再頒布できます (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;)。&lt;/p&gt;</translation>
     </message>
 </context>
 </TS>

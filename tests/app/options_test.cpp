@@ -3,6 +3,7 @@
 #include "app/options.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace marovel::app {
@@ -39,6 +40,28 @@ TEST(Options, everyOptionIsRead) {
     EXPECT_EQ(parse({"--replay=script.txt"}).options.replay, "script.txt");
     for (const char* s : {"1", "2", "5", "10", "50", "max"})
         EXPECT_FALSE(parse({"--speed", s}).exitCode) << s;
+}
+
+// Each bound is a value like any other: the least game, the least watch-from game and the
+// simulator's seed 0 are accepted; Reduce flashing is read.
+TEST(Options, theBoundsThemselvesAreAccepted) {
+    struct Case {
+        QStringList args;
+        std::function<bool(const Options&)> holds;
+    };
+    const Case cases[] = {
+        {{"--games", "1"}, [](const Options& o) { return o.games == 1; }},
+        {{"--watch-from", "1"}, [](const Options& o) { return o.watchFrom == 1; }},
+        {{"--seed", "0"}, [](const Options& o) { return o.seed == 0u; }},
+        {{"--reduce-flashing"}, [](const Options& o) { return o.reduceFlashing; }},
+        {{}, [](const Options& o) { return !o.reduceFlashing; }},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions p = parse(c.args);
+        EXPECT_FALSE(p.exitCode) << c.args.join(' ').toStdString() << ": "
+                                 << p.output.toStdString();
+        EXPECT_TRUE(c.holds(p.options)) << c.args.join(' ').toStdString();
+    }
 }
 
 TEST(Options, helpAndVersionEndWithStatusZero) {

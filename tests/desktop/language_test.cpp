@@ -6,6 +6,8 @@
 #include "desktop/integration.h"
 #include "machine/random_source.h"
 #include "view/data_counter.h"
+#include "view/settings.h"
+#include "view/window_keys.h"
 #include "view/layout.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
@@ -100,8 +102,12 @@ TEST_F(Language, everyMenuEntrySpeaksIt) {
     ASSERT_TRUE(dir.isValid());
     app::Options options;
     options.dataDir = dir.path();
-    const app::HistoryPanel history(*window, options);
+    view::Settings settings(dir.filePath(QStringLiteral("marovel.conf")));
+    const view::WindowKeys keys(*window, settings, QStringLiteral("0"));
+    const app::HistoryPanel history(*window, options, settings);
     const QList<QAction*> entries = menuEntries(*window);
+    ASSERT_TRUE(entries.contains(keys.helpAction()));
+    ASSERT_TRUE(entries.contains(keys.reduceFlashingAction()));
     ASSERT_TRUE(entries.contains(history.counterAction()));
     ASSERT_GE(entries.size(), 6);
     for (QAction* a : entries) {
@@ -125,7 +131,7 @@ TEST_F(Language, theDataCounterSpeaksIt) {
     view::DataCounter counter(dir.filePath(QStringLiteral("history.sqlite")));
     const auto* tabs = counter.findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), view::DataCounter::kDays);
     const QStringList days =
         japaneseExpected()
             ? QStringList{QStringLiteral("本日"), QStringLiteral("前日"), QStringLiteral("前々日")}

@@ -82,15 +82,20 @@ TEST(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     for (int back = 3; back >= 1; --back) {
         const auto folded = foldedDay(db, addDays(today, -back));
         ASSERT_TRUE(folded) << back;
-        DayFigures expected = before[static_cast<std::size_t>(3 - back)];
-        EXPECT_TRUE(folded->folded);
-        // The slump is thinned only where it is long; its extremes stay.
-        EXPECT_LE(folded->slump.size(), 2000u);
-        EXPECT_EQ(*std::max_element(folded->slump.begin(), folded->slump.end()),
-                  *std::max_element(expected.slump.begin(), expected.slump.end()));
-        DayFigures same = *folded;
+        const DayFigures& expected = before[static_cast<std::size_t>(3 - back)];
+        EXPECT_TRUE(folded->figures.folded);
+        // The slump as the counter draws it: buckets that keep the day's extremes and its end.
+        ASSERT_FALSE(folded->slump.empty());
+        std::int64_t high = INT64_MIN, low = INT64_MAX;
+        for (const SlumpBucket& b : folded->slump) {
+            high = std::max(high, b.high);
+            low = std::min(low, b.low);
+        }
+        EXPECT_EQ(high, *std::max_element(expected.slump.begin(), expected.slump.end()));
+        EXPECT_EQ(low, *std::min_element(expected.slump.begin(), expected.slump.end()));
+        EXPECT_EQ(folded->slump.back().last, expected.slump.back());
+        DayFigures same = folded->figures;
         same.slump = expected.slump;
-        same.slumpEvery = expected.slumpEvery;
         same.folded = false;
         EXPECT_EQ(same, expected) << back;
         // Only each launch's last game of that day is still stored one by one.

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,18 +100,40 @@ TEST_F(DataCounterTest, ShowsTodaysFiguresAsWorkedOutByHand) {
     EXPECT_EQ(f.highestPoints, -99 + 370 + 740);
     EXPECT_EQ(f.lowestPoints, -88);
 
+    // Every row of the panel, worked out by hand. Outside kakuhen mode: 8 plain games, the
+    // kakuhen jackpot (the day's one first hit) and 4 plain games, 13 in all; in it: a plain
+    // game, the re-lottery and the normal jackpot, 3 games and 2 jackpots.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto rows = CounterText::figureRows(f);
-    const auto value = [&](const char* term) {
-        for (const auto& [name, v] : rows)
-            if (name == QString::fromUtf8(term)) return v;
-        return QStringLiteral("(none)");
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"Games today", "16"},
+        {"Jackpots", "3"},
+        {"First hits", "1"},
+        {"Kakuhen", "1"},
+        {"Normal", "1"},
+        {"Re-lottery", "1"},
+        {"Dry spell now", "4"},
+        {"Longest dry spell", "9"},
+        {"Longest chain", "3"},
+        {"Points", "+967"},
+        {"Highest", "+1,011"},
+        {"Lowest", "-88"},
+        {"First-hit odds", "1/13.00 (true 1/60.48)"},
+        {"Combined odds", "1/5.33 (true 1/34.93)"},
+        {"Odds in kakuhen mode", "1/1.50 (true 1/7.875)"},
     };
-    EXPECT_EQ(value("Games"), "16");
-    EXPECT_EQ(value("Points"), "+967");
-    EXPECT_EQ(value("Lowest"), "-88");
-    // Outside kakuhen mode 13 games and one jackpot; in it 3 games and two.
-    EXPECT_EQ(value("Jackpot rate, normal mode"), "1/13.00 (odds 1/60.48)");
-    EXPECT_EQ(value("Jackpot rate, kakuhen mode"), "1/1.50 (odds 1/7.875)");
+    ASSERT_EQ(rows.size(), expected.size() + 1) << "a row without a hand-worked value";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rows[i].name, QString::fromUtf8(expected[i].first)) << i;
+        EXPECT_EQ(rows[i].value, QString::fromUtf8(expected[i].second)) << expected[i].first;
+    }
+    EXPECT_TRUE(rows.back().value.contains(QStringLiteral("1/58.14")));
+    EXPECT_TRUE(rows.back().value.contains(QStringLiteral("1/60.48")));
+    // A day that is over says so: its figures are those at its close.
+    const auto closed = CounterText::figureRows(f, true);
+    EXPECT_EQ(closed[0].name, "Games at close");
+    EXPECT_EQ(closed[6].name, "Dry spell at close");
+    QLocale::setDefault(QLocale::system());
     EXPECT_EQ(counter.message(), "");
 }
 
@@ -118,13 +141,19 @@ TEST_F(DataCounterTest, TabsShowTheDaysBeforeAndMidnightMovesThemOn) {
     DataCounter counter(path(), clock());
     counter.refresh();
     counter.showDay(1);
+    counter.settle();
     EXPECT_EQ(history::formatDate(counter.shownDate()), "2026-12-12");
     EXPECT_EQ(counter.figures().games, 3);
     EXPECT_EQ(counter.figures().points, -33);
+    // No jackpot all day: its longest dry spell is the one still running at its close.
+    EXPECT_EQ(counter.figures().longestDrySpell, 3);
+    EXPECT_EQ(counter.figures().drySpell, 3);
     counter.showDay(2);
+    counter.settle();
     EXPECT_EQ(counter.figures().games, 0);
 
     counter.showDay(0);
+    counter.settle();
     now_ = kDay13 + 24 * kHour - 1;
     counter.refresh();
     EXPECT_EQ(counter.figures().games, 16);
@@ -133,6 +162,7 @@ TEST_F(DataCounterTest, TabsShowTheDaysBeforeAndMidnightMovesThemOn) {
     EXPECT_EQ(history::formatDate(counter.shownDate()), "2026-12-14");
     EXPECT_EQ(counter.figures(), history::DayFigures{});
     counter.showDay(1);
+    counter.settle();
     EXPECT_EQ(counter.figures().games, 16);
 }
 
@@ -149,7 +179,7 @@ TEST_F(DataCounterTest, GamesStoredWhileItIsOpenAppearAtTheNextRefresh) {
     EXPECT_EQ(counter.figures().jackpots, 4);
     // A new launch's board starts at zero: its three games add -22 and +359.
     EXPECT_EQ(counter.figures().points, 967 - 22 + 359);
-    EXPECT_EQ(counter.figures().jackpotList.back().gamesSince, 7);
+    EXPECT_EQ(counter.jackpots().back().gamesSince, 7);
 }
 
 TEST_F(DataCounterTest, WithoutAHistoryItSaysSoAndPicksItUpLater) {
@@ -222,6 +252,7 @@ TEST_F(DataCounterTest, ExportsTheDayAsCsvAndItsSlumpGraphAsPngAndSvg) {
 TEST_F(DataCounterTest, DrawsTheSlumpLineAndTheJackpotBars) {
     DataCounter counter(path(), clock());
     counter.show();
+    counter.settle();
     const QImage shot = counter.grab().toImage();
     int line = 0, kakuhenBars = 0;
     for (int y = 0; y < shot.height(); ++y)

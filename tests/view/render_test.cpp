@@ -106,22 +106,28 @@ TEST_F(Render, counterTextIsCentredInItsFixedBox) {
     }
 }
 
-TEST_F(Render, aPointsCounterWiderThanItsBoxIsDrawnWholeAndCentred) {
-    m().form().date1[board::Points] = "-12345";
-    const QRegion repainted = w->reconcile();
-    const QImage img = grab();
-    const QRectF box = w->scene().date1(board::Points).box;
-    const auto [lo, hi] = inkColumns(img, board::Points, 20, 5);
-    ASSERT_LE(lo, hi);
-    EXPECT_LT(lo, box.left()) << "reaches beyond the left edge of its box";
-    EXPECT_GT(hi + 1, box.right()) << "reaches beyond the right edge";
-    EXPECT_NEAR((lo + hi + 1) / 2.0, box.center().x(), 1.5);
-    const QFontMetricsF fm(w->scene().date1(board::Points).font);
-    EXPECT_GE(hi + 1 - lo, fm.horizontalAdvance("-12345") - 3) << "no digit is cut off";
-    EXPECT_TRUE(QRegion(QRect(lo, pixelsOf(box).top(), hi - lo + 1, pixelsOf(box).height()))
-                    .subtracted(repainted)
-                    .isEmpty())
-        << "the repaint covers the whole number";
+// Six digits and a sign at Max: narrowed into the box, every digit whole and centred, never
+// over the caption of the next column.
+TEST_F(Render, aCounterWiderThanItsBoxIsNarrowedIntoItWholeAndCentred) {
+    for (const auto& [k, text] : {std::pair{board::Points, "-12345"},
+                                  std::pair{board::Points, "214257"},
+                                  std::pair{board::Games, "4000000"}}) {
+        SCOPED_TRACE(text);
+        m().form().date1[static_cast<std::size_t>(k)] = text;
+        const QRegion repainted = w->reconcile();
+        const QImage img = grab();
+        const QRectF box = w->scene().date1(k).box;
+        const auto [lo, hi] = inkColumns(img, k, 20, 5);
+        ASSERT_LE(lo, hi);
+        EXPECT_GE(lo + 1, box.left()) << "stays inside the left edge of its box";
+        EXPECT_LE(hi, box.right() + 1) << "stays inside the right edge";
+        EXPECT_NEAR((lo + hi + 1) / 2.0, box.center().x(), 1.5);
+        EXPECT_GE(hi + 1 - lo, box.width() * 0.85) << "no digit is cut off: the text fills the box";
+        EXPECT_TRUE(QRegion(QRect(lo, pixelsOf(box).top(), hi - lo + 1, pixelsOf(box).height()))
+                        .subtracted(repainted)
+                        .isEmpty())
+            << "the repaint covers the whole number";
+    }
 }
 
 TEST_F(Render, theWindowDrawsOnlyTheStateItWasLastGiven) {

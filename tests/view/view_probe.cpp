@@ -98,6 +98,7 @@ int counterShot(const char* file) {
     const std::int64_t evening = QDateTime(today, QTime(22, 30)).toMSecsSinceEpoch();
     view::DataCounter counter(path, [evening] { return evening; });
     counter.show();
+    counter.settle();
     return counter.grab().save(QString::fromLocal8Bit(file)) ? 0 : 1;
 }
 

@@ -1,0 +1,186 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/counter_tally.h"
+
+#include "history/store.h"
+
+#include <algorithm>
+#include <string>
+
+namespace marovel::history {
+namespace {
+
+JackpotKind kindOf(const std::string& name) {
+    for (auto j : {JackpotKind::Kakuhen, JackpotKind::Relottery, JackpotKind::Normal})
+        if (jackpotName(j) == name) return j;
+    return JackpotKind::None;
+}
+
+CounterGame rowOf(Statement& s) {
+    CounterGame g;
+    g.id = s.integer(0);
+    g.launch = s.integer(1);
+    g.endedAtMs = s.integer(2);
+    g.game = s.integer(3);
+    g.kakuhen = s.integer(4) != 0;
+    g.jackpot = s.isNull(5) ? JackpotKind::None : kindOf(s.text(5));
+    g.boardPoints = s.integer(6);
+    return g;
+}
+
+std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t game) {
+    Statement s(db, "SELECT board_points FROM games WHERE launch = ? AND game < ? "
+                    "ORDER BY game DESC LIMIT 1");
+    s.bind(1, launch);
+    s.bind(2, game);
+    return s.step() ? s.integer(0) : 0;
+}
+
+void addRow(Connection& db, DayTally& t, const CounterGame& g) {
+    t.add(g, t.knowsLaunch(g.launch) ? 0 : pointsBefore(db, g.launch, g.game));
+    t.lastId = std::max(t.lastId, g.id);
+}
+
+std::int64_t maxId(Connection& db) {
+    Statement last(db, "SELECT max(id) FROM games");
+    return last.step() && !last.isNull(0) ? last.integer(0) : 0;
+}
+
+class Snapshot {
+  public:
+    explicit Snapshot(Connection& db) : db_(db) { db_.exec("BEGIN"); }
+    ~Snapshot() {
+        if (!db_.inTransaction()) return;
+        try {
+            db_.exec("COMMIT");
+        } catch (const SqliteError&) {
+        }
+    }
+
+  private:
+    Connection& db_;
+};
+
+} // namespace
+
+void DayTally::add(const CounterGame& g, std::int64_t before) {
+    lastEndedAt_ = std::max(lastEndedAt_, g.endedAtMs);
+    ++f_.games;
+    ++f_.drySpell;
+    (g.kakuhen ? f_.gamesInKakuhen : f_.gamesOutside) += 1;
+    auto [it, fresh] = lastPoints_.try_emplace(g.launch, before);
+    f_.points += g.boardPoints - it->second;
+    it->second = g.boardPoints;
+    f_.highestPoints = std::max(f_.highestPoints, f_.points);
+    f_.lowestPoints = std::min(f_.lowestPoints, f_.points);
+    // The spell running now counts as the longest while it is.
+    f_.longestDrySpell = std::max(f_.longestDrySpell, f_.drySpell);
+
+    // The slump, thinned: buckets of `width_` games; when there are too many, pairs merge.
+    if (slump_.empty() || slump_.back().lastGame % width_ == 0) {
+        slump_.push_back({f_.games, f_.points, f_.points, f_.points});
+        marks_.emplace_back();
+    }
+    SlumpBucket& b = slump_.back();
+    b.lastGame = f_.games;
+    b.low = std::min(b.low, f_.points);
+    b.high = std::max(b.high, f_.points);
+    b.last = f_.points;
+    if (slump_.size() > 2 * kSlumpBuckets) {
+        std::vector<SlumpBucket> merged;
+        std::vector<std::optional<DayJackpot>> mergedMarks;
+        merged.reserve(kSlumpBuckets + 1);
+        for (std::size_t i = 0; i < slump_.size(); i += 2) {
+            SlumpBucket m = slump_[i];
+            std::optional<DayJackpot> mark = marks_[i];
+            if (i + 1 < slump_.size()) {
+                const SlumpBucket& n = slump_[i + 1];
+                m = {n.lastGame, std::min(m.low, n.low), std::max(m.high, n.high), n.last};
+                const auto& other = marks_[i + 1];
+                if (!mark || (other && other->kind == JackpotKind::Kakuhen &&
+                              mark->kind != JackpotKind::Kakuhen))
+                    mark = other;
+            }
+            merged.push_back(m);
+            mergedMarks.push_back(mark);
+        }
+        slump_ = std::move(merged);
+        marks_ = std::move(mergedMarks);
+        width_ *= 2;
+    }
+
+    if (g.jackpot == JackpotKind::None) return;
+    ++f_.jackpots;
+    switch (g.jackpot) {
+    case JackpotKind::Kakuhen: ++f_.kakuhenJackpots; break;
+    case JackpotKind::Normal: ++f_.normalJackpots; break;
+    case JackpotKind::Relottery: ++f_.relotteryJackpots; break;
+    case JackpotKind::None: break;
+    }
+    (g.kakuhen ? f_.jackpotsInKakuhen : f_.jackpotsOutside) += 1;
+    chain_ = g.kakuhen && chain_ > 0 ? chain_ + 1 : 1;
+    f_.longestChain = std::max(f_.longestChain, chain_);
+    f_.longestDrySpell = std::max(f_.longestDrySpell, f_.drySpell);
+    const DayJackpot j{g.endedAtMs, f_.drySpell, g.jackpot, chain_, f_.games};
+    jackpots_.push_back(j);
+    if (jackpots_.size() > kKeptJackpots) jackpots_.pop_front();
+    auto& mark = marks_.back();
+    if (!mark || (j.kind == JackpotKind::Kakuhen && mark->kind != JackpotKind::Kakuhen)) mark = j;
+    f_.drySpell = 0;
+}
+
+std::vector<DayJackpot> DayTally::marks() const {
+    std::vector<DayJackpot> out;
+    for (const auto& m : marks_)
+        if (m) out.push_back(*m);
+    return out;
+}
+
+DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop) {
+    DayTally t(range);
+    Snapshot snapshot(db);
+    Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
+                       FROM games WHERE ended_at >= ? AND ended_at < ? ORDER BY ended_at, id)");
+    s.bind(1, range.fromMs);
+    s.bind(2, range.toMs);
+    for (std::int64_t n = 0; s.step(); ++n) {
+        if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;
+        addRow(db, t, rowOf(s));
+    }
+    t.lastId = std::max(t.lastId, maxId(db));
+    return t;
+}
+
+bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
+    const std::int64_t before = t.figures().games;
+    std::vector<CounterGame> fresh;
+    std::int64_t last = 0;
+    {
+        Snapshot snapshot(db);
+        Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
+                           FROM games WHERE id > ? AND +ended_at >= ? AND +ended_at < ?
+                           ORDER BY +ended_at, id)");
+        s.bind(1, t.lastId);
+        s.bind(2, t.range().fromMs);
+        s.bind(3, t.range().toMs);
+        while (s.step()) {
+            if (stop && (fresh.size() & 4095) == 0 && stop->load(std::memory_order_relaxed))
+                return false;
+            fresh.push_back(rowOf(s));
+        }
+        last = maxId(db);
+    }
+    if (!fresh.empty() && fresh.front().endedAtMs < t.lastEndedAt()) {
+        // Stored late, ended earlier: the day again, in its true order.
+        const std::uint64_t generation = t.generation();
+        t = tallyDay(db, t.range(), stop);
+        t.setGeneration(generation + 1);
+        return true;
+    }
+    for (const CounterGame& g : fresh)
+        addRow(db, t, g);
+    t.lastId = std::max(t.lastId, last);
+    return t.figures().games != before;
+}
+
+} // namespace marovel::history

@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The counter's figures of one day, grown game by game in end order, never holding the games:
+// the day's counts, its jackpots (a few numbers each) and the slump graph thinned to at most
+// 2 * kSlumpBuckets buckets of equal width, each with its lowest, highest and last points. A
+// busy day costs the same memory as a quiet one, and a second's new games cost only themselves.
+// The counting is the hall's, as in dayFigures() (day_figures.h).
+
+#include "history/day_figures.h"
+#include "history/day_games.h"
+#include "history/local_day.h"
+#include "history/sqlite.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <map>
+#include <vector>
+
+namespace marovel::history {
+
+struct SlumpBucket {
+    std::int64_t lastGame = 0; // the day's game that ends the bucket, from 1
+    std::int64_t low = 0, high = 0, last = 0;
+    bool operator==(const SlumpBucket&) const = default;
+};
+
+inline constexpr std::size_t kSlumpBuckets = 512;
+// The newest jackpots kept for the list; the day's counts cover them all (and the CSV export
+// lists every one), so a day at Max for hours holds no more than these.
+inline constexpr std::size_t kKeptJackpots = 5000;
+
+class DayTally {
+  public:
+    explicit DayTally(DayRange range = {}) : range_(range) {}
+
+    // One game of the day, after every game that ended before it. `pointsBefore`: its launch's
+    // board points before its first game of the day (asked only for a launch not seen yet).
+    void add(const CounterGame& game, std::int64_t pointsBefore);
+
+    const DayRange& range() const { return range_; }
+    // Every figure but the slump and the jackpot list (figures().jackpotList stays empty).
+    const DayFigures& figures() const { return f_; }
+    // The day's newest jackpots (up to kKeptJackpots) in the order they came; the first of
+    // them is the day's jackpot number jackpotsDropped() + 1.
+    const std::deque<DayJackpot>& jackpots() const { return jackpots_; }
+    std::int64_t jackpotsDropped() const { return f_.jackpots - static_cast<std::int64_t>(jackpots_.size()); }
+    // One jackpot mark for each slump bucket that holds a jackpot (a kakuhen one before others).
+    std::vector<DayJackpot> marks() const;
+    const std::vector<SlumpBucket>& slump() const { return slump_; }
+    std::int64_t bucketWidth() const { return width_; }
+    bool knowsLaunch(std::int64_t launch) const { return lastPoints_.contains(launch); }
+    std::int64_t lastEndedAt() const { return lastEndedAt_; }
+    std::int64_t lastId = 0; // the highest id read
+    // How often the day was tallied again from its start (a game stored late).
+    std::uint64_t generation() const { return generation_; }
+    void setGeneration(std::uint64_t g) { generation_ = g; }
+
+  private:
+    DayRange range_;
+    DayFigures f_;
+    std::map<std::int64_t, std::int64_t> lastPoints_;
+    std::vector<SlumpBucket> slump_;
+    std::deque<DayJackpot> jackpots_;
+    std::vector<std::optional<DayJackpot>> marks_; // beside slump_, bucket by bucket
+    std::int64_t width_ = 1;
+    int chain_ = 0;
+    std::int64_t lastEndedAt_ = INT64_MIN;
+    std::uint64_t generation_ = 0;
+};
+
+// Reads the day's games in end order, one row at a time. `stop`, when given and set, ends the
+// read early (the program is closing): the tally is then incomplete.
+DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop = nullptr);
+// Adds the games stored since (ids above tally.lastId). A game that ended before the last one
+// tallied (another window's, stored late) puts it in its place: the day is tallied again.
+// Returns whether any came.
+bool tallyNew(Connection& db, DayTally& tally, const std::atomic<bool>* stop = nullptr);
+
+} // namespace marovel::history

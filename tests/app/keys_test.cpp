@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Every key of the window, pressed in the machine window and again in the data counter: each
+// does the same from either. The window is the program's own (machine window, its keys, its
+// history panel with a real history in a scratch folder), offscreen, on the virtual clock.
+
+#include "app/history_panel.h"
+#include "app/options.h"
+#include "machine/scripted_source.h"
+#include "view/data_counter.h"
+#include "view/fonts.h"
+#include "view/machine_window.h"
+#include "view/play_controls.h"
+#include "view/settings.h"
+#include "view/window_keys.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace marovel::app {
+namespace {
+
+class KeysFromEitherWindow : public ::testing::TestWithParam<bool> {
+  protected:
+    QTemporaryDir dir;
+    ScriptedSource draws;
+    std::unique_ptr<view::Settings> settings;
+    std::unique_ptr<view::MachineWindow> w;
+    std::unique_ptr<view::WindowKeys> keys;
+    std::unique_ptr<HistoryPanel> panel;
+
+    void SetUp() override {
+        settings = std::make_unique<view::Settings>(dir.filePath(QStringLiteral("marovel.conf")));
+        w = std::make_unique<view::MachineWindow>(
+            draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+        keys = std::make_unique<view::WindowKeys>(*w, *settings, QStringLiteral("9.9"));
+        keys->setPicturesFolder(dir.filePath(QStringLiteral("Pictures")));
+        Options o;
+        o.dataDir = dir.filePath(QStringLiteral("data"));
+        panel = std::make_unique<HistoryPanel>(*w, o, *settings);
+        keys->setEscapeHook([this] { return panel->closeCounter(); });
+        keys->carryTo(panel->counter());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void TearDown() override {
+        panel.reset();
+        keys.reset();
+        w.reset();
+    }
+
+    // The window the keys are pressed in: the machine, or the open data counter.
+    QWidget* target() {
+        if (!GetParam()) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            return w.get();
+        }
+        if (!panel->counter().isVisible()) panel->counterAction()->setChecked(true);
+        panel->counter().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&panel->counter()));
+        return &panel->counter();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* t = target();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == t ? focus : t, k, mods);
+    }
+};
+
+TEST_P(KeysFromEitherWindow, playKeysSteerTheRun) {
+    w->startButton()->click(); // play has begun: Space pauses
+    key(Qt::Key_Space);
+    EXPECT_TRUE(w->controls().paused());
+    key(Qt::Key_Space);
+    EXPECT_FALSE(w->controls().paused());
+    key(Qt::Key_Plus);
+    EXPECT_EQ(w->controls().speed(), view::Speed::X2);
+    key(Qt::Key_Minus);
+    EXPECT_EQ(w->controls().speed(), view::Speed::X1);
+    key(Qt::Key_N);
+    EXPECT_EQ(w->controls().skipping(), view::PlayControls::Skip::Reach);
+    key(Qt::Key_J);
+    EXPECT_EQ(w->controls().skipping(), view::PlayControls::Skip::Jackpot);
+}
+
+TEST_P(KeysFromEitherWindow, helpOpensWithF1OrQuestionMarkAndEscapeClosesItThenTheCounter) {
+    key(Qt::Key_F1);
+    EXPECT_TRUE(keys->helpShown());
+    // It lists every key of the table.
+    for (const view::KeyEntry& k : view::keyTable())
+        EXPECT_TRUE(keys->helpOverlay()->text().contains(k.keys.toHtmlEscaped()))
+            << k.keys.toStdString();
+    key(Qt::Key_F1);
+    EXPECT_FALSE(keys->helpShown());
+    key(Qt::Key_Question, Qt::ShiftModifier);
+    EXPECT_TRUE(keys->helpShown());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(keys->helpShown());
+    if (GetParam()) {
+        ASSERT_TRUE(panel->counter().isVisible());
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(panel->counter().isVisible()) << "Escape closes the counter";
+    }
+}
+
+TEST_P(KeysFromEitherWindow, dOpensAndClosesTheCounter) {
+    const bool wasOpen = panel->counter().isVisible() || GetParam();
+    key(Qt::Key_D);
+    EXPECT_EQ(panel->counter().isVisible(), !wasOpen);
+}
+
+TEST_P(KeysFromEitherWindow, fReducesFlashingAndItIsRemembered) {
+    key(Qt::Key_F);
+    EXPECT_TRUE(w->reduceFlashing());
+    EXPECT_TRUE(settings->reduceFlashing());
+    EXPECT_TRUE(view::Settings(dir.filePath(QStringLiteral("marovel.conf"))).reduceFlashing());
+    key(Qt::Key_F);
+    EXPECT_FALSE(w->reduceFlashing());
+    EXPECT_FALSE(settings->reduceFlashing());
+}
+
+TEST_P(KeysFromEitherWindow, f12SavesTheMachineAsATimeStampedPicture) {
+    key(Qt::Key_F12);
+    const QStringList shots =
+        QDir(dir.filePath(QStringLiteral("Pictures"))).entryList({QStringLiteral("marovel-*.png")});
+    ASSERT_EQ(shots.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^marovel-\d{8}-\d{6}\.png$)"))
+                    .match(shots[0])
+                    .hasMatch())
+        << shots[0].toStdString();
+    const QImage shot(QDir(dir.filePath(QStringLiteral("Pictures"))).filePath(shots[0]));
+    EXPECT_EQ(shot.size(), w->size() * w->devicePixelRatio()) << "the machine window, whole";
+    key(Qt::Key_F12);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Pictures")))
+                  .entryList({QStringLiteral("marovel-*.png")})
+                  .size(),
+              2)
+        << "a second shot in the same second never replaces the first";
+}
+
+TEST_P(KeysFromEitherWindow, shiftF10AndTheMenuKeyOpenTheContextMenuWithStartHelpAboutQuit) {
+    for (Qt::Key k : {Qt::Key_F10, Qt::Key_Menu}) {
+        QWidget* t = target();
+        QStringList entries;
+        // The menu runs a loop of its own: look at it from there, then close it.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* a : menu->actions())
+                    entries << a->text();
+                menu->close();
+                poll.stop();
+            }
+        });
+        poll.start();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == t ? focus : t, k,
+                        k == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+        poll.stop();
+        for (const char* want : {"Start", "Help", "About Marovel", "Quit", "Reduce flashing",
+                                 "Save a screenshot", "Pause", "Data counter"})
+            EXPECT_TRUE(entries.contains(QString::fromUtf8(want)))
+                << want << " missing from " << entries.join(", ").toStdString();
+    }
+}
+
+TEST_P(KeysFromEitherWindow, ctrlQQuitsAsEndDoes) {
+    bool ended = false;
+    QObject::connect(w.get(), &view::MachineWindow::ended, [&] { ended = true; });
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(w->machine().closed());
+}
+
+// The first launch says, in one line over the machine and without stopping play, that the lights
+// flash and what calms them; the next launch, or one with the setting on, says nothing.
+TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
+    QTemporaryDir dir;
+    const QString conf = dir.filePath(QStringLiteral("marovel.conf"));
+    for (int launch = 1; launch <= 2; ++launch) {
+        view::Settings settings(conf);
+        ScriptedSource draws;
+        view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+        view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+        w.show();
+        w.startButton()->click();
+        keys.noticeFlashingOnce();
+        const QLabel* notice = w.controls().notice();
+        if (launch == 1) {
+            EXPECT_TRUE(notice->isVisible());
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("Reduce flashing")));
+            EXPECT_LT(notice->height(), 2 * notice->fontMetrics().height() + 4) << "one line";
+            EXPECT_TRUE(w.machine().timers().enabled(TimerId::Timer8)) << "play goes on";
+        } else {
+            EXPECT_FALSE(notice->isVisible()) << "launch " << launch;
+        }
+    }
+    view::Settings settings(conf);
+    settings.setFlashNoticeShown(false);
+    settings.setReduceFlashing(true);
+    ScriptedSource draws;
+    view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+    view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+    keys.noticeFlashingOnce();
+    EXPECT_TRUE(w.reduceFlashing()) << "the remembered setting is taken at launch";
+    EXPECT_TRUE(w.controls().notice()->isHidden()) << "no notice when the lights are calmed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(),
+                         [](const auto& param) {
+                             return param.param ? std::string("FromTheDataCounter")
+                                                : std::string("FromTheMachine");
+                         });
+
+} // namespace
+} // namespace marovel::app
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    marovel::view::installFontSubstitutes();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "counter_worker.h"
+
+#include "history/day_summary.h"
+#include "history/store.h"
+#include "view/local_paths.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace marovel::view {
+
+CounterReader::CounterReader(QString path, Clock clock)
+    : path_(std::move(path)), clock_(std::move(clock)) {
+    qRegisterMetaType<CounterSnapshot>();
+}
+
+CounterReader::~CounterReader() = default;
+
+void CounterReader::setPolling(bool on) {
+    if (!timer_) {
+        timer_ = new QTimer(this);
+        timer_->setInterval(1000);
+        connect(timer_, &QTimer::timeout, this, &CounterReader::poll);
+    }
+    if (on)
+        timer_->start();
+    else
+        timer_->stop();
+}
+
+void CounterReader::show(int daysBack) {
+    daysBack_ = daysBack;
+    emit ready(read(true));
+}
+
+void CounterReader::poll() {
+    CounterSnapshot s = read(false);
+    if (s.readMs < 0) return; // nothing new on a day that was read: nothing to send
+    emit ready(std::move(s));
+}
+
+CounterSnapshot CounterReader::read(bool whole) {
+    if (beforeRead_) beforeRead_();
+    if (stop_) {
+        CounterSnapshot none;
+        none.readMs = -1;
+        return none;
+    }
+    QElapsedTimer took;
+    took.start();
+    CounterSnapshot s;
+    s.daysBack = daysBack_;
+    const history::LocalDate want =
+        history::addDays(history::localDateOf(clock_()), -daysBack_);
+    s.date = want;
+    bool changed = false;
+    try {
+        if (!db_) db_ = history::openForReading(localBytes(path_));
+        // A day kept as a summary is shown as it was kept: nothing more comes to it.
+        if (auto folded = history::foldedDay(*db_, want)) {
+            tally_.reset();
+            date_ = want;
+            s.fresh = true;
+            s.figures = folded->figures;
+            s.newJackpots = folded->figures.jackpotList;
+            s.figures.jackpotList.clear();
+            const std::size_t last = std::min<std::size_t>(20, s.newJackpots.size());
+            s.last20.assign(s.newJackpots.end() - static_cast<std::ptrdiff_t>(last),
+                            s.newJackpots.end());
+            s.slump = std::move(folded->slump);
+            s.bucketWidth = folded->bucketWidth;
+            s.marks = std::move(folded->marks);
+            s.readMs = took.elapsed();
+            return s;
+        }
+        if (whole || !tally_ || want != date_) {
+            tally_ = std::make_unique<history::DayTally>(
+                history::tallyDay(*db_, history::dayRange(want), &stop_));
+            date_ = want;
+            jackpotsSent_ = 0;
+            s.fresh = true;
+            changed = true;
+        } else {
+            const std::uint64_t generation = tally_->generation();
+            changed = history::tallyNew(*db_, *tally_, &stop_);
+            // A day tallied again from its start (a game stored late) sends its list anew.
+            s.fresh = tally_->generation() != generation;
+            if (s.fresh) jackpotsSent_ = 0;
+        }
+    } catch (const history::HistoryError& e) {
+        db_.reset();
+        tally_.reset();
+        s.missing = e.problem() == history::Problem::Missing;
+        if (!s.missing) s.problem = QString::fromUtf8(e.what());
+        s.readMs = took.elapsed();
+        return s;
+    } catch (const history::SqliteError& e) {
+        db_.reset();
+        tally_.reset();
+        s.problem = QString::fromUtf8(e.what());
+        s.readMs = took.elapsed();
+        return s;
+    }
+    s.figures = tally_->figures();
+    // The jackpots not sent yet, of those kept (numbered through the day from 0).
+    const auto& kept = tally_->jackpots();
+    const auto firstKept = static_cast<std::size_t>(tally_->jackpotsDropped());
+    const std::size_t total = firstKept + kept.size();
+    const std::size_t from = std::max(jackpotsSent_, firstKept);
+    s.newJackpots.assign(kept.begin() + static_cast<std::ptrdiff_t>(from - firstKept), kept.end());
+    jackpotsSent_ = total;
+    const std::size_t last = std::min<std::size_t>(20, kept.size());
+    s.last20.assign(kept.end() - static_cast<std::ptrdiff_t>(last), kept.end());
+    s.slump = tally_->slump();
+    s.bucketWidth = tally_->bucketWidth();
+    s.marks = tally_->marks();
+    s.readMs = changed ? took.elapsed() : -1;
+    return s;
+}
+
+} // namespace marovel::view

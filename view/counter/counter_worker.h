@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The data counter's reader: a thread of its own with its own connection to the history. It
+// tallies the day shown once, then only the games stored since, and hands the GUI thread
+// finished figures; no read is ever on the GUI thread, so neither a tick nor the first frame
+// waits for the counter.
+
+#include "history/counter_tally.h"
+#include "history/local_day.h"
+#include "history/sqlite.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace marovel::view {
+
+// What the counter shows of one day, as the reader finished it.
+struct CounterSnapshot {
+    int daysBack = 0;
+    history::LocalDate date{};
+    bool fresh = true; // a new day (or the day again): the jackpot list starts over
+    history::DayFigures figures;                   // jackpotList empty; see newJackpots
+    std::vector<history::DayJackpot> newJackpots;  // the jackpots since the last snapshot
+    std::vector<history::DayJackpot> last20;      // the last 20 jackpots, for the bars
+    std::vector<history::DayJackpot> marks;       // jackpot marks, one a slump bucket at most
+    std::vector<history::SlumpBucket> slump;
+    std::int64_t bucketWidth = 1;
+    bool missing = false;  // no history yet
+    QString problem;       // the history cannot be read: why
+    std::int64_t readMs = 0;
+};
+
+class CounterReader : public QObject {
+    Q_OBJECT
+  public:
+    using Clock = std::function<std::int64_t()>;
+    CounterReader(QString path, Clock clock);
+    ~CounterReader() override;
+
+    // From any thread: a read under way ends early, and none begins (the counter is closing).
+    void requestStop() { stop_ = true; }
+    // For tests: runs before every read, on the reader's thread.
+    void setBeforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
+
+  public slots:
+    // The day `daysBack` before today, read whole.
+    void show(int daysBack);
+    // What is new since (or the whole day after midnight or a failure).
+    void poll();
+    void setPolling(bool on);
+    // Nothing: a call that returns once every call before it has run.
+    void sync() {}
+
+  signals:
+    void ready(const marovel::view::CounterSnapshot& snapshot);
+
+  private:
+    CounterSnapshot read(bool whole);
+
+    QString path_;
+    Clock clock_;
+    std::function<void()> beforeRead_;
+    std::atomic<bool> stop_{false};
+    std::unique_ptr<history::Connection> db_;
+    std::unique_ptr<history::DayTally> tally_;
+    history::LocalDate date_{};
+    std::size_t jackpotsSent_ = 0;
+    int daysBack_ = 0;
+    QTimer* timer_ = nullptr;
+};
+
+} // namespace marovel::view
+
+Q_DECLARE_METATYPE(marovel::view::CounterSnapshot)

@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings.h"
+
+#include <algorithm>
+
+namespace marovel::view {
+namespace {
+
+const QString kReduceFlashing = QStringLiteral("view/reduceFlashing");
+const QString kFlashNotice = QStringLiteral("view/flashNoticeShown");
+const QString kCounterOpen = QStringLiteral("dataCounter/open");
+
+QString geometryKey(const QString& window) {
+    return QStringLiteral("geometry/") + window;
+}
+
+} // namespace
+
+Settings::Settings(const QString& file)
+    : settings_(file.isEmpty()
+                    ? std::make_unique<QSettings>(QStringLiteral("marovel"),
+                                                  QStringLiteral("marovel"))
+                    : std::make_unique<QSettings>(file, QSettings::IniFormat)) {}
+
+bool Settings::reduceFlashing() const {
+    return settings_->value(kReduceFlashing, false).toBool();
+}
+void Settings::setReduceFlashing(bool on) {
+    settings_->setValue(kReduceFlashing, on);
+}
+bool Settings::flashNoticeShown() const {
+    return settings_->value(kFlashNotice, false).toBool();
+}
+void Settings::setFlashNoticeShown(bool shown) {
+    settings_->setValue(kFlashNotice, shown);
+}
+std::optional<qint64> Settings::historyBudget() const {
+    bool ok = false;
+    const qint64 bytes = settings_->value(QStringLiteral("history/budgetBytes")).toLongLong(&ok);
+    return ok && bytes > 0 ? std::optional(bytes) : std::nullopt;
+}
+void Settings::setHistoryBudget(qint64 bytes) {
+    settings_->setValue(QStringLiteral("history/budgetBytes"), bytes);
+}
+
+bool Settings::counterOpen() const {
+    return settings_->value(kCounterOpen, false).toBool();
+}
+void Settings::setCounterOpen(bool open) {
+    settings_->setValue(kCounterOpen, open);
+}
+
+std::optional<QRect> Settings::geometry(const QString& window) const {
+    const QRect r = settings_->value(geometryKey(window)).toRect();
+    // A hand-edited or damaged value is no place at all.
+    if (!r.isValid() || r.width() > 100000 || r.height() > 100000) return std::nullopt;
+    return r;
+}
+void Settings::setGeometry(const QString& window, const QRect& frame) {
+    settings_->setValue(geometryKey(window), frame);
+}
+
+QRect onScreen(const QRect& frame, const QList<QRect>& screens) {
+    if (screens.isEmpty()) return frame;
+    const QRect* best = &screens.first();
+    qint64 bestArea = -1;
+    for (const QRect& s : screens) {
+        if (s.contains(frame)) return frame;
+        const QRect common = s & frame;
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = &s;
+        }
+    }
+    QRect r = frame;
+    r.setWidth(std::min(r.width(), best->width()));
+    r.setHeight(std::min(r.height(), best->height()));
+    r.moveLeft(std::clamp(r.left(), best->left(), best->right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), best->top(), best->bottom() - r.height() + 1));
+    return r;
+}
+
+} // namespace marovel::view

@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window's keys beyond play: help (F1, ?), About, a screenshot (F12), Reduce flashing (F),
+// Quit (Ctrl+Q, as End), Escape, and the context menu from the keyboard (Shift+F10, Menu).
+// Every key of the window is listed once, in keyTable(), which the help overlay shows; each is
+// an action of the window, so it is in the context menu and works from any window that carries
+// the window's actions (the data counter does).
+
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QAction;
+
+namespace marovel::view {
+
+class MachineWindow;
+class Settings;
+
+struct KeyEntry {
+    QString keys; // as the user presses them
+    QString what;
+};
+
+// Every key and control of the machine window and the data counter, in the order of help.
+std::vector<KeyEntry> keyTable();
+
+class WindowKeys final : public QObject {
+    Q_OBJECT
+  public:
+    WindowKeys(MachineWindow& window, Settings& settings, QString version);
+
+    // Escape closes the help overlay first, then whatever this closes (the data counter);
+    // it returns whether it closed something.
+    void setEscapeHook(std::function<bool()> hook) { escape_ = std::move(hook); }
+    // Where screenshots go; default: the Pictures folder.
+    void setPicturesFolder(const QString& folder) { pictures_ = folder; }
+
+    void showHelp(bool shown);
+    bool helpShown() const { return !help_->isHidden(); }
+    QLabel* helpOverlay() const { return help_; }
+    // Saves the machine window as a time-stamped PNG; returns the file, or "" with the notice.
+    QString screenshot();
+    void showContextMenu();
+    // Escape and the context-menu keys in another window too (the window's actions it carries
+    // by QWidget::addActions).
+    void carryTo(QWidget& other);
+    // The notice of the first launch, once: the lights flash, and how to calm them.
+    void noticeFlashingOnce();
+
+    QAction* helpAction() const { return helpAct_; }
+    QAction* aboutAction() const { return about_; }
+    QAction* screenshotAction() const { return shot_; }
+    QAction* reduceFlashingAction() const { return reduce_; }
+    QAction* quitAction() const { return quit_; }
+    QAction* startAction() const { return start_; }
+
+  signals:
+    void screenshotSaved(const QString& file);
+
+  private:
+    void showAbout();
+    void escapePressed();
+    void placeHelp();
+
+    MachineWindow& window_;
+    Settings& settings_;
+    QString version_;
+    QString pictures_;
+    std::function<bool()> escape_;
+    QLabel* help_ = nullptr;
+    QAction* start_ = nullptr;
+    QAction* helpAct_ = nullptr;
+    QAction* about_ = nullptr;
+    QAction* shot_ = nullptr;
+    QAction* reduce_ = nullptr;
+    QAction* quit_ = nullptr;
+};
+
+} // namespace marovel::view
