@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands that matter: `make run` opens the window, `make test` runs every test.
 # Both install what is missing first (scripts/setup.sh), then configure and build.
 

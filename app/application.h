@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object of marovel: a QApplication, or only a QCoreApplication where the command
 // line asks for no more than a text (--help, --version, a bad value), so that those work without

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's history: every ended game handed to the history writer (a lock and a push; the
 // writing is the writer thread's), the data counter beside the machine, opened and closed with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // marovel: opens the machine window and runs it until End, the close box or the games asked for.
 #include "app/application.h"
 #include "app/history_panel.h"

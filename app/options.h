@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of marovel. With no option the window opens in its start state and plays on
 // the real clock with clock-seeded draws.

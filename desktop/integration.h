@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What makes the running window the installed desktop program: the desktop entry it belongs
 // to, and the menus and messages in the user's language. The machine's own texts never pass

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gathers ended games and writes them in batches, at most one transaction per flush interval,
 // on whatever clock it is given. When the file cannot be written (read-only folder, full disk,

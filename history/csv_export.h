@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The `games` table as CSV for spreadsheets: UTF-8 with a byte order mark, a header row of the
 // column names, one line per game in the order they were stored, CRLF line ends. A last column,

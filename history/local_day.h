@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Local calendar days, as the hall counts them: from local midnight to the next local midnight,
 // however long that is on a day the clocks change.

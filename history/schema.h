@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history's tables. `games` holds one row per ended game with every field of the trace
 // record under the trace's names (the board's counters as board_points, board_games ...), the

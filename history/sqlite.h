@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A thin owner of an SQLite connection and its prepared statements. Values go in through bound
 // parameters only; SQL text is always a constant of this library.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history file: opened or made, damaged or foreign files moved aside under a new name,
 // launches begun and games appended in batches.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history writer of a window: games are handed over in a moment (a lock and a push) and
 // written by a thread of its own, so no tick ever waits for the disk.

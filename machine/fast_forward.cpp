@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fast-forward: between two moments that matter, the spin steps and the lights run at once.
 #include "machine.h"
 

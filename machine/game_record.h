@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game as the trace tells it: from its Timer8 tick to the moment its chain enables Timer8.
 

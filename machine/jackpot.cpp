@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Jackpot resolution and kakuhen mode. Kakuhen mode is on exactly while Tkaku is enabled.
 #include "machine.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title lights (a chase along Tai(0)..Tai(6) during a game, a flash from a reach on) and frame
 // lights (fast during a super reach, slow during the jackpot display).
 #include "machine.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group-notice parade: six pictures and their names cross the window, 130 twips a tick,
 // until Gun(4), the last to leave, has passed the left edge; then all twelve go home.
 #include "machine.h"

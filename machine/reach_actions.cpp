@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six reach actions. Each is a chain of stages: an opening stage that starts the slow reach
 // spin 2000 ms after the lottery, a wait stage, then a polling stage that stops the centre reel
 // on the symbol the lottery fixed. Revivals stand still, spin again and land on the left symbol.

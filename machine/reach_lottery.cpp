@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reach lottery: hit or miss, then which reach action plays it out.
 #include "machine.h"
 #include "numbers.h"

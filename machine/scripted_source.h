@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws given in advance: by the tests (push, or a list), or read from a stream of lines "n v"
 // (0 <= v < n, one per Draw(n)) as the machine asks for them, so that a replay from a file, a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin cycle: game start, spin steps, the reel stops in the order left, right, centre,
 // and the reach test.
 #include "machine.h"

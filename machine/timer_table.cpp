@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer table: every timer once, with its own name, its Interval as the window opens and
 // its tick handler. A timer out of its place breaks the build.
 #include "machine.h"

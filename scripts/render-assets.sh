@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the pictures in assets/ from their SVG sources in assets/src/, and the
 # desktop icon in the hicolor theme's sizes into assets/icons/.
 #

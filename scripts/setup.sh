@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Marovel needs on Debian 12. Does nothing when every package is already there.
 #
 #   scripts/setup.sh            # everything: build, run, test, benchmark (make run, make test)

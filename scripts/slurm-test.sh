@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a one-node Slurm on this computer (munged, slurmctld and slurmd from Debian's munge
 # and slurm-wlm, as root, on private sockets, ports and folders), submits
 # deploy/slurm/marovel-sim.sbatch with 4 shards and its merge job, waits, and compares the

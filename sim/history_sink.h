@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --history: the run's games go into a history database as the window's do, each stamped with
 // the wall-clock time it would have ended had the run begun at --history-start.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outputs that can be trusted: every write is checked and the reason of a failure kept, and a
 // file appears under its name only once the run that writes it has succeeded.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact fractions for the theoretical figures. 128-bit numerator and denominator, always in
 // lowest terms with a positive denominator; an operation that would overflow throws rather than

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything a run's report, JSON summary and slump graph are made from, saved as a versioned
 // JSON file (--state) so that the shards of a run, played anywhere, merge into exactly the

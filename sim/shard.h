@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which of a run's machines this process plays: machine m belongs to shard I of N when
 // m mod N = I - 1, and keeps the seed it has in the whole run.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run: one machine per simulated machine, each on its own virtual clock with its own draws,
 // spread over worker threads. Every figure is a sum of whole numbers over games, so the results

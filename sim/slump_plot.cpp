@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/slump_plot.h"
 
 #include "sim/excerpt.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slump graph: a machine's points against its games, with its jackpots marked. A series
 // keeps at most a fixed number of buckets of consecutive games (their lowest and highest

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sums over the games of a run, kept per batch of consecutive games so that the figures can
 // carry intervals: a machine's games are not independent of one another (kakuhen mode links

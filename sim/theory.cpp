@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's figures derived from its rules, exactly.
 //
 // Per game, in mode M (kakuhen mode off: N, on: K), everything is decided by fresh draws:

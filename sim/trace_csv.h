@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trace as CSV: the fields of the JSON trace lines in the same order, one column each
 // (a group's fields and the three reels as "board.points", "reels.0" ...), with a header row.

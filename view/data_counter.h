@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data counter: a window of its own beside the machine, in the style of the counter that
 // stands over a machine in a hall. Tabs for today, yesterday and the day before (local

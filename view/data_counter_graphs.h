@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data counter's two graphs, drawn with QPainter into any rectangle: on the panel, into a
 // PNG picture or an SVG file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data counter's words: the hall's terms for its figures, a jackpot's kind, and the line
 // that tells what became of the history file. All through tr(), in English at the source.

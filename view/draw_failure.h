@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window does when its draws fail: a draw script that does not fit, or one that has run
 // out. Play stops for good; after a script that ran out the window shows the board as the last

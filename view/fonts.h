@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five faces are asked for by the names the system knows them. Where they are missing,
 // Qt's font substitution stands in faces of the same style that carry Japanese characters.

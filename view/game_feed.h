@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine's games as they end, for whatever in the window wants them (a trace, a count of
 // games, a skip). The feed is the machine's tick observer and passes every tick on to one more.

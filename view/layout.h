@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine window's layout: where every control stands, its font, colour and fixed text, in
 // twips from the top-left corner of the client area, as the window opens. The machine moves

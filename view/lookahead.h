@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays the game the machine is about to start on a copy of it, so that a skip can stop at the
 // start of the game that brings a reach or a jackpot.

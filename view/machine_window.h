@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine window `Marovel`. It owns the machine and shows its control model: after every
 // pump of the timer service it compares the model with the copy it shows, takes the new copy

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run controls beside the machine: pause, speed, skip to the next reach or jackpot, and the
 // overlay that says when the window is paused or not at speed 1. They act on the driver only;

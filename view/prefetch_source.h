@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws taken ahead of the machine. A look-ahead copy of the machine draws through `ahead()`;
 // the machine itself then gets the very same draws in the same order, so the copy's course is

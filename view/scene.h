@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the machine window draws beneath its buttons: the layout resolved into pixels and fonts,
 // and the painting of one copy of the control model in the stacking order, bottom to top:

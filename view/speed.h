@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How fast the window plays the machine. At 1 the machine runs on the real clock by the
 // real-time rules; at every other speed it runs in machine time, every tick at its own due time,

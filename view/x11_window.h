@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tells an X11 window manager, and what it hears from the X server, beyond what
 // Qt's flags carry. Does nothing on other platforms (offscreen, Wayland).

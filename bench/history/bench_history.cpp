@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-history: how the data counter fares on a long history. For a history file (made, for a
 // year of play, by `marovel-sim --games 4600000 --history FILE --history-start <a year ago>`)
 // it reports the bytes the file takes per game and the time to open the counter on a day: a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-merge: what splitting a run into shards costs. Plays the same run once in one process
 // and once as 8 shard processes saving their states plus the merge, and compares the CPU time
 // (user + system, from the kernel's accounting of each child) of the two. Every child runs

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's speed: a million games with a fixed seed and no trace, on one thread (one
 // machine) and on two (two machines of half a million games each), and the same on one thread
 // without each of the two shortcuts, fast-forward through spin steps and the skipping of idle

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-window: plays the real machine window on the real clock for a given time and reports
 // how late the ticks came (by timer), the CPU time per minute of play, the peak resident memory
 // and the time from launch to the first painted frame. Then it plays a seeded window at Max and

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # marovel-sim on a Slurm cluster: an array job of shards and a merge job that waits for them.
 #
 #   deploy/slurm/marovel-sim.sbatch submit --games 10000000 --machines 64 --seed 42

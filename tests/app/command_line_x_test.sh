@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # marovel's command line, run whole in a real X server: a seeded run's trace is the simulator's
 # at Max and at ×10, --games ends the program with status 0, --watch-from plays the earlier
 # games at Max and the chosen one in real time, and bad values, unwritable files and a missing

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history's options of marovel: --data-dir, and --export-csv with --day; a bad value is
 // one clear line and status 2.
 #include "app/options.h"

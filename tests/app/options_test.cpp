@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of marovel: what each option gives, and every bad value a clear message and
 // status 2 before anything opens.
 #include "app/options.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures in assets/ are loaded by the window through Qt's image readers.
 // These tests decode each one the same way and check what the layout relies on:
 // the format and pixel size, transparency where a picture is cut out, the three

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogues are embedded in the program and chosen by the locale's language; the
 // application carries the id its desktop entry is named after.
 #include "desktop/integration.h"

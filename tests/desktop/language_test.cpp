@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window in the user's language. ctest runs this file twice, once under LANG=ja_JP.UTF-8
 // and once under LANG=C, and says which language to expect in MAROVEL_EXPECTED_LANGUAGE. The
 // menus and the overlay speak that language; the machine's own texts and its whole face are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the desktop tests inside a QApplication, on the offscreen platform unless told otherwise.
 #include <QApplication>
 #include <gtest/gtest.h>

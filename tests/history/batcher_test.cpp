@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batches on a virtual clock: when games are written, and what happens while the folder is
 // read-only or the disk is full (they wait in memory and are written once writing works).
 

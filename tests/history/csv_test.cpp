@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV export read back: a byte order mark, the column names, and rows equal to the table's.
 
 #include "history/csv_export.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counter's day: local calendar days, and the figures of a small history worked out by hand.
 
 #include "history/day_figures.h"

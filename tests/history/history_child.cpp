@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // history_child PATH GAMES PAUSE_US: a window's history writer in a process of its own, handing
 // over games 1..GAMES with a pause between them, as a fast-playing window does. The tests kill
 // it at any moment, or run two at once.

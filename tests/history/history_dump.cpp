@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // history_dump FILE [LAUNCH]: every stored game (or one launch's) as the simulator's trace line,
 // launch by launch, so a history can be set beside a trace with diff.
 #include "history/store.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the history tests: a fresh folder per test, games made to order, reads straight
 // from the file with a connection of the test's own.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small tmpfs of the test's own, in a private mount namespace, for a full disk and a
 // read-only folder that even root cannot write to.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real processes on one file: a writer killed with SIGKILL at any moment, and two writers at
 // once. Each leaves the file whole and its games without a gap.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # marovel-sim --history: the stored games equal the trace of the same run, their wall-clock
 # times count from --history-start, a second run adds a launch, and a file that is not a
 # history is refused (exit 2) and left as it was.

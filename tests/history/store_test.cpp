@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history file: its schema, games written and read back, and files that are not what they
 // should be (moved aside whole, never deleted or overwritten).
 

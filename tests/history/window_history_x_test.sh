@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's history, run whole in a real X server: a seeded run keeps the simulator's games,
 # --export-csv gives the table's rows, a run killed with SIGKILL leaves a whole file without
 # gaps that the next run opens, a file that is not a history is moved aside, two windows on one

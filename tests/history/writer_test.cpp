@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer's thread against a window at Max: a large backlog is written without waiting for
 // the interval, the writer says when it is behind so that play can wait, and a history that
 // cannot be written never holds play.

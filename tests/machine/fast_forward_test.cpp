@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fast-forward through spin steps changes nothing a player or a record can tell: two machines
 // with the same draws, one stepping one tick at a time, one running spin steps at once, are
 // moved to the same moments and compared whole at each of them.

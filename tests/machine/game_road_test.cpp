@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game outside kakuhen mode that ends in a notice super reach hit on symbol 4, step by step.
 #include "machine_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted draws: pushed by tests, or read line by line from a stream as the machine asks.
 #include "machine/scripted_source.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's course must not depend on the order in which timers due together tick.
 #include "machine_fixture.h"
 

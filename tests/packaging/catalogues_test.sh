@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every entry of the catalogues is finished: lupdate, run on the sources as they are now (the
 # very project the update_translations target uses) into a copy of each catalogue, finds no
 # text without a translation, none that the sources no longer hold, and no numerus form left

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: build it with CPack, unpack it into an empty root, check
 # its control fields and file list, run Debian's lintian and hardening-check on it, validate the
 # desktop entry and the AppStream metadata of the unpacked tree, and run both programs from there.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: bad input is refused with one line and status 2 before anything runs.
 #include "sim_runner.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same seed and options give the same bytes, whatever the number of threads.
 #include "sim_runner.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A draw script is read once, as the machine asks: from a file, a pipe or a FIFO alike, with or
 // without a byte-order mark; a bad line is quoted short and printable.
 #include "sim_runner.h"

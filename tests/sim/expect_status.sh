@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # expect_status.sh STATUS COMMAND...: runs the command and passes when it exits with STATUS.
 expected=$1
 shift

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # full_disk.sh MAROVEL_SIM: a trace of many machines on a small, full file system ends the run
 # with the file and the reason, status 1, and leaves no file behind. Needs root to mount a small
 # tmpfs; skipped (status 77) where mounting is not allowed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outputs that can be trusted: write errors end the run with a message and status 1, nothing is
 // written before every input has been checked, and a refused or failed run leaves files as they
 // were.

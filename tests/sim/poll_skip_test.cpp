@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skipping polls that cannot succeed changes no record and no state at any game's end.
 #include "machine/machine.h"
 #include "machine/game_recorder.h"

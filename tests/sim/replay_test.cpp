@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A replay of ten scripted games, one of each reach action and each jackpot kind, whose records
 // are worked out by hand from the machine's rules.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run in shards, each saving its state, merges into exactly the single run of all machines.
 #include "sim/run_state.h"
 #include "sim/shard.h"

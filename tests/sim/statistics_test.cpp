@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting games into figures, and the intervals around them.
 #include "sim/intervals.h"
 #include "sim/slump_plot.h"

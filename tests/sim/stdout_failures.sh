@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # stdout_failures.sh MAROVEL_SIM: a report, a JSON summary or a trace on standard output that
 # cannot be written ends the run with one line naming the reason, and status 1.
 sim=$1

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The theoretical figures, exact, and the game lengths they rest on against the machine.
 #include "machine/game_recorder.h"
 #include "machine/machine.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV trace holds the very values of the JSON trace, column by column.
 #include "sim_runner.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdict: Pearson's chi-square tests against the rules, and whether a run is consistent
 // with them at the 1% level.
 #include "machine/game_recorder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run controls on a clock the test moves: pause stops machine time, every speed but 1 keeps
 // the simulator's course, a skip stops at the start of the game that brings the reach or the
 // jackpot, the keys and the context menu reach every control, and the overlay says what runs.

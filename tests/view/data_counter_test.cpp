@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data counter on a hand-made history, offscreen, on a clock of the test's own: the day
 // shown, its figures, tabs, midnight, games stored while it is open, the message line and
 // the exports.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A replay whose draw script does not fit or runs out: play stops for good, the window says why
 // in the simulator's words, and after a script that ran out it shows the board of the last game
 // the script completed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real-time driver, on a clock the test moves: one timer armed for the next due tick,
 // every due tick in due order, a late timer ticking once and keeping its cadence.
 #include "machine/machine.h"

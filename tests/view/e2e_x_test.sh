@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end in a real X server: start marovel, find its window by title, click Start, pause during
 # the first game, wait until the reels stand still, read the games counter off a screenshot (it
 # must read 1), click End and see the program exit with status 0 within a second.

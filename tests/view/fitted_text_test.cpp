@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto-size texts drawn in a substitute face keep the layout's intent: the title's " in " has an
 // even blank on both sides, and the kakuhen sign stands centred under the centre reel. Measured
 // in pixels on the window as drawn, with the substitute faces.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the window is drawn with real glyphs: from the named face, from its substitute,
 // or, on a system that has neither, from whatever face with Japanese characters there is.
 // ctest also runs these tests with the substitutes hidden from fontconfig (sparse-fonts.conf).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With a scale factor of 2 the window is twice the size and pictures are drawn from their own
 // pixels at the screen's resolution, not enlarged from a small copy.
 #include "view/fonts.h"

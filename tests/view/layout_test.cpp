@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control at its place and size. The numbers are written out again here, from the
 // window's layout as the machine's designers gave it in twips, so that a slip in the window's
 // own table shows up as a difference.

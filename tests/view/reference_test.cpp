@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start state, drawn with the embedded pictures and the installed fonts, against a reference
 // image: an unintended change to what the window draws fails here.
 //

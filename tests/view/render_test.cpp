@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window draws, checked by its pixels: the start state, the stacking of overlapping
 // controls, the title and frame lights, the counters, and which pixels a change repaints.
 #include "view_fixture.h"

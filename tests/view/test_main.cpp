@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the view tests inside a QApplication, on the offscreen platform unless told otherwise.
 #include "view/fonts.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A machine window in virtual-clock mode with scripted draws, and the verbs the scenarios use:
 // press Start, advance the clock, look at the pixels. The pictures are plain coloured test

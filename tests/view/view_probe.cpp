@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helper of the end-to-end test: tells where the buttons and the games counter are, and draws
 // the games counter showing a given number, offscreen, the way the window draws it. It also
 // takes screenshots of scripted moments of a notice super reach hit, for looking at.

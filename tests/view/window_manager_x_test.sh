@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window under a real window manager (openbox in Xvfb): no maximise button or action, the
 # frame centred on the screen, the top-left corner on the screen when the window is larger than
 # it, and the program ending with status 0 within a second, every game kept in its history, when

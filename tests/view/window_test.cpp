@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a window: its frame, its place on the screen, the buttons and the keyboard.
 #include "view_fixture.h"
 
