@@ -10,12 +10,6 @@
 namespace marovel::history {
 namespace {
 
-JackpotKind kindOf(const std::string& name) {
-    for (auto j : {JackpotKind::Kakuhen, JackpotKind::Relottery, JackpotKind::Normal})
-        if (jackpotName(j) == name) return j;
-    return JackpotKind::None;
-}
-
 CounterGame rowOf(Statement& s) {
     CounterGame g;
     g.id = s.integer(0);
@@ -23,7 +17,7 @@ CounterGame rowOf(Statement& s) {
     g.endedAtMs = s.integer(2);
     g.game = s.integer(3);
     g.kakuhen = s.integer(4) != 0;
-    g.jackpot = s.isNull(5) ? JackpotKind::None : kindOf(s.text(5));
+    g.jackpot = s.isNull(5) ? JackpotKind::None : jackpotFromName(s.text(5));
     g.boardPoints = s.integer(6);
     return g;
 }
@@ -46,20 +40,6 @@ std::int64_t maxId(Connection& db) {
     return last.step() && !last.isNull(0) ? last.integer(0) : 0;
 }
 
-class Snapshot {
-  public:
-    explicit Snapshot(Connection& db) : db_(db) { db_.exec("BEGIN"); }
-    ~Snapshot() {
-        if (!db_.inTransaction()) return;
-        try {
-            db_.exec("COMMIT");
-        } catch (const SqliteError&) {
-        }
-    }
-
-  private:
-    Connection& db_;
-};
 
 } // namespace
 
@@ -138,7 +118,7 @@ std::vector<DayJackpot> DayTally::marks() const {
 
 DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop) {
     DayTally t(range);
-    Snapshot snapshot(db);
+    ReadSnapshot snapshot(db);
     Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
                        FROM games WHERE ended_at >= ? AND ended_at < ? ORDER BY ended_at, id)");
     s.bind(1, range.fromMs);
@@ -156,7 +136,7 @@ bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
     std::vector<CounterGame> fresh;
     std::int64_t last = 0;
     {
-        Snapshot snapshot(db);
+        ReadSnapshot snapshot(db);
         Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
                            FROM games WHERE id > ? AND +ended_at >= ? AND +ended_at < ?
                            ORDER BY +ended_at, id)");

@@ -8,12 +8,6 @@
 namespace marovel::history {
 namespace {
 
-JackpotKind kindOf(const std::string& name) {
-    for (auto j : {JackpotKind::Kakuhen, JackpotKind::Relottery, JackpotKind::Normal})
-        if (jackpotName(j) == name) return j;
-    return JackpotKind::None;
-}
-
 void readInto(Statement& s, DayGames& day) {
     while (s.step()) {
         CounterGame g;
@@ -22,7 +16,7 @@ void readInto(Statement& s, DayGames& day) {
         g.endedAtMs = s.integer(2);
         g.game = s.integer(3);
         g.kakuhen = s.integer(4) != 0;
-        g.jackpot = s.isNull(5) ? JackpotKind::None : kindOf(s.text(5));
+        g.jackpot = s.isNull(5) ? JackpotKind::None : jackpotFromName(s.text(5));
         g.boardPoints = s.integer(6);
         day.lastId = std::max(day.lastId, g.id);
         day.games.push_back(g);
@@ -43,27 +37,6 @@ void fillPointsBefore(Connection& db, DayGames& day) {
         if (!day.pointsBefore.contains(g.launch))
             day.pointsBefore[g.launch] = pointsBefore(db, g.launch, g.game);
 }
-
-// One read snapshot for the games and the highest id, so no commit falls between them; inside
-// a transaction of the caller's, that transaction is the snapshot.
-class ReadSnapshot {
-  public:
-    explicit ReadSnapshot(Connection& db) : db_(db), own_(!db.inTransaction()) {
-        if (own_) db_.exec("BEGIN");
-    }
-    ~ReadSnapshot() {
-        if (own_ && db_.inTransaction()) {
-            try {
-                db_.exec("COMMIT");
-            } catch (const SqliteError&) {
-            }
-        }
-    }
-
-  private:
-    Connection& db_;
-    bool own_;
-};
 
 } // namespace
 

@@ -138,6 +138,18 @@ std::string Statement::text(int col) const {
             static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))};
 }
 
+ReadSnapshot::ReadSnapshot(Connection& db) : db_(db), own_(!db.inTransaction()) {
+    if (own_) db_.exec("BEGIN");
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    if (!own_ || !db_.inTransaction()) return;
+    try {
+        db_.exec("COMMIT");
+    } catch (const SqliteError&) {
+    }
+}
+
 Transaction::Transaction(Connection& db) : db_(db) {
     db_.exec("BEGIN IMMEDIATE");
 }

@@ -71,6 +71,21 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// One read snapshot over several statements (BEGIN .. COMMIT), so no commit of another
+// connection falls between them; inside a transaction of the caller's, that transaction is the
+// snapshot.
+class ReadSnapshot {
+  public:
+    explicit ReadSnapshot(Connection& db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+  private:
+    Connection& db_;
+    bool own_;
+};
+
 // BEGIN IMMEDIATE .. COMMIT, rolled back when left without commit().
 class Transaction {
   public:

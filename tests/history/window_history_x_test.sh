@@ -121,7 +121,7 @@ else
 fi
 
 # 6. D opens the counter beside the machine; it opens again at the next launch.
-counter_open() { xdotool search --onlyvisible --name '^Data counter$' >/dev/null 2>&1; }
+counter_open() { xdotool search --onlyvisible --name '^Data counter - Marovel$' >/dev/null 2>&1; }
 "$marovel" --data-dir "$out/d" &
 pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
