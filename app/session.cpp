@@ -99,8 +99,11 @@ int play(const Options& o) {
         window.placeAt(view::onScreen(frame, areas).topLeft());
     }
     QObject::connect(&window, &view::MachineWindow::ended, &window, [&] {
-        if (window.isVisible())
-            settings.setGeometry(QStringLiteral("machine"), window.frameGeometry());
+        // A window destroyed from outside has no frame left to tell: nothing is remembered then.
+        const QRect frame = window.frameGeometry();
+        if (window.isVisible() && frame.width() >= window.width() &&
+            frame.height() >= window.height())
+            settings.setGeometry(QStringLiteral("machine"), frame);
     });
     view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));
     HistoryPanel history(window, o, settings);

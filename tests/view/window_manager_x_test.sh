@@ -24,6 +24,8 @@ if [ -z "${MAROVEL_WM_IN_X:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+# Nothing remembered from an earlier run: the first launch opens where a first launch does.
+rm -rf "$out/config" "$out/data"
 mkdir -p "$out/runtime"
 chmod 700 "$out/runtime"
 export XDG_RUNTIME_DIR="$out/runtime" XDG_DATA_HOME="$out/data" XDG_CONFIG_HOME="$out/config"
