@@ -34,9 +34,14 @@ void HistoryBatcher::add(const PendingGame& game) {
     waiting_.push_back(game);
     // Too many in memory: the oldest make room, into a spill file. Only if that fails too are
     // they lost, and then the oldest, so what stays is one run.
-    if (waiting_.size() > config_.maxWaiting)
-        spill(std::max<std::size_t>(config_.maxBatch, waiting_.size() - config_.maxWaiting),
-              "too many games waited for the history");
+    if (waiting_.size() > config_.maxWaiting) {
+        // A spill file that just failed is tried again at the next attempt, not at every game.
+        if (spillFailed_)
+            lose(waiting_.size() - config_.maxWaiting, "too many games waited for the history");
+        else
+            spill(std::max<std::size_t>(config_.maxBatch, waiting_.size() - config_.maxWaiting),
+                  "too many games waited for the history");
+    }
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
 }
 
@@ -50,18 +55,22 @@ bool HistoryBatcher::toSpillFile(std::size_t n, const std::string& why) {
         notice(count(static_cast<std::int64_t>(n), "game waits", "games wait") + " in " + file +
                " (" + why + "); the next launch takes them into the history");
         dropWaiting(n);
+        spillFailed_ = false;
         return true;
     } catch (const std::exception& e) {
         spillFailure_ = e.what();
+        spillFailed_ = true;
         return false;
     }
 }
 
 void HistoryBatcher::lose(std::size_t n, const std::string& why) {
+    // Said as the losses begin; the whole count is said again when the window closes.
+    if (status_.lost == 0)
+        notice(count(static_cast<std::int64_t>(n), "game was", "games were") +
+               " not kept: " + why + "; the spill file failed: " + spillFailure_);
     status_.lost += static_cast<std::int64_t>(n);
     status_.lostReason = why + "; the spill file failed: " + spillFailure_;
-    notice(count(static_cast<std::int64_t>(n), "game was", "games were") +
-           " not kept: " + status_.lostReason);
     dropWaiting(n);
 }
 
@@ -152,6 +161,7 @@ void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int
 
 void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     if (!force && nowMs < nextAttemptMs_) return;
+    spillFailed_ = false;
     if (store_ && !store_->stillAtPath()) {
         // Removed, or replaced by another file (a backup put back): the games from now on go
         // into the file at the path, under a launch of their own there.

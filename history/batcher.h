@@ -111,6 +111,7 @@ class HistoryBatcher {
     std::uint64_t opens_ = 0;
     std::int64_t failingSinceMs_ = -1;
     std::string spillFailure_;
+    bool spillFailed_ = false; // since the last attempt
     std::int64_t nextBudgetCheckMs_ = 0;
     bool overBudgetSaid_ = false;
     std::int64_t nextAttemptMs_ = 0;
