@@ -38,9 +38,11 @@ int main(int argc, char** argv) {
         writer.add({now(), g});
         std::this_thread::sleep_for(pause);
     }
-    writer.flush();
+    // As a window closes, but given time enough for the other writer's batches under a
+    // sanitizer: every game must be in the file, none in a spill file.
+    writer.finish(30'000);
     const h::WriterStatus s = writer.status();
-    if (s.problem != h::Problem::None || s.kept != games) {
+    if (s.kept != games || s.spilled != 0 || s.lost != 0) {
         std::fprintf(stderr, "history_child: kept %lld of %lld: %s\n",
                      static_cast<long long>(s.kept), static_cast<long long>(games),
                      s.detail.c_str());
