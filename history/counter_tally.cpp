@@ -10,26 +10,6 @@
 namespace marovel::history {
 namespace {
 
-CounterGame rowOf(Statement& s) {
-    CounterGame g;
-    g.id = s.integer(0);
-    g.launch = s.integer(1);
-    g.endedAtMs = s.integer(2);
-    g.game = s.integer(3);
-    g.kakuhen = s.integer(4) != 0;
-    g.jackpot = s.isNull(5) ? JackpotKind::None : jackpotFromName(s.text(5));
-    g.boardPoints = s.integer(6);
-    return g;
-}
-
-std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t game) {
-    Statement s(db, "SELECT board_points FROM games WHERE launch = ? AND game < ? "
-                    "ORDER BY game DESC LIMIT 1");
-    s.bind(1, launch);
-    s.bind(2, game);
-    return s.step() ? s.integer(0) : 0;
-}
-
 void addRow(Connection& db, DayTally& t, const CounterGame& g) {
     t.add(g, t.knowsLaunch(g.launch) ? 0 : pointsBefore(db, g.launch, g.game));
     t.lastId = std::max(t.lastId, g.id);
@@ -125,7 +105,7 @@ DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>
     s.bind(2, range.toMs);
     for (std::int64_t n = 0; s.step(); ++n) {
         if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;
-        addRow(db, t, rowOf(s));
+        addRow(db, t, counterGameOf(s));
     }
     t.lastId = std::max(t.lastId, maxId(db));
     return t;
@@ -146,7 +126,7 @@ bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
         while (s.step()) {
             if (stop && (fresh.size() & 4095) == 0 && stop->load(std::memory_order_relaxed))
                 return false;
-            fresh.push_back(rowOf(s));
+            fresh.push_back(counterGameOf(s));
         }
         last = maxId(db);
     }

@@ -10,26 +10,10 @@ namespace {
 
 void readInto(Statement& s, DayGames& day) {
     while (s.step()) {
-        CounterGame g;
-        g.id = s.integer(0);
-        g.launch = s.integer(1);
-        g.endedAtMs = s.integer(2);
-        g.game = s.integer(3);
-        g.kakuhen = s.integer(4) != 0;
-        g.jackpot = s.isNull(5) ? JackpotKind::None : jackpotFromName(s.text(5));
-        g.boardPoints = s.integer(6);
+        const CounterGame g = counterGameOf(s);
         day.lastId = std::max(day.lastId, g.id);
         day.games.push_back(g);
     }
-}
-
-// The launch's board points after its last game before `game`, or 0 if it has none.
-std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t game) {
-    Statement s(db, "SELECT board_points FROM games WHERE launch = ? AND game < ? "
-                    "ORDER BY game DESC LIMIT 1");
-    s.bind(1, launch);
-    s.bind(2, game);
-    return s.step() ? s.integer(0) : 0;
 }
 
 void fillPointsBefore(Connection& db, DayGames& day) {
@@ -39,6 +23,26 @@ void fillPointsBefore(Connection& db, DayGames& day) {
 }
 
 } // namespace
+
+CounterGame counterGameOf(const Statement& row) {
+    CounterGame g;
+    g.id = row.integer(0);
+    g.launch = row.integer(1);
+    g.endedAtMs = row.integer(2);
+    g.game = row.integer(3);
+    g.kakuhen = row.integer(4) != 0;
+    g.jackpot = row.isNull(5) ? JackpotKind::None : jackpotFromName(row.text(5));
+    g.boardPoints = row.integer(6);
+    return g;
+}
+
+std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t game) {
+    Statement s(db, "SELECT board_points FROM games WHERE launch = ? AND game < ? "
+                    "ORDER BY game DESC LIMIT 1");
+    s.bind(1, launch);
+    s.bind(2, game);
+    return s.step() ? s.integer(0) : 0;
+}
 
 DayGames loadDay(Connection& db, const DayRange& range) {
     DayGames day;

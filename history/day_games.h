@@ -32,6 +32,11 @@ struct DayGames {
     std::int64_t lastId = 0; // the highest id read
 };
 
+// One row of `SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points`.
+CounterGame counterGameOf(const Statement& row);
+// The launch's board points after its last game before `game`, or 0 if it has none.
+std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t game);
+
 DayGames loadDay(Connection& db, const DayRange& range);
 // Adds the games stored since the day was loaded (ids above day.lastId).
 // Returns whether any came.
