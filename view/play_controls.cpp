@@ -13,7 +13,6 @@
 #include <algorithm>
 
 namespace marovel::view {
-namespace {
 
 QAction* newAction(MachineWindow& window, const QString& text, QList<QKeySequence> keys) {
     auto* action = new QAction(text, &window);
@@ -22,6 +21,8 @@ QAction* newAction(MachineWindow& window, const QString& text, QList<QKeySequenc
     window.addAction(action);
     return action;
 }
+
+namespace {
 
 QAction* separator(MachineWindow& window) {
     auto* action = new QAction(&window);

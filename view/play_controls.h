@@ -9,7 +9,9 @@
 
 #include "speed.h"
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QList>
 #include <QObject>
 #include <optional>
 
@@ -19,6 +21,9 @@ class QActionGroup;
 namespace marovel::view {
 
 class MachineWindow;
+
+// An action of the machine window with its keys, which work while the window is active.
+QAction* newAction(MachineWindow& window, const QString& text, QList<QKeySequence> keys);
 
 class PlayControls final : public QObject {
     Q_OBJECT

@@ -17,17 +17,6 @@
 #include <QTimer>
 
 namespace marovel::view {
-namespace {
-
-QAction* newAction(MachineWindow& window, const QString& text, QList<QKeySequence> keys) {
-    auto* action = new QAction(text, &window);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window.addAction(action);
-    return action;
-}
-
-} // namespace
 
 std::vector<KeyEntry> keyTable() {
     return {
