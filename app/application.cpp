@@ -2,10 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 
-#include "app/options.h"
-#include "app/session.h"
-#include "view/local_paths.h"
-
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +43,8 @@ void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString
 
 } // namespace
 
-std::unique_ptr<QCoreApplication> openApplication(int& argc, char** argv) {
-    const ParsedOptions parsed = parseOptions(view::argumentsOf(argc, argv));
-    if (parsed.exitCode || !checkFiles(parsed.options).isEmpty() ||
-        !parsed.options.exportCsv.isEmpty())
-        return std::make_unique<QCoreApplication>(argc, argv);
+std::unique_ptr<QCoreApplication> openApplication(int& argc, char** argv, bool window) {
+    if (!window) return std::make_unique<QCoreApplication>(argc, argv);
 
     std::vector<Held> messages;
     held = &messages;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/history_panel.h"
 
+#include "app/tr.h"
 #include "history/csv_export.h"
 #include "history/day_summary.h"
 #include "history/local_day.h"
@@ -29,12 +30,6 @@
 namespace marovel::app {
 namespace {
 
-// lupdate files the texts of free functions under their namespace; so does this, so that the
-// catalogues find them.
-QString tr(const char* text) {
-    return QCoreApplication::translate("marovel::app", text);
-}
-
 int fail(const QString& message) {
     std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
     return 2;
@@ -53,30 +48,30 @@ std::string historyFile(const Options& o) {
     return view::localBytes(historyPath(o));
 }
 
-QString outputsOverInputs(const Options& o) {
+LaterText outputsOverInputs(const Options& o) {
     const std::string history = historyFile(o);
     const std::string script = view::localBytes(o.replay);
     if (!o.replay.isEmpty() && history::namesHistory(script, history))
-        return tr("the draw script %1 is the history's own file; give another --replay or "
-                  "--data-dir")
-            .arg(o.replay);
+        return {QT_TR_NOOP("the draw script %1 is the history's own file; give another --replay or "
+                           "--data-dir"),
+                {o.replay}};
     const std::pair<const char*, const QString*> outputs[] = {{"--trace", &o.trace},
                                                               {"--export-csv", &o.exportCsv}};
     for (const auto& [option, name] : outputs) {
         if (name->isEmpty() || *name == QLatin1String("-")) continue;
         const std::string file = view::localBytes(*name);
         if (history::namesHistory(file, history))
-            return tr("%1 %2 would write over the history %3; nothing was written")
-                .arg(QLatin1String(option), *name, historyPath(o));
+            return {QT_TR_NOOP("%1 %2 would write over the history %3; nothing was written"),
+                    {QLatin1String(option), *name, historyPath(o)}};
         if (!o.replay.isEmpty() && history::sameFile(file, script))
-            return tr("%1 %2 would write over the draw script; nothing was written")
-                .arg(QLatin1String(option), *name);
+            return {QT_TR_NOOP("%1 %2 would write over the draw script; nothing was written"),
+                    {QLatin1String(option), *name}};
     }
     return {};
 }
 
 int exportHistory(const Options& o) {
-    if (const QString refused = outputsOverInputs(o); !refused.isEmpty()) return fail(refused);
+    if (const LaterText refused = outputsOverInputs(o)) return fail(refused.said());
     const QString path = historyPath(o);
     try {
         auto db = history::openForReading(historyFile(o));
@@ -120,14 +115,13 @@ int exportHistory(const Options& o) {
     return 0;
 }
 
-HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o,
-                           view::Settings& settings)
+HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::Settings& settings)
     : QObject(&window), window_(window), settings_(settings) {
     const QString path = historyPath(o);
     // A folder that cannot be made is the writer's to report: play goes on either way.
     std::error_code ignored;
-    std::filesystem::create_directories(
-        std::filesystem::path(historyFile(o)).parent_path(), ignored);
+    std::filesystem::create_directories(std::filesystem::path(historyFile(o)).parent_path(),
+                                        ignored);
     history::WriterConfig config;
     config.path = historyFile(o);
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();
@@ -170,15 +164,14 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o,
         // Not while the program closes: the counter goes with the window then.
         if (!window_.isHidden() || shown) settings_.setCounterOpen(shown);
         if (!shown && !window_.isHidden())
-            settings_.setGeometry(QStringLiteral("counter"),
-                                  view::rememberedPlace(counter_->frameGeometry(),
-                                                        counter_->geometry()));
+            settings_.setGeometry(
+                QStringLiteral("counter"),
+                view::rememberedPlace(counter_->frameGeometry(), counter_->geometry()));
     });
     // Every key of the machine works from the counter too.
     counter_->addActions(window.actions());
     // Once the machine is on the screen: the counter is placed beside it.
-    if (settings_.counterOpen())
-        QTimer::singleShot(0, this, [this] { toggle_->setChecked(true); });
+    if (settings_.counterOpen()) QTimer::singleShot(0, this, [this] { toggle_->setChecked(true); });
     // When the window manager has framed it, the frame is what must lie on the screen.
     counter_->installEventFilter(this);
 }
@@ -212,9 +205,9 @@ bool HistoryPanel::closeCounter() {
 HistoryPanel::~HistoryPanel() {
     window_.driver().setHoldBack({});
     if (counter_->isVisible())
-        settings_.setGeometry(QStringLiteral("counter"),
-                                  view::rememberedPlace(counter_->frameGeometry(),
-                                                        counter_->geometry()));
+        settings_.setGeometry(
+            QStringLiteral("counter"),
+            view::rememberedPlace(counter_->frameGeometry(), counter_->geometry()));
     counter_->blockSignals(true);
     counter_.reset();
     // The writer's last attempts, for about a second: what still waits then goes into a spill
@@ -252,8 +245,8 @@ void HistoryPanel::placeCounter() {
     const QMargins margins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
                            f.bottom() - g.bottom());
     const QRect place = view::counterPlace(window_.frameGeometry(), area, areas,
-                                           settings_.geometry(QStringLiteral("counter")),
-                                           margins, counter_->minimumSizeHint());
+                                           settings_.geometry(QStringLiteral("counter")), margins,
+                                           counter_->minimumSizeHint());
     counter_->resize(place.size());
     counter_->move(place.topLeft());
     // Kept above the machine by the window manager, where it lies over it.

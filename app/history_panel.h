@@ -6,6 +6,7 @@
 // D or from the context menu and remembered between launches, and the export without a window.
 
 #include "app/options.h"
+#include "app/tr.h"
 #include "history/writer.h"
 #include "view/data_counter.h"
 
@@ -30,8 +31,8 @@ QString historyPath(const Options& options);
 std::string historyFile(const Options& options);
 
 // Where an output the options name would write over an input (the history or its companions,
-// the draw script): the message; empty when none does.
-QString outputsOverInputs(const Options& options);
+// the draw script): the message; none when no output does.
+LaterText outputsOverInputs(const Options& options);
 
 // --export-csv FILE [--day D]: the games as CSV without a window; the exit status.
 int exportHistory(const Options& options);

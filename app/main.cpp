@@ -11,15 +11,23 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    const auto app = marovel::app::openApplication(argc, argv);
-    marovel::desktop::integrate();
-    // argv as Qt left it (its own options taken out), every byte of a file name kept.
-    const marovel::app::ParsedOptions parsed =
-        marovel::app::parseOptions(marovel::view::argumentsOf(argc, argv));
+    using namespace marovel;
+    // Read once, before the application object, whose kind it chooses; every byte of a file name
+    // kept. What it has to say is said once the catalogues are installed.
+    const app::ParsedOptions parsed = app::parseOptions(view::argumentsOf(argc, argv));
+    const bool window = !parsed.exitCode && parsed.options.exportCsv.isEmpty();
+    app::RunFiles files;
+    if (window) files = app::openRunFiles(parsed.options);
+    const auto application = app::openApplication(argc, argv, window && !files.problem);
+    desktop::integrate();
     if (parsed.exitCode) {
-        std::fputs(qPrintable(parsed.output), *parsed.exitCode == 0 ? stdout : stderr);
+        std::fputs(qPrintable(parsed.output()), *parsed.exitCode == 0 ? stdout : stderr);
         return *parsed.exitCode;
     }
-    if (!parsed.options.exportCsv.isEmpty()) return marovel::app::exportHistory(parsed.options);
-    return marovel::app::play(parsed.options);
+    if (!window) return app::exportHistory(parsed.options);
+    if (files.problem) {
+        std::fprintf(stderr, "marovel: %s\n", qPrintable(files.problem.said()));
+        return 2;
+    }
+    return app::play(parsed.options, files);
 }

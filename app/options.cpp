@@ -2,43 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/options.h"
 
+#include "app/tr.h"
 #include "history/day_summary.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <charconv>
 #include <string>
 
 namespace marovel::app {
 namespace {
 
-// lupdate files the texts of free functions under their namespace; so does this, so that the
-// catalogues find them.
-QString tr(const char* text) {
-    return QCoreApplication::translate("marovel::app", text);
-}
-
-// A whole number from `least` up, nothing else; nullopt otherwise.
-template <class Int> std::optional<Int> wholeNumber(const QString& text, Int least) {
-    const std::string s = text.toStdString();
-    Int value{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || value < least)
-        return std::nullopt;
-    return value;
-}
-
-ParsedOptions fail(const QString& message) {
-    ParsedOptions p;
-    p.exitCode = 2;
-    p.output = tr("marovel: %1 (see --help)").arg(message) + QLatin1Char('\n');
-    return p;
-}
-
-} // namespace
-
-ParsedOptions parseOptions(const QStringList& arguments) {
-    QCommandLineParser cli;
+// Every option with its text, for reading the command line and for --help alike. The texts are
+// those of the catalogues installed when this runs.
+void declareOptions(QCommandLineParser& cli) {
     cli.setApplicationDescription(
         tr("Opens the machine window. With no option it opens in its start state and plays on "
            "the real clock with clock-seeded draws. End or the window's close box ends the "
@@ -58,130 +34,196 @@ ParsedOptions parseOptions(const QStringList& arguments) {
            "  Ctrl+Q  ends the program, as End does\n"
            "  Shift+F10 or the Menu key opens the context menu\n"
            "The context menu (right click) holds every control, Help, About and Quit."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  tr("Shows this help and ends."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     tr("Shows the version and ends."));
-    const QCommandLineOption seed(QStringLiteral("seed"),
-                                  tr("Draws from the seeded source: the course of machine 0 of "
-                                     "marovel-sim --seed S."),
-                                  QStringLiteral("S"));
-    const QCommandLineOption replay(QStringLiteral("replay"),
-                                    tr("Draws from a draw script in marovel-sim's --draw-script "
-                                       "format (lines \"n v\")."),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption autostart(QStringLiteral("autostart"),
-                                       tr("Presses Start at launch (machine time 0)."));
-    const QCommandLineOption speed(QStringLiteral("speed"),
-                                   tr("Plays at speed X: 1 (default), 2, 5, 10, 50 or max."),
-                                   QStringLiteral("X"), QStringLiteral("1"));
-    const QCommandLineOption games(QStringLiteral("games"),
-                                   tr("Ends the program with status 0 once N games have ended."),
-                                   QStringLiteral("N"));
-    const QCommandLineOption watchFrom(
+    cli.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                     tr("Shows this help and ends.")));
+    cli.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                                     tr("Shows the version and ends.")));
+    cli.addOption(QCommandLineOption(QStringLiteral("seed"),
+                                     tr("Draws from the seeded source: the course of machine 0 of "
+                                        "marovel-sim --seed S."),
+                                     QStringLiteral("S")));
+    cli.addOption(QCommandLineOption(QStringLiteral("replay"),
+                                     tr("Draws from a draw script in marovel-sim's --draw-script "
+                                        "format (lines \"n v\")."),
+                                     QStringLiteral("FILE")));
+    cli.addOption(QCommandLineOption(QStringLiteral("autostart"),
+                                     tr("Presses Start at launch (machine time 0).")));
+    cli.addOption(QCommandLineOption(QStringLiteral("speed"),
+                                     tr("Plays at speed X: 1 (default), 2, 5, 10, 50 or max."),
+                                     QStringLiteral("X"), QStringLiteral("1")));
+    cli.addOption(QCommandLineOption(QStringLiteral("games"),
+                                     tr("Ends the program with status 0 once N games have ended."),
+                                     QStringLiteral("N")));
+    cli.addOption(QCommandLineOption(
         QStringLiteral("watch-from"),
         tr("Plays at max until game G starts, then at the chosen speed (1 by default)."),
-        QStringLiteral("G"));
-    const QCommandLineOption trace(QStringLiteral("trace"),
-                                   tr("Writes one JSON line per ended game to FILE, as "
-                                      "marovel-sim --trace does."),
-                                   QStringLiteral("FILE"));
-    const QCommandLineOption reduceFlashing(
+        QStringLiteral("G")));
+    cli.addOption(QCommandLineOption(QStringLiteral("trace"),
+                                     tr("Writes one JSON line per ended game to FILE, as "
+                                        "marovel-sim --trace does."),
+                                     QStringLiteral("FILE")));
+    cli.addOption(QCommandLineOption(
         QStringLiteral("reduce-flashing"),
         tr("Reduce flashing: the title and frame lights change at most three times a second "
-           "(remembered; the machine plays as ever)."));
-    const QCommandLineOption dataDir(
+           "(remembered; the machine plays as ever).")));
+    cli.addOption(QCommandLineOption(
         QStringLiteral("data-dir"),
         tr("Keeps the history of games in DIR/history.sqlite (default: the application data "
            "folder)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption exportCsv(QStringLiteral("export-csv"),
-                                       tr("Writes the history's games to FILE as CSV and ends, "
-                                          "without a window."),
-                                       QStringLiteral("FILE"));
-    const QCommandLineOption day(
+        QStringLiteral("DIR")));
+    cli.addOption(QCommandLineOption(QStringLiteral("export-csv"),
+                                     tr("Writes the history's games to FILE as CSV and ends, "
+                                        "without a window."),
+                                     QStringLiteral("FILE")));
+    cli.addOption(QCommandLineOption(
         QStringLiteral("day"),
         tr("With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it."),
-        QStringLiteral("D"));
-    const QCommandLineOption budget(
+        QStringLiteral("D")));
+    cli.addOption(QCommandLineOption(
         QStringLiteral("history-budget"),
         tr("Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): "
            "past it the oldest days are kept as day summaries with all their figures."),
-        QStringLiteral("SIZE"));
-    for (const QCommandLineOption* o : {&help, &version, &seed, &replay, &autostart, &speed, &games,
-                                        &watchFrom, &trace, &reduceFlashing, &dataDir, &exportCsv,
-                                        &day, &budget})
-        cli.addOption(*o);
+        QStringLiteral("SIZE")));
+}
 
-    if (!cli.parse(arguments)) return fail(cli.errorText());
+// A whole number from `least` up, nothing else; nullopt otherwise.
+template <class Int> std::optional<Int> wholeNumber(const QString& text, Int least) {
+    const std::string s = text.toStdString();
+    Int value{};
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || value < least)
+        return std::nullopt;
+    return value;
+}
+
+// The command line is read before the catalogues can be installed (they need the application
+// object, whose kind the command line chooses), so what it says is made when it is printed.
+ParsedOptions ending(int status, std::function<QString()> say) {
     ParsedOptions p;
-    if (cli.isSet(help)) {
-        p.exitCode = 0;
-        p.output = cli.helpText();
-        return p;
-    }
-    if (cli.isSet(version)) {
-        p.exitCode = 0;
-        p.output = QStringLiteral("marovel %1\n").arg(QStringLiteral(MAROVEL_VERSION));
-        return p;
-    }
-    if (!cli.positionalArguments().isEmpty())
-        return fail(tr("unexpected argument \"%1\"").arg(cli.positionalArguments().first()));
-    for (const QCommandLineOption* o :
-         {&seed, &replay, &speed, &games, &watchFrom, &trace, &dataDir, &exportCsv, &day, &budget})
-        if (cli.values(*o).size() > 1)
-            return fail(tr("--%1 is given more than once").arg(o->names().last()));
+    p.exitCode = status;
+    p.say = std::move(say);
+    return p;
+}
 
-    Options& o = p.options;
-    if (cli.isSet(seed)) {
-        o.seed = wholeNumber<std::uint64_t>(cli.value(seed), 0);
-        if (!o.seed)
-            return fail(tr("--seed needs a whole number from 0 to 2^64 - 1, not \"%1\"")
-                            .arg(cli.value(seed)));
-    }
-    o.replay = cli.value(replay);
-    if (cli.isSet(replay) && o.replay.isEmpty()) return fail(tr("--replay needs a file name"));
-    if (o.seed && cli.isSet(replay))
-        return fail(tr("--seed and --replay both choose the draws; give one of them"));
-    o.autostart = cli.isSet(autostart);
-    o.reduceFlashing = cli.isSet(reduceFlashing);
-    const std::optional<view::Speed> s = view::parseSpeed(cli.value(speed));
-    if (!s)
-        return fail(tr("--speed needs 1, 2, 5, 10, 50 or max, not \"%1\"").arg(cli.value(speed)));
-    o.speed = *s;
-    if (cli.isSet(games)) {
-        o.games = wholeNumber<std::int64_t>(cli.value(games), 1);
-        if (!o.games)
-            return fail(
-                tr("--games needs a whole number of 1 or more, not \"%1\"").arg(cli.value(games)));
-    }
-    if (cli.isSet(watchFrom)) {
-        o.watchFrom = wholeNumber<std::int64_t>(cli.value(watchFrom), 1);
-        if (!o.watchFrom)
-            return fail(tr("--watch-from needs a game number of 1 or more, not \"%1\"")
-                            .arg(cli.value(watchFrom)));
-    }
-    o.trace = cli.value(trace);
-    if (cli.isSet(trace) && o.trace.isEmpty()) return fail(tr("--trace needs a file name"));
-    o.dataDir = cli.value(dataDir);
-    if (cli.isSet(dataDir) && o.dataDir.isEmpty()) return fail(tr("--data-dir needs a folder"));
-    o.exportCsv = cli.value(exportCsv);
-    if (cli.isSet(exportCsv) && o.exportCsv.isEmpty())
-        return fail(tr("--export-csv needs a file name"));
-    if (cli.isSet(budget)) {
-        o.historyBudget = history::parseBudget(cli.value(budget).toStdString());
+// A bad value: one line and status 2.
+ParsedOptions refuse(LaterText message) {
+    return ending(2, [message] {
+        return tr("marovel: %1 (see --help)").arg(message.said()) + QLatin1Char('\n');
+    });
+}
+ParsedOptions refuse(const char* text) {
+    return refuse(LaterText{text, {}});
+}
+ParsedOptions refuse(const char* text, const QString& value) {
+    return refuse(LaterText{text, {value}});
+}
+
+// Qt's own word on a command line it cannot read, in the language of Qt's catalogue.
+ParsedOptions unreadable(const QStringList& arguments) {
+    return ending(2, [arguments] {
+        QCommandLineParser cli;
+        declareOptions(cli);
+        cli.parse(arguments);
+        return tr("marovel: %1 (see --help)").arg(cli.errorText()) + QLatin1Char('\n');
+    });
+}
+
+ParsedOptions helpText(const QStringList& arguments) {
+    return ending(0, [arguments] {
+        QCommandLineParser cli;
+        declareOptions(cli);
+        cli.parse(arguments);
+        return cli.helpText();
+    });
+}
+
+// The values that only the history reads.
+std::optional<ParsedOptions> readHistoryOptions(const QCommandLineParser& cli, Options& o) {
+    o.dataDir = cli.value(QStringLiteral("data-dir"));
+    if (cli.isSet(QStringLiteral("data-dir")) && o.dataDir.isEmpty())
+        return refuse(QT_TR_NOOP("--data-dir needs a folder"));
+    o.exportCsv = cli.value(QStringLiteral("export-csv"));
+    if (cli.isSet(QStringLiteral("export-csv")) && o.exportCsv.isEmpty())
+        return refuse(QT_TR_NOOP("--export-csv needs a file name"));
+    if (cli.isSet(QStringLiteral("history-budget"))) {
+        const QString budget = cli.value(QStringLiteral("history-budget"));
+        o.historyBudget = history::parseBudget(budget.toStdString());
         if (!o.historyBudget)
-            return fail(tr("--history-budget needs a size of 1M or more, such as 500M or 2G, not "
-                           "\"%1\"")
-                            .arg(cli.value(budget)));
+            return refuse(
+                QT_TR_NOOP("--history-budget needs a size of 1M or more, such as 500M or 2G, not "
+                           "\"%1\""),
+                budget);
     }
-    if (cli.isSet(day)) {
-        if (!cli.isSet(exportCsv)) return fail(tr("--day goes with --export-csv"));
-        o.day = history::parseDate(cli.value(day).toStdString());
+    if (cli.isSet(QStringLiteral("day"))) {
+        const QString day = cli.value(QStringLiteral("day"));
+        if (!cli.isSet(QStringLiteral("export-csv")))
+            return refuse(QT_TR_NOOP("--day goes with --export-csv"));
+        o.day = history::parseDate(day.toStdString());
         if (!o.day)
-            return fail(
-                tr("--day needs a date of the form YYYY-MM-DD, not \"%1\"").arg(cli.value(day)));
+            return refuse(QT_TR_NOOP("--day needs a date of the form YYYY-MM-DD, not \"%1\""), day);
     }
+    return std::nullopt;
+}
+
+// The values that steer play: the draws, the speed, the end, the trace.
+std::optional<ParsedOptions> readPlayOptions(const QCommandLineParser& cli, Options& o) {
+    if (cli.isSet(QStringLiteral("seed"))) {
+        const QString seed = cli.value(QStringLiteral("seed"));
+        o.seed = wholeNumber<std::uint64_t>(seed, 0);
+        if (!o.seed)
+            return refuse(QT_TR_NOOP("--seed needs a whole number from 0 to 2^64 - 1, not \"%1\""),
+                          seed);
+    }
+    o.replay = cli.value(QStringLiteral("replay"));
+    if (cli.isSet(QStringLiteral("replay")) && o.replay.isEmpty())
+        return refuse(QT_TR_NOOP("--replay needs a file name"));
+    if (o.seed && cli.isSet(QStringLiteral("replay")))
+        return refuse(QT_TR_NOOP("--seed and --replay both choose the draws; give one of them"));
+    o.autostart = cli.isSet(QStringLiteral("autostart"));
+    o.reduceFlashing = cli.isSet(QStringLiteral("reduce-flashing"));
+    const QString speed = cli.value(QStringLiteral("speed"));
+    const std::optional<view::Speed> s = view::parseSpeed(speed);
+    if (!s) return refuse(QT_TR_NOOP("--speed needs 1, 2, 5, 10, 50 or max, not \"%1\""), speed);
+    o.speed = *s;
+    if (cli.isSet(QStringLiteral("games"))) {
+        const QString games = cli.value(QStringLiteral("games"));
+        o.games = wholeNumber<std::int64_t>(games, 1);
+        if (!o.games)
+            return refuse(QT_TR_NOOP("--games needs a whole number of 1 or more, not \"%1\""),
+                          games);
+    }
+    if (cli.isSet(QStringLiteral("watch-from"))) {
+        const QString from = cli.value(QStringLiteral("watch-from"));
+        o.watchFrom = wholeNumber<std::int64_t>(from, 1);
+        if (!o.watchFrom)
+            return refuse(QT_TR_NOOP("--watch-from needs a game number of 1 or more, not \"%1\""),
+                          from);
+    }
+    o.trace = cli.value(QStringLiteral("trace"));
+    if (cli.isSet(QStringLiteral("trace")) && o.trace.isEmpty())
+        return refuse(QT_TR_NOOP("--trace needs a file name"));
+    return std::nullopt;
+}
+
+} // namespace
+
+ParsedOptions parseOptions(const QStringList& arguments) {
+    QCommandLineParser cli;
+    declareOptions(cli);
+    if (!cli.parse(arguments)) return unreadable(arguments);
+    if (cli.isSet(QStringLiteral("help"))) return helpText(arguments);
+    if (cli.isSet(QStringLiteral("version")))
+        return ending(
+            0, [] { return QStringLiteral("marovel %1\n").arg(QStringLiteral(MAROVEL_VERSION)); });
+    if (!cli.positionalArguments().isEmpty())
+        return refuse(QT_TR_NOOP("unexpected argument \"%1\""), cli.positionalArguments().first());
+    for (const QString& name : cli.optionNames())
+        if (cli.values(name).size() > 1)
+            return refuse(QT_TR_NOOP("--%1 is given more than once"), name);
+
+    ParsedOptions p;
+    if (auto refused = readPlayOptions(cli, p.options)) return *refused;
+    if (auto refused = readHistoryOptions(cli, p.options)) return *refused;
     return p;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace marovel::app {
@@ -25,18 +26,21 @@ struct Options {
     bool reduceFlashing = false;           // hold the lights (and remember it)
     QString dataDir;   // where the history lives; "" the platform's application data folder
     QString exportCsv; // set: write the history as CSV to this file, open no window
-    std::optional<history::LocalDate> day; // with exportCsv: only this local day
+    std::optional<history::LocalDate> day;     // with exportCsv: only this local day
     std::optional<std::int64_t> historyBudget; // bytes; remembered for later launches
 };
 
 struct ParsedOptions {
     Options options;
     std::optional<int> exitCode; // set when the program ends here (help, version, bad input)
-    QString output;              // what to print: to stdout with status 0, else to stderr
+    // What to print: to stdout with status 0, else to stderr; made when asked, in the language of
+    // the catalogues installed by then.
+    std::function<QString()> say;
+    QString output() const { return say ? say() : QString(); }
 };
 
-// Reads the arguments (argv[0] first). Needs no display; texts are translated where a
-// translator is installed.
+// Reads the arguments (argv[0] first), once, before the application object exists. Needs no
+// display.
 ParsedOptions parseOptions(const QStringList& arguments);
 
 } // namespace marovel::app

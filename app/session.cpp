@@ -27,17 +27,6 @@
 namespace marovel::app {
 namespace {
 
-int badInput(const QString& message) {
-    std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
-    return 2;
-}
-
-// lupdate files the texts of free functions under their namespace; so does this, so that the
-// catalogues find them.
-QString tr(const char* text) {
-    return QCoreApplication::translate("marovel::app", text);
-}
-
 std::unique_ptr<RandomSource> drawsFor(const Options& o, std::ifstream& script) {
     // A replay reads the script's lines as the machine asks for them, once.
     if (!o.replay.isEmpty()) return std::make_unique<ScriptedSource>(script);
@@ -50,29 +39,29 @@ std::unique_ptr<RandomSource> drawsFor(const Options& o, std::ifstream& script) 
 
 } // namespace
 
-QString checkFiles(const Options& o) {
-    if (const QString refused = outputsOverInputs(o); !refused.isEmpty()) return refused;
-    if (!o.replay.isEmpty() && !std::ifstream(view::localBytes(o.replay)))
-        return tr("cannot read the draw script %1").arg(o.replay);
-    // Appending creates the file where it is missing and leaves one that is there alone.
-    if (!o.trace.isEmpty() && !std::ofstream(view::localBytes(o.trace), std::ios::app))
-        return tr("cannot write the trace to %1").arg(o.trace);
-    return {};
+RunFiles openRunFiles(const Options& o) {
+    RunFiles files;
+    if (LaterText refused = outputsOverInputs(o)) {
+        files.problem = std::move(refused);
+        return files;
+    }
+    if (!o.replay.isEmpty()) {
+        files.script.open(view::localBytes(o.replay));
+        if (!files.script) {
+            files.problem = {QT_TR_NOOP("cannot read the draw script %1"), {o.replay}};
+            return files;
+        }
+    }
+    if (!o.trace.isEmpty()) {
+        files.trace.open(view::localBytes(o.trace), std::ios::binary | std::ios::trunc);
+        if (!files.trace) files.problem = {QT_TR_NOOP("cannot write the trace to %1"), {o.trace}};
+    }
+    return files;
 }
 
-int play(const Options& o) {
-    if (const QString problem = checkFiles(o); !problem.isEmpty()) return badInput(problem);
-    std::ofstream traceFile;
-    if (!o.trace.isEmpty()) {
-        traceFile.open(view::localBytes(o.trace), std::ios::binary | std::ios::trunc);
-        if (!traceFile) return badInput(tr("cannot write the trace to %1").arg(o.trace));
-    }
-    std::ifstream script;
-    if (!o.replay.isEmpty()) {
-        script.open(view::localBytes(o.replay));
-        if (!script) return badInput(tr("cannot read the draw script %1").arg(o.replay));
-    }
-    const std::unique_ptr<RandomSource> draws = drawsFor(o, script);
+int play(const Options& o, RunFiles& files) {
+    std::ofstream& traceFile = files.trace;
+    const std::unique_ptr<RandomSource> draws = drawsFor(o, files.script);
 
     // SIGTERM, SIGINT and SIGHUP end the window as End does: every game kept, the trace whole.
     // Caught until the history is written out, after the window has gone.
@@ -127,7 +116,6 @@ int play(const Options& o) {
         });
     QObject::connect(&window, &view::MachineWindow::ended, &window,
                      [] { QCoreApplication::exit(0); });
-
 
     // A script that does not fit ends the run with status 2, one that runs out with 0; both are
     // said in the window and printed. An unattended run (--games) ends there.

@@ -4,15 +4,24 @@
 // One run of the window as the command line asks: the draws, the trace, the speed and the end.
 
 #include "app/options.h"
+#include "app/tr.h"
+
+#include <fstream>
 
 namespace marovel::app {
 
-// Where a file the options name cannot be opened: the message; empty when all can. Checked
-// before the display is opened, so a bad file ends the program with nothing opened.
-QString checkFiles(const Options& options);
+// The files a run reads and writes, opened before the display is, so that a file that cannot be
+// opened ends the program with nothing opened. The trace is emptied only once everything else
+// has opened.
+struct RunFiles {
+    std::ifstream script; // --replay
+    std::ofstream trace;  // --trace
+    LaterText problem;    // set: what could not be opened, and nothing else is
+};
+RunFiles openRunFiles(const Options& options);
 
 // Opens the window and plays until End, the close box or the games asked for; returns the exit
-// status. Files the options name that cannot be opened: a message and status 2, nothing opened.
-int play(const Options& options);
+// status.
+int play(const Options& options, RunFiles& files);
 
 } // namespace marovel::app

@@ -10,8 +10,8 @@ class QLocale;
 namespace marovel::desktop {
 
 // The reverse-DNS application id: the desktop entry's and the metainfo's file name, the
-// AppStream id and the icon's name.
-inline constexpr const char* kApplicationId = "example.marovel.Marovel";
+// AppStream id and the icon's name (set in the top CMakeLists.txt).
+inline constexpr const char* kApplicationId = MAROVEL_APP_ID;
 
 // Loads the catalogue of `locale`'s language and, only where Marovel has one, Qt's own for the
 // same language (for its standard dialogs and the --help option texts). Returns whether Marovel

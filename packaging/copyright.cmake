@@ -17,7 +17,7 @@ endforeach()
 set(project_copyright "2026 Marovel developers")
 set(project_license "GPL-3.0-or-later")
 # Files under another licence than the project's (their SPDX lines say which).
-set(other_files packaging/example.marovel.Marovel.metainfo.xml.in)
+set(other_files packaging/marovel.metainfo.xml.in)
 
 # .reuse/dep5 is itself in the copyright format: its first paragraph is the header, the others
 # name the files that cannot carry a comment.

@@ -86,7 +86,8 @@ icon() {
 
 # Desktop icon for the hicolor theme: the source itself as the scalable icon, and PNG
 # in true colour with alpha at every size a desktop commonly asks for.
-app_id=example.marovel.Marovel
+app_id=$(sed -n 's/^set(MAROVEL_APP_ID \(.*\))$/\1/p' "$root/CMakeLists.txt")
+[ -n "$app_id" ] || { echo "render-assets.sh: no MAROVEL_APP_ID in CMakeLists.txt" >&2; exit 1; }
 icon_sizes=(16 22 24 32 48 64 128 256)
 desktop_icons() {
   local dir="$out/icons/hicolor"

@@ -3,8 +3,10 @@
 // The command line of marovel: what each option gives, and every bad value a clear message and
 // status 2 before anything opens.
 #include "app/options.h"
+#include "desktop/integration.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -32,7 +34,7 @@ TEST(Options, everyOptionIsRead) {
     const ParsedOptions p =
         parse({"--seed", "18446744073709551615", "--autostart", "--speed", "max", "--games", "150",
                "--watch-from", "40", "--trace", "t.jsonl"});
-    ASSERT_FALSE(p.exitCode) << p.output.toStdString();
+    ASSERT_FALSE(p.exitCode) << p.output().toStdString();
     EXPECT_EQ(p.options.seed, 18446744073709551615ull);
     EXPECT_TRUE(p.options.autostart);
     EXPECT_EQ(p.options.speed, view::Speed::Max);
@@ -61,7 +63,7 @@ TEST(Options, theBoundsThemselvesAreAccepted) {
     for (const Case& c : cases) {
         const ParsedOptions p = parse(c.args);
         EXPECT_FALSE(p.exitCode) << c.args.join(' ').toStdString() << ": "
-                                 << p.output.toStdString();
+                                 << p.output().toStdString();
         EXPECT_TRUE(c.holds(p.options)) << c.args.join(' ').toStdString();
     }
 }
@@ -71,16 +73,16 @@ TEST(Options, helpAndVersionEndWithStatusZero) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--seed", "--replay", "--autostart", "--speed", "--games",
                                "--watch-from", "--trace", "Space", "right click"})
-        EXPECT_TRUE(help.output.contains(QString::fromUtf8(option))) << option;
+        EXPECT_TRUE(help.output().contains(QString::fromUtf8(option))) << option;
     // Every key of the window, each at the head of its own line of the Keys section.
-    const QString keys = help.output.section(QStringLiteral("Keys:\n"), 1);
+    const QString keys = help.output().section(QStringLiteral("Keys:\n"), 1);
     for (const char* key : {"Space ", "+ or = ", "- ", "N ", "J ", "D "})
         EXPECT_TRUE(keys.contains(QStringLiteral("\n  ") + QString::fromUtf8(key)) ||
                     keys.startsWith(QStringLiteral("  ") + QString::fromUtf8(key)))
             << key;
     const ParsedOptions version = parse({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, QStringLiteral("marovel %1\n").arg(MAROVEL_VERSION));
+    EXPECT_EQ(version.output(), QStringLiteral("marovel %1\n").arg(MAROVEL_VERSION));
 }
 
 TEST(Options, badValuesEndWithAClearMessageAndStatusTwo) {
@@ -112,9 +114,65 @@ TEST(Options, badValuesEndWithAClearMessageAndStatusTwo) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const ParsedOptions p = parse(c.args);
         EXPECT_EQ(p.exitCode, 2);
-        EXPECT_TRUE(p.output.startsWith("marovel: ")) << p.output.toStdString();
-        EXPECT_TRUE(p.output.contains(QString::fromUtf8(c.says))) << p.output.toStdString();
-        EXPECT_EQ(p.output.count('\n'), 1) << "one line";
+        EXPECT_TRUE(p.output().startsWith("marovel: ")) << p.output().toStdString();
+        EXPECT_TRUE(p.output().contains(QString::fromUtf8(c.says))) << p.output().toStdString();
+        EXPECT_EQ(p.output().count('\n'), 1) << "one line";
+    }
+}
+
+// The command line is read before the application object and its catalogues exist; what it has
+// to say is said in the language installed by the time it is printed.
+TEST(Options, whatItSaysIsSaidInTheLanguageInstalledWhenPrinted) {
+    const ParsedOptions refused = parse({"--games", "0"});
+    const ParsedOptions help = parse({"--help"});
+    const QString englishRefusal = refused.output(), englishHelp = help.output();
+    int argc = 1;
+    char name[] = "marovel";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    ASSERT_TRUE(desktop::installCatalogues(QLocale(QLocale::Japanese, QLocale::Japan)));
+    EXPECT_NE(refused.output(), englishRefusal);
+    EXPECT_TRUE(refused.output().contains(QStringLiteral("\"0\"")))
+        << refused.output().toStdString();
+    EXPECT_EQ(refused.output().count(QLatin1Char('\n')), 1);
+    EXPECT_NE(help.output(), englishHelp);
+    EXPECT_TRUE(help.output().contains(QStringLiteral("--watch-from")));
+}
+
+// The history's options: --data-dir, and --export-csv with --day.
+TEST(HistoryOptions, areReadWhenGiven) {
+    const ParsedOptions none = parse({});
+    ASSERT_FALSE(none.exitCode);
+    EXPECT_TRUE(none.options.dataDir.isEmpty());
+    EXPECT_TRUE(none.options.exportCsv.isEmpty());
+    EXPECT_FALSE(none.options.day);
+
+    const ParsedOptions p =
+        parse({"--data-dir", "/tmp/d", "--export-csv", "out.csv", "--day", "2026-12-13"});
+    ASSERT_FALSE(p.exitCode) << p.output().toStdString();
+    EXPECT_EQ(p.options.dataDir, "/tmp/d");
+    EXPECT_EQ(p.options.exportCsv, "out.csv");
+    EXPECT_EQ(p.options.day, (history::LocalDate{2026, 12, 13}));
+}
+
+TEST(HistoryOptions, badValuesEndWithAClearMessageAndStatusTwo) {
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {{"--export-csv", "x.csv", "--day", "2026-02-30"}, "--day needs a date of the form"},
+        {{"--export-csv", "x.csv", "--day", "13.12.2026"}, "--day needs a date of the form"},
+        {{"--day", "2026-12-13"}, "--day goes with --export-csv"},
+        {{"--export-csv", ""}, "--export-csv needs a file name"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given more than once"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions p = parse(c.args);
+        EXPECT_EQ(p.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(p.output().contains(QString::fromUtf8(c.message))) << p.output().toStdString();
+        EXPECT_EQ(p.output().count('\n'), 1);
     }
 }
 

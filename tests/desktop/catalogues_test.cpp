@@ -55,7 +55,7 @@ TEST_F(Catalogues, ofQtAreLoadedOnlyForALanguageOfTheProgram) {
 
 TEST(DesktopIdentity, isTheApplicationIdOfTheDesktopEntry) {
     integrate();
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("example.marovel.Marovel"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(MAROVEL_APP_ID));
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 # desktop entry and the AppStream metadata of the unpacked tree, and run both programs from there.
 # Two builds of one commit give the same bytes.
 #
-#   package_test.sh BUILD_DIR SOURCE_DIR VERSION
+#   package_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID
 set -euo pipefail
 
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 app_id=$4
 work=$(mktemp -d)
 # Installing writes the build folder's install manifest, which a person's own install of the
 # build tree may need for uninstalling: keep it as it was.
@@ -23,7 +23,6 @@ trap restore EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 arch=$(dpkg --print-architecture)
-app_id=example.marovel.Marovel
 MANUAL_PAGES=(marovel marovel-sim)
 
 # Build the package into a folder of its own (the build folder's copy stays as `make package`
