@@ -8,7 +8,7 @@
 #include "app/options.h"
 #include "app/tr.h"
 #include "history/writer.h"
-#include "view/data_counter.h"
+#include "view/counter/counter_window.h"
 
 #include <QObject>
 #include <QString>

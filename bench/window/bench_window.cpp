@@ -13,7 +13,7 @@
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
 #include "sim/simulation.h"
-#include "view/data_counter.h"
+#include "view/counter/counter_window.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"

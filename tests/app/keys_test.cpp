@@ -8,7 +8,7 @@
 #include "app/history_panel.h"
 #include "app/options.h"
 #include "machine/scripted_source.h"
-#include "view/data_counter.h"
+#include "view/counter/counter_window.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"

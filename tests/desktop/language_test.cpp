@@ -7,7 +7,7 @@
 #include "app/history_panel.h"
 #include "desktop/integration.h"
 #include "machine/random_source.h"
-#include "view/data_counter.h"
+#include "view/counter/counter_window.h"
 #include "view/settings.h"
 #include "view/window_keys.h"
 #include "view/layout.h"

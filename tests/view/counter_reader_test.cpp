@@ -12,7 +12,7 @@
 #include "history/store.h"
 #include "machine/scripted_source.h"
 #include "tests/history/zone_scope.h"
-#include "view/data_counter.h"
+#include "view/counter/counter_window.h"
 #include "view/machine_window.h"
 
 #include <QSemaphore>

@@ -6,8 +6,8 @@
 
 #include "history/store.h"
 #include "tests/history/zone_scope.h"
-#include "view/data_counter.h"
-#include "view/data_counter_text.h"
+#include "view/counter/counter_window.h"
+#include "view/counter/counter_text.h"
 
 #include <QDir>
 #include <QFile>

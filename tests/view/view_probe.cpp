@@ -15,7 +15,7 @@
 //       counter   the data counter over a simulated day (seed 7, 10:00 to 22:00 today)
 #include "history/store.h"
 #include "machine/game_recorder.h"
-#include "view/data_counter.h"
+#include "view/counter/counter_window.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jackpot_model.h"
 
-#include "view/data_counter_graphs.h"
-#include "view/data_counter_text.h"
+#include "view/counter/counter_graphs.h"
+#include "view/counter/counter_text.h"
 
 #include <QDateTime>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data_counter_graphs.h"
+#include "counter_graphs.h"
 
 #include <QImage>
 #include <QLocale>

@@ -8,8 +8,8 @@
 // then, once a second while the counter is shown, only what was stored since; the GUI thread
 // receives finished figures, so neither play nor the first frame ever waits for it.
 
-#include "counter/counter_worker.h"
-#include "data_counter_graphs.h"
+#include "counter_worker.h"
+#include "counter_graphs.h"
 #include "history/batcher.h"
 #include "history/day_figures.h"
 #include "history/local_day.h"

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data_counter.h"
-#include "local_paths.h"
+#include "counter_window.h"
+#include "view/local_paths.h"
 
-#include "counter/jackpot_model.h"
-#include "data_counter_graphs.h"
-#include "data_counter_text.h"
+#include "jackpot_model.h"
+#include "counter_graphs.h"
+#include "counter_text.h"
 #include "history/csv_export.h"
 #include "history/store.h"
 #include "history/whole_file.h"
