@@ -15,6 +15,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <qdrawutil.h>
 
 namespace marovel::view {
@@ -28,8 +29,11 @@ QRect widgetRect(const WidgetPlace& layout) {
     return twipsRect(layout.left, layout.top, layout.width, layout.height).toRect();
 }
 
-PictureSet picturesOr(PictureSet given) {
-    return given.background.isNull() ? PictureSet::fromResources() : std::move(given);
+std::future<PictureSet> picturesOr(PictureSet given) {
+    if (given.background.isNull()) return PictureSet::decodeResources();
+    std::promise<PictureSet> ready;
+    ready.set_value(std::move(given));
+    return ready.get_future();
 }
 
 } // namespace

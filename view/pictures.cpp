@@ -23,20 +23,23 @@ QImage load(const QString& name, QSize size) {
 
 } // namespace
 
-PictureSet PictureSet::fromResources() {
+std::future<PictureSet> PictureSet::decodeResources() {
     initPictureResources();
-    PictureSet set;
-    set.background = load(QStringLiteral("background.jpg"), kBackgroundSize);
-    set.icon = QIcon(QStringLiteral(":/marovel/icon.ico"));
-    for (int s = 0; s < kSymbolCount; ++s)
-        set.symbols[static_cast<std::size_t>(s)] =
-            load(QStringLiteral("symbol-%1.jpg").arg(s, 2, 10, QLatin1Char('0')), kSymbolSize);
-    static constexpr std::array<const char*, 6> notice{"notice-0.gif", "notice-1.gif",
-                                                       "notice-2.jpg", "notice-3.gif",
-                                                       "notice-4.gif", "notice-5.jpg"};
-    for (std::size_t i = 0; i < 6; ++i)
-        set.notices[i] = load(QString::fromLatin1(notice[i]), kNoticeSize[i]);
-    return set;
+    QIcon icon(QStringLiteral(":/marovel/icon.ico"));
+    return std::async(std::launch::async | std::launch::deferred, [icon]() {
+        PictureSet set;
+        set.icon = icon;
+        set.background = load(QStringLiteral("background.jpg"), kBackgroundSize);
+        for (int s = 0; s < kSymbolCount; ++s)
+            set.symbols[static_cast<std::size_t>(s)] =
+                load(QStringLiteral("symbol-%1.jpg").arg(s, 2, 10, QLatin1Char('0')), kSymbolSize);
+        static constexpr std::array<const char*, 6> notice{"notice-0.gif", "notice-1.gif",
+                                                           "notice-2.jpg", "notice-3.gif",
+                                                           "notice-4.gif", "notice-5.jpg"};
+        for (std::size_t i = 0; i < 6; ++i)
+            set.notices[i] = load(QString::fromLatin1(notice[i]), kNoticeSize[i]);
+        return set;
+    });
 }
 
 } // namespace marovel::view

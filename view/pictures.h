@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QSize>
 #include <array>
+#include <future>
 
 namespace marovel::view {
 
@@ -24,8 +25,10 @@ struct PictureSet {
     std::array<QImage, 6> notices;            // Gun(0) .. Gun(5)
 
     // The embedded pictures. A picture that cannot be decoded is replaced by a plain grey one of
-    // its size, so the window still opens.
-    static PictureSet fromResources();
+    // its size, so the window still opens. Decoding them is a fifth of the window's start, so it
+    // runs on a thread of its own while the window lays out its texts; the icon is made on the
+    // calling thread.
+    static std::future<PictureSet> decodeResources();
 };
 
 } // namespace marovel::view

@@ -95,7 +95,7 @@ QColor colorOf(Rgb rgb) {
     return QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u));
 }
 
-Scene::Scene(PictureSet pictures) : pictures_(std::move(pictures)), faceColor_(0xF0, 0xF0, 0xF0) {
+Scene::Scene(std::future<PictureSet> pictures) : faceColor_(0xF0, 0xF0, 0xF0) {
     for (std::size_t i = 0; i < tai_.size(); ++i)
         tai_[i] = resolve(kTai[i], utf8(kTai[i].text));
     centreInBetweenItsNeighbours(tai_[2], tai_[3], tai_[4]);
@@ -108,6 +108,7 @@ Scene::Scene(PictureSet pictures) : pictures_(std::move(pictures)), faceColor_(0
         date1_[k] = resolve(kDate1[k], QString::fromStdString(start.date1[k]));
     for (std::size_t i = 0; i < mei_.size(); ++i)
         mei_[i] = resolve(kMei[i], utf8(kMei[i].text));
+    pictures_ = pictures.get();
 }
 
 Label Scene::mei(int i, std::int32_t left) const {

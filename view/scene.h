@@ -41,7 +41,8 @@ QColor colorOf(Rgb rgb);
 
 class Scene {
   public:
-    explicit Scene(PictureSet pictures);
+    // Lays out the texts, then takes the pictures, which may still be decoding meanwhile.
+    explicit Scene(std::future<PictureSet> pictures);
 
     const PictureSet& pictures() const { return pictures_; }
     // Beyond the background picture the window shows the system's button-face colour.
