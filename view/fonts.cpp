@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
+#include <QFontDatabase>
+#include <array>
 #include <cmath>
 
 namespace marovel::view {
@@ -49,8 +51,22 @@ int pixelSize(double points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
+QStringList familiesOf(Face face) {
+    // Asked once a face: Qt looks a missing family up again for every size and script it is
+    // asked for, which was most of the window's start.
+    static std::array<QStringList, 5> known;
+    QStringList& families = known[static_cast<std::size_t>(face)];
+    if (families.isEmpty()) {
+        for (const QString& family : QStringList{faceName(face)} + substitutesOf(face))
+            if (QFontDatabase::hasFamily(family)) families << family;
+        if (families.isEmpty()) families << faceName(face);
+    }
+    return families;
+}
+
 QFont fontOf(const FontStyle& style) {
-    QFont font(faceName(style.face));
+    QFont font;
+    font.setFamilies(familiesOf(style.face));
     font.setPixelSize(pixelSize(style.points));
     font.setBold(style.bold);
     font.setItalic(style.italic);

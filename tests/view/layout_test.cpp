@@ -183,7 +183,8 @@ TEST_F(Layout, groupNoticePicturesAndNamesAreParkedBeyondTheRightEdge) {
     }
 }
 
-// Faces by the names the system knows them; sizes in pixels at 96 dots per inch.
+// Faces by the names the system knows them (or their first substitute the system has); sizes in
+// pixels at 96 dots per inch.
 TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes) {
     struct Want {
         std::string control;
@@ -206,7 +207,16 @@ TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes) {
     };
     for (const Want& want : wants) {
         SCOPED_TRACE(want.control);
-        EXPECT_EQ(want.font.family(), want.family);
+        // The face itself where the system has it, else the first of its substitutes it has.
+        QString asked = want.family;
+        if (!QFontDatabase::hasFamily(asked))
+            for (const QString& substitute : QFont::substitutes(want.family))
+                if (QFontDatabase::hasFamily(substitute)) {
+                    asked = substitute;
+                    break;
+                }
+        EXPECT_EQ(want.font.families().value(0).toLower().toStdString(),
+                  asked.toLower().toStdString());
         EXPECT_EQ(want.font.pixelSize(), want.pixels);
         EXPECT_EQ(want.font.bold(), want.bold);
         EXPECT_EQ(want.font.italic(), want.italic);
