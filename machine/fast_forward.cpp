@@ -13,11 +13,12 @@ namespace marovel {
 std::uint64_t Machine::freeRunning() const {
     using T = TimerId;
     const auto bit = [](TimerId id) { return TimerService::bit(id); };
-    std::uint64_t free = bit(T::Timer1) | bit(T::Timer3) | bit(T::Tkaku);
-    if (timers_.interval(T::Timer2) != kSlowSpinInterval) free |= bit(T::Timer2);
-    if (!timers_.enabled(T::Ttai) || !timers_.enabled(T::Ttai2))
-        free |= bit(T::Ttai) | bit(T::Ttai2);
-    if (!timers_.enabled(T::Sp) || !timers_.enabled(T::Hitiv2)) free |= bit(T::Sp) | bit(T::Hitiv2);
+    std::uint64_t free = kRunAtOnce;
+    if (timers_.interval(T::Timer2) == kSlowSpinInterval) free &= ~bit(T::Timer2);
+    if (timers_.enabled(T::Ttai) && timers_.enabled(T::Ttai2))
+        free &= ~(bit(T::Ttai) | bit(T::Ttai2));
+    if (timers_.enabled(T::Sp) && timers_.enabled(T::Hitiv2))
+        free &= ~(bit(T::Sp) | bit(T::Hitiv2));
     return free;
 }
 
@@ -28,24 +29,9 @@ bool Machine::fastForward(const TimerService::Batch& batch, Ms t) {
     const Ms last = others == kNever ? t : std::min(others - 1, t);
     return timers_.runTicksAtOnce(free, last, [this](TimerId id, std::int64_t ticks) {
         if (closed_) return;
-        runAtOnce(id, ticks);
+        (this->*kHandlers[index(id)].run)(ticks);
         if (observer_) observer_->afterTick(id, *this);
     });
-}
-
-void Machine::runAtOnce(TimerId id, std::int64_t ticks) {
-    using T = TimerId;
-    switch (id) {
-    case T::Timer1: spinSteps(0, ticks); break;
-    case T::Timer2: spinSteps(1, ticks); break;
-    case T::Timer3: spinSteps(2, ticks); break;
-    case T::Ttai: ttaiRun(ticks); break;
-    case T::Ttai2: ttai2Run(ticks); break;
-    case T::Sp: spRun(ticks); break;
-    case T::Hitiv2: hitiv2Run(ticks); break;
-    case T::Tkaku: tkakuRun(ticks); break;
-    default: break; // never chosen by freeRunning
-    }
 }
 
 } // namespace marovel

@@ -48,7 +48,7 @@ void Machine::Tkaku() {
     form_.kakuVisible = !form_.kakuVisible;
 }
 
-void Machine::tkakuRun(std::int64_t ticks) {
+void Machine::TkakuRun(std::int64_t ticks) {
     if (ticks % 2 == 1) form_.kakuVisible = !form_.kakuVisible;
 }
 

@@ -5,10 +5,13 @@
 
 namespace marovel {
 
+// The spin steps' Interval during the re-lottery spin.
+constexpr std::int32_t kReselSpinInterval = 100;
+
 void Machine::Resel1() {
     for (TimerId spin : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         on(spin);
-        timers_.setInterval(spin, 100);
+        timers_.setInterval(spin, kReselSpinInterval);
     }
     on(TimerId::Resel2);
     off(TimerId::Resel1);
@@ -17,7 +20,7 @@ void Machine::Resel1() {
 void Machine::Resel2() {
     for (TimerId spin : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         off(spin);
-        timers_.setInterval(spin, 30);
+        timers_.setInterval(spin, startInterval(spin));
     }
     off(TimerId::Resel2);
     const int s = 2 * Draw(5) + 1; // a kakuhen symbol

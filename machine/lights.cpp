@@ -45,20 +45,20 @@ Rgb titleFlipped(Rgb c) {
 
 } // namespace
 
-void Machine::ttaiRun(std::int64_t ticks) {
+void Machine::TtaiRun(std::int64_t ticks) {
     form_.taiColor.fill(kTitleUnlit);
     form_.taiColor[static_cast<std::size_t>((form_.taiCount + ticks - 1) % 7)] = kTitleLit;
     form_.taiCount = static_cast<std::int32_t>(form_.taiCount + ticks);
 }
 
-void Machine::ttai2Run(std::int64_t ticks) {
+void Machine::Ttai2Run(std::int64_t ticks) {
     // The first tick makes all seven lit or unlit; each further tick flips them.
     Rgb c = titleFlipped(form_.taiColor[0]);
     if ((ticks - 1) % 2 == 1) c = titleFlipped(c);
     form_.taiColor.fill(c);
 }
 
-void Machine::spRun(std::int64_t ticks) {
+void Machine::SpRun(std::int64_t ticks) {
     for (Frame& f : form_.waku2)
         f.visible = true;
     if (ticks % 2 == 0) return;
@@ -70,7 +70,7 @@ void Machine::spRun(std::int64_t ticks) {
     }
 }
 
-void Machine::hitiv2Run(std::int64_t ticks) {
+void Machine::Hitiv2Run(std::int64_t ticks) {
     for (Frame& f : form_.waku2) {
         f.visible = true;
         // The first tick makes it lit or at rest; each further tick flips it.

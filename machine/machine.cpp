@@ -8,7 +8,13 @@
 
 namespace marovel {
 
-Machine::Machine(RandomSource& random) : random_(random) {}
+Machine::Machine(RandomSource& random) : random_(&random) {}
+
+Machine::Machine(const Machine& original, RandomSource& random) : Machine(original) {
+    random_ = &random;
+    observer_ = nullptr;
+    onClose_ = nullptr;
+}
 
 void Machine::clickStart() {
     if (closed_ || !form_.startEnabled) return;
@@ -23,19 +29,19 @@ void Machine::clickEnd() {
 }
 
 void Machine::advanceTo(Ms t) {
-    if (closed_) return;
-    TimerService::Batch batch;
-    for (timers_.nextBatch(batch); batch.due <= t && !closed_; timers_.nextBatch(batch)) {
-        if (postponedPoll_ != TimerId::Timer8 && timers_.dueAt(postponedPoll_) == batch.due) {
-            // Its tick of the millisecond before would have armed it after every timer due now.
-            timers_.postpone(postponedPoll_, batch.due);
-            postponedPoll_ = TimerId::Timer8;
-        }
-        if (skipIdlePolls_ && skipIdlePoll(batch)) continue;
-        if (fastForward_ && fastForward(batch, t)) continue;
-        timers_.runBatch(batch, Dispatch{this});
+    timers_.advanceTo(
+        t, Dispatch{this}, [this] { return !closed_; },
+        [this, t](const TimerService::Batch& batch) { return takeBatch(batch, t); });
+}
+
+// A batch that the idle-poll skip or fast-forward runs in its own way.
+bool Machine::takeBatch(const TimerService::Batch& batch, Ms t) {
+    if (postponedPoll_ != TimerId::Timer8 && timers_.dueAt(postponedPoll_) == batch.due) {
+        // Its tick of the millisecond before would have armed it after every timer due now.
+        timers_.postpone(postponedPoll_, batch.due);
+        postponedPoll_ = TimerId::Timer8;
     }
-    if (!closed_ && t > now()) timers_.runDue(t, Dispatch{this}); // nothing is due: moves the clock
+    return (skipIdlePolls_ && skipIdlePoll(batch)) || (fastForward_ && fastForward(batch, t));
 }
 
 // A polling stage due alone whose stop condition does not hold would tick every millisecond
@@ -44,14 +50,8 @@ void Machine::advanceTo(Ms t) {
 // the timers due then, just as its tick of the millisecond before would have put it.
 bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
     if (batch.size != 1) return false;
-    static constexpr std::uint64_t polls = [] {
-        std::uint64_t bits = 0;
-        for (TimerId id : kPollingStages)
-            bits |= TimerService::bit(id);
-        return bits;
-    }();
     const TimerId poll = timerAt(batch.timers[0]);
-    if ((TimerService::bit(poll) & polls) == 0) return false;
+    if ((TimerService::bit(poll) & kPolls) == 0) return false;
     const Ms wake = timers_.nextDueAmong(~(TimerService::bit(poll) | kLights));
     if (wake <= batch.due + 1 || wake == kNever || stopConditionHolds(poll)) return false;
     timers_.postpone(poll, wake);

@@ -27,14 +27,12 @@ class TickObserver {
 class Machine {
   public:
     explicit Machine(RandomSource& random);
-
-    // One timer: its id, its own name, its Interval as the window opens, and its tick handler.
-    struct TimerDeclaration {
-        TimerId id;
-        std::string_view name;
-        std::int32_t startInterval; // ms
-        void (Machine::*tick)();
-    };
+    // A copy that plays on with `random` for its draws: it carries all of the original's
+    // state (the form, the timers, a poll that waits, whether it is closed and how it runs)
+    // and, given the draws the original would get, takes the very course the original takes.
+    // It tells no observer and no close handler.
+    Machine(const Machine& original, RandomSource& random);
+    Machine& operator=(const Machine&) = delete;
 
     const Form& form() const { return form_; }
     const TimerService& timers() const { return timers_; }
@@ -73,6 +71,11 @@ class Machine {
     // Real time: one pass at time t; a late timer ticks once. Returns the ticks run.
     int pump(Ms t);
 
+    // The due time of the next game's start, or kNever while none is set. A game's chain
+    // sets it as it ends, kGameStartNotice ahead.
+    Ms nextGameStart() const { return timers_.dueAt(TimerId::Timer8); }
+    static constexpr Ms kGameStartNotice = startInterval(TimerId::Timer8);
+
     // Runs one tick handler.
     void tick(TimerId id);
 
@@ -81,10 +84,16 @@ class Machine {
     void ResolveJackpot(std::int16_t category);
 
   private:
-    // Every timer once, in the order of TimerId (timer_table.cpp).
-    static const std::array<TimerDeclaration, kTimerCount> kTimers;
-    friend std::string_view name(TimerId id);
-    friend std::int32_t startInterval(TimerId id);
+    // Copies every member: the state, and the wiring that the public copy then replaces.
+    Machine(const Machine&) = default;
+
+    // A timer's handlers: its tick, and where its runs may be made at once, the run.
+    struct Handlers {
+        void (Machine::*tick)();
+        void (Machine::*run)(std::int64_t ticks);
+    };
+    // Every timer's handlers, in the order of TimerId (timer_table.cpp).
+    static const std::array<Handlers, kTimerCount> kHandlers;
 
     struct Dispatch {
         Machine* m;
@@ -92,7 +101,7 @@ class Machine {
     };
 
     // Helpers on the control model.
-    std::int16_t Draw(std::int16_t n) { return random_.draw(n); }
+    std::int16_t Draw(std::int16_t n) { return random_->draw(n); }
     void Bump(int k);
     void addPoints(std::int64_t delta);
     void showSymbol(int reelIndex, int s);
@@ -114,77 +123,33 @@ class Machine {
     int nearMissSymbol() const;
     void nearMissOffsetDraw();
     void missTargetDraw();
+    bool takeBatch(const TimerService::Batch& batch, Ms t);
     bool skipIdlePoll(const TimerService::Batch& batch);
     std::uint64_t freeRunning() const;
     bool fastForward(const TimerService::Batch& batch, Ms t);
-    void runAtOnce(TimerId id, std::int64_t ticks);
     void on(TimerId id) { timers_.enable(id); }
     void off(TimerId id) { timers_.disable(id); }
 
-    // Spin cycle.
-    void Timer8();
-    void Timer1() { spinStep(0, form_.roll0); }
-    void Timer2() { spinStep(1, form_.roll1); }
-    void Timer3() { spinStep(2, form_.roll2); }
+    // The tick handlers, one for each timer of the list (timers.h), and for each timer whose
+    // runs may be made at once, the handler of a run: ticks > 1 ticks at once, ending as they
+    // would one by one.
+#define MAROVEL_TIMER_HANDLERS(name, interval, kind)                                               \
+    void name();                                                                                   \
+    MAROVEL_AT_ONCE_##kind(void name##Run(std::int64_t ticks);, )
+    MAROVEL_TIMERS(MAROVEL_TIMER_HANDLERS)
+#undef MAROVEL_TIMER_HANDLERS
+
+    // The spin steps behind Timer1, Timer2 and Timer3.
     void spinStep(int reelIndex, std::int32_t& roll);
     void spinSteps(int reelIndex, std::int64_t steps);
-    // Runs of light ticks at once.
-    void ttaiRun(std::int64_t ticks);
-    void ttai2Run(std::int64_t ticks);
-    void spRun(std::int64_t ticks);
-    void hitiv2Run(std::int64_t ticks);
-    void tkakuRun(std::int64_t ticks);
-    void Timer22();
-    void Timer4();
-    void Timer5();
-    void Timer6();
-    // Reach lottery.
-    void Timer7();
-    void Hit();
-    void Out();
-    // Reach actions.
-    void Hit1();
-    void Hit11();
-    void Hit12();
-    void Hit2();
-    void Hit20();
-    void Hit21();
-    void Hit22();
-    void Hit23();
-    void Hit3();
-    void Hit32();
-    void Hit33();
-    void Hit4();
-    void Hit42();
-    void Hit43();
-    void Hit44();
-    void Hit45();
-    void Out1();
-    void Out11();
-    void Out12();
-    void Out2();
-    void Out22();
-    void Out23();
-    // Kakuhen mode.
-    void Tkaku2();
-    void Tkaku();
-    // Re-lottery and jackpot display.
-    void Resel1();
-    void Resel2();
-    void Hitiv1();
-    void Hitiv3();
-    // Lights and parade.
-    void Ttai();
-    void Ttai2();
-    void Sp();
-    void Hitiv2();
-    void Gungo();
 
-    Form form_;
-    TimerService timers_;
-    RandomSource& random_;
+    // The wiring: where the draws come from and who is told.
+    RandomSource* random_;
     TickObserver* observer_ = nullptr;
     std::function<void()> onClose_;
+    // The state: a copy carries all of it.
+    Form form_;
+    TimerService timers_;
     bool closed_ = false;
     bool skipIdlePolls_ = false;
     bool fastForward_ = false;

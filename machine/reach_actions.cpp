@@ -17,7 +17,7 @@ void Machine::startSlowSpin() {
 
 void Machine::stopCentreReel() {
     off(TimerId::Timer2);
-    timers_.setInterval(TimerId::Timer2, 30);
+    timers_.setInterval(TimerId::Timer2, startInterval(TimerId::Timer2));
 }
 
 // The centre register and counter follow the left reel, which a hit has landed on.

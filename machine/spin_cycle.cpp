@@ -5,6 +5,8 @@
 #include "machine.h"
 #include "numbers.h"
 
+#include <array>
+
 namespace marovel {
 
 void Machine::Timer8() {
@@ -12,16 +14,13 @@ void Machine::Timer8() {
         setHomeGeometry(k);
     Bump(board::Games);
     Bump(board::DrySpell);
-    if (!kakuhen()) {
-        addPoints(-11);
-        timers_.setInterval(TimerId::Timer4, 2000);
-        timers_.setInterval(TimerId::Timer5, 1000);
-        timers_.setInterval(TimerId::Timer6, 1000);
-    } else {
-        timers_.setInterval(TimerId::Timer4, 1000);
-        timers_.setInterval(TimerId::Timer5, 700);
-        timers_.setInterval(TimerId::Timer6, 700);
-    }
+    // The reel stops come at their own pace, or quicker in kakuhen mode.
+    static constexpr std::array<TimerId, 3> stops{TimerId::Timer4, TimerId::Timer5,
+                                                  TimerId::Timer6};
+    static constexpr std::array<std::int32_t, 3> kakuhenPace{1000, 700, 700};
+    if (!kakuhen()) addPoints(-11);
+    for (std::size_t k = 0; k < stops.size(); ++k)
+        timers_.setInterval(stops[k], kakuhen() ? kakuhenPace[k] : startInterval(stops[k]));
     on(TimerId::Timer1);
     on(TimerId::Timer2);
     on(TimerId::Timer3);
@@ -52,6 +51,25 @@ void Machine::spinSteps(int k, std::int64_t steps) {
     form_.ind[static_cast<std::size_t>(k)] = symbolText(s);
     showSymbol(k, s);
     roll = static_cast<std::int32_t>(roll + steps);
+}
+
+void Machine::Timer1() {
+    spinStep(0, form_.roll0);
+}
+void Machine::Timer2() {
+    spinStep(1, form_.roll1);
+}
+void Machine::Timer3() {
+    spinStep(2, form_.roll2);
+}
+void Machine::Timer1Run(std::int64_t steps) {
+    spinSteps(0, steps);
+}
+void Machine::Timer2Run(std::int64_t steps) {
+    spinSteps(1, steps);
+}
+void Machine::Timer3Run(std::int64_t steps) {
+    spinSteps(2, steps);
 }
 
 // A reel stop: the register, the picture, the stop enlargement and the rotation counter all

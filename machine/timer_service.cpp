@@ -62,10 +62,10 @@ int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) c
     return n;
 }
 
-void TimerService::nextBatch(Batch& batch) const {
+void TimerService::nextBatch(Batch& batch, std::uint64_t timers) const {
     Ms due = kNever;
     int n = 0;
-    for (std::uint64_t m = enabled_; m != 0; m &= m - 1) {
+    for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
         if (due_[i] > due) continue;
         if (due_[i] < due) due = due_[i], n = 0;
@@ -107,24 +107,18 @@ void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer&
     }
     // Shuffled ties: every batch draws its order as it would one by one, so that the draws
     // that follow are the same.
-    for (int k = 0; k < n; ++k)
+    std::uint64_t among = 0;
+    for (int k = 0; k < n; ++k) {
         ticks[timers[k]] = 0;
-    std::array<std::uint8_t, kTimerCount> batch;
-    for (;;) {
-        Ms due = kNever;
-        int size = 0;
-        for (int k = 0; k < n; ++k) { // in index order, as nextBatch finds them
-            const std::size_t i = timers[k];
-            if (due_[i] > due) continue;
-            if (due_[i] < due) due = due_[i], size = 0;
-            batch[static_cast<std::size_t>(size++)] = static_cast<std::uint8_t>(i);
-        }
-        if (due > last) break;
-        orderTies(batch.data(), size);
-        for (int k = 0; k < size; ++k) {
-            const std::size_t i = batch[static_cast<std::size_t>(k)];
-            arm(i, due + interval_[i]);
-            lastTick[i] = due;
+        among |= bit(timers[k]);
+    }
+    Batch batch;
+    for (nextBatch(batch, among); batch.due <= last; nextBatch(batch, among)) {
+        orderTies(batch.timers.data(), batch.size);
+        for (int k = 0; k < batch.size; ++k) {
+            const std::size_t i = batch.timers[static_cast<std::size_t>(k)];
+            arm(i, batch.due + interval_[i]);
+            lastTick[i] = batch.due;
             ++ticks[i];
         }
     }

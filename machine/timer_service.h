@@ -45,6 +45,7 @@ class TimerService {
     void setInterval(TimerId id, std::int32_t ms);
 
     Ms now() const { return now_; }
+    bool operator==(const TimerService&) const = default;
     // The earliest due time of any enabled timer, or kNever.
     Ms nextDue() const;
     // The same, leaving one timer out.
@@ -61,8 +62,9 @@ class TimerService {
         int size = 0;
         std::array<std::uint8_t, kTimerCount> timers; // in index order until runBatch orders them
     };
-    // Finds the earliest due time and the timers due then, in one pass over the enabled timers.
-    void nextBatch(Batch& batch) const;
+    // Finds the earliest due time and the timers due then, in one pass over the enabled timers
+    // (among `timers` only, if given).
+    void nextBatch(Batch& batch, std::uint64_t timers = ~std::uint64_t{0}) const;
     // Runs a batch found by nextBatch at its due time, ties in tie order, as runDue would.
     template <class Tick> void runBatch(Batch& batch, Tick&& tick);
 
@@ -83,12 +85,15 @@ class TimerService {
     // Returns the number of ticks run.
     template <class Tick> int runDue(Ms t, Tick&& tick);
 
-    // Virtual time: runs every tick due up to and including t, each at its own due time,
-    // then leaves the clock at t. `keepGoing()` is asked before each batch of ticks that fall
-    // due together; returning false stops early, with the clock at the last batch.
-    template <class Tick, class KeepGoing> void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing);
+    // Virtual time, the one run loop: runs every tick due up to and including t, each at its
+    // own due time, then leaves the clock at t. Before each batch of ticks that fall due
+    // together, `keepGoing()` is asked (false stops at once, the clock at the last batch run);
+    // then `take(batch)` may run the batch in its own way and return true, or leave it, and
+    // its ticks run one by one in tie order.
+    template <class Tick, class KeepGoing, class Take>
+    void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take);
     template <class Tick> void advanceTo(Ms t, Tick&& tick) {
-        advanceTo(t, tick, [] { return true; });
+        advanceTo(t, tick, [] { return true; }, [](const Batch&) { return false; });
     }
 
   private:
@@ -142,14 +147,17 @@ template <class Tick> void TimerService::runBatch(Batch& batch, Tick&& tick) {
     }
 }
 
-template <class Tick, class KeepGoing>
-void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing) {
+template <class Tick, class KeepGoing, class Take>
+void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take) {
     Batch batch;
-    for (nextBatch(batch); batch.due <= t; nextBatch(batch)) {
-        if (!keepGoing()) return;
-        runBatch(batch, tick);
+    while (keepGoing()) {
+        nextBatch(batch);
+        if (batch.due > t) {
+            if (t > now_) now_ = t;
+            return;
+        }
+        if (!take(batch)) runBatch(batch, tick);
     }
-    if (t > now_) now_ = t;
 }
 
 template <class Steps>

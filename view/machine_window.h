@@ -9,7 +9,7 @@
 #include "game_feed.h"
 #include "light_damper.h"
 #include "machine/machine.h"
-#include "prefetch_source.h"
+#include "machine/play/prefetch_source.h"
 #include "realtime_driver.h"
 #include "scene.h"
 

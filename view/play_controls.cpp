@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "play_controls.h"
 
-#include "lookahead.h"
+#include "machine/play/lookahead.h"
 #include "machine/numbers.h"
 #include "machine_window.h"
 

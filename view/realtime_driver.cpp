@@ -16,6 +16,8 @@ constexpr double kMaxSliceFrames = 2;
 constexpr qint64 kMaxShowEveryNs = 100'000'000;
 // At Max, held back: milliseconds until the driver looks again.
 constexpr int kHeldRetryMs = 2;
+// Fast play moves the machine in steps of at most this many milliseconds of its time.
+constexpr Ms kStepMs = 1000;
 
 } // namespace
 
@@ -162,11 +164,11 @@ void RealTimeDriver::runFast(Ms target, qint64 until) {
             machine_.advanceTo(target);
             return;
         }
-        // A game's chain ends by enabling Timer8 1500 ms ahead, so steps of a second never
-        // carry the machine past a game start unseen.
-        Ms stepEnd = std::min(target, machine_.now() + 1000);
-        if (machine_.timers().enabled(TimerId::Timer8)) {
-            const Ms start = machine_.timers().dueAt(TimerId::Timer8);
+        // The machine sets a game's start kGameStartNotice ahead, so shorter steps never
+        // carry it past a game start unseen.
+        static_assert(kStepMs < Machine::kGameStartNotice);
+        Ms stepEnd = std::min(target, machine_.now() + kStepMs);
+        if (const Ms start = machine_.nextGameStart(); start != kNever) {
             if (start <= stepEnd && askedBefore_ != start && beforeGameStart_) {
                 machine_.advanceTo(start - 1);
                 askedBefore_ = start;

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookahead.h"
+#include "machine/play/lookahead.h"
 
 #include "machine/game_recorder.h"
 
 #include <exception>
 
-namespace marovel::view {
+namespace marovel {
 namespace {
 
 class LastGame final : public GameSink {
@@ -19,16 +19,14 @@ class LastGame final : public GameSink {
 
 std::optional<GameRecord> nextGame(const Machine& machine, PrefetchSource& draws) {
     PrefetchSource::Ahead ahead = draws.ahead();
-    Machine copy(ahead);
-    copy.form() = machine.form();
-    copy.timers() = machine.timers();
+    Machine copy(machine, ahead);
     copy.setSkipIdlePolls(true);
     copy.setFastForward(true);
     LastGame sink;
     GameRecorder recorder(0, sink);
     copy.setObserver(&recorder);
     try {
-        while (!sink.last && copy.timers().nextDue() != kNever)
+        while (!sink.last && !copy.closed() && copy.timers().nextDue() != kNever)
             copy.advanceBy(1000);
     } catch (const std::exception&) {
         return std::nullopt;
@@ -44,4 +42,4 @@ std::optional<GameRecord> nextGame(const Machine& machine, PrefetchSource& draws
     return game;
 }
 
-} // namespace marovel::view
+} // namespace marovel

@@ -6,14 +6,14 @@
 
 #include "machine/game_record.h"
 #include "machine/machine.h"
-#include "prefetch_source.h"
+#include "machine/play/prefetch_source.h"
 
 #include <optional>
 
-namespace marovel::view {
+namespace marovel {
 
-// The machine must stand between games (Timer8 enabled). Returns the record of the next game,
-// or nullopt where its draws fail before it ends.
+// The machine must stand between games (its next game's start set). Returns the record of the
+// next game, or nullopt where its draws fail before it ends.
 std::optional<GameRecord> nextGame(const Machine& machine, PrefetchSource& draws);
 
-} // namespace marovel::view
+} // namespace marovel

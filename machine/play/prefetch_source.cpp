@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "prefetch_source.h"
+#include "machine/play/prefetch_source.h"
 
 #include <stdexcept>
 
-namespace marovel::view {
+namespace marovel {
 
 std::int16_t PrefetchSource::give(const Taken& taken, std::int16_t n) {
     if (taken.failure) std::rethrow_exception(taken.failure);
@@ -35,4 +35,4 @@ std::int16_t PrefetchSource::Ahead::draw(std::int16_t n) {
     }
 }
 
-} // namespace marovel::view
+} // namespace marovel

@@ -11,7 +11,7 @@
 #include <deque>
 #include <exception>
 
-namespace marovel::view {
+namespace marovel {
 
 class PrefetchSource final : public RandomSource {
   public:
@@ -46,4 +46,4 @@ class PrefetchSource final : public RandomSource {
     std::deque<Taken> buffer_;
 };
 
-} // namespace marovel::view
+} // namespace marovel
