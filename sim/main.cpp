@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sim/interrupt.h"
-#include "sim/output.h"
-#include "sim/progress.h"
-#include "sim/sim_main.h"
+#include "sim/cli/sim_main.h"
+#include "sim/output/output.h"
+#include "sim/run/interrupt.h"
+#include "sim/run/progress.h"
 
 #include <iostream>
 #include <unistd.h>

@@ -12,8 +12,8 @@
 #include "machine/machine.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
-#include "sim/simulation.h"
-#include "sim/summary.h"
+#include "sim/run/simulation.h"
+#include "sim/stats/summary.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 // Counters: games_per_s (all threads together), ns_per_tick (thread time per tick handler
 // run), ticks_per_game. A run of spin steps made at once counts as one tick, as it runs the
 // step once; a skipped idle poll counts as none.
-#include "sim/simulation.h"
+#include "sim/run/simulation.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -12,7 +12,7 @@
 #include "history/writer.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
-#include "sim/simulation.h"
+#include "sim/run/simulation.h"
 #include "view/counter/counter_window.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"

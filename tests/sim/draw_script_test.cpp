@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replays that do not fit the machine: a line with another n, a malformed line, a script that
 // runs out.
-#include "sim/draw_script.h"
 #include "sim_runner.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // Outputs that can be trusted: write errors end the run with a message and status 1, nothing is
 // written before every input has been checked, and a refused or failed run leaves files as they
 // were.
-#include "sim/excerpt.h"
+#include "sim/run/excerpt.h"
 #include "sim_runner.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A run in shards, each saving its state, merges into exactly the single run of all machines.
-#include "sim/run_state.h"
-#include "sim/shard.h"
+#include "sim/run/run_state.h"
+#include "sim/run/shard.h"
 #include "sim_runner.h"
 
 #include <functional>

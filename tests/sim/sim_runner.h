@@ -3,7 +3,7 @@
 #pragma once
 // Runs marovel-sim in-process, and keeps scratch files for a test.
 
-#include "sim/sim_main.h"
+#include "sim/cli/sim_main.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Counting games into figures, and the intervals around them.
-#include "sim/intervals.h"
-#include "sim/slump_plot.h"
-#include "sim/statistics.h"
+#include "sim/stats/intervals.h"
+#include "sim/output/slump_plot.h"
+#include "sim/stats/statistics.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

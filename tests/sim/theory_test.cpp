@@ -3,8 +3,8 @@
 // The theoretical figures, exact, and the game lengths they rest on against the machine.
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
-#include "sim/statistics.h"
-#include "sim/theory.h"
+#include "sim/stats/statistics.h"
+#include "sim/stats/theory.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/stats/intervals.h"
+
+#include <algorithm>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+#include <limits>
+
+namespace marovel::sim {
+
+double studentT975(long df) {
+    const double z = 1.959963984540054;
+    const double z2 = z * z, z3 = z2 * z, z5 = z3 * z2, z7 = z5 * z2, z9 = z7 * z2;
+    const double v = static_cast<double>(df);
+    const double g1 = (z3 + z) / 4;
+    const double g2 = (5 * z5 + 16 * z3 + 3 * z) / 96;
+    const double g3 = (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / 384;
+    const double g4 = (79 * z9 + 776 * z7 + 1482 * z5 - 1920 * z3 - 945 * z) / 92160;
+    return z + g1 / v + g2 / (v * v) + g3 / (v * v * v) + g4 / (v * v * v * v);
+}
+
+Estimate wilsonEstimate(double y, double n) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    if (n <= 0) return {nan, nan, nan};
+    const double z = 1.959963984540054, z2 = z * z;
+    const double p = y / n;
+    const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+    const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
+    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half), n, 0, 0};
+}
+
+Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y,
+                       const TallyValue& x) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    double sumY = 0, sumX = 0;
+    long used = 0;
+    for (const Tally& b : batches) {
+        if (b.allGames() == 0) continue;
+        sumY += y(b);
+        sumX += x(b);
+        ++used;
+    }
+    if (sumX == 0) return {nan, nan, nan};
+    const double r = sumY / sumX;
+    if (used < 2) return {r, nan, nan};
+    double squares = 0;
+    for (const Tally& b : batches) {
+        if (b.allGames() == 0) continue;
+        const double z = y(b) - r * x(b);
+        squares += z * z;
+    }
+    const double n = static_cast<double>(used);
+    const double se = std::sqrt(squares / (n - 1) * n) / sumX;
+    const double half = studentT975(used - 1) * se;
+    return {r, r - half, r + half, 0, se, used - 1};
+}
+
+double pValue(const Estimate& e, double theory) {
+    namespace bm = boost::math;
+    if (std::isnan(e.value) || std::isnan(theory)) return std::numeric_limits<double>::quiet_NaN();
+    double z = 0, spread = 0;
+    if (e.trials > 0) {
+        spread = std::sqrt(theory * (1 - theory) / e.trials);
+    } else if (e.df > 0) {
+        spread = e.se;
+    } else {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // A share whose theory is 0 or 1 is wrong at its first other outcome; batches that all agree
+    // tell nothing.
+    if (!(spread > 0)) {
+        if (e.trials > 0) return e.value == theory ? 1.0 : 0.0;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    z = std::abs(e.value - theory) / spread;
+    if (e.trials > 0) return 2 * bm::cdf(bm::complement(bm::normal_distribution<double>(), z));
+    return 2 * bm::cdf(bm::complement(
+                   bm::students_t_distribution<double>(static_cast<double>(e.df)), z));
+}
+
+} // namespace marovel::sim

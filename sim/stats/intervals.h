@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Estimates with 95% intervals by batch means.
+
+#include "sim/stats/statistics.h"
+
+#include <functional>
+#include <vector>
+
+namespace marovel::sim {
+
+struct Estimate {
+    double value, low, high; // NaN where there is nothing to estimate from
+    // For a test of a theoretical value: a share's trials (Wilson), or a ratio's standard
+    // error and degrees of freedom (batch means).
+    double trials = 0, se = 0;
+    long df = 0;
+};
+
+// The two-sided p-value of the estimate against a theoretical value: the score test for a
+// share (the test whose inversion is Wilson's interval), Student's t for a ratio.
+double pValue(const Estimate& e, double theory);
+
+using TallyValue = std::function<double(const Tally&)>;
+
+// The ratio sum(y) / sum(x) over all games, with a 95% interval from the spread of the batches
+// (the ratio estimator's linearisation, Student's t with batches - 1 degrees of freedom).
+// Batches without games are left out.
+Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y, const TallyValue& x);
+
+// A share of independent trials, y successes in n, with Wilson's 95% score interval: for
+// figures whose trials do not depend on one another (given the mode, every game's reach and
+// jackpot are fresh draws), and sound also when successes are few or none.
+Estimate wilsonEstimate(double successes, double trials);
+
+// The 97.5% quantile of Student's t distribution (Cornish-Fisher expansion; exact to 1e-6 from
+// 10 degrees of freedom on; a run splits its games into at least 128 batches).
+double studentT975(long degreesOfFreedom);
+
+} // namespace marovel::sim

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The machine's clock as the figures count it: milliseconds of machine time, hours of it, and
+// the pause between one game's end and the next one's start.
+
+#include "machine/timer_service.h"
+
+#include <cmath>
+
+namespace marovel::sim {
+
+inline constexpr Ms kMsPerHour = 3'600'000;
+
+// The next game starts this long after a game ends.
+inline constexpr Ms kNextGame = 1500;
+
+constexpr double hoursOf(Ms ms) {
+    return static_cast<double>(ms) / static_cast<double>(kMsPerHour);
+}
+
+// Hours of machine time to the nearest millisecond.
+inline Ms msOfHours(double hours) {
+    return static_cast<Ms>(std::llround(hours * static_cast<double>(kMsPerHour)));
+}
+
+} // namespace marovel::sim

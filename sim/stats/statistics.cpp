@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/stats/statistics.h"
+
+#include "sim/stats/machine_clock.h"
+
+#include <algorithm>
+
+namespace marovel::sim {
+namespace {
+
+void addInto(std::int64_t& a, std::int64_t b) {
+    a += b;
+}
+template <class T, std::size_t N> void addInto(std::array<T, N>& a, const std::array<T, N>& b) {
+    for (std::size_t i = 0; i < N; ++i)
+        addInto(a[i], b[i]);
+}
+
+} // namespace
+
+void Tally::add(const Tally& o) {
+    std::apply([&](auto... member) { (addInto(this->*member, o.*member), ...); }, fields());
+}
+
+int actionIndex(const GameRecord& g) {
+    const auto a = [&](Action plain, Action notice) {
+        return static_cast<int>(g.notice ? notice : plain);
+    };
+    switch (g.reach) {
+    case ReachAction::NormalHit: return static_cast<int>(Action::NormalHit);
+    case ReachAction::NormalRevival: return static_cast<int>(Action::NormalRevival);
+    case ReachAction::SuperHit: return a(Action::SuperHit, Action::NoticeSuperHit);
+    case ReachAction::SuperRevival: return a(Action::SuperRevival, Action::NoticeSuperRevival);
+    case ReachAction::NormalMiss: return static_cast<int>(Action::NormalMiss);
+    case ReachAction::SuperMiss: return a(Action::SuperMiss, Action::NoticeSuperMiss);
+    case ReachAction::None: break;
+    }
+    return -1;
+}
+
+Statistics::Statistics(int segments, std::int64_t sessionGames)
+    : batches_(static_cast<std::size_t>(std::max(segments, 0))), sessionGames_(sessionGames) {}
+
+void Statistics::add(const GameRecord& g, int segment) {
+    Tally& t = batches_[static_cast<std::size_t>(segment)];
+    const int mode = g.kakuhen ? kInside : kOutside;
+    const auto m = static_cast<std::size_t>(mode);
+
+    ++t.games[m];
+    t.cycleMs[m] += g.endMs - g.startMs + kNextGame;
+    t.points += g.board.points - lastPoints_;
+    lastPoints_ = g.board.points;
+    if (g.kakuhen && !lastInside_) ++t.spells;
+    lastInside_ = g.kakuhen;
+    if (g.reach != ReachAction::None) {
+        ++t.reaches[m];
+        ++t.actions[m][static_cast<std::size_t>(actionIndex(g))];
+    }
+    addDrySpell(t, mode);
+    if (g.jackpot != JackpotKind::None) addJackpot(t, g, mode);
+    if (sessionGames_ > 0 && ++inSession_ == sessionGames_) endSession(t, g.board.points);
+}
+
+// A dry spell runs from one payout to the next, all in one mode: the mode changes only at
+// jackpots.
+void Statistics::addDrySpell(Tally& t, int mode) {
+    const auto m = static_cast<std::size_t>(mode);
+    ++sincePayout_;
+    ++played_;
+    longestDrySpell_ = std::max(longestDrySpell_, sincePayout_);
+    if (sincePayout_ == 1) ++t.drySpellsBegun[m];
+    spellStarts_[static_cast<std::size_t>(played_) % kSpellWindow] =
+        sincePayout_ == 1 ? static_cast<std::uint8_t>(1 + mode) : 0;
+    // This game is the k-th of the spells begun k - 1 games ago: they were at risk of it.
+    const auto beganAgo = [&](int k) {
+        return played_ >= k ? spellStarts_[static_cast<std::size_t>(played_ - k + 1) % kSpellWindow]
+                            : 0;
+    };
+    for (std::size_t i = 0; i < kDryOutside.size(); ++i) {
+        if (beganAgo(kDryOutside[i]) == 1 + kOutside) ++t.dryOutsideAtRisk[i];
+        if (mode == kOutside && sincePayout_ == kDryOutside[i]) ++t.dryOutsideAtLeast[i];
+    }
+    for (std::size_t i = 0; i < kDryInside.size(); ++i) {
+        if (beganAgo(kDryInside[i]) == 1 + kInside) ++t.dryInsideAtRisk[i];
+        if (mode == kInside && sincePayout_ == kDryInside[i]) ++t.dryInsideAtLeast[i];
+    }
+}
+
+void Statistics::addJackpot(Tally& t, const GameRecord& g, int mode) {
+    const auto m = static_cast<std::size_t>(mode);
+    ++t.jackpots[m];
+    const int kind = g.jackpot == JackpotKind::Kakuhen     ? 0
+                     : g.jackpot == JackpotKind::Relottery ? 1
+                                                           : 2;
+    ++t.kinds[static_cast<std::size_t>(kind)];
+    if (g.left >= 0 && g.left < kSymbols) ++t.jackpotSymbols[static_cast<std::size_t>(g.left)];
+    if (mode == kInside && g.jackpot == JackpotKind::Normal) ++t.spellsEnded;
+
+    ++t.drySpells[m];
+    t.drySpellGames[m] += sincePayout_;
+    sincePayout_ = 0;
+
+    // A chain begins with a jackpot outside kakuhen mode and goes on while kakuhen mode does:
+    // it ends with its first normal jackpot.
+    if (chain_ > 0 || mode == kOutside) {
+        ++chain_;
+        ++t.chainReached[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) -
+                                                  1)];
+    }
+    if (chain_ > 0 && g.jackpot == JackpotKind::Normal) {
+        ++t.chains;
+        t.chainJackpots += chain_;
+        ++t.chainsOf[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
+        longestStreak_ = std::max(longestStreak_, chain_);
+        chain_ = 0;
+    }
+}
+
+void Statistics::endSession(Tally& t, std::int64_t points) {
+    const std::int64_t result = points - sessionStart_;
+    ++t.sessions;
+    t.sessionPoints += result;
+    if (result > 0) ++t.sessionsAboveZero;
+    ++sessionOutcomes_[result];
+    sessionStart_ = points;
+    inSession_ = 0;
+}
+
+void Statistics::merge(const Statistics& o, int firstBatch) {
+    for (std::size_t i = 0; i < o.batches_.size(); ++i)
+        batches_.at(static_cast<std::size_t>(firstBatch) + i).add(o.batches_[i]);
+    longestDrySpell_ = std::max(longestDrySpell_, o.longestDrySpell_);
+    longestStreak_ = std::max(longestStreak_, o.longestStreak_);
+    for (const auto& [points, count] : o.sessionOutcomes_)
+        sessionOutcomes_[points] += count;
+}
+
+Statistics::Statistics(std::vector<Tally> batches, std::int64_t sessionGames,
+                       std::int64_t longestDrySpell, std::int64_t longestStreak,
+                       std::map<std::int64_t, std::int64_t> sessionOutcomes)
+    : batches_(std::move(batches)), sessionGames_(sessionGames), longestDrySpell_(longestDrySpell),
+      longestStreak_(longestStreak), sessionOutcomes_(std::move(sessionOutcomes)) {}
+
+Statistics Statistics::takeNew() {
+    Statistics taken(std::move(batches_), sessionGames_, longestDrySpell_, longestStreak_,
+                     std::move(sessionOutcomes_));
+    batches_.assign(taken.batches_.size(), Tally{});
+    sessionOutcomes_.clear();
+    return taken;
+}
+
+void Statistics::append(const Statistics& o, std::size_t maxBatches) {
+    for (const Tally& t : o.batches_) {
+        if (batches_.size() >= std::max<std::size_t>(maxBatches, 2)) {
+            // Neighbours joined: batches stay runs of consecutive games of about equal size.
+            std::vector<Tally> joined;
+            for (std::size_t i = 0; i < batches_.size(); i += 2) {
+                joined.push_back(batches_[i]);
+                if (i + 1 < batches_.size()) joined.back().add(batches_[i + 1]);
+            }
+            batches_ = std::move(joined);
+        }
+        batches_.push_back(t);
+    }
+    longestDrySpell_ = std::max(longestDrySpell_, o.longestDrySpell_);
+    longestStreak_ = std::max(longestStreak_, o.longestStreak_);
+    for (const auto& [points, count] : o.sessionOutcomes_)
+        sessionOutcomes_[points] += count;
+}
+
+Tally Statistics::total() const {
+    Tally t;
+    for (const Tally& b : batches_)
+        t.add(b);
+    return t;
+}
+
+} // namespace marovel::sim

@@ -1,0 +1,691 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/stats/summary.h"
+
+#include "sim/stats/intervals.h"
+#include "sim/stats/machine_clock.h"
+
+#include <algorithm>
+#include <boost/math/distributions/binomial.hpp>
+#include <boost/math/distributions/chi_squared.hpp>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace marovel::sim {
+namespace {
+
+constexpr double kHourMs = kMsPerHour;
+
+double d(std::int64_t v) {
+    return static_cast<double>(v);
+}
+
+// (base)^(k) kept as a formula: the exact fraction would have hundreds of digits.
+Exact power(const Rational& base, int k) {
+    return {std::pow(base.toDouble(), k), "(" + base.str() + ")^" + std::to_string(k)};
+}
+
+std::string modeName(int m) {
+    return m == kOutside ? "outside kakuhen mode" : "in kakuhen mode";
+}
+std::string modeKey(int m) {
+    return m == kOutside ? "outside" : "inside";
+}
+
+// What the run's shape allows: the theory of the run actually played.
+struct Scope {
+    // Every machine played exactly n games from its start: the share of games in kakuhen mode,
+    // and the figures over all games that follow from it, have an exact theory for n games.
+    std::optional<std::int64_t> n;
+    // Runs long enough, and machines few enough, that a machine's start weighs nothing against
+    // the figures' spread: the long-run theory of the game's timing and of sessions holds.
+    bool longRun = false;
+    std::int64_t perMachine = 0;
+};
+
+Scope scopeOf(const RunInfo& r) {
+    Scope sc;
+    const std::int64_t machines = std::max(r.machines, 1);
+    if (r.gamesEach && *r.gamesEach > 0 && !r.hoursEach && r.games % *r.gamesEach == 0 &&
+        r.games > 0)
+        sc.n = *r.gamesEach;
+    sc.perMachine = sc.n ? *sc.n : r.games / machines;
+    // A machine's start shifts a sum by a few games' worth; against the spread of all games it
+    // weighs sqrt(machines / games per machine): a tenth at most.
+    sc.longRun = sc.perMachine >= 100 * machines;
+    return sc;
+}
+
+std::string longRunNote(const Scope& sc) {
+    return "long-run theory; not in the verdict: " + std::to_string(sc.perMachine) +
+           " games per machine are too few for it";
+}
+
+// The interval of a mean y / x games per event from the Wilson interval of x events in y games.
+Estimate meanPerEvent(double events, double games) {
+    const Estimate w = wilsonEstimate(events, games);
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    if (events <= 0 || std::isnan(w.value)) return {nan, nan, nan};
+    return {games / events, w.high > 0 ? 1 / w.high : nan, w.low > 0 ? 1 / w.low : nan};
+}
+
+std::int64_t whole(double v) {
+    return static_cast<std::int64_t>(std::llround(v));
+}
+
+class Builder {
+  public:
+    explicit Builder(const Statistics& stats) : batches_(stats.batches()), total_(stats.total()) {}
+
+    const Tally& total() const { return total_; }
+
+    // A ratio of sums over games, its interval by batch means.
+    Figure ratio(std::string key, std::string label, Format format, const TallyValue& y,
+                 const TallyValue& x, std::optional<Exact> theory, std::string note = {}) const {
+        return figure(ratioEstimate(batches_, y, x), std::move(key), std::move(label), format,
+                      std::move(theory), std::move(note));
+    }
+
+    // A share of independent trials, its interval by Wilson's score, its p-value exact.
+    Figure share(std::string key, std::string label, Format format, const TallyValue& y,
+                 const TallyValue& x, std::optional<Exact> theory, std::string note = {}) const {
+        Figure f = figure(wilsonEstimate(y(total_), x(total_)), std::move(key), std::move(label),
+                          format, std::move(theory), std::move(note));
+        if (f.theory && x(total_) > 0)
+            f.exactP = binomialP(whole(y(total_)), whole(x(total_)), f.theory->value);
+        return f;
+    }
+
+    static Figure figure(const Estimate& e, std::string key, std::string label, Format format,
+                         std::optional<Exact> theory, std::string note) {
+        Figure f{std::move(key),    std::move(label), format,       e.value, std::nullopt,
+                 std::move(theory), std::move(note),  std::nullopt, true,    {}};
+        if (!std::isnan(e.low)) f.interval = e;
+        return f;
+    }
+
+    static Figure observedOnly(std::string key, std::string label, Format format, double value,
+                               std::string note = "observed only") {
+        return {std::move(key), std::move(label), format,       value, std::nullopt,
+                std::nullopt,   std::move(note),  std::nullopt, true,  {}};
+    }
+
+  private:
+    const std::vector<Tally>& batches_;
+    Tally total_;
+};
+
+// A value for runs of n games from the machine's start.
+Exact ofRun(double value, std::int64_t n) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g (%lld games)", value, static_cast<long long>(n));
+    return {value, text};
+}
+
+double shareOfRun(const Scope& sc) {
+    return sc.n ? kakuhenShareOfRun(*sc.n) : theory().kakuhenGames.toDouble();
+}
+
+std::optional<Exact> runTheory(const Scope& sc, const Rational& longRun, double ofN) {
+    if (sc.n) return ofRun(ofN, *sc.n);
+    return exact(longRun);
+}
+
+void judgeByScope(Figure& f, const Scope& sc, bool exactForN) {
+    if ((exactForN && sc.n) || sc.longRun) return;
+    f.judged = false;
+    f.note = longRunNote(sc);
+}
+
+Section perGame(const Builder& b, const Theory& th, const Scope& sc) {
+    Section s{"Per game", {}};
+    for (int m = 0; m < kModes; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        const ModeTheory& mt = th.mode[mi];
+        const auto games = [mi](const Tally& t) { return d(t.games[mi]); };
+        s.figures.push_back(b.share(
+            "reach_rate_" + modeKey(m), "reach rate, " + modeName(m), Format::Share,
+            [mi](const Tally& t) { return d(t.reaches[mi]); }, games, exact(mt.reach)));
+        s.figures.push_back(b.share(
+            "jackpot_rate_" + modeKey(m), "jackpot rate, " + modeName(m), Format::Odds,
+            [mi](const Tally& t) { return d(t.jackpots[mi]); }, games, exact(mt.jackpot),
+            m == kOutside ? "the label claims 1/58.14" : "the label claims 1/7.41"));
+    }
+    const double inside = shareOfRun(sc);
+    const double perGameOfRun = (1 - inside) * th.mode[kOutside].jackpot.toDouble() +
+                                inside * th.mode[kInside].jackpot.toDouble();
+    s.figures.push_back(b.ratio(
+        "jackpot_rate", "jackpot rate, all games", Format::Odds,
+        [](const Tally& t) { return d(t.jackpots[0] + t.jackpots[1]); },
+        [](const Tally& t) { return d(t.allGames()); },
+        runTheory(sc, th.jackpotPerGame, perGameOfRun)));
+    judgeByScope(s.figures.back(), sc, true);
+    return s;
+}
+
+Section reachActions(const Builder& b, const Theory& th, int m) {
+    const auto mi = static_cast<std::size_t>(m);
+    const ModeTheory& mt = th.mode[mi];
+    Section s{"Reach actions " + modeName(m) + " (share of reaches)", {}};
+    const auto reaches = [mi](const Tally& t) { return d(t.reaches[mi]); };
+    for (int a = 0; a < kActions; ++a) {
+        const auto ai = static_cast<std::size_t>(a);
+        std::string key(kActionLabels[ai]);
+        for (char& c : key)
+            if (c == ' ') c = '_';
+        s.figures.push_back(b.share(
+            key + "_" + modeKey(m), std::string(kActionLabels[ai]), Format::Share,
+            [mi, ai](const Tally& t) { return d(t.actions[mi][ai]); }, reaches,
+            exact(mt.action[ai])));
+    }
+    for (int k = 0; k < kShown; ++k) {
+        const auto ki = static_cast<std::size_t>(k);
+        const auto shown = [mi, k](const Tally& t) {
+            std::int64_t n = 0;
+            for (int a = 0; a < kActions; ++a)
+                if (shownOf(static_cast<Action>(a)) == k)
+                    n += t.actions[mi][static_cast<std::size_t>(a)];
+            return d(n);
+        };
+        const auto shownHits = [mi, k](const Tally& t) {
+            std::int64_t n = 0;
+            for (int a = 0; a < kActions; ++a)
+                if (shownOf(static_cast<Action>(a)) == k && isHit(static_cast<Action>(a)))
+                    n += t.actions[mi][static_cast<std::size_t>(a)];
+            return d(n);
+        };
+        std::string key(kShownLabels[ki]);
+        for (char& c : key)
+            if (c == ' ') c = '_';
+        const std::string label(kShownLabels[ki]);
+        s.figures.push_back(b.share("shown_" + key + "_" + modeKey(m), "shown as " + label,
+                                    Format::Share, shown, reaches, exact(mt.shown[ki])));
+        s.figures.push_back(b.share("jackpot_per_" + key + "_" + modeKey(m),
+                                    "jackpot rate of a " + label, Format::Odds, shownHits, shown,
+                                    exact(mt.shownHit[ki])));
+    }
+    return s;
+}
+
+Section jackpots(const Builder& b, const Theory& th) {
+    Section s{"Jackpots (share of jackpots)", {}};
+    const auto all = [](const Tally& t) { return d(t.kinds[0] + t.kinds[1] + t.kinds[2]); };
+    const std::array<std::string, kKinds> keys{"kakuhen", "relottery", "normal"};
+    for (std::size_t k = 0; k < kKinds; ++k)
+        s.figures.push_back(b.share(
+            "jackpot_kind_" + keys[k], std::string(kKindLabels[k]), Format::Share,
+            [k](const Tally& t) { return d(t.kinds[k]); }, all, exact(th.kind[k])));
+    s.figures.push_back(b.share(
+        "jackpot_kind_kakuhen_or_relottery", "leading into kakuhen mode", Format::Share,
+        [](const Tally& t) { return d(t.kinds[0] + t.kinds[1]); }, all, exact(th.streakContinues),
+        "the label \"" + std::string(kKakuhenShareLabel) + "\" claims 48.6/100"));
+    return s;
+}
+
+Section kakuhen(const Builder& b, const Theory& th, const Scope& sc) {
+    Section s{"Kakuhen mode", {}};
+    s.figures.push_back(b.ratio(
+        "kakuhen_game_share", "share of games played in kakuhen mode", Format::Share,
+        [](const Tally& t) { return d(t.games[kInside]); },
+        [](const Tally& t) { return d(t.allGames()); },
+        runTheory(sc, th.kakuhenGames, shareOfRun(sc)),
+        sc.n ? "exact theory for runs of this length from the machine's start" : ""));
+    judgeByScope(s.figures.back(), sc, true);
+    // Per game at risk: every game in kakuhen mode ends its spell with the same chance, so a
+    // spell cut by the machine's end counts its games but not as ended.
+    const Tally& t = b.total();
+    Figure f = Builder::figure(meanPerEvent(d(t.spellsEnded), d(t.games[kInside])),
+                               "games_per_kakuhen_spell", "games per kakuhen spell", Format::Number,
+                               exact(th.gamesPerSpell),
+                               "per game at risk: games in kakuhen mode / spells ended");
+    if (t.games[kInside] > 0)
+        f.exactP = binomialP(t.spellsEnded, t.games[kInside],
+                             (th.mode[kInside].jackpot * th.kind[2]).toDouble());
+    s.figures.push_back(std::move(f));
+    return s;
+}
+
+Section pointsAndTime(const Builder& b, const Theory& th, const Scope& sc) {
+    Section s{"Points and time (a game cycle: from a game start to the next)", {}};
+    const auto games = [](const Tally& t) { return d(t.allGames()); };
+    const auto cycle = [](const Tally& t) { return d(t.cycleMs[0] + t.cycleMs[1]); };
+    const std::string stops = "exact mean over the 14 stop positions";
+    const double inside = shareOfRun(sc);
+    const double jackpotsOfRun = (1 - inside) * th.mode[kOutside].jackpot.toDouble() +
+                                 inside * th.mode[kInside].jackpot.toDouble();
+    s.figures.push_back(b.ratio(
+        "points_per_game", "points per game", Format::Number,
+        [](const Tally& t) { return d(t.points); }, games,
+        runTheory(sc, th.pointsPerGame, -11 * (1 - inside) + 370 * jackpotsOfRun)));
+    judgeByScope(s.figures.back(), sc, true);
+    s.figures.push_back(b.ratio(
+        "points_per_hour", "points per machine-hour", Format::Number,
+        [](const Tally& t) { return d(t.points) * kHourMs; }, cycle, exact(th.pointsPerHour),
+        stops));
+    judgeByScope(s.figures.back(), sc, false);
+    s.figures.push_back(b.ratio(
+        "games_per_hour", "games per machine-hour", Format::Number,
+        [](const Tally& t) { return d(t.allGames()) * kHourMs; }, cycle, exact(th.gamesPerHour),
+        stops));
+    judgeByScope(s.figures.back(), sc, false);
+    for (int m = 0; m < kModes; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        s.figures.push_back(b.ratio(
+            "game_ms_" + modeKey(m), "game cycle in ms, " + modeName(m), Format::Number,
+            [mi](const Tally& t) { return d(t.cycleMs[mi]); },
+            [mi](const Tally& t) { return d(t.games[mi]); }, exact(th.mode[mi].meanCycleMs),
+            stops));
+        judgeByScope(s.figures.back(), sc, false);
+    }
+    s.figures.push_back(b.ratio("game_ms", "game cycle in ms, all games", Format::Number, cycle,
+                                games, exact(th.meanCycleMs), stops));
+    judgeByScope(s.figures.back(), sc, false);
+    return s;
+}
+
+Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
+    Section s{"Dry spells (games from one payout to the next; per spell at risk)", {}};
+    const Tally& t = b.total();
+    for (int m = 0; m < kModes; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        const Rational jackpot = th.mode[mi].jackpot;
+        // Per game at risk: the games of the spell cut by the machine's end count, the spell
+        // does not; the estimate is then the games per jackpot in the mode.
+        Figure mean = Builder::figure(meanPerEvent(d(t.drySpells[mi]), d(t.games[mi])),
+                                      "dry_spell_mean_" + modeKey(m), "mean, " + modeName(m),
+                                      Format::Number, exact(th.mode[mi].meanDrySpell),
+                                      "per game at risk; the same test as jackpot_rate_" +
+                                          modeKey(m) + ", not in the verdict again");
+        if (t.games[mi] > 0)
+            mean.exactP = binomialP(t.drySpells[mi], t.games[mi], jackpot.toDouble());
+        mean.judged = false;
+        s.figures.push_back(std::move(mean));
+        const auto add = [&](auto& bounds, auto reached, auto atRisk) {
+            for (std::size_t i = 0; i < bounds.size(); ++i) {
+                const int atLeast = bounds[i];
+                s.figures.push_back(b.share(
+                    "dry_spell_" + modeKey(m) + "_at_least_" + std::to_string(atLeast),
+                    "  lasting " + std::to_string(atLeast) + " games or more", Format::Share,
+                    [reached, i](const Tally& x) { return d((x.*reached)[i]); },
+                    [atRisk, i](const Tally& x) { return d((x.*atRisk)[i]); },
+                    power(Rational(1) - jackpot, atLeast - 1), "geometric law"));
+                s.figures.back().family = "dry_spells_" + modeKey(m);
+            }
+        };
+        if (m == kOutside)
+            add(kDryOutside, &Tally::dryOutsideAtLeast, &Tally::dryOutsideAtRisk);
+        else
+            add(kDryInside, &Tally::dryInsideAtLeast, &Tally::dryInsideAtRisk);
+    }
+    const std::int64_t longest = stats.longestDrySpell();
+    const double none = (1 - longestSpellP(longest, t.drySpellsBegun[kOutside],
+                                           th.mode[kOutside].jackpot.toDouble())) *
+                        (1 - longestSpellP(longest, t.drySpellsBegun[kInside],
+                                           th.mode[kInside].jackpot.toDouble()));
+    const double chance = longest > 0 ? 1 - none : 1;
+    char note[200];
+    std::snprintf(
+        note, sizeof note, "a spell this long or longer among the %lld begun: chance %.3g (exact)",
+        static_cast<long long>(t.drySpellsBegun[kOutside] + t.drySpellsBegun[kInside]), chance);
+    Figure f = Builder::observedOnly("dry_spell_longest", "longest dry spell", Format::Whole,
+                                     d(longest), note);
+    f.exactP = chance;
+    f.family = "dry_spells_outside";
+    s.figures.push_back(std::move(f));
+    return s;
+}
+
+Section streaks(const Builder& b, const Theory& th, const Statistics& stats) {
+    Section s{"Streaks (jackpots per chain: from a jackpot outside kakuhen mode while kakuhen "
+              "mode goes on; per chain at risk)",
+              {}};
+    const Tally& t = b.total();
+    const double ends = th.kind[2].toDouble();
+    std::int64_t chainJackpots = 0;
+    for (const std::int64_t r : t.chainReached)
+        chainJackpots += r;
+    s.figures.push_back(Builder::observedOnly("chains", "chains", Format::Whole,
+                                              d(t.chainReached[0]), "count, begun"));
+    Figure mean = Builder::figure(meanPerEvent(d(t.chains), d(chainJackpots)), "streak_mean",
+                                  "mean jackpots per chain", Format::Number, exact(th.meanStreak),
+                                  "per jackpot at risk; the same test as jackpot_kind_normal, "
+                                  "not in the verdict again");
+    if (chainJackpots > 0) mean.exactP = binomialP(t.chains, chainJackpots, ends);
+    mean.judged = false;
+    s.figures.push_back(std::move(mean));
+    // The life table: the share of chains of k jackpots is the chance of going on at each
+    // jackpot before the k-th, and of ending at it, as the chains at risk show them.
+    double goesOn = 1;
+    for (int k = 1; k <= kStreakBuckets; ++k) {
+        const auto ki = static_cast<std::size_t>(k - 1);
+        const bool last = k == kStreakBuckets;
+        const double atRisk = d(t.chainReached[ki]), ended = d(t.chainsOf[ki]);
+        const double endShare = atRisk > 0 ? ended / atRisk : 0;
+        const double value = last ? goesOn : goesOn * endShare;
+        Figure f = Builder::observedOnly(
+            "streak_" + std::to_string(k) + (last ? "_or_more" : ""),
+            "  " + std::to_string(k) +
+                (last     ? " jackpots or more"
+                 : k == 1 ? " jackpot"
+                          : " jackpots"),
+            Format::Share, atRisk > 0 || k == 1 ? value : std::numeric_limits<double>::quiet_NaN(),
+            "ending at it: " + std::to_string(t.chainsOf[ki]) + " of " +
+                std::to_string(t.chainReached[ki]) + " at risk; in the chi-square of chains");
+        f.theory = exact(last ? th.streakAtLeast(k) : th.streakShare(k));
+        if (t.chainReached[ki] > 0) f.exactP = binomialP(t.chainsOf[ki], t.chainReached[ki], ends);
+        f.judged = false;
+        s.figures.push_back(std::move(f));
+        goesOn *= 1 - endShare;
+    }
+    s.figures.push_back(Builder::observedOnly("streak_longest", "longest chain", Format::Whole,
+                                              d(stats.longestStreak())));
+    return s;
+}
+
+Section sessions(const Builder& b, const Theory& th, const Statistics& stats, const Scope& sc) {
+    const std::int64_t k = stats.sessionGames();
+    Section s{"Sessions of " + std::to_string(k) + " games (points at the end)", {}};
+    const auto count = [](const Tally& t) { return d(t.sessions); };
+    s.figures.push_back(Builder::observedOnly("sessions", "sessions", Format::Whole,
+                                              d(b.total().sessions), "count"));
+    s.figures.push_back(b.ratio(
+        "session_mean", "mean", Format::Number, [](const Tally& t) { return d(t.sessionPoints); },
+        count, exact(Rational(k) * th.pointsPerGame),
+        "theory: from a machine in its long-run state"));
+    judgeByScope(s.figures.back(), sc, false);
+    // Median and spread from the distribution of outcomes.
+    const auto& outcomes = stats.sessionOutcomes();
+    std::int64_t n = 0;
+    double sum = 0;
+    for (const auto& [points, c] : outcomes)
+        n += c, sum += d(points) * d(c);
+    double median = std::numeric_limits<double>::quiet_NaN(), sd = median;
+    if (n > 0) {
+        const double mean = sum / d(n);
+        double squares = 0;
+        for (const auto& [points, c] : outcomes)
+            squares += (d(points) - mean) * (d(points) - mean) * d(c);
+        if (n > 1) sd = std::sqrt(squares / d(n - 1));
+        // The middle one, or the mean of the middle two.
+        const auto at = [&](std::int64_t index) {
+            std::int64_t seen = 0;
+            for (const auto& [points, c] : outcomes)
+                if (index < (seen += c)) return d(points);
+            return std::numeric_limits<double>::quiet_NaN();
+        };
+        median = (at((n - 1) / 2) + at(n / 2)) / 2;
+    }
+    s.figures.push_back(Builder::observedOnly("session_median", "median", Format::Number, median));
+    s.figures.push_back(
+        Builder::observedOnly("session_sd", "standard deviation", Format::Number, sd));
+    s.figures.push_back(b.share(
+        "session_above_zero", "share ending above zero", Format::Share,
+        [](const Tally& t) { return d(t.sessionsAboveZero); }, count, std::nullopt,
+        "observed only"));
+    return s;
+}
+
+std::vector<double> counts(const auto& array) {
+    std::vector<double> v;
+    for (const std::int64_t c : array)
+        v.push_back(d(c));
+    return v;
+}
+
+std::vector<FitTest> fits(const Tally& t, const Theory& th) {
+    std::vector<FitTest> out;
+    for (int m = 0; m < kModes; ++m) {
+        const auto mi = static_cast<std::size_t>(m);
+        std::vector<double> shares;
+        for (const Rational& r : th.mode[mi].action)
+            shares.push_back(r.toDouble());
+        out.push_back(pearson("reach_actions_" + modeKey(m), "reach actions, " + modeName(m),
+                              counts(t.actions[mi]), shares, false));
+    }
+    std::vector<double> kinds;
+    for (const Rational& r : th.kind)
+        kinds.push_back(r.toDouble());
+    out.push_back(pearson("jackpot_kinds", "jackpot kinds", counts(t.kinds), kinds, false));
+    out.push_back(pearson("jackpot_symbols", "symbol of the jackpot", counts(t.jackpotSymbols),
+                          std::vector<double>(kSymbols, 1.0 / kSymbols), false));
+    std::vector<double> reached, ended;
+    for (std::size_t k = 0; k < kStreakBuckets; ++k) {
+        reached.push_back(d(t.chainReached[k]));
+        ended.push_back(d(t.chainsOf[k]));
+    }
+    out.push_back(hazardFit("streaks", "jackpots per chain, per chain at risk", reached, ended,
+                            th.kind[2].toDouble()));
+    return out;
+}
+
+Verdict judge(const Summary& s) {
+    Verdict v;
+    struct Test {
+        std::string key;
+        double p;
+        int counted; // the tests of its family, 1 alone
+    };
+    std::vector<Test> tests;
+    std::vector<std::string> families;
+    std::map<std::string, std::vector<Test>> members;
+    for (const FitTest& f : s.fits)
+        if (f.p) tests.push_back({f.key, *f.p, 1});
+    for (const Section& sec : s.sections)
+        for (const Figure& f : sec.figures) {
+            const auto p = f.pValue();
+            if (!p || std::isnan(*p)) continue;
+            if (!f.judged) {
+                ++v.left;
+                continue;
+            }
+            if (f.family.empty()) {
+                tests.push_back({f.key, *p, 1});
+                continue;
+            }
+            if (!members.contains(f.family)) families.push_back(f.family);
+            members[f.family].push_back({f.key, *p, 1});
+        }
+    v.tests = static_cast<int>(tests.size() + families.size());
+    for (const std::string& family : families) {
+        const auto& m = members[family];
+        for (const Test& t : m)
+            tests.push_back({t.key, std::min(1.0, t.p * static_cast<double>(m.size())), 0});
+    }
+    for (const Test& t : tests) {
+        if (t.p < v.level / v.tests) v.failing.push_back(t.key);
+        v.p = std::min(v.p, std::min(1.0, t.p * v.tests));
+    }
+    return v;
+}
+
+} // namespace
+
+FitTest pearson(std::string key, std::string label, const std::vector<double>& observed,
+                const std::vector<double>& shares, bool tail) {
+    FitTest f{std::move(key), std::move(label), 0, 0, 0, std::nullopt};
+    double n = 0;
+    for (const double o : observed)
+        n += o;
+    struct Cell {
+        double observed, expected;
+    };
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < observed.size(); ++i)
+        cells.push_back({observed[i], n * shares[i]});
+    constexpr double kLeast = 5;
+    if (tail) {
+        while (cells.size() > 1 && cells.back().expected < kLeast) {
+            const Cell last = cells.back();
+            cells.pop_back();
+            cells.back().observed += last.observed;
+            cells.back().expected += last.expected;
+        }
+    } else {
+        Cell pool{0, 0};
+        std::vector<Cell> kept;
+        bool pooled = false;
+        for (const Cell& c : cells) {
+            if (c.expected < kLeast) {
+                pool.observed += c.observed;
+                pool.expected += c.expected;
+                pooled = true;
+            } else {
+                kept.push_back(c);
+            }
+        }
+        if (pooled) {
+            if (pool.expected < kLeast && !kept.empty()) {
+                auto smallest = std::min_element(kept.begin(), kept.end(), [](auto& a, auto& b) {
+                    return a.expected < b.expected;
+                });
+                smallest->observed += pool.observed;
+                smallest->expected += pool.expected;
+            } else {
+                kept.push_back(pool);
+            }
+        }
+        cells = std::move(kept);
+    }
+    f.categories = static_cast<int>(cells.size());
+    if (cells.size() < 2 || cells.front().expected < kLeast) return f;
+    for (const Cell& c : cells)
+        f.chiSquare += (c.observed - c.expected) * (c.observed - c.expected) / c.expected;
+    f.df = f.categories - 1;
+    f.p = boost::math::cdf(
+        boost::math::complement(boost::math::chi_squared_distribution<double>(f.df), f.chiSquare));
+    return f;
+}
+
+FitTest hazardFit(std::string key, std::string label, const std::vector<double>& reached,
+                  const std::vector<double>& ended, double h) {
+    FitTest f{std::move(key), std::move(label), 0, 0, 0, std::nullopt};
+    struct Cell {
+        double atRisk, ended;
+    };
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < reached.size(); ++i)
+        cells.push_back({reached[i], ended[i]});
+    constexpr double kLeast = 5;
+    const auto small = [h](const Cell& c) {
+        return std::min(c.atRisk * h, c.atRisk * (1 - h)) < kLeast;
+    };
+    while (cells.size() > 1 && small(cells.back())) {
+        const Cell last = cells.back();
+        cells.pop_back();
+        cells.back().atRisk += last.atRisk;
+        cells.back().ended += last.ended;
+    }
+    f.categories = static_cast<int>(cells.size());
+    if (cells.empty() || small(cells.front()) || !(h > 0 && h < 1)) return f;
+    for (const Cell& c : cells)
+        f.chiSquare +=
+            (c.ended - c.atRisk * h) * (c.ended - c.atRisk * h) / (c.atRisk * h * (1 - h));
+    // Every cell a binomial of its own, the chance known: a degree of freedom each.
+    f.df = f.categories;
+    f.p = boost::math::cdf(
+        boost::math::complement(boost::math::chi_squared_distribution<double>(f.df), f.chiSquare));
+    return f;
+}
+
+double binomialP(std::int64_t k, std::int64_t n, double q) {
+    if (n <= 0) return 1;
+    if (k < 0 || k > n) return 0;
+    if (q <= 0) return k == 0 ? 1 : 0;
+    if (q >= 1) return k == n ? 1 : 0;
+    const boost::math::binomial_distribution<double> law(static_cast<double>(n), q);
+    const double below = boost::math::cdf(law, static_cast<double>(k));
+    const double above =
+        k == 0 ? 1.0 : boost::math::cdf(boost::math::complement(law, static_cast<double>(k - 1)));
+    return std::min(1.0, 2 * std::min(below, above));
+}
+
+double longestSpellP(std::int64_t games, std::int64_t spells, double jackpot) {
+    if (games <= 1 || spells <= 0) return games <= 1 && spells > 0 ? 1 : 0;
+    // One spell lasts at least `games` games: no payout in its first games - 1.
+    const double one = std::exp(static_cast<double>(games - 1) * std::log1p(-jackpot));
+    return -std::expm1(static_cast<double>(spells) * std::log1p(-one));
+}
+
+double kakuhenShareOfRun(std::int64_t n) {
+    if (n <= 0) return 0;
+    const Theory& th = theory();
+    // In: a game outside kakuhen mode leads into it; out: a game in it leads out.
+    const long double in = (th.mode[kOutside].jackpot * th.streakContinues).toDouble();
+    const long double out = (th.mode[kInside].jackpot * th.kind[2]).toDouble();
+    const long double settle = 1 - in - out; // how much of the start is left after each game
+    const long double share = in / (in + out);
+    // Game t (from 0) is in kakuhen mode with chance share * (1 - settle^t).
+    const long double sum =
+        share * (static_cast<long double>(n) -
+                 (1 - std::pow(settle, static_cast<long double>(n))) / (in + out));
+    return static_cast<double>(sum / static_cast<long double>(n));
+}
+
+const Figure* Summary::figure(const std::string& key) const {
+    for (const Section& sec : sections)
+        for (const Figure& f : sec.figures)
+            if (f.key == key) return &f;
+    return nullptr;
+}
+
+std::optional<double> relativeHalfWidth(const Figure& f) {
+    if (!f.interval || !f.theory || f.theory->value == 0) return std::nullopt;
+    return (f.interval->high - f.interval->low) / 2 / std::abs(f.theory->value);
+}
+
+std::vector<std::string> precisionTargets() {
+    std::vector<std::string> keys;
+    for (const Section& sec : summarize(Statistics(), RunInfo{}).sections)
+        for (const Figure& f : sec.figures)
+            // The life table's shares of chains carry no interval.
+            if (f.theory && f.theory->value != 0 && f.key.find("longest") == std::string::npos &&
+                f.note != "observed only" &&
+                f.note.find("chi-square of chains") == std::string::npos)
+                keys.push_back(f.key);
+    return keys;
+}
+
+Exact exact(const Rational& r) {
+    return {r.toDouble(), r.str()};
+}
+
+std::optional<double> Figure::pValue() const {
+    if (exactP) return exactP;
+    if (!interval || !theory) return std::nullopt;
+    return sim::pValue(*interval, theory->value);
+}
+
+std::optional<bool> Figure::within() const {
+    if (!interval || !theory) return std::nullopt;
+    return interval->low <= theory->value && theory->value <= interval->high;
+}
+
+Summary summarize(const Statistics& stats, const RunInfo& run) {
+    const Theory& th = theory();
+    const Builder b(stats);
+    const Scope sc = scopeOf(run);
+    Summary s{run, {}, 0, 0, 0, {}, {}};
+    for (const Tally& t : stats.batches())
+        if (t.allGames() > 0) ++s.batches;
+    s.sections.push_back(perGame(b, th, sc));
+    s.sections.push_back(reachActions(b, th, kOutside));
+    s.sections.push_back(reachActions(b, th, kInside));
+    s.sections.push_back(jackpots(b, th));
+    s.sections.push_back(kakuhen(b, th, sc));
+    s.sections.push_back(pointsAndTime(b, th, sc));
+    s.sections.push_back(drySpells(b, th, stats));
+    s.sections.push_back(streaks(b, th, stats));
+    if (stats.sessionGames() > 0) s.sections.push_back(sessions(b, th, stats, sc));
+    for (const Section& sec : s.sections)
+        for (const Figure& f : sec.figures)
+            if (const auto w = f.within()) {
+                ++s.checked;
+                if (*w) ++s.withinCount;
+            }
+    s.fits = fits(b.total(), th);
+    s.verdict = judge(s);
+    return s;
+}
+
+} // namespace marovel::sim

@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the machine's rules say it does, as exact fractions.
+
+#include "sim/stats/rational.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace marovel::sim {
+
+// The reel symbols 0 to 13.
+inline constexpr int kSymbols = 14;
+
+// Kakuhen mode at a game's start.
+inline constexpr int kOutside = 0, kInside = 1, kModes = 2;
+
+// The reach actions as the board tells them apart, in the order of the lottery's tables.
+enum class Action {
+    NormalHit,
+    NormalRevival,
+    SuperHit,
+    SuperRevival,
+    NoticeSuperHit,
+    NoticeSuperRevival,
+    NormalMiss,
+    SuperMiss,
+    NoticeSuperMiss,
+};
+inline constexpr int kActions = 9;
+inline constexpr std::array<std::string_view, kActions> kActionLabels{
+    "normal reach hit",    "normal reach revival",   "super reach hit",
+    "super reach revival", "notice super reach hit", "notice super reach revival",
+    "normal reach miss",   "super reach miss",       "notice super reach miss"};
+constexpr bool isHit(Action a) {
+    return a <= Action::NoticeSuperRevival;
+}
+
+// How a reach is shown: normal reach, super reach, notice super reach.
+inline constexpr int kShown = 3;
+inline constexpr std::array<std::string_view, kShown> kShownLabels{"normal reach", "super reach",
+                                                                   "notice super reach"};
+constexpr int shownOf(Action a) {
+    switch (a) {
+    case Action::NormalHit:
+    case Action::NormalRevival:
+    case Action::NormalMiss: return 0;
+    case Action::SuperHit:
+    case Action::SuperRevival:
+    case Action::SuperMiss: return 1;
+    default: return 2;
+    }
+}
+
+// Jackpot kinds: kakuhen jackpot, re-lottery, normal jackpot.
+inline constexpr int kKinds = 3;
+inline constexpr std::array<std::string_view, kKinds> kKindLabels{"kakuhen jackpot", "re-lottery",
+                                                                  "normal jackpot"};
+
+struct ModeTheory {
+    Rational reach;                        // per game
+    Rational hit;                          // per reach
+    Rational jackpot;                      // per game
+    std::array<Rational, kActions> action; // share of reaches
+    std::array<Rational, kShown> shown;    // share of reaches
+    std::array<Rational, kShown> shownHit; // jackpots per reach so shown
+    Rational meanDrySpell;                 // games from one payout to the next
+    Rational meanCycleMs;                  // game start to the next game start
+};
+
+struct Theory {
+    std::array<ModeTheory, kModes> mode;
+    std::array<Rational, kKinds> kind; // share of jackpots
+    Rational kakuhenGames;             // share of games played in kakuhen mode
+    Rational gamesPerSpell;            // games per kakuhen spell
+    Rational jackpotPerGame;
+    Rational pointsPerGame;
+    Rational meanCycleMs;
+    Rational gamesPerHour;
+    Rational pointsPerHour;
+    Rational meanStreak;      // jackpots per chain
+    Rational streakContinues; // chance that a jackpot leads into kakuhen mode
+
+    // Chains of exactly k jackpots, and of at least k.
+    Rational streakShare(int k) const;
+    Rational streakAtLeast(int k) const;
+};
+
+// The length of one game by the rules, in ms from its start to the moment it enables Timer8.
+// action: an Action, or -1 for a game without reach; c: the centre reel's rotation counter at
+// the start, mod 14; wanted: the symbol of the reach's first stop (the left symbol, the revival
+// or miss target, or the near miss); relottery: a hit's jackpot went to the re-lottery.
+std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool relottery);
+
+// Derived once from the machine's rules.
+const Theory& theory();
+
+// What the window's fixed labels claim.
+inline constexpr std::string_view kClaimLabel = "大当たり確率 1/58.14 ＆ 1/7.41";
+inline constexpr double kClaimOutside = 58.14, kClaimInside = 7.41;
+inline constexpr std::string_view kKakuhenShareLabel = "確率変動割合 48.6/100";
+
+} // namespace marovel::sim
