@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../app/application.cpp" line="+32"/>
+        <location filename="../../app/application.cpp" line="+34"/>
         <source>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</source>
         <translation>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</translation>
     </message>
@@ -32,7 +32,7 @@
         <translation>Chain</translation>
     </message>
     <message>
-        <location filename="../../view/data_counter_text.cpp" line="+17"/>
+        <location filename="../../view/counter/counter_text.cpp" line="+23"/>
         <source>Games at close</source>
         <translation>Games at close</translation>
     </message>
@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+27"/>
+        <location line="+55"/>
         <source>Kakuhen</source>
         <translation>Kakuhen</translation>
     </message>
     <message>
-        <location line="-26"/>
-        <location line="+27"/>
+        <location line="-54"/>
+        <location line="+55"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location line="-26"/>
-        <location line="+27"/>
+        <location line="-54"/>
+        <location line="+55"/>
         <source>Re-lottery</source>
         <translation>Re-lottery</translation>
     </message>
     <message>
-        <location line="-26"/>
+        <location line="-54"/>
         <source>Dry spell now</source>
         <translation>Dry spell now</translation>
     </message>
@@ -111,8 +111,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+2"/>
         <location line="+3"/>
+        <location line="+2"/>
         <source>%1 (true %2)</source>
         <translation>%1 (true %2)</translation>
     </message>
@@ -127,17 +127,32 @@
         <translation>Odds in kakuhen mode</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Label odds</source>
         <translation>Label odds</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>label 1/58.14 &amp; 1/7.41, true 1/60.48 &amp; 1/7.875: the label is printed, the true odds follow from the rules</source>
-        <translation>label 1/58.14 &amp; 1/7.41, true 1/60.48 &amp; 1/7.875: the label is printed, the true odds follow from the rules</translation>
+        <source>label %1 &amp; %2, true %3 &amp; %4: the label is printed, the true odds follow from the rules</source>
+        <translation>label %1 &amp; %2, true %3 &amp; %4: the label is printed, the true odds follow from the rules</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+23"/>
+        <source>within chance</source>
+        <translation>within chance</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>above chance (p %1)</source>
+        <translation>above chance (p %1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>below chance (p %1)</source>
+        <translation>below chance (p %1)</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Today</source>
         <translation>Today</translation>
     </message>
@@ -205,12 +220,12 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../view/data_counter_graphs.cpp" line="+80"/>
+        <location filename="../../view/counter/counter_graphs.cpp" line="+86"/>
         <source>grey: the dry spell now; newest at the right</source>
         <translation>grey: the dry spell now; newest at the right</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+85"/>
         <source>points</source>
         <translation>points</translation>
     </message>
@@ -220,7 +235,12 @@
         <translation>games today</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+5"/>
+        <source>band: mean ± 2 standard deviations; the day is %1</source>
+        <translation>band: mean ± 2 standard deviations; the day is %1</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>re-lottery</source>
         <translation>re-lottery</translation>
     </message>
@@ -238,7 +258,7 @@
 <context>
     <name>Speed</name>
     <message>
-        <location filename="../../view/speed.cpp" line="+41"/>
+        <location filename="../../view/speed.cpp" line="+43"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
@@ -251,7 +271,7 @@
 <context>
     <name>marovel::app</name>
     <message>
-        <location filename="../../app/options.cpp" line="+32"/>
+        <location filename="../../app/options.cpp" line="+34"/>
         <source>marovel: %1 (see --help)</source>
         <translation>marovel: %1 (see --help)</translation>
     </message>
@@ -431,7 +451,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+54"/>
+        <location filename="../../app/session.cpp" line="+56"/>
         <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>cannot read the draw script %1</translation>
@@ -448,12 +468,12 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>%1: ending as End does</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+75"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+58"/>
+        <location filename="../../app/history_panel.cpp" line="+60"/>
         <source>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</source>
         <translation>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</translation>
     </message>
@@ -515,7 +535,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/data_counter.cpp" line="+190"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+192"/>
         <source>Jackpot history</source>
         <translation>Jackpot history</translation>
     </message>
@@ -608,7 +628,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::DrawFailure</name>
     <message>
-        <location filename="../../view/draw_failure.cpp" line="+27"/>
+        <location filename="../../view/draw_failure.cpp" line="+29"/>
         <source>The draw script has run out: the machine stopped after game %1.</source>
         <translation>The draw script has run out: the machine stopped after game %1.</translation>
     </message>
@@ -621,7 +641,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+36"/>
+        <location filename="../../view/play_controls.cpp" line="+39"/>
         <location line="+140"/>
         <source>Pause</source>
         <translation>Pause</translation>
@@ -685,7 +705,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::WindowKeys</name>
     <message>
-        <location filename="../../view/window_keys.cpp" line="+34"/>
+        <location filename="../../view/window_keys.cpp" line="+23"/>
         <source>Start button, or Space on it</source>
         <translation>Start button, or Space on it</translation>
     </message>

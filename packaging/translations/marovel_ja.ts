@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../app/application.cpp" line="+32"/>
+        <location filename="../../app/application.cpp" line="+34"/>
         <source>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</source>
         <translation>marovel: ディスプレイが見つかりません (DISPLAY=&quot;%1&quot;%2)。デスクトップ上か xvfb-run の下で起動してください</translation>
     </message>
@@ -32,7 +32,7 @@
         <translation>連チャン</translation>
     </message>
     <message>
-        <location filename="../../view/data_counter_text.cpp" line="+17"/>
+        <location filename="../../view/counter/counter_text.cpp" line="+23"/>
         <source>Games at close</source>
         <translation>最終総回転数</translation>
     </message>
@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+27"/>
+        <location line="+55"/>
         <source>Kakuhen</source>
         <translation>確変</translation>
     </message>
     <message>
-        <location line="-26"/>
-        <location line="+27"/>
+        <location line="-54"/>
+        <location line="+55"/>
         <source>Normal</source>
         <translation>通常</translation>
     </message>
     <message>
-        <location line="-26"/>
-        <location line="+27"/>
+        <location line="-54"/>
+        <location line="+55"/>
         <source>Re-lottery</source>
         <translation>再抽選</translation>
     </message>
     <message>
-        <location line="-26"/>
+        <location line="-54"/>
         <source>Dry spell now</source>
         <translation>現在のはまり</translation>
     </message>
@@ -111,8 +111,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+2"/>
         <location line="+3"/>
+        <location line="+2"/>
         <source>%1 (true %2)</source>
         <translation>%1 (実質 %2)</translation>
     </message>
@@ -127,17 +127,32 @@
         <translation>確変中の大当り確率</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Label odds</source>
         <translation>表記と実質</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>label 1/58.14 &amp; 1/7.41, true 1/60.48 &amp; 1/7.875: the label is printed, the true odds follow from the rules</source>
-        <translation>表記 1/58.14 ＆ 1/7.41、実質 1/60.48 ＆ 1/7.875: 表記は台に書かれた値、実質は抽選の規則から出る値です</translation>
+        <source>label %1 &amp; %2, true %3 &amp; %4: the label is printed, the true odds follow from the rules</source>
+        <translation>表記 %1 ＆ %2、実質 %3 ＆ %4: 表記は台に書かれた値、実質は抽選の規則から出る値です</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+23"/>
+        <source>within chance</source>
+        <translation>偶然の範囲内</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>above chance (p %1)</source>
+        <translation>偶然の範囲より上 (p %1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>below chance (p %1)</source>
+        <translation>偶然の範囲より下 (p %1)</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Today</source>
         <translation>本日</translation>
     </message>
@@ -200,12 +215,12 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../view/data_counter_graphs.cpp" line="+80"/>
+        <location filename="../../view/counter/counter_graphs.cpp" line="+86"/>
         <source>grey: the dry spell now; newest at the right</source>
         <translation>灰色: 現在のはまり、右が最新</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+85"/>
         <source>points</source>
         <translation>ポイント</translation>
     </message>
@@ -215,7 +230,12 @@
         <translation>本日の回転数</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+5"/>
+        <source>band: mean ± 2 standard deviations; the day is %1</source>
+        <translation>帯: 理論の平均 ± 標準偏差2つ分。この日は%1</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>re-lottery</source>
         <translation>再抽選</translation>
     </message>
@@ -233,7 +253,7 @@
 <context>
     <name>Speed</name>
     <message>
-        <location filename="../../view/speed.cpp" line="+41"/>
+        <location filename="../../view/speed.cpp" line="+43"/>
         <source>Max</source>
         <translation>最高速</translation>
     </message>
@@ -246,7 +266,7 @@
 <context>
     <name>marovel::app</name>
     <message>
-        <location filename="../../app/options.cpp" line="+32"/>
+        <location filename="../../app/options.cpp" line="+34"/>
         <source>marovel: %1 (see --help)</source>
         <translation>marovel: %1 (--help を参照)</translation>
     </message>
@@ -426,7 +446,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>--day には YYYY-MM-DD 形式の日付を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+54"/>
+        <location filename="../../app/session.cpp" line="+56"/>
         <location line="+17"/>
         <source>cannot read the draw script %1</source>
         <translation>抽選スクリプト %1 を読めません</translation>
@@ -443,12 +463,12 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>%1: End と同じく終了します</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+75"/>
         <source>writing the trace to %1 failed</source>
         <translation>トレースの %1 への書き込みに失敗しました</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+58"/>
+        <location filename="../../app/history_panel.cpp" line="+60"/>
         <source>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</source>
         <translation>抽選スクリプト %1 は履歴ファイルそのものです。別の --replay か --data-dir を指定してください</translation>
     </message>
@@ -510,7 +530,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/data_counter.cpp" line="+190"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+192"/>
         <source>Jackpot history</source>
         <translation>大当り履歴</translation>
     </message>
@@ -603,7 +623,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::DrawFailure</name>
     <message>
-        <location filename="../../view/draw_failure.cpp" line="+27"/>
+        <location filename="../../view/draw_failure.cpp" line="+29"/>
         <source>The draw script has run out: the machine stopped after game %1.</source>
         <translation>抽選スクリプトが尽きました: ゲーム %1 の後で台を止めました。</translation>
     </message>
@@ -616,7 +636,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+36"/>
+        <location filename="../../view/play_controls.cpp" line="+39"/>
         <location line="+140"/>
         <source>Pause</source>
         <translation>一時停止</translation>
@@ -680,7 +700,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::WindowKeys</name>
     <message>
-        <location filename="../../view/window_keys.cpp" line="+34"/>
+        <location filename="../../view/window_keys.cpp" line="+23"/>
         <source>Start button, or Space on it</source>
         <translation>Start ボタン (フォーカス中は Space)</translation>
     </message>

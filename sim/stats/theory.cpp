@@ -263,4 +263,44 @@ const Theory& theory() {
     return t;
 }
 
+// The points of a game: -11 for a game begun outside kakuhen mode, 0 in it, and 370 for a
+// jackpot; what follows is the mode of the next game, kakuhen mode after a kakuhen jackpot or a
+// re-lottery. So the points are a reward on the two-state chain of modes, and their sum over n
+// games S_n has the asymptotic variance of a Markov reward process. With g the mean per game,
+// r_M the mean points of a game in mode M and P the chain's moves, the Poisson equation
+//   h(M) = r_M - g + sum over M' of P(M, M') h(M')
+// has a solution unique up to a constant (h(N) = 0 here; then h(K) = (r_K - g) / P(K, N)).
+// With it, D = R - g + h(M') - h(M) for a game in mode M with points R that leads to M' is a
+// martingale difference, S_n - n g = sum of the D + h(M_0) - h(M_n), and the variance per game
+// is the stationary mean of D squared:
+//   sigma^2 = sum over M of pi_M E[(R - g + h(M') - h(M))^2 | M].
+Rational pointsVariancePerGame() {
+    static const Rational variance = [] {
+        constexpr std::int64_t kCostOutside = -11, kPayout = 370;
+        const Theory& t = theory();
+        const std::array<Rational, kModes> pi{Rational(1) - t.kakuhenGames, t.kakuhenGames};
+        const std::array<Rational, kModes> cost{kCostOutside, 0};
+        const Rational g = t.pointsPerGame;
+        const Rational toN = t.mode[kInside].jackpot * t.kind[2];
+        const Rational meanInside = cost[kInside] + Rational(kPayout) * t.mode[kInside].jackpot;
+        const std::array<Rational, kModes> h{0, (meanInside - g) / toN};
+        Rational sum = 0;
+        for (int m = 0; m < kModes; ++m) {
+            const auto mi = static_cast<std::size_t>(m);
+            const Rational j = t.mode[mi].jackpot;
+            const auto square = [](const Rational& x) { return x * x; };
+            // No jackpot: the mode stays. A jackpot: kakuhen mode next with streakContinues,
+            // else outside it.
+            const Rational dry = cost[mi] - g;
+            const Rational paid = cost[mi] + Rational(kPayout) - g - h[mi];
+            const Rational e = (Rational(1) - j) * square(dry) +
+                               j * t.streakContinues * square(paid + h[kInside]) +
+                               j * t.kind[2] * square(paid + h[kOutside]);
+            sum += pi[mi] * e;
+        }
+        return sum;
+    }();
+    return variance;
+}
+
 } // namespace marovel::sim

@@ -97,6 +97,13 @@ std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool relotter
 // Derived once from the machine's rules.
 const Theory& theory();
 
+// The spread of the points: the variance per game of the points over n games, as n grows
+// (the points of n games have the mean n * pointsPerGame and, for large n, the variance
+// n * pointsVariancePerGame()). Games are not independent: kakuhen mode carries from one to
+// the next, so this is the asymptotic variance of the chain of modes with its points, not the
+// variance of one game's points.
+Rational pointsVariancePerGame();
+
 // What the window's fixed labels claim.
 inline constexpr std::string_view kClaimLabel = "大当たり確率 1/58.14 ＆ 1/7.41";
 inline constexpr double kClaimOutside = 58.14, kClaimInside = 7.41;

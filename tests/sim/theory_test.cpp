@@ -3,9 +3,11 @@
 // The theoretical figures, exact, and the game lengths they rest on against the machine.
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
+#include "sim/run/simulation.h"
 #include "sim/stats/statistics.h"
 #include "sim/stats/theory.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -298,6 +300,60 @@ TEST(Theory, meanCyclesGamesAndPointsPerHourAgreeWithTheChainOfGameStarts) {
     EXPECT_EQ(meanCycle, Rational(15'477'273'362'350, 2'264'342'283));
     EXPECT_EQ(t.gamesPerHour, Rational(163'032'644'376'000, 309'545'467'247));
     EXPECT_EQ(t.pointsPerHour, Rational(130'019'105'664'000, 309'545'467'247));
+}
+
+// The spread of the points over many games, against a long seeded run. Batch means: the run's
+// games cut into k batches of b consecutive games; the batches' sums are nearly independent and
+// each has the variance b sigma^2 less 2 sum_k k gamma_k (gamma the lag-k covariance of the
+// games' points), a bias under 0.5 % at b = 2000 (the chain of modes forgets within some
+// 14 games). The sample variance of k batch sums has a standard error of about
+// sigma^2 sqrt(2 / (k - 1)); the run must agree within four of them. Counted as independent
+// games, the variance would be 3,906.6, a third of the true figure: the test tells them apart
+// by more than forty standard errors.
+class BatchSums final : public GameSink {
+  public:
+    explicit BatchSums(std::int64_t batchGames) : batchGames_(batchGames) {}
+    void gameEnded(const GameRecord& g) override {
+        sum_ += g.board.points - points_;
+        points_ = g.board.points;
+        if (++inBatch_ < batchGames_) return;
+        sums.push_back(static_cast<double>(sum_));
+        sum_ = inBatch_ = 0;
+    }
+    std::vector<double> sums;
+
+  private:
+    std::int64_t batchGames_, points_ = 0, sum_ = 0, inBatch_ = 0;
+};
+
+TEST(Theory, pointsVarianceCountsTheKakuhenChainExactly) {
+    // Worked by hand: pi_N = 3456/3881, g = 27856/34929, h(K) = (2960/63 - g) / (8/63 * 36/70).
+    const Rational variance = pointsVariancePerGame();
+    EXPECT_EQ(variance, Rational(51'845'165'464'919'200, 4'734'955'994'121));
+    EXPECT_NEAR(std::sqrt(variance.toDouble()), 104.6396, 1e-4);
+
+    constexpr std::int64_t kBatch = 2000, kBatches = 2000;
+    BatchSums batches(kBatch);
+    SimulationConfig config;
+    config.seed = 20'261'214;
+    config.games = kBatch * kBatches;
+    config.firstMachineGames = &batches;
+    simulate(config);
+    ASSERT_EQ(batches.sums.size(), static_cast<std::size_t>(kBatches));
+    double mean = 0;
+    for (double s : batches.sums)
+        mean += s;
+    mean /= kBatches;
+    double squares = 0;
+    for (double s : batches.sums)
+        squares += (s - mean) * (s - mean);
+    const double perGame = squares / (kBatches - 1) / kBatch;
+    const double expected = variance.toDouble();
+    const double standardError = expected * std::sqrt(2.0 / (kBatches - 1));
+    EXPECT_NEAR(perGame, expected, 4 * standardError);
+    // The mean per game, to its own batch standard error.
+    EXPECT_NEAR(mean / kBatch, theory().pointsPerGame.toDouble(),
+                4 * std::sqrt(expected / (kBatch * kBatches)));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "history/store.h"
 #include "tests/history/zone_scope.h"
+#include "view/counter/chance_band.h"
 #include "view/counter/counter_window.h"
 #include "view/counter/counter_text.h"
 
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace marovel::view {
@@ -265,6 +267,73 @@ TEST_F(DataCounterTest, DrawsTheSlumpLineAndTheJackpotBars) {
         }
     EXPECT_GT(line, 50);
     EXPECT_GT(kakuhenBars, 50);
+}
+
+// The band of chance on the fixture day, worked by hand. The rules give g = 27856/34929 points
+// a game and the variance 51845165464919200/4734955994121 (10,949.45, sigma 104.64) a game,
+// kakuhen mode's carry-over counted. After the 13th's 16 games: mean 12.76, two standard
+// deviations 8 sigma = 837.12, the band -824.36 to +849.88; the day's +967 lies above it,
+// z = 954.24 / 418.56 = 2.280, two-sided p = 0.0226.
+TEST_F(DataCounterTest, TheChanceBandAndItsReadingOnTheFixtureDay) {
+    DataCounter counter(path(), clock());
+    counter.refresh();
+    const auto& f = counter.figures();
+    ASSERT_EQ(f.games, 16);
+    ASSERT_EQ(f.points, 967);
+    const ChanceBand band = chanceBand(f.games);
+    EXPECT_NEAR(band.mean, 16.0 * 27856 / 34929, 1e-9);
+    EXPECT_NEAR(band.halfWidth, 8 * std::sqrt(51845165464919200.0 / 4734955994121), 1e-9);
+    EXPECT_NEAR(band.low(), -824.357, 1e-3);
+    EXPECT_NEAR(band.high(), 849.877, 1e-3);
+    const ChanceReading reading = readChance(f.games, f.points);
+    EXPECT_EQ(reading.side, ChanceReading::Side::Above);
+    EXPECT_NEAR(reading.z, 2.27982, 1e-5);
+    EXPECT_NEAR(reading.p, 0.022618, 1e-6);
+    EXPECT_EQ(CounterText::chanceLine(f.games, f.points), "above chance (p = 0.02)");
+
+    // The reading at the band's edges (1000 games: mean 797.50, sigma 3309.0): three standard
+    // deviations out either way is p = 0.0027; just inside two is within chance.
+    const std::vector<std::tuple<std::int64_t, std::int64_t, const char*>> cases = {
+        {1000, 10725, "above chance (p = 0.003)"},
+        {1000, -9130, "below chance (p = 0.003)"},
+        {1000, 7400, "within chance"},
+        {1000, -5800, "within chance"},
+        {16, 271, "within chance"},
+        {0, 0, ""},
+        {1, -11, "within chance"},
+        {100'000, -1'000'000, "below chance (p < 0.0001)"},
+    };
+    for (const auto& [games, points, text] : cases)
+        EXPECT_EQ(CounterText::chanceLine(games, points), QString::fromUtf8(text))
+            << games << " games, " << points << " points";
+    EXPECT_EQ(chanceBand(0).halfWidth, 0);
+}
+
+// The band is drawn on the slump graph under the line, in its translucent colour over the
+// panel; a day without games has none.
+TEST_F(DataCounterTest, TheSlumpGraphShowsTheBand) {
+    const auto bandPixels = [&](int daysBack) {
+        DataCounter counter(path(), clock());
+        counter.refresh();
+        counter.showDay(daysBack);
+        counter.settle();
+        const QString png = dir_.filePath(QStringLiteral("band.png"));
+        EXPECT_TRUE(counter.exportSlumpGraph(png));
+        const QImage shot(png);
+        // The band's colour (110, 200, 160) at alpha 50 over the panel's (16, 16, 28).
+        const auto blend = [](int over, int under) { return under + (over - under) * 50 / 255; };
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                n += std::abs(c.red() - blend(110, 16)) <= 2 &&
+                     std::abs(c.green() - blend(200, 16)) <= 2 &&
+                     std::abs(c.blue() - blend(160, 28)) <= 2;
+            }
+        return n;
+    };
+    EXPECT_GT(bandPixels(0), 20'000); // a good part of the 900 x 480 picture
+    EXPECT_EQ(bandPixels(2), 0);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_graphs.h"
 
+#include "chance_band.h"
+#include "counter_text.h"
+
 #include <QImage>
 #include <QLocale>
 #include <QObject>
@@ -16,6 +19,7 @@ namespace {
 const QColor kGrid(70, 70, 90);
 const QColor kAxisText(200, 200, 210);
 const QColor kLine(255, 214, 0);
+const QColor kBand(110, 200, 160);
 
 // A round step for grid lines so that about `lines` of them cover `span`.
 double niceStep(double span, int lines) {
@@ -95,8 +99,11 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
 
     const auto& slump = day.slump;
     const double games = std::max<double>(10, static_cast<double>(figures.games));
-    double top = std::max<double>(100, static_cast<double>(figures.highestPoints));
-    double bottom = std::min<double>(-100, static_cast<double>(figures.lowestPoints));
+    // What chance allows at the day's end: the band widens with the games, so its end is its
+    // widest; the points axis covers it as well as the day's own extremes.
+    const ChanceBand band = chanceBand(figures.games);
+    double top = std::max({100.0, static_cast<double>(figures.highestPoints), band.high()});
+    double bottom = std::min({-100.0, static_cast<double>(figures.lowestPoints), band.low()});
     const double step = niceStep(top - bottom, 4);
     top = std::ceil(top / step) * step;
     bottom = std::floor(bottom / step) * step;
@@ -106,11 +113,38 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
         axis = std::max(axis, fm.horizontalAdvance(locale.toString(static_cast<qint64>(v))));
     axis += 8;
     const double line = small.pixelSize() + 4;
-    const QRectF plot = area.adjusted(axis, line + 2, -8, -2 * line - 2);
+    const QRectF plot = area.adjusted(axis, line + 2, -8, -3 * line - 2);
     const auto x = [&](double g) { return plot.left() + plot.width() * g / games; };
     const auto y = [&](double v) {
         return plot.top() + plot.height() * (top - v) / (top - bottom);
     };
+
+    // The band of chance under everything else: the mean path, two standard deviations on
+    // either side, traced along the games.
+    if (figures.games > 0) {
+        constexpr int kSteps = 64;
+        QPolygonF upper, lower;
+        QPainterPath mean;
+        for (int i = 0; i <= kSteps; ++i) {
+            const auto g = static_cast<std::int64_t>(
+                std::llround(static_cast<double>(figures.games) * i / kSteps));
+            const ChanceBand b = chanceBand(g);
+            upper << QPointF(x(static_cast<double>(g)), y(b.high()));
+            lower.prepend(QPointF(x(static_cast<double>(g)), y(b.low())));
+            if (i == 0)
+                mean.moveTo(x(0), y(0));
+            else
+                mean.lineTo(x(static_cast<double>(g)), y(b.mean));
+        }
+        QColor fill = kBand;
+        fill.setAlpha(50);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawPolygon(upper + lower);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kBand, 1, Qt::DashLine));
+        p.drawPath(mean);
+    }
 
     // Grid: points across, games along.
     for (double v = bottom; v <= top + step / 2; v += step) {
@@ -137,6 +171,22 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
                Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("points"));
     p.drawText(QRectF(plot.left(), plot.bottom() + line, plot.width(), line),
                Qt::AlignHCenter | Qt::AlignVCenter, QObject::tr("games today"));
+    // The reading of the day against the band, on a line of its own.
+    if (figures.games > 0) {
+        const QString reading =
+            CounterText::chanceLine(figures.games, figures.points);
+        const QString text = QObject::tr("band: mean ± 2 standard deviations; the day is %1")
+                                 .arg(reading);
+        QFont f = small;
+        const double w = QFontMetricsF(f).horizontalAdvance(text);
+        if (w > area.width())
+            f.setStretch(std::max(50, static_cast<int>(100 * area.width() / w)));
+        p.setFont(f);
+        p.setPen(kBand);
+        p.drawText(QRectF(area.left(), plot.bottom() + 2 * line, area.width(), line),
+                   Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.setFont(small);
+    }
     {
         double lx = area.right() - 8;
         const auto key = [&](const QString& text, const QColor& c) {
@@ -187,7 +237,7 @@ bool saveSlumpGraph(const QString& file, const CounterDay& day, const QString& t
     const QSize size(900, 480);
     const QRectF whole(QPointF(0, 0), size);
     const auto paint = [&](QPainter& p) {
-        p.fillRect(whole, QColor(16, 16, 28));
+        p.fillRect(whole, kCounterPanel);
         QFont f = p.font();
         f.setPixelSize(18);
         p.setFont(f);

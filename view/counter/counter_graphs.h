@@ -25,6 +25,10 @@ struct CounterDay {
     std::vector<history::DayJackpot> last20;
 };
 
+// The counter's dark panel, behind the figures, the graphs and the list, on the screen and in
+// the exported pictures.
+inline const QColor kCounterPanel{16, 16, 28};
+
 // The colour a jackpot of this kind is marked in, on the list and in both graphs.
 QColor jackpotColor(JackpotKind kind);
 

@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_text.h"
 
+#include "chance_band.h"
+#include "sim/stats/theory.h"
+
 #include <QFileInfo>
 #include <QLocale>
+#include <cmath>
 
 namespace marovel::view {
 
@@ -29,19 +33,47 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
         {tr("Highest"), signedN(f.highestPoints), K::Count},
         {tr("Lowest"), signedN(f.lowestPoints), K::Count},
         {tr("First-hit odds"),
-         tr("%1 (true %2)").arg(rate(f.gamesOutside, f.jackpotsOutside), odds(kFirstHitGames)),
+         tr("%1 (true %2)").arg(rate(f.gamesOutside, f.jackpotsOutside), odds(firstHitGames())),
          K::Rate},
-        {tr("Combined odds"), tr("%1 (true %2)").arg(rate(f.games, f.jackpots), odds(kCombinedGames)),
-         K::Rate},
+        {tr("Combined odds"),
+         tr("%1 (true %2)").arg(rate(f.games, f.jackpots), odds(combinedGames())), K::Rate},
         {tr("Odds in kakuhen mode"),
          tr("%1 (true %2)")
-             .arg(rate(f.gamesInKakuhen, f.jackpotsInKakuhen), QStringLiteral("1/7.875")),
+             .arg(rate(f.gamesInKakuhen, f.jackpotsInKakuhen),
+                  QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6)),
          K::Rate},
         {tr("Label odds"),
-         tr("label 1/58.14 & 1/7.41, true 1/60.48 & 1/7.875: the label is printed, the true "
-            "odds follow from the rules"),
+         tr("label %1 & %2, true %3 & %4: the label is printed, the true odds follow from the "
+            "rules")
+             .arg(QStringLiteral("1/") + QString::number(sim::kClaimOutside, 'f', 2),
+                  QStringLiteral("1/") + QString::number(sim::kClaimInside, 'f', 2),
+                  odds(firstHitGames()),
+                  QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6)),
          K::Note},
     };
+}
+
+double CounterText::firstHitGames() {
+    return 1 / sim::theory().mode[sim::kOutside].jackpot.toDouble();
+}
+double CounterText::kakuhenGames() {
+    return 1 / sim::theory().mode[sim::kInside].jackpot.toDouble();
+}
+double CounterText::combinedGames() {
+    return 1 / sim::theory().jackpotPerGame.toDouble();
+}
+
+QString CounterText::chanceLine(std::int64_t games, std::int64_t points) {
+    if (games <= 0) return {};
+    const ChanceReading r = readChance(games, points);
+    if (r.side == ChanceReading::Side::Within) return tr("within chance");
+    // The chance to one significant figure: p = 0.003, p = 0.02; below 0.0001 only a bound.
+    const QString p = r.p < 1e-4 ? QStringLiteral("< 0.0001")
+                                 : QStringLiteral("= ") +
+                                       QString::number(r.p, 'f',
+                                                       static_cast<int>(std::ceil(-std::log10(r.p))));
+    return r.side == ChanceReading::Side::Above ? tr("above chance (p %1)").arg(p)
+                                                : tr("below chance (p %1)").arg(p);
 }
 
 QString CounterText::kindName(JackpotKind kind) {

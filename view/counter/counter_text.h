@@ -27,11 +27,15 @@ class CounterText {
     // the true ones beside them, then one line on the label's odds. `closed`: a past day, whose
     // figures are those at its close.
     static std::vector<Row> figureRows(const history::DayFigures& f, bool closed = false);
-    // The machine's true odds: 25/1512 a game outside kakuhen mode, 8/63 in it, and the two
-    // combined over the share of games played in kakuhen mode (425/3881): 7000/244503.
-    static constexpr double kFirstHitGames = 1512.0 / 25;
-    static constexpr double kKakuhenGames = 63.0 / 8;
-    static constexpr double kCombinedGames = 244503.0 / 7000;
+    // The machine's true odds in games a jackpot, from its rules (sim/stats/theory.h): 1512/25 outside
+    // kakuhen mode, 63/8 in it, and the two combined over the share of games played in kakuhen
+    // mode: 244503/7000.
+    static double firstHitGames();
+    static double kakuhenGames();
+    static double combinedGames();
+    // One line on where the day's points lie against what chance allows: "within chance", or
+    // "above chance (p = 0.003)" / "below chance (p = ...)"; "" before the first game.
+    static QString chanceLine(std::int64_t games, std::int64_t points);
     static QString kindName(JackpotKind kind);
     static QString tabName(int daysBack);
     // "1/60.48", or "-" before the first jackpot.

@@ -28,7 +28,6 @@
 namespace marovel::view {
 namespace {
 
-const QColor kPanel(16, 16, 28);
 const QColor kTermColor(210, 210, 220);
 const QColor kValueColor(255, 70, 50);
 const QColor kRateColor(80, 230, 120);
@@ -49,7 +48,7 @@ class FiguresPanel : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), kPanel);
+        p.fillRect(rect(), kCounterPanel);
         QFont term = font();
         term.setPixelSize(13);
         QFont value = font();
@@ -119,7 +118,7 @@ class GraphPanel : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), kPanel);
+        p.fillRect(rect(), kCounterPanel);
         QFont f = font();
         f.setPixelSize(12);
         p.setFont(f);
@@ -142,7 +141,7 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(8, 8, 16));
     pal.setColor(QPalette::WindowText, kTermColor);
-    pal.setColor(QPalette::Base, kPanel);
+    pal.setColor(QPalette::Base, kCounterPanel);
     pal.setColor(QPalette::Text, kTermColor);
     pal.setColor(QPalette::ButtonText, kTermColor);
     setPalette(pal);
