@@ -1,14 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // bench-window: plays the real machine window on the real clock for a given time and reports
-// how late the ticks came (by timer), the CPU time per minute of play, the peak resident memory
+// how late the ticks came (by timer, in microseconds), the CPU time per minute of play, the peak resident memory
 // and the time from launch to the first painted frame. Then it plays a seeded window at Max and
 // sets its games per second beside those of the simulator's run loop on one thread.
 //
 //   bench-window [--minutes M] [--history DIR] [--max-seconds S]
 //                                     (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
 // With --history the games are kept in DIR/history.sqlite as the program keeps them, and the
-// data counter is open beside the window; the run at Max keeps its own in DIR/history-max.sqlite.
+// data counter is open beside the window (a history there already, one that
+// `marovel-sim --history DIR/history.sqlite` made, say, is read by the counter and added to); the run at Max keeps its own in DIR/history-max.sqlite.
 #include "history/writer.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
@@ -30,6 +31,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -71,47 +73,61 @@ double peakResidentMiB() {
     return static_cast<double>(u.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-// Lateness of every tick: the clock at the pump that ran it, less the tick's due time.
+// Lateness of every tick, in microseconds: the driver's clock when the pump that ran it began,
+// less the moment the tick was due. The driver maps machine time to its clock from the moment
+// play began, t = floor((clock - origin) / 1 ms) in machine ms, and tells each pump the clock and
+// the t it gives; every pump so bounds the origin to a window of 1 ms, and the windows of
+// thousands of pumps at scattered phases pin it down: the bench reports how closely.
 class Lateness : public TickObserver {
   public:
-    void beforePump(qint64 clockNs, const TimerService& timers) {
-        pumpMs_ = static_cast<double>(clockNs) / 1e6;
+    void beforePump(Ms t, qint64 clockNs, const TimerService& timers) {
+        pumpNs_ = clockNs;
+        originHigh_ = std::min(originHigh_, clockNs - t * 1'000'000);
+        originLow_ = std::max(originLow_, clockNs - (t + 1) * 1'000'000 + 1);
         for (std::size_t i = 0; i < kTimerCount; ++i)
             due_[i] = timers.dueAt(timerAt(i));
     }
     void afterTick(TimerId id, const Machine&) override {
-        const double late = pumpMs_ - static_cast<double>(due_[index(id)]);
-        samples_[index(id)].push_back(static_cast<float>(late));
-        all_.push_back(static_cast<float>(late));
+        // Kept against the clock's own origin; the play's origin is subtracted in the report.
+        const qint64 late = pumpNs_ - due_[index(id)] * 1'000'000;
+        samples_[index(id)].push_back(late);
+        all_.push_back(late);
     }
 
-    static double quantile(std::vector<float> v, double q) {
-        if (v.empty()) return 0;
-        const auto k = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
-        return v[k];
-    }
     void report() const {
-        std::printf("tick lateness (ms)   %8s %8s %8s %8s\n", "ticks", "median", "p99", "max");
+        std::printf("tick lateness (us)   %8s %8s %8s %8s   (due time to the pump that ran it)\n",
+                    "ticks", "median", "p99", "max");
         for (std::size_t i = 0; i < kTimerCount; ++i)
             if (!samples_[i].empty()) line(std::string(name(timerAt(i))), samples_[i]);
         line("all timers", all_);
+        if (!all_.empty())
+            std::printf("  (play's origin on the clock known to within %.0f us)\n",
+                        static_cast<double>(originHigh_ - originLow_) / 1e3);
     }
     std::size_t ticks() const { return all_.size(); }
-    double p99() const { return quantile(all_, 0.99); }
 
   private:
-    static void line(const std::string& label, const std::vector<float>& v) {
+    double quantileUs(std::vector<qint64> v, double q) const {
+        if (v.empty()) return 0;
+        const auto k = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+        return static_cast<double>(v[k] - originHigh_) / 1e3;
+    }
+    void line(const std::string& label, const std::vector<qint64>& v) const {
         const double max =
-            v.empty() ? 0 : static_cast<double>(*std::max_element(v.begin(), v.end()));
-        std::printf("  %-18s %8zu %8.2f %8.2f %8.2f\n", label.c_str(), v.size(), quantile(v, 0.5),
-                    quantile(v, 0.99), max);
+            v.empty() ? 0
+                      : static_cast<double>(*std::max_element(v.begin(), v.end()) - originHigh_) /
+                            1e3;
+        std::printf("  %-18s %8zu %8.0f %8.0f %8.0f\n", label.c_str(), v.size(),
+                    quantileUs(v, 0.5), quantileUs(v, 0.99), max);
     }
 
-    double pumpMs_ = 0;
+    qint64 pumpNs_ = 0;
+    qint64 originHigh_ = std::numeric_limits<qint64>::max();
+    qint64 originLow_ = std::numeric_limits<qint64>::min();
     std::array<Ms, kTimerCount> due_{};
-    std::array<std::vector<float>, kTimerCount> samples_;
-    std::vector<float> all_;
+    std::array<std::vector<qint64>, kTimerCount> samples_;
+    std::vector<qint64> all_;
 };
 
 // The window's games kept in the history at `path` as the program keeps them: handed to a writer
@@ -254,10 +270,9 @@ int main(int argc, char** argv) {
     view::MachineWindow window(random);
     Lateness lateness;
     window.games().setNext(&lateness);
-    // The pump's time in the machine's own frame: the driver's clock counts from another origin
-    // (the machine's time is the clock since play began), so whole milliseconds are what it gives.
-    window.driver().setBeforePump(
-        [&](Ms t, qint64) { lateness.beforePump(t * 1'000'000, window.machine().timers()); });
+    window.driver().setBeforePump([&](Ms t, qint64 clockNs) {
+        lateness.beforePump(t, clockNs, window.machine().timers());
+    });
 
     std::unique_ptr<history::HistoryWriter> writer;
     std::unique_ptr<view::DataCounter> counter;

@@ -107,6 +107,32 @@ on_screen "counter" "$cx" "$cy" "$cw" "$ch"
 if [ $((mx + mw + cw)) -le "$sw" ] && [ "$cx" -lt $((mx + mw)) ]; then
   fail "there is room beside the machine, yet the counter lies over it"
 fi
+# Where the counter lies over the machine (its left part, on a small screen), the machine
+# never comes over it: not when it is activated, clicked or given a key.
+overlap=0
+[ "$cx" -lt $((mx + mw)) ] && [ $((cx + cw)) -gt "$mx" ] && [ "$cy" -lt $((my + mh)) ] && [ $((cy + ch)) -gt "$my" ] && overlap=1
+above() { # whether the counter is stacked above the machine
+  local stack i=0 mpos=0 cpos=0 w
+  stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  for w in $stack; do
+    i=$((i + 1))
+    [ $((w)) -eq "$wid" ] && mpos=$i
+    [ $((w)) -eq "$cid" ] && cpos=$i
+  done
+  [ "$cpos" -gt "$mpos" ] && return 0
+  echo "stacking, bottom to top: $stack; machine $wid at $mpos, counter $cid at $cpos"
+  return 1
+}
+if [ "$overlap" -eq 1 ]; then
+  echo "the counter lies over the machine: its left part at x=$cx, the machine's right edge at $((mx + mw))"
+  for how in "windowactivate --sync $wid" "mousemove --window $wid 20 20 click 1" "key --window $wid space"; do
+    # shellcheck disable=SC2086
+    xdotool $how 2>/dev/null || true
+    sleep 0.5
+    above || fail "after xdotool $how the machine lies over the counter"
+  done
+  xdotool key --window "$wid" space 2>/dev/null || true
+fi
 sleep 2
 command -v import >/dev/null && import -window root "$out/screen-${size}.png"
 # The counter moved by the user, then the program ended with it open.

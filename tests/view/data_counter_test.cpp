@@ -302,6 +302,8 @@ TEST_F(DataCounterTest, TheChanceBandAndItsReadingOnTheFixtureDay) {
         {0, 0, ""},
         {1, -11, "within chance"},
         {100'000, -1'000'000, "below chance (p < 0.0001)"},
+        // z = 3.3: p = 0.00097, one figure.
+        {1000, 11716, "above chance (p = 0.001)"},
     };
     for (const auto& [games, points, text] : cases)
         EXPECT_EQ(CounterText::chanceLine(games, points), QString::fromUtf8(text))

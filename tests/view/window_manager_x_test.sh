@@ -149,6 +149,33 @@ sleep 3
 ends_within_a_second "the window destroyed at Max" xdotool windowclose "$wid"
 all_games_kept "the window destroyed at Max" "$out/max-destroyed"
 
+# 3b. A window destroyed from outside has no frame left to tell, so the place remembered is the
+# one left before, never (0,0) unless the window really was there: after the destruction above,
+# and after the X connection is killed (the window manager's "kill" of an unresponsive client).
+conf="$out/config/marovel/marovel.conf"
+check_remembered() {
+  local what=$1 want=$2 got
+  got=$(grep -E '^machine=' "$conf" 2>/dev/null | sed -E 's/^machine=@Rect\(([0-9-]+) ([0-9-]+) .*/\1 \2/' || true)
+  echo "$what: the machine's remembered place is (${got:-nothing})"
+  [ "$got" = "$want" ] || fail "$what: remembered (${got:-nothing}), not ($want)"
+}
+launch
+geometry
+left="$((cx - el)) $((cy - et))"
+ends_within_a_second "End, to remember the place" xdotool mousemove --window "$wid" "$end_x" "$end_y" click 1
+check_remembered "after End" "$left"
+launch
+sleep 0.3
+xdotool windowkill "$wid"
+timeout 10 tail --pid="$pid" -f /dev/null || kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+check_remembered "after the X connection was killed" "$left"
+launch
+sleep 0.3
+ends_within_a_second "the window destroyed" xdotool windowclose "$wid"
+check_remembered "after the window was destroyed" "$left"
+
 # 4. Three times the size on a 1280x1024 screen: larger than the screen, its top-left corner and
 # with it Start and End stay on the screen.
 with=QT_SCALE_FACTOR=3 launch

@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <cmath>
 
 namespace marovel::view {
 
@@ -69,9 +68,7 @@ QString CounterText::chanceLine(std::int64_t games, std::int64_t points) {
     if (r.side == ChanceReading::Side::Within) return tr("within chance");
     // The chance to one significant figure: p = 0.003, p = 0.02; below 0.0001 only a bound.
     const QString p = r.p < 1e-4 ? QStringLiteral("< 0.0001")
-                                 : QStringLiteral("= ") +
-                                       QString::number(r.p, 'f',
-                                                       static_cast<int>(std::ceil(-std::log10(r.p))));
+                                 : QStringLiteral("= ") + QString::number(r.p, 'g', 1);
     return r.side == ChanceReading::Side::Above ? tr("above chance (p %1)").arg(p)
                                                 : tr("below chance (p %1)").arg(p);
 }

@@ -133,8 +133,11 @@ class GraphPanel : public QWidget {
     const CounterDay& figures_;
 };
 
+// A utility window of the machine's: given the machine as its transient parent, the window
+// manager keeps it above the machine where it lies over it (on a small screen), whichever of
+// the two is active; a plain top-level window would not tell the window manager so.
 DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
-    : QWidget(parent, Qt::Window), path_(std::move(historyPath)), clock_(std::move(clock)) {
+    : QWidget(parent, Qt::Tool), path_(std::move(historyPath)), clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
     setWindowTitle(tr("Data counter - Marovel"));
     setObjectName(QStringLiteral("DataCounter"));
