@@ -340,7 +340,8 @@ int Run::placeHistory() {
     std::int64_t start = now - length;
     if (o_.historyStartMs) {
         if (*o_.historyStartMs + length > now)
-            return badInput(err_, "--history-start: the run's " + std::to_string(length / 60'000) +
+            return badInput(err_, "--history-start: the run's " +
+                                      std::to_string(length / kMsPerMinute) +
                                       " minutes of machine time from there would end after "
                                       "now; a history holds no games from the future");
         start = *o_.historyStartMs;
@@ -352,7 +353,7 @@ int Run::placeHistory() {
     }
     if (!o_.historyStartMs)
         err_ << "marovel-sim: the history's games end now: the run is placed to begin "
-             << length / 60'000 << " minutes of machine time ago\n";
+             << length / kMsPerMinute << " minutes of machine time ago\n";
     config_.firstMachineGames = &*history_;
     return 0;
 }

@@ -52,7 +52,4 @@ class OutputFile {
     int ticket_ = -1; // the temporary file, removed if the run is interrupted
 };
 
-// The same file, or the same place for a file to be: two names that would be one file.
-bool sameFile(const std::string& a, const std::string& b);
-
 } // namespace marovel::sim

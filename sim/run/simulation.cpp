@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 #include "machine/scripted_source.h"
 #include "machine/splitmix64.h"
+#include "sim/stats/machine_clock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -110,17 +111,18 @@ class MachineTask {
         try {
             if (!games) {
                 // A minute at a time, to hear of a failure elsewhere.
-                for (Ms t = std::min(machine_.now() + 60'000, *c_.limitMs);;
-                     t = std::min(t + 60'000, *c_.limitMs)) {
+                for (Ms t = std::min(machine_.now() + kMsPerMinute, *c_.limitMs);;
+                     t = std::min(t + kMsPerMinute, *c_.limitMs)) {
                     if (stop.load(std::memory_order_relaxed)) throw Stopped{};
                     machine_.advanceTo(t);
                     if (t == *c_.limitMs) break;
                 }
             } else {
-                // A second at a time: a game ends at least 1500 ms before the next one draws,
+                // A second at a time: a game ends at least kNextGame before the next one draws,
                 // so the run stops without a draw of a game beyond the last.
                 for (Ms t = machine_.now() + 1000; recorder_.gamesEnded() < *games; t += 1000) {
-                    if (t % 60'000 == 0 && stop.load(std::memory_order_relaxed)) throw Stopped{};
+                    if (t % kMsPerMinute == 0 && stop.load(std::memory_order_relaxed))
+                        throw Stopped{};
                     machine_.advanceTo(t);
                 }
             }

@@ -10,21 +10,26 @@
 
 namespace marovel::sim {
 
+namespace bm = boost::math;
+
 double studentT975(long df) {
-    const double z = 1.959963984540054;
-    const double z2 = z * z, z3 = z2 * z, z5 = z3 * z2, z7 = z5 * z2, z9 = z7 * z2;
-    const double v = static_cast<double>(df);
-    const double g1 = (z3 + z) / 4;
-    const double g2 = (5 * z5 + 16 * z3 + 3 * z) / 96;
-    const double g3 = (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / 384;
-    const double g4 = (79 * z9 + 776 * z7 + 1482 * z5 - 1920 * z3 - 945 * z) / 92160;
-    return z + g1 / v + g2 / (v * v) + g3 / (v * v * v) + g4 / (v * v * v * v);
+    return bm::quantile(bm::students_t_distribution<double>(static_cast<double>(df)), 0.975);
 }
+
+namespace {
+
+// The 97.5% quantile of the standard normal distribution.
+double normal975() {
+    static const double z = bm::quantile(bm::normal_distribution<double>(), 0.975);
+    return z;
+}
+
+} // namespace
 
 Estimate wilsonEstimate(double y, double n) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     if (n <= 0) return {nan, nan, nan};
-    const double z = 1.959963984540054, z2 = z * z;
+    const double z = normal975(), z2 = z * z;
     const double p = y / n;
     const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
     const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
@@ -58,7 +63,6 @@ Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y,
 }
 
 double pValue(const Estimate& e, double theory) {
-    namespace bm = boost::math;
     if (std::isnan(e.value) || std::isnan(theory)) return std::numeric_limits<double>::quiet_NaN();
     double z = 0, spread = 0;
     if (e.trials > 0) {

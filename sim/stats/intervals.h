@@ -34,8 +34,7 @@ Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y, c
 // jackpot are fresh draws), and sound also when successes are few or none.
 Estimate wilsonEstimate(double successes, double trials);
 
-// The 97.5% quantile of Student's t distribution (Cornish-Fisher expansion; exact to 1e-6 from
-// 10 degrees of freedom on; a run splits its games into at least 128 batches).
+// The 97.5% quantile of Student's t distribution (Boost's).
 double studentT975(long degreesOfFreedom);
 
 } // namespace marovel::sim

@@ -10,7 +10,8 @@
 
 namespace marovel::sim {
 
-inline constexpr Ms kMsPerHour = 3'600'000;
+inline constexpr Ms kMsPerMinute = 60'000;
+inline constexpr Ms kMsPerHour = 60 * kMsPerMinute;
 
 // The next game starts this long after a game ends.
 inline constexpr Ms kNextGame = 1500;

@@ -99,16 +99,16 @@ class Builder {
 
     static Figure figure(const Estimate& e, std::string key, std::string label, Format format,
                          std::optional<Exact> theory, std::string note) {
-        Figure f{std::move(key),    std::move(label), format,       e.value, std::nullopt,
-                 std::move(theory), std::move(note),  std::nullopt, true,    {}};
+        Figure f{std::move(key), std::move(label),  format,         e.value,
+                 std::nullopt,   std::move(theory), std::move(note), std::nullopt, true, {}};
         if (!std::isnan(e.low)) f.interval = e;
         return f;
     }
 
     static Figure observedOnly(std::string key, std::string label, Format format, double value,
                                std::string note = "observed only") {
-        return {std::move(key), std::move(label), format,       value, std::nullopt,
-                std::nullopt,   std::move(note),  std::nullopt, true,  {}};
+        return {std::move(key), std::move(label), format, value, std::nullopt, std::nullopt,
+                std::move(note), std::nullopt, true, {}};
     }
 
   private:
@@ -236,8 +236,8 @@ Section kakuhen(const Builder& b, const Theory& th, const Scope& sc) {
     // spell cut by the machine's end counts its games but not as ended.
     const Tally& t = b.total();
     Figure f = Builder::figure(meanPerEvent(d(t.spellsEnded), d(t.games[kInside])),
-                               "games_per_kakuhen_spell", "games per kakuhen spell", Format::Number,
-                               exact(th.gamesPerSpell),
+                               "games_per_kakuhen_spell", "games per kakuhen spell",
+                               Format::Number, exact(th.gamesPerSpell),
                                "per game at risk: games in kakuhen mode / spells ended");
     if (t.games[kInside] > 0)
         f.exactP = binomialP(t.spellsEnded, t.games[kInside],
@@ -292,13 +292,12 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
         const Rational jackpot = th.mode[mi].jackpot;
         // Per game at risk: the games of the spell cut by the machine's end count, the spell
         // does not; the estimate is then the games per jackpot in the mode.
-        Figure mean = Builder::figure(meanPerEvent(d(t.drySpells[mi]), d(t.games[mi])),
-                                      "dry_spell_mean_" + modeKey(m), "mean, " + modeName(m),
-                                      Format::Number, exact(th.mode[mi].meanDrySpell),
-                                      "per game at risk; the same test as jackpot_rate_" +
-                                          modeKey(m) + ", not in the verdict again");
-        if (t.games[mi] > 0)
-            mean.exactP = binomialP(t.drySpells[mi], t.games[mi], jackpot.toDouble());
+        Figure mean = Builder::figure(
+            meanPerEvent(d(t.drySpells[mi]), d(t.games[mi])), "dry_spell_mean_" + modeKey(m),
+            "mean, " + modeName(m), Format::Number, exact(th.mode[mi].meanDrySpell),
+            "per game at risk; the same test as jackpot_rate_" + modeKey(m) +
+                ", not in the verdict again");
+        if (t.games[mi] > 0) mean.exactP = binomialP(t.drySpells[mi], t.games[mi], jackpot.toDouble());
         mean.judged = false;
         s.figures.push_back(std::move(mean));
         const auto add = [&](auto& bounds, auto reached, auto atRisk) {
@@ -319,15 +318,16 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
             add(kDryInside, &Tally::dryInsideAtLeast, &Tally::dryInsideAtRisk);
     }
     const std::int64_t longest = stats.longestDrySpell();
-    const double none = (1 - longestSpellP(longest, t.drySpellsBegun[kOutside],
-                                           th.mode[kOutside].jackpot.toDouble())) *
-                        (1 - longestSpellP(longest, t.drySpellsBegun[kInside],
-                                           th.mode[kInside].jackpot.toDouble()));
+    const double none =
+        (1 - longestSpellP(longest, t.drySpellsBegun[kOutside],
+                           th.mode[kOutside].jackpot.toDouble())) *
+        (1 - longestSpellP(longest, t.drySpellsBegun[kInside], th.mode[kInside].jackpot.toDouble()));
     const double chance = longest > 0 ? 1 - none : 1;
     char note[200];
-    std::snprintf(
-        note, sizeof note, "a spell this long or longer among the %lld begun: chance %.3g (exact)",
-        static_cast<long long>(t.drySpellsBegun[kOutside] + t.drySpellsBegun[kInside]), chance);
+    std::snprintf(note, sizeof note,
+                  "a spell this long or longer among the %lld begun: chance %.3g (exact)",
+                  static_cast<long long>(t.drySpellsBegun[kOutside] + t.drySpellsBegun[kInside]),
+                  chance);
     Figure f = Builder::observedOnly("dry_spell_longest", "longest dry spell", Format::Whole,
                                      d(longest), note);
     f.exactP = chance;
@@ -348,7 +348,8 @@ Section streaks(const Builder& b, const Theory& th, const Statistics& stats) {
     s.figures.push_back(Builder::observedOnly("chains", "chains", Format::Whole,
                                               d(t.chainReached[0]), "count, begun"));
     Figure mean = Builder::figure(meanPerEvent(d(t.chains), d(chainJackpots)), "streak_mean",
-                                  "mean jackpots per chain", Format::Number, exact(th.meanStreak),
+                                  "mean jackpots per chain", Format::Number,
+                                  exact(th.meanStreak),
                                   "per jackpot at risk; the same test as jackpot_kind_normal, "
                                   "not in the verdict again");
     if (chainJackpots > 0) mean.exactP = binomialP(t.chains, chainJackpots, ends);
@@ -640,8 +641,7 @@ std::vector<std::string> precisionTargets() {
         for (const Figure& f : sec.figures)
             // The life table's shares of chains carry no interval.
             if (f.theory && f.theory->value != 0 && f.key.find("longest") == std::string::npos &&
-                f.note != "observed only" &&
-                f.note.find("chi-square of chains") == std::string::npos)
+                f.note != "observed only" && f.note.find("chi-square of chains") == std::string::npos)
                 keys.push_back(f.key);
     return keys;
 }
