@@ -13,15 +13,6 @@ namespace marovel::sim {
 
 namespace {
 
-// A step of 1, 2 or 5 times a power of ten giving about five grid lines.
-double niceStep(double range) {
-    const double raw = std::max(range, 1.0) / 5;
-    const double magnitude = std::pow(10, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (raw <= m * magnitude) return m * magnitude;
-    return 10 * magnitude;
-}
-
 std::string num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -53,8 +44,8 @@ struct Frame {
                 low = std::min(low, static_cast<double>(b.minPoints));
                 high = std::max(high, static_cast<double>(b.maxPoints));
             }
-        yStep = niceStep(high - low);
-        xStep = niceStep(maxGame);
+        yStep = niceStep(high - low, 5);
+        xStep = niceStep(maxGame, 5);
         low = std::floor(low / yStep) * yStep;
         high = std::ceil(high / yStep) * yStep;
         if (high <= low) high = low + yStep;

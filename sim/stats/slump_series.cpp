@@ -3,6 +3,7 @@
 #include "sim/stats/slump_series.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace marovel::sim {
 
@@ -46,6 +47,14 @@ void SlumpSeries::halve() {
     }
     buckets_ = std::move(merged);
     width_ *= 2;
+}
+
+double niceStep(double span, int lines) {
+    const double raw = std::max(span, 1.0) / lines;
+    const double magnitude = std::pow(10, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (raw <= m * magnitude) return m * magnitude;
+    return 10 * magnitude;
 }
 
 } // namespace marovel::sim

@@ -37,4 +37,8 @@ class SlumpSeries {
     std::vector<Bucket> buckets_;
 };
 
+// A grid step of 1, 2 or 5 times a power of ten such that about `lines` steps cover `span` (a
+// span under 1 counts as 1), for the slump graph's axes wherever it is drawn.
+double niceStep(double span, int lines);
+
 } // namespace marovel::sim

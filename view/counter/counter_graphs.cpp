@@ -4,6 +4,7 @@
 
 #include "chance_band.h"
 #include "counter_text.h"
+#include "sim/stats/slump_series.h"
 
 #include <QImage>
 #include <QLocale>
@@ -21,15 +22,9 @@ const QColor kAxisText(200, 200, 210);
 const QColor kLine(255, 214, 0);
 const QColor kBand(110, 200, 160);
 
-// A round step for grid lines so that about `lines` of them cover `span`.
-double niceStep(double span, int lines) {
-    const double raw = std::max(span / lines, 1.0);
-    double step = 1;
-    while (step * 10 <= raw)
-        step *= 10;
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (step * m >= raw) return step * m;
-    return step * 10;
+// Points and games are whole: a grid step is never under 1.
+double gridStep(double span, int lines) {
+    return std::max(1.0, sim::niceStep(span, lines));
 }
 
 } // namespace
@@ -104,7 +99,7 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
     const ChanceBand band = chanceBand(figures.games);
     double top = std::max({100.0, static_cast<double>(figures.highestPoints), band.high()});
     double bottom = std::min({-100.0, static_cast<double>(figures.lowestPoints), band.low()});
-    const double step = niceStep(top - bottom, 4);
+    const double step = gridStep(top - bottom, 4);
     top = std::ceil(top / step) * step;
     bottom = std::floor(bottom / step) * step;
     // The axis as wide as its widest label, so that no sign or digit is lost.
@@ -154,7 +149,7 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
         p.drawText(QRectF(area.left(), y(v) - 10, axis - 4, 20), Qt::AlignRight | Qt::AlignVCenter,
                    locale.toString(static_cast<qint64>(v)));
     }
-    const double gameStep = niceStep(games, 5);
+    const double gameStep = gridStep(games, 5);
     for (double g = gameStep; g <= games; g += gameStep) {
         p.setPen(kGrid);
         p.drawLine(QPointF(x(g), plot.top()), QPointF(x(g), plot.bottom()));
