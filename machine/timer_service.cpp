@@ -34,10 +34,6 @@ Ms TimerService::nextDue() const {
     return nextDueAmong(~std::uint64_t{0});
 }
 
-Ms TimerService::nextDueExcept(TimerId id) const {
-    return nextDueAmong(~bit(id));
-}
-
 void TimerService::setTieOrder(TieOrder order, std::uint64_t seed) {
     tieOrder_ = order;
     tieRng_.seed(seed);
