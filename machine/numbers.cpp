@@ -30,6 +30,14 @@ const std::string& symbolText(int symbol) {
 }
 
 std::int64_t numericValue(std::string_view text) {
+    // Mostly a plain count: digits only, too few to pass the limit.
+    if (!text.empty() && text.size() <= 18) {
+        std::uint64_t count = 0;
+        std::size_t k = 0;
+        for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+            count = count * 10 + static_cast<std::uint64_t>(text[k] - '0');
+        if (k == text.size()) return static_cast<std::int64_t>(count);
+    }
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
