@@ -23,8 +23,10 @@ std::uint64_t Machine::freeRunning() const {
 }
 
 bool Machine::fastForward(const TimerService::Batch& batch, Ms t) {
+    const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0]));
+    if ((first & kRunAtOnce) == 0) return false;
     const std::uint64_t free = freeRunning();
-    if ((TimerService::bit(timerAt(batch.timers[0])) & free) == 0) return false;
+    if ((first & free) == 0) return false;
     const Ms others = timers_.nextDueAmong(~free);
     const Ms last = others == kNever ? t : std::min(others - 1, t);
     return timers_.runTicksAtOnce(free, last, [this](TimerId id, std::int64_t ticks) {

@@ -25,7 +25,6 @@ enum class Picture : std::uint8_t {
     StartCopy3 = 16,
 };
 inline constexpr int kSymbolCount = 14;
-inline constexpr int kPictureCount = 17;
 
 constexpr Picture symbolPicture(int s) {
     return static_cast<Picture>(s);
@@ -65,9 +64,6 @@ inline constexpr int Games = 10, DrySpell = 11, KakuhenJackpots = 12, NormalJack
                      NoticeHits = 18, NoticeMisses = 19, Points = 21, Relotteries = 23;
 inline constexpr int kLabelCount = 24;
 inline constexpr std::array<int, 12> kCounters{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 23};
-constexpr bool isCounter(int k) {
-    return (k >= 10 && k <= 19) || k == 21 || k == 23;
-}
 } // namespace board
 
 // Reel geometry (twips).

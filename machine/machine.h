@@ -63,8 +63,6 @@ class Machine {
     // would leave it. The slow reach spin, which pulses the centre reel, and the parade tick
     // one by one. An observer is told a run once, as the timer's last tick in it.
     void setFastForward(bool on) { fastForward_ = on; }
-    bool fastForward() const { return fastForward_; }
-    bool skipIdlePolls() const { return skipIdlePolls_; }
     // The stop condition of a polling stage (Hit12, Hit21, Hit33, Hit43, Out12, Out23).
     bool stopConditionHolds(TimerId poll) const;
     void advanceBy(Ms dt) { advanceTo(now() + dt); }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -29,6 +30,14 @@ const std::string& symbolText(int symbol) {
 }
 
 std::int64_t numericValue(std::string_view text) {
+    // Mostly a plain count: digits only, too few to pass the limit.
+    if (!text.empty() && text.size() <= 18) {
+        std::uint64_t count = 0;
+        std::size_t k = 0;
+        for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+            count = count * 10 + static_cast<std::uint64_t>(text[k] - '0');
+        if (k == text.size()) return static_cast<std::int64_t>(count);
+    }
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -37,6 +46,10 @@ std::int64_t numericValue(std::string_view text) {
 
     constexpr std::uint64_t limit = std::numeric_limits<std::int64_t>::max();
     std::uint64_t magnitude = 0;
+    // Eighteen digits never pass the limit; only further ones are checked against it.
+    const std::size_t unchecked = std::min(text.size(), i + 18);
+    for (; i < unchecked && text[i] >= '0' && text[i] <= '9'; ++i)
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const auto digit = static_cast<std::uint64_t>(text[i] - '0');
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;

@@ -7,6 +7,20 @@
 #include <limits>
 
 namespace marovel {
+namespace {
+
+// A handful of timers at most, each key once: insertion sort, cheaper than std::sort here.
+template <class Less> void sortFew(std::uint8_t* first, int n, Less less) {
+    for (int k = 1; k < n; ++k) {
+        const std::uint8_t id = first[k];
+        int j = k;
+        for (; j > 0 && less(id, first[j - 1]); --j)
+            first[j] = first[j - 1];
+        first[j] = id;
+    }
+}
+
+} // namespace
 
 TimerService::TimerService() {
     due_.fill(kNever);
@@ -32,10 +46,6 @@ void TimerService::setInterval(TimerId id, std::int32_t ms) {
 
 Ms TimerService::nextDue() const {
     return nextDueAmong(~std::uint64_t{0});
-}
-
-Ms TimerService::nextDueExcept(TimerId id) const {
-    return nextDueAmong(~bit(id));
 }
 
 void TimerService::setTieOrder(TieOrder order, std::uint64_t seed) {
@@ -96,7 +106,7 @@ void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer&
             lastTick[i] = due_[i] + (ticks[i] - 1) * step;
             before[i] = ticks[i] > 1 ? lastTick[i] - step : std::numeric_limits<Ms>::min();
         }
-        std::sort(timers, timers + n, [&](std::uint8_t a, std::uint8_t b) {
+        sortFew(timers, n, [&](std::uint8_t a, std::uint8_t b) {
             if (lastTick[a] != lastTick[b]) return lastTick[a] < lastTick[b];
             if (before[a] != before[b]) return before[a] < before[b];
             return key_[a] < key_[b];
@@ -122,21 +132,13 @@ void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer&
             ++ticks[i];
         }
     }
-    std::sort(timers, timers + n,
-              [&](std::uint8_t a, std::uint8_t b) { return key_[a] < key_[b]; });
+    sortFew(timers, n, [&](std::uint8_t a, std::uint8_t b) { return key_[a] < key_[b]; });
 }
 
 void TimerService::orderTies(std::uint8_t* first, int n) const {
     if (n < 2) return;
     if (tieOrder_ == TieOrder::ArmOrder) {
-        // A handful at most: insertion sort by arm order.
-        for (int k = 1; k < n; ++k) {
-            const std::uint8_t id = first[k];
-            int j = k;
-            for (; j > 0 && key_[first[j - 1]] > key_[id]; --j)
-                first[j] = first[j - 1];
-            first[j] = id;
-        }
+        sortFew(first, n, [&](std::uint8_t a, std::uint8_t b) { return key_[a] < key_[b]; });
         return;
     }
     std::array<std::uint64_t, kTimerCount> rank;

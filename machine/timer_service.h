@@ -41,15 +41,12 @@ class TimerService {
 
     void enable(TimerId id);
     void disable(TimerId id);
-    void setEnabled(TimerId id, bool on) { on ? enable(id) : disable(id); }
     void setInterval(TimerId id, std::int32_t ms);
 
     Ms now() const { return now_; }
     bool operator==(const TimerService&) const = default;
     // The earliest due time of any enabled timer, or kNever.
     Ms nextDue() const;
-    // The same, leaving one timer out.
-    Ms nextDueExcept(TimerId id) const;
     // Moves the next tick of an enabled timer to `at`, as if its countdown had started now:
     // among the timers due at `at` it comes after those armed before.
     void postpone(TimerId id, Ms at) { arm(index(id), at); }
