@@ -63,16 +63,17 @@ void GameRecorder::endGame(const Machine& m) {
     for (std::size_t k = 0; k < 3; ++k)
         game_.reels[k] = shownSymbol(f, k);
     game_.board = readBoard(f);
-    // The board counts each jackpot under exactly one of these.
-    if (game_.board.normalJackpots > previous_.normalJackpots)
-        game_.jackpot = JackpotKind::Normal;
-    else if (game_.board.relotteries > previous_.relotteries)
-        game_.jackpot = JackpotKind::Relottery;
-    else if (game_.board.kakuhenJackpots > previous_.kakuhenJackpots)
-        game_.jackpot = JackpotKind::Kakuhen;
+    game_.jackpot = jackpotBetween(previous_, game_.board);
     previous_ = game_.board;
     ++gamesEnded_;
     sink_.gameEnded(game_);
+}
+
+JackpotKind jackpotBetween(const Board& before, const Board& after) {
+    if (after.normalJackpots > before.normalJackpots) return JackpotKind::Normal;
+    if (after.relotteries > before.relotteries) return JackpotKind::Relottery;
+    if (after.kakuhenJackpots > before.kakuhenJackpots) return JackpotKind::Kakuhen;
+    return JackpotKind::None;
 }
 
 } // namespace marovel

@@ -36,5 +36,8 @@ class GameRecorder final : public TickObserver {
 };
 
 Board readBoard(const Form& form);
+// The jackpot a game brought, from the board before and after it: the board counts each jackpot
+// under exactly one of its three counters.
+JackpotKind jackpotBetween(const Board& before, const Board& after);
 
 } // namespace marovel

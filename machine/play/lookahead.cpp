@@ -33,12 +33,8 @@ std::optional<GameRecord> nextGame(const Machine& machine, PrefetchSource& draws
     }
     if (!sink.last) return std::nullopt;
     // A fresh recorder knows no board from before: the jackpot kind comes from the counters.
-    const Board before = readBoard(machine.form()), after = sink.last->board;
     GameRecord game = *sink.last;
-    game.jackpot = after.normalJackpots > before.normalJackpots     ? JackpotKind::Normal
-                   : after.relotteries > before.relotteries         ? JackpotKind::Relottery
-                   : after.kakuhenJackpots > before.kakuhenJackpots ? JackpotKind::Kakuhen
-                                                                    : JackpotKind::None;
+    game.jackpot = jackpotBetween(readBoard(machine.form()), game.board);
     return game;
 }
 
