@@ -3,11 +3,10 @@
 // bench-history: how the data counter fares on a long history. For a history file (made, for a
 // year of play, by `marovel-sim --games 4600000 --history FILE --history-start <a year ago>`)
 // it reports the bytes the file takes per game and the time to open the counter on a day: a
-// connection of its own, the day's games through the index, the day's figures.
+// connection of its own and the day's tally, as the counter reads it.
 //
 //   bench-history FILE [--days N]     (N days spread over the history, 30 by default)
-#include "history/day_figures.h"
-#include "history/day_games.h"
+#include "history/counter_tally.h"
 #include "history/store.h"
 
 #include <algorithm>
@@ -47,9 +46,11 @@ int main(int argc, char** argv) {
         std::int64_t games = 0, first = 0, last = 0;
         {
             auto db = h::openForReading(path);
-            games = scalar(*db, "SELECT count(*) FROM games");
-            first = scalar(*db, "SELECT min(ended_at) FROM games");
-            last = scalar(*db, "SELECT max(ended_at) FROM games");
+            games = scalar(*db, "SELECT count(*) FROM game_rows");
+            first = h::firstEndedSince(*db, INT64_MIN / 2).value_or(0);
+            last = scalar(*db, "SELECT max(ended_at) FROM game_rows WHERE id >= (SELECT "
+                               "min(first_id) FROM game_quarters WHERE quarter = (SELECT "
+                               "max(quarter) FROM game_quarters))");
         }
         if (games == 0) {
             std::fprintf(stderr, "bench-history: %s holds no games\n", path.c_str());
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
             const h::LocalDate day = h::addDays(lastDay, -back);
             const auto start = std::chrono::steady_clock::now();
             auto db = h::openForReading(path);
-            const h::DayFigures f = h::dayFigures(h::loadDay(*db, h::dayRange(day)));
+            const h::DayTally t = h::tallyDay(*db, h::dayRange(day));
+            const h::DayFigures& f = t.figures();
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
