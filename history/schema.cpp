@@ -116,6 +116,22 @@ constexpr const char* kGamesView = R"(CREATE VIEW games AS SELECT
 // A quarter of an hour: every local day is made of whole quarters, in every time zone.
 constexpr std::int64_t kQuarterMs = 900'000;
 
+// game_quarters in `schema`: for each quarter hour of end times and each launch, the ids of
+// its games then, as the games in `games` stand.
+void makeQuarters(Connection& db, const std::string& schema, const std::string& games) {
+    db.exec(("CREATE TABLE " + schema + R"(.game_quarters(
+                quarter INTEGER NOT NULL,
+                launch INTEGER NOT NULL,
+                first_id INTEGER NOT NULL,
+                last_id INTEGER NOT NULL,
+                PRIMARY KEY(quarter, launch)) WITHOUT ROWID)")
+                .c_str());
+    db.exec(("INSERT INTO " + schema + ".game_quarters SELECT ended_at / " +
+             std::to_string(kQuarterMs) + ", launch, min(id), max(id) FROM " + games +
+             " GROUP BY 1, 2")
+                .c_str());
+}
+
 // The fields' columns, in the order visitGameFields() tells them.
 struct Columns {
     std::vector<std::string>& out;
@@ -236,15 +252,7 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
                         .c_str());
             db.exec("DROP TABLE games");
             db.exec(kGamesView);
-            // For each quarter hour of end times and each launch, the ids of its games then.
-            db.exec(R"(CREATE TABLE game_quarters(
-                quarter INTEGER NOT NULL,
-                launch INTEGER NOT NULL,
-                first_id INTEGER NOT NULL,
-                last_id INTEGER NOT NULL,
-                PRIMARY KEY(quarter, launch)) WITHOUT ROWID)");
-            db.exec("INSERT INTO game_quarters SELECT ended_at / 900000, launch, min(id), max(id) "
-                    "FROM game_rows GROUP BY 1, 2");
+            makeQuarters(db, "main", "game_rows");
         },
     };
     return steps;
@@ -335,14 +343,7 @@ void readAsCurrent(Connection& db) {
     db.exec(("CREATE TEMP VIEW game_rows(id, " + std::string(kStoredColumns) + ") AS SELECT id, " +
              storedValues('"') + " FROM main.games")
                 .c_str());
-    db.exec(R"(CREATE TEMP TABLE game_quarters(
-        quarter INTEGER NOT NULL,
-        launch INTEGER NOT NULL,
-        first_id INTEGER NOT NULL,
-        last_id INTEGER NOT NULL,
-        PRIMARY KEY(quarter, launch)) WITHOUT ROWID)");
-    db.exec("INSERT INTO temp.game_quarters SELECT ended_at / 900000, launch, min(id), max(id) "
-            "FROM main.games GROUP BY 1, 2");
+    makeQuarters(db, "temp", "main.games");
 }
 
 std::optional<std::int64_t> firstEndedSince(Connection& db, std::int64_t fromMs) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,15 +66,24 @@ int main(int argc, char** argv) {
         const double span =
             static_cast<double>(h::dayRange(lastDay).fromMs - h::dayRange(firstDay).fromMs) /
             86'400'000.0;
-        std::vector<double> ms;
+        // Wall time, and the process's CPU time: on a shared machine the wall time also holds
+        // the moments other programs had the processor.
+        std::vector<double> ms, cpuMs;
+        const auto cpuNow = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        };
         std::int64_t gamesSeen = 0;
         for (int i = 0; i < days; ++i) {
             const int back = static_cast<int>(span * i / std::max(1, days - 1) + 0.5);
             const h::LocalDate day = h::addDays(lastDay, -back);
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = cpuNow();
             auto db = h::openForReading(path);
             const h::DayTally t = h::tallyDay(*db, h::dayRange(day));
             const h::DayFigures& f = t.figures();
+            cpuMs.push_back(cpuNow() - cpuStart);
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
@@ -89,6 +99,8 @@ int main(int argc, char** argv) {
                     "max %.1f ms\n",
                     days, static_cast<double>(gamesSeen) / days, percentile(ms, 0.5),
                     percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
+        std::printf("  its CPU time     median %.1f ms, p95 %.1f ms\n", percentile(cpuMs, 0.5),
+                    percentile(cpuMs, 0.95));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench-history: %s\n", e.what());
         return 2;
