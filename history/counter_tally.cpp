@@ -112,16 +112,26 @@ std::vector<DayJackpot> DayTally::marks() const {
 }
 
 DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop) {
-    DayTally t(range);
     ReadSnapshot snapshot(db);
-    Statement s(db, (std::string(kCounterColumns) + kEndedWithin + " ORDER BY ended_at, id").c_str());
-    bindEndedWithin(s, 1, db, range.fromMs, range.toMs);
-    for (std::int64_t n = 0; s.step(); ++n) {
-        if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;
-        addRow(db, t, counterGameOf(s));
+    // The games are stored in the order they end, but for a few (another window's, a spill
+    // file's): read in the order they are stored, spared a sort, and only when one comes out
+    // of order read again sorted by end time.
+    for (const char* order : {" ORDER BY id", " ORDER BY ended_at, id"}) {
+        DayTally t(range);
+        Statement s(db, (std::string(kCounterColumns) + kEndedWithin + order).c_str());
+        bindEndedWithin(s, 1, db, range.fromMs, range.toMs);
+        bool inOrder = true;
+        for (std::int64_t n = 0; inOrder && s.step(); ++n) {
+            if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;
+            const CounterGame g = counterGameOf(s);
+            inOrder = g.endedAtMs >= t.lastEndedAt();
+            if (inOrder) addRow(db, t, g);
+        }
+        if (!inOrder) continue;
+        t.lastId = std::max(t.lastId, maxId(db));
+        return t;
     }
-    t.lastId = std::max(t.lastId, maxId(db));
-    return t;
+    return DayTally(range); // not reached: the second read is in order
 }
 
 bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
