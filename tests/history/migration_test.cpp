@@ -149,15 +149,17 @@ TEST(Migration, AnOlderFileIsReadAsItStands) {
     EXPECT_EQ(testing::readBytes(path), before);
 }
 
-// The sums of every column of `games`, and the count: equal when the games are.
-std::vector<std::int64_t> digest(const std::string& path) {
+// The sums of every column of the games up to `lastId`, and their count: equal when the games
+// are.
+std::vector<std::int64_t> digest(const std::string& path, std::int64_t lastId) {
     Connection db(path, Connection::Mode::ReadOnly);
     std::string sql = "SELECT count(*)";
     for (const std::string& c : gameColumns())
         sql += ", sum((CASE typeof(\"" + c + "\") WHEN 'text' THEN unicode(\"" + c +
                "\") * length(\"" + c + "\") ELSE \"" + c + "\" % 1000003 END) * (id % 7 + 1)), count(\"" +
                c + "\")";
-    Statement s(db, (sql + " FROM games").c_str());
+    Statement s(db, (sql + " FROM games WHERE id <= ?").c_str());
+    s.bind(1, lastId);
     std::vector<std::int64_t> out;
     if (s.step())
         for (int c = 0; c < s.columns(); ++c)
@@ -195,16 +197,19 @@ TEST(Migration, AProcessKilledWhileMigratingLeavesAWholeFile) {
     TempDir dir;
     const std::string large = dir.file("large.sqlite");
     makeLargeVersion2(large);
-    const std::vector<std::int64_t> expected = digest(large);
-    ASSERT_EQ(expected.front(), 1100 * 512);
+    constexpr std::int64_t kGames = 1100 * 512;
+    const std::vector<std::int64_t> expected = digest(large, kGames);
+    ASSERT_EQ(expected.front(), kGames);
     std::mt19937 random(std::random_device{}());
     int killedMidway = 0;
-    for (int run = 0; run < 3; ++run) {
+    // Until a process was caught in the step, and three times at least.
+    for (int run = 0; run < 3 || (killedMidway == 0 && run < 8); ++run) {
         SCOPED_TRACE(run);
         const std::string path = dir.file("history-" + std::to_string(run) + ".sqlite");
         std::filesystem::copy_file(large, path);
         const std::string child = MAROVEL_HISTORY_CHILD;
-        const char* argv[] = {child.c_str(), path.c_str(), "0", "0", nullptr};
+        // One game to write: the file is opened, and so migrated, before it exits.
+        const char* argv[] = {child.c_str(), path.c_str(), "1", "0", nullptr};
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, child.c_str(), nullptr, nullptr, const_cast<char**>(argv),
                               environ),
@@ -213,7 +218,8 @@ TEST(Migration, AProcessKilledWhileMigratingLeavesAWholeFile) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int status = 0;
         bool exited = false;
-        while (sizeOf(path + "-wal") < (1 << 20) && std::chrono::steady_clock::now() < deadline)
+        const std::int64_t begun = std::int64_t{1} << (20 + random() % 4);
+        while (sizeOf(path + "-wal") < begun && std::chrono::steady_clock::now() < deadline)
             if (::waitpid(pid, &status, WNOHANG) == pid) {
                 exited = true;
                 break;
@@ -221,7 +227,7 @@ TEST(Migration, AProcessKilledWhileMigratingLeavesAWholeFile) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         if (!exited) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 50));
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
         }
@@ -232,10 +238,10 @@ TEST(Migration, AProcessKilledWhileMigratingLeavesAWholeFile) {
             if (version == 2 && WIFSIGNALED(status)) ++killedMidway;
         }
         EXPECT_EQ(testing::integrity(path), "ok");
-        EXPECT_EQ(digest(path), expected) << "as it was left";
+        EXPECT_EQ(digest(path, kGames), expected) << "as it was left";
         { HistoryStore store(path, OnBadFile::Refuse); }
         EXPECT_EQ(testing::integrity(path), "ok");
-        EXPECT_EQ(digest(path), expected) << "migrated";
+        EXPECT_EQ(digest(path, kGames), expected) << "migrated";
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             EXPECT_EQ(e.path().string().find(".damaged-"), std::string::npos) << e.path();
     }
