@@ -135,6 +135,8 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
         failed(e.problem(), e.what(), nowMs);
     } catch (const SqliteError& e) {
         store_.reset();
+        // Damage met while beginning: the next opening checks the whole file.
+        if (classify(e) == Problem::Damaged) checkNextOpen_ = true;
         failed(classify(e), config_.path + ": " + e.what(), nowMs);
     }
     return false;

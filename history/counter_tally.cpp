@@ -10,13 +10,28 @@
 namespace marovel::history {
 namespace {
 
+constexpr const char* kCounterColumns =
+    "SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points FROM games WHERE ";
+
+CounterGame counterGameOf(const Statement& row) {
+    CounterGame g;
+    g.id = row.integer(0);
+    g.launch = row.integer(1);
+    g.endedAtMs = row.integer(2);
+    g.game = row.integer(3);
+    g.kakuhen = row.integer(4) != 0;
+    g.jackpot = jackpotFromName(row.text(5));
+    g.boardPoints = row.integer(6);
+    return g;
+}
+
 void addRow(Connection& db, DayTally& t, const CounterGame& g) {
-    t.add(g, t.knowsLaunch(g.launch) ? 0 : pointsBefore(db, g.launch, g.game));
+    t.add(g, t.knowsLaunch(g.launch) ? 0 : pointsBefore(db, g.launch, g.id, g.endedAtMs));
     t.lastId = std::max(t.lastId, g.id);
 }
 
 std::int64_t maxId(Connection& db) {
-    Statement last(db, "SELECT max(id) FROM games");
+    Statement last(db, "SELECT max(id) FROM game_rows");
     return last.step() && !last.isNull(0) ? last.integer(0) : 0;
 }
 
@@ -97,18 +112,26 @@ std::vector<DayJackpot> DayTally::marks() const {
 }
 
 DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop) {
-    DayTally t(range);
     ReadSnapshot snapshot(db);
-    Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
-                       FROM games WHERE ended_at >= ? AND ended_at < ? ORDER BY ended_at, id)");
-    s.bind(1, range.fromMs);
-    s.bind(2, range.toMs);
-    for (std::int64_t n = 0; s.step(); ++n) {
-        if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;
-        addRow(db, t, counterGameOf(s));
+    // The games are stored in the order they end, but for a few (another window's, a spill
+    // file's): read in the order they are stored, spared a sort, and only when one comes out
+    // of order read again sorted by end time.
+    for (const char* order : {" ORDER BY id", " ORDER BY ended_at, id"}) {
+        DayTally t(range);
+        Statement s(db, (std::string(kCounterColumns) + kEndedWithin + order).c_str());
+        bindEndedWithin(s, 1, db, range.fromMs, range.toMs);
+        bool inOrder = true;
+        for (std::int64_t n = 0; inOrder && s.step(); ++n) {
+            if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;
+            const CounterGame g = counterGameOf(s);
+            inOrder = g.endedAtMs >= t.lastEndedAt();
+            if (inOrder) addRow(db, t, g);
+        }
+        if (!inOrder) continue;
+        t.lastId = std::max(t.lastId, maxId(db));
+        return t;
     }
-    t.lastId = std::max(t.lastId, maxId(db));
-    return t;
+    return DayTally(range); // not reached: the second read is in order
 }
 
 bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
@@ -117,9 +140,9 @@ bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
     std::int64_t last = 0;
     {
         ReadSnapshot snapshot(db);
-        Statement s(db, R"(SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points
-                           FROM games WHERE id > ? AND +ended_at >= ? AND +ended_at < ?
-                           ORDER BY +ended_at, id)");
+        Statement s(db, (std::string(kCounterColumns) +
+                         "id > ? AND ended_at >= ? AND ended_at < ? ORDER BY ended_at, id")
+                            .c_str());
         s.bind(1, t.lastId);
         s.bind(2, t.range().fromMs);
         s.bind(3, t.range().toMs);

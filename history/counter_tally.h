@@ -5,10 +5,9 @@
 // the day's counts, its jackpots (a few numbers each) and the slump graph thinned to at most
 // 2 * kSlumpBuckets buckets of equal width, each with its lowest, highest and last points. A
 // busy day costs the same memory as a quiet one, and a second's new games cost only themselves.
-// The counting is the hall's, as in dayFigures() (day_figures.h).
+// The counting is the hall's (day_figures.h).
 
 #include "history/day_figures.h"
-#include "history/day_games.h"
 #include "history/local_day.h"
 #include "history/sqlite.h"
 
@@ -20,6 +19,17 @@
 #include <vector>
 
 namespace marovel::history {
+
+// A game as the counter reads it.
+struct CounterGame {
+    std::int64_t id = 0;
+    std::int64_t launch = 0;
+    std::int64_t endedAtMs = 0;
+    std::int64_t game = 0;
+    bool kakuhen = false; // kakuhen mode when the game began
+    JackpotKind jackpot = JackpotKind::None;
+    std::int64_t boardPoints = 0;
+};
 
 struct SlumpBucket {
     std::int64_t lastGame = 0; // the day's game that ends the bucket, from 1

@@ -42,13 +42,11 @@ std::string localTime(std::int64_t ms) {
 } // namespace
 
 std::int64_t exportCsv(Connection& db, std::ostream& out, const std::optional<DayRange>& day) {
-    std::string sql = kGameSelect;
-    sql += day ? " WHERE ended_at >= ? AND ended_at < ? ORDER BY id" : " ORDER BY id";
+    // The columns of the game record's fields, in their order (gameColumns()).
+    const std::string sql =
+        gameSelect() + (day ? std::string(" WHERE ") + kEndedWithin : std::string()) + " ORDER BY id";
     Statement s(db, sql.c_str());
-    if (day) {
-        s.bind(1, day->fromMs);
-        s.bind(2, day->toMs);
-    }
+    if (day) bindEndedWithin(s, 1, db, day->fromMs, day->toMs);
     std::string line = "\xEF\xBB\xBF";
     int endedAt = -1;
     for (int c = 0; c < s.columns(); ++c) {

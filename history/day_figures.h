@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the hall counter shows for one day, worked out from that day's games.
+// What the hall counter shows for one day (tallied from that day's games by DayTally,
+// counter_tally.h).
 //
 // A jackpot's games are counted the hall's way: the games since the previous jackpot of the
 // day (or since the day's first game), the hit game included. The current dry spell is the
@@ -9,7 +10,7 @@
 // mode after the one before; a jackpot outside kakuhen mode begins a new chain. The counter
 // starts afresh each day, as a hall's does at opening.
 
-#include "history/day_games.h"
+#include "machine/game_record.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,8 +40,6 @@ struct DayFigures {
     bool folded = false; // kept as a day summary, its games no longer one by one
     bool operator==(const DayFigures&) const = default;
 };
-
-DayFigures dayFigures(const DayGames& day);
 
 // The games between the last `n` jackpots, oldest first.
 std::vector<std::int64_t> lastGamesBetween(const DayFigures& figures, std::size_t n = 20);

@@ -138,10 +138,10 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     Connection& db = store.connection();
     Transaction t(db);
     // The oldest game of a day not folded yet: past the folded days, which are the oldest.
-    Statement oldest(db, "SELECT min(ended_at) FROM games WHERE ended_at >= "
-                         "(SELECT coalesce(max(to_ms), -9223372036854775807) FROM day_summaries)");
-    if (!oldest.step() || oldest.isNull(0)) return std::nullopt;
-    const LocalDate date = localDateOf(oldest.integer(0));
+    const auto oldest = firstEndedSince(
+        db, db.pragmaInt("SELECT coalesce(max(to_ms), -9223372036854775807) FROM day_summaries"));
+    if (!oldest) return std::nullopt;
+    const LocalDate date = localDateOf(*oldest);
     const DayRange range = dayRange(date);
     if (range.toMs > dayRange(today).fromMs) return std::nullopt;
 
@@ -159,12 +159,12 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     keep.bind(3, range.toMs);
     keep.bind(4, toJson(summary).dump());
     keep.step();
-    Statement drop(db, R"(DELETE FROM games WHERE ended_at >= ?1 AND ended_at < ?2 AND
-                          (launch, game) NOT IN (SELECT launch, max(game) FROM games
-                                                 WHERE ended_at >= ?1 AND ended_at < ?2
-                                                 GROUP BY launch))");
-    drop.bind(1, range.fromMs);
-    drop.bind(2, range.toMs);
+    Statement drop(db, (std::string("DELETE FROM game_rows WHERE ") + kEndedWithin +
+                        " AND (launch, game) NOT IN (SELECT launch, max(game) FROM game_rows "
+                        "WHERE " + kEndedWithin + " GROUP BY launch)")
+                           .c_str());
+    bindEndedWithin(drop, 1, db, range.fromMs, range.toMs);
+    bindEndedWithin(drop, 5, db, range.fromMs, range.toMs);
     drop.step();
     t.commit();
     return date;

@@ -4,19 +4,18 @@
 
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
 namespace marovel::history {
 namespace {
 
-bool isLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+namespace chr = std::chrono;
 
-int daysIn(int y, int m) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : days[m - 1];
+chr::year_month_day calendarDate(const LocalDate& d) {
+    return chr::year{d.year} / chr::month{static_cast<unsigned>(d.month)} /
+           chr::day{static_cast<unsigned>(d.day)};
 }
 
 std::int64_t localTimeMs(const LocalDate& d, int hour = 0, int minute = 0, int second = 0) {
@@ -43,7 +42,8 @@ std::optional<LocalDate> parseDate(std::string_view text) {
         return v;
     };
     const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
-    if (!y || !m || !d || *y < 1970 || *m < 1 || *m > 12 || *d < 1 || *d > daysIn(*y, *m))
+    if (!y || !m || !d || *y < 1970 || *m < 1 || *d < 1 ||
+        !calendarDate({*y, *m, *d}).ok())
         return std::nullopt;
     return LocalDate{*y, *m, *d};
 }
@@ -86,26 +86,9 @@ LocalDate localDateOf(std::int64_t utcMs) {
 }
 
 LocalDate addDays(const LocalDate& date, int days) {
-    LocalDate d = date;
-    for (; days > 0; --days) {
-        if (++d.day > daysIn(d.year, d.month)) {
-            d.day = 1;
-            if (++d.month > 12) {
-                d.month = 1;
-                ++d.year;
-            }
-        }
-    }
-    for (; days < 0; ++days) {
-        if (--d.day < 1) {
-            if (--d.month < 1) {
-                d.month = 12;
-                --d.year;
-            }
-            d.day = daysIn(d.year, d.month);
-        }
-    }
-    return d;
+    const chr::year_month_day d{chr::sys_days{calendarDate(date)} + chr::days{days}};
+    return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+            static_cast<int>(static_cast<unsigned>(d.day()))};
 }
 
 DayRange dayRange(const LocalDate& date) {

@@ -4,12 +4,191 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace marovel::history {
 namespace {
+
+// Version 3's rows. A field of the game record has a column of its own under its name unless
+// it is packed into `face` (each as value + 1 in its bits, a name as its number, none as 0) or
+// kept as the difference from another field of the same game (span_ms, board_games_ahead).
+constexpr const char* kGameRowsTable = R"(CREATE TABLE game_rows(
+    id INTEGER PRIMARY KEY,
+    launch INTEGER NOT NULL,
+    ended_at INTEGER NOT NULL,
+    machine INTEGER NOT NULL,
+    game INTEGER NOT NULL,
+    start_ms INTEGER NOT NULL,
+    span_ms INTEGER NOT NULL,
+    board_points INTEGER NOT NULL,
+    board_games_ahead INTEGER NOT NULL,
+    board_dry_spell INTEGER NOT NULL,
+    board_kakuhen_jackpots INTEGER NOT NULL,
+    board_relotteries INTEGER NOT NULL,
+    board_normal_jackpots INTEGER NOT NULL,
+    board_normal_hits INTEGER NOT NULL,
+    board_normal_misses INTEGER NOT NULL,
+    board_super_hits INTEGER NOT NULL,
+    board_super_misses INTEGER NOT NULL,
+    board_notice_hits INTEGER NOT NULL,
+    board_notice_misses INTEGER NOT NULL,
+    face INTEGER NOT NULL))";
+
+constexpr const char* kStoredColumns =
+    "launch, ended_at, machine, game, start_ms, span_ms, board_points, board_games_ahead, "
+    "board_dry_spell, board_kakuhen_jackpots, board_relotteries, board_normal_jackpots, "
+    "board_normal_hits, board_normal_misses, board_super_hits, board_super_misses, "
+    "board_notice_hits, board_notice_misses, face";
+
+// The values of kStoredColumns from those of the columns of `games`, each written $name.
+constexpr const char* kStoredValues =
+    "$launch, $ended_at, $machine, $game, $start_ms, $end_ms - $start_ms, $board_points, "
+    "$board_games - $game, $board_dry_spell, $board_kakuhen_jackpots, $board_relotteries, "
+    "$board_normal_jackpots, $board_normal_hits, $board_normal_misses, $board_super_hits, "
+    "$board_super_misses, $board_notice_hits, $board_notice_misses, "
+    "$kakuhen | (($left + 1) << 1) | (($right + 1) << 7) | (($reels_0 + 1) << 13) "
+    "| (($reels_1 + 1) << 19) | (($reels_2 + 1) << 25) "
+    "| ((CASE $reach WHEN 'normal_hit' THEN 1 WHEN 'normal_revival' THEN 2 WHEN 'super_hit' "
+    "THEN 3 WHEN 'super_revival' THEN 4 WHEN 'normal_miss' THEN 5 WHEN 'super_miss' THEN 6 "
+    "ELSE 0 END) << 31) | ($notice << 34) "
+    "| ((CASE $jackpot WHEN 'kakuhen' THEN 1 WHEN 'relottery' THEN 2 WHEN 'normal' THEN 3 "
+    "ELSE 0 END) << 35) | ((coalesce($relottery_symbol, -1) + 1) << 38)";
+// The largest symbol the six bits of `face` keep.
+constexpr int kMaxPackedSymbol = 62;
+
+// kStoredValues with each $name as `mark` name `mark` (a column), or as :name (a parameter).
+std::string storedValues(char mark) {
+    std::string out;
+    for (const char* p = kStoredValues; *p; ++p) {
+        if (*p != '$') {
+            out += *p;
+            continue;
+        }
+        const char* end = p + 1;
+        while (*end == '_' || (*end >= 'a' && *end <= 'z') || (*end >= '0' && *end <= '9'))
+            ++end;
+        const std::string name(p + 1, end);
+        out += mark == ':' ? ":" + name : mark + name + mark;
+        p = end - 1;
+    }
+    return out;
+}
+
+// The columns of `games`, as version 1 had them, from game_rows.
+constexpr const char* kGamesView = R"(CREATE VIEW games AS SELECT
+    id,
+    launch,
+    ended_at,
+    machine,
+    game,
+    start_ms,
+    start_ms + span_ms AS end_ms,
+    face & 1 AS kakuhen,
+    ((face >> 1) & 63) - 1 AS "left",
+    ((face >> 7) & 63) - 1 AS "right",
+    ((face >> 13) & 63) - 1 AS reels_0,
+    ((face >> 19) & 63) - 1 AS reels_1,
+    ((face >> 25) & 63) - 1 AS reels_2,
+    CASE (face >> 31) & 7 WHEN 1 THEN 'normal_hit' WHEN 2 THEN 'normal_revival'
+        WHEN 3 THEN 'super_hit' WHEN 4 THEN 'super_revival' WHEN 5 THEN 'normal_miss'
+        WHEN 6 THEN 'super_miss' END AS reach,
+    (face >> 34) & 1 AS notice,
+    CASE (face >> 35) & 7 WHEN 1 THEN 'kakuhen' WHEN 2 THEN 'relottery' WHEN 3 THEN 'normal'
+        END AS jackpot,
+    nullif((face >> 38) & 63, 0) - 1 AS relottery_symbol,
+    board_points,
+    game + board_games_ahead AS board_games,
+    board_dry_spell,
+    board_kakuhen_jackpots,
+    board_relotteries,
+    board_normal_jackpots,
+    board_normal_hits,
+    board_normal_misses,
+    board_super_hits,
+    board_super_misses,
+    board_notice_hits,
+    board_notice_misses
+    FROM game_rows)";
+
+// A quarter of an hour: every local day is made of whole quarters, in every time zone.
+constexpr std::int64_t kQuarterMs = 900'000;
+
+// game_quarters in `schema`: for each quarter hour of end times and each launch, the ids of
+// its games then, as the games in `games` stand.
+void makeQuarters(Connection& db, const std::string& schema, const std::string& games) {
+    db.exec(("CREATE TABLE " + schema + R"(.game_quarters(
+                quarter INTEGER NOT NULL,
+                launch INTEGER NOT NULL,
+                first_id INTEGER NOT NULL,
+                last_id INTEGER NOT NULL,
+                PRIMARY KEY(quarter, launch)) WITHOUT ROWID)")
+                .c_str());
+    db.exec(("INSERT INTO " + schema + ".game_quarters SELECT ended_at / " +
+             std::to_string(kQuarterMs) + ", launch, min(id), max(id) FROM " + games +
+             " GROUP BY 1, 2")
+                .c_str());
+}
+
+// The fields' columns, in the order visitGameFields() tells them.
+struct Columns {
+    std::vector<std::string>& out;
+    std::string prefix;
+    void add(std::string_view key) { out.push_back(prefix + std::string(key)); }
+    template <class T> void number(std::string_view key, const T&) { add(key); }
+    void boolean(std::string_view key, const bool&) { add(key); }
+    template <class Kind> void name(std::string_view key, const Kind&) { add(key); }
+    void optionalNumber(std::string_view key, const int&) { add(key); }
+    void numbers(std::string_view key, const std::array<int, 3>& values) {
+        for (std::size_t k = 0; k < values.size(); ++k)
+            add(std::string(key) + "_" + std::to_string(k));
+    }
+    template <class Fields> void group(std::string_view key, Fields fields) {
+        prefix = std::string(key) + "_";
+        fields();
+        prefix.clear();
+    }
+};
+
+// Binds each field to the parameter of its column's name (:machine ...).
+struct Binder {
+    Statement& s;
+    std::vector<int>::const_iterator at;
+    void number(std::string_view, std::int64_t v) { s.bind(*at++, v); }
+    void boolean(std::string_view, bool v) { s.bind(*at++, std::int64_t{v}); }
+    template <class Kind> void name(std::string_view, const Kind& v) { s.bind(*at++, nameOf(v)); }
+    void optionalNumber(std::string_view, int v) {
+        if (v < 0)
+            s.bindNull(*at++);
+        else
+            s.bind(*at++, std::int64_t{v});
+    }
+    void numbers(std::string_view, const std::array<int, 3>& values) {
+        for (int v : values)
+            s.bind(*at++, std::int64_t{v});
+    }
+    template <class Fields> void group(std::string_view, Fields fields) { fields(); }
+};
+
+// Reads each field from its column, from column `c` on.
+struct Reader {
+    const Statement& row;
+    int c;
+    template <class T> void number(std::string_view, T& v) { v = static_cast<T>(row.integer(c++)); }
+    void boolean(std::string_view, bool& v) { v = row.integer(c++) != 0; }
+    template <class Kind> void name(std::string_view, Kind& v) { setFromName(v, row.text(c++)); }
+    void optionalNumber(std::string_view, int& v) {
+        v = row.isNull(c) ? -1 : static_cast<int>(row.integer(c));
+        ++c;
+    }
+    void numbers(std::string_view, std::array<int, 3>& values) {
+        for (int& v : values)
+            v = static_cast<int>(row.integer(c++));
+    }
+    template <class Fields> void group(std::string_view, Fields fields) { fields(); }
+};
 
 // Step k brings a file from version k to version k + 1. A later schema adds a step here and
 // raises kSchemaVersion; nothing is ever rewritten in place.
@@ -63,6 +242,18 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
                 to_ms INTEGER NOT NULL,
                 figures TEXT NOT NULL))");
         },
+        // Leaner rows: the small fields packed into one integer, two fields kept as differences,
+        // no index on the rows; a game's time is found through game_quarters instead. `games`
+        // stays as it was, a view now. Every game is copied under its own id.
+        [](Connection& db) {
+            db.exec(kGameRowsTable);
+            db.exec(("INSERT INTO game_rows(id, " + std::string(kStoredColumns) + ") SELECT id, " +
+                     storedValues('"') + " FROM games ORDER BY id")
+                        .c_str());
+            db.exec("DROP TABLE games");
+            db.exec(kGamesView);
+            makeQuarters(db, "main", "game_rows");
+        },
     };
     return steps;
 }
@@ -72,14 +263,22 @@ bool hasTables(Connection& db) {
     return s.step() && s.integer(0) > 0;
 }
 
-
-
 } // namespace
 
 bool hasHistoryTables(Connection& db) {
-    Statement s(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                    "('games', 'launches')");
-    return s.step() && s.integer(0) == 2;
+    Statement s(db, "SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') "
+                    "AND name IN ('games', 'launches', 'game_rows', 'game_quarters')");
+    const std::int64_t wanted = db.pragmaInt("PRAGMA user_version") >= 3 ? 4 : 2;
+    return s.step() && s.integer(0) == wanted;
+}
+
+void migrate(Connection& db, std::int64_t from, std::int64_t to) {
+    const auto& steps = migrationSteps();
+    for (auto v = from; v < to; ++v)
+        steps[static_cast<std::size_t>(v)](db);
+    // PRAGMA takes no parameters; both numbers are this build's own.
+    db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+    db.exec(("PRAGMA user_version=" + std::to_string(to)).c_str());
 }
 
 SchemaState prepareSchema(Connection& db) {
@@ -113,93 +312,154 @@ SchemaState prepareSchema(Connection& db) {
     Transaction t(db);
     // Another window may have made the tables since the first look.
     if (const auto state = look()) return *state;
-    const std::int64_t version = db.pragmaInt("PRAGMA user_version");
-    const auto& steps = migrationSteps();
-    for (auto v = version; v < kSchemaVersion; ++v)
-        steps[static_cast<std::size_t>(v)](db);
-    // PRAGMA takes no parameters; both numbers are constants of this build.
-    db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-    db.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    migrate(db, db.pragmaInt("PRAGMA user_version"), kSchemaVersion);
     t.commit();
     return SchemaState::Migrated;
 }
 
-GameInsert::GameInsert(Connection& db, OnTaken onTaken)
-    : db_(db), stmt_(db, (std::string(onTaken == OnTaken::Skip ? "INSERT OR IGNORE" : "INSERT") +
-                          R"( INTO games(launch, ended_at, machine, game, start_ms, end_ms, kakuhen,
-                "left", "right", reels_0, reels_1, reels_2, reach, notice, jackpot,
-                relottery_symbol, board_points, board_games, board_dry_spell,
-                board_kakuhen_jackpots, board_relotteries, board_normal_jackpots,
-                board_normal_hits, board_normal_misses, board_super_hits, board_super_misses,
-                board_notice_hits, board_notice_misses)
-                VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?))")
-                             .c_str()) {}
-
-bool GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& g) {
-    int i = 0;
-    stmt_.bind(++i, launch);
-    stmt_.bind(++i, endedAtMs);
-    stmt_.bind(++i, std::int64_t{g.machine});
-    stmt_.bind(++i, g.game);
-    stmt_.bind(++i, g.startMs);
-    stmt_.bind(++i, g.endMs);
-    stmt_.bind(++i, std::int64_t{g.kakuhen});
-    stmt_.bind(++i, std::int64_t{g.left});
-    stmt_.bind(++i, std::int64_t{g.right});
-    for (int r : g.reels)
-        stmt_.bind(++i, std::int64_t{r});
-    stmt_.bind(++i, reachName(g.reach));
-    stmt_.bind(++i, std::int64_t{g.notice});
-    stmt_.bind(++i, jackpotName(g.jackpot));
-    if (g.relotterySymbol < 0)
-        stmt_.bindNull(++i);
-    else
-        stmt_.bind(++i, std::int64_t{g.relotterySymbol});
-    const Board& b = g.board;
-    for (std::int64_t v :
-         {b.points, b.games, b.drySpell, b.kakuhenJackpots, b.relotteries, b.normalJackpots,
-          b.normalHits, b.normalMisses, b.superHits, b.superMisses, b.noticeHits, b.noticeMisses})
-        stmt_.bind(++i, v);
-    stmt_.step();
-    stmt_.reset();
-    return sqlite3_changes(db_.handle()) > 0;
+const std::vector<std::string>& gameColumns() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> out = {"id", "launch", "ended_at"};
+        Columns collect{out, {}};
+        const GameRecord g;
+        visitGameFields(g, collect);
+        return out;
+    }();
+    return columns;
 }
 
-const char* const kGameSelect =
-    R"(SELECT id, launch, ended_at, machine, game, start_ms, end_ms, kakuhen, "left", "right",
-    reels_0, reels_1, reels_2, reach, notice, jackpot, relottery_symbol, board_points,
-    board_games, board_dry_spell, board_kakuhen_jackpots, board_relotteries,
-    board_normal_jackpots, board_normal_hits, board_normal_misses, board_super_hits,
-    board_super_misses, board_notice_hits, board_notice_misses FROM games)";
+IdSpan idSpan(Connection& db, std::int64_t fromMs, std::int64_t toMs) {
+    if (fromMs >= toMs) return {};
+    Statement s(db, "SELECT min(first_id), max(last_id) FROM game_quarters "
+                    "WHERE quarter BETWEEN ? AND ?");
+    s.bind(1, fromMs / kQuarterMs);
+    s.bind(2, (toMs - 1) / kQuarterMs);
+    if (!s.step() || s.isNull(0)) return {};
+    return {s.integer(0), s.integer(1)};
+}
+
+void readAsCurrent(Connection& db) {
+    if (db.pragmaInt("PRAGMA user_version") >= 3) return;
+    db.exec(("CREATE TEMP VIEW game_rows(id, " + std::string(kStoredColumns) + ") AS SELECT id, " +
+             storedValues('"') + " FROM main.games")
+                .c_str());
+    makeQuarters(db, "temp", "main.games");
+}
+
+std::optional<std::int64_t> firstEndedSince(Connection& db, std::int64_t fromMs) {
+    Statement quarters(db, "SELECT min(first_id), max(last_id) FROM game_quarters "
+                           "WHERE quarter >= ? GROUP BY quarter ORDER BY quarter");
+    quarters.bind(1, fromMs / kQuarterMs - 1);
+    Statement first(db, "SELECT min(ended_at) FROM game_rows WHERE id BETWEEN ? AND ? "
+                        "AND ended_at >= ?");
+    while (quarters.step()) {
+        first.bind(1, quarters.integer(0));
+        first.bind(2, quarters.integer(1));
+        first.bind(3, fromMs);
+        if (first.step() && !first.isNull(0)) return first.integer(0);
+        first.reset();
+    }
+    return std::nullopt;
+}
+
+std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
+                          std::int64_t endedAtMs) {
+    Statement started(db, "SELECT started_at FROM launches WHERE id = ?");
+    started.bind(1, launch);
+    const std::int64_t startedAt = started.step() ? started.integer(0) : INT64_MIN + kQuarterMs;
+    // The launch's quarters, newest first, back to the one it began in.
+    Statement quarters(db, "SELECT first_id, last_id FROM game_quarters WHERE quarter BETWEEN ? "
+                           "AND ? AND launch = ? ORDER BY quarter DESC");
+    quarters.bind(1, startedAt / kQuarterMs - 1);
+    quarters.bind(2, endedAtMs / kQuarterMs);
+    quarters.bind(3, launch);
+    Statement last(db, "SELECT board_points FROM game_rows WHERE id BETWEEN ? AND ? AND "
+                       "launch = ? AND ended_at < ? ORDER BY id DESC LIMIT 1");
+    while (quarters.step()) {
+        last.bind(1, quarters.integer(0));
+        last.bind(2, std::min(quarters.integer(1), id - 1));
+        last.bind(3, launch);
+        last.bind(4, endedAtMs);
+        if (last.step()) return last.integer(0);
+        last.reset();
+    }
+    return 0;
+}
+
+void bindEndedWithin(Statement& s, int at, Connection& db, std::int64_t fromMs,
+                     std::int64_t toMs) {
+    const IdSpan ids = idSpan(db, fromMs, toMs);
+    s.bind(at, ids.first);
+    s.bind(at + 1, ids.last);
+    s.bind(at + 2, fromMs);
+    s.bind(at + 3, toMs);
+}
+
+GameInsert::GameInsert(Connection& db)
+    : db_(db),
+      stmt_(db, ("INSERT INTO game_rows(" + std::string(kStoredColumns) + ") VALUES(" +
+                 storedValues(':') + ")")
+                    .c_str()),
+      quarter_(db, R"(INSERT INTO game_quarters VALUES(?, ?, ?, ?)
+                      ON CONFLICT(quarter, launch) DO UPDATE
+                      SET first_id = min(first_id, excluded.first_id),
+                          last_id = max(last_id, excluded.last_id))") {
+    for (const std::string& column : gameColumns()) {
+        if (column == "id") continue;
+        const int i = sqlite3_bind_parameter_index(stmt_.handle(), (":" + column).c_str());
+        if (i == 0) throw SqliteError(SQLITE_ERROR, "no parameter for " + column);
+        parameters_.push_back(i);
+    }
+}
+
+std::int64_t GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& g) {
+    for (int symbol : {g.left, g.right, g.reels[0], g.reels[1], g.reels[2], g.relotterySymbol})
+        if (symbol < -1 || symbol > kMaxPackedSymbol)
+            throw SqliteError(SQLITE_RANGE, "a symbol out of range: " + std::to_string(symbol));
+    stmt_.bind(parameters_[0], launch);
+    stmt_.bind(parameters_[1], endedAtMs);
+    Binder bind{stmt_, parameters_.begin() + 2};
+    visitGameFields(g, bind);
+    stmt_.step();
+    stmt_.reset();
+    const std::int64_t id = sqlite3_last_insert_rowid(db_.handle());
+    const auto [it, fresh] = quarters_.try_emplace({endedAtMs / kQuarterMs, launch}, Ids{id, id});
+    it->second.first = std::min(it->second.first, id);
+    it->second.last = std::max(it->second.last, id);
+    return id;
+}
+
+void GameInsert::finish() {
+    for (const auto& [key, ids] : quarters_) {
+        quarter_.bind(1, key.first);
+        quarter_.bind(2, key.second);
+        quarter_.bind(3, ids.first);
+        quarter_.bind(4, ids.last);
+        quarter_.step();
+        quarter_.reset();
+    }
+    quarters_.clear();
+}
+
+const std::string& gameSelect() {
+    static const std::string select = [] {
+        std::string out = "SELECT ";
+        for (const std::string& column : gameColumns()) {
+            if (out.size() > 7) out += ", ";
+            out += '"' + column + '"';
+        }
+        return out + " FROM games";
+    }();
+    return select;
+}
 
 StoredGame readGame(const Statement& row) {
     StoredGame s;
-    int c = 0;
-    const auto next = [&] { return row.integer(c++); };
-    const auto small = [&] { return static_cast<int>(row.integer(c++)); };
-    s.id = next();
-    s.launch = next();
-    s.endedAtMs = next();
-    GameRecord& g = s.record;
-    g.machine = small();
-    g.game = next();
-    g.startMs = next();
-    g.endMs = next();
-    g.kakuhen = next() != 0;
-    g.left = small();
-    g.right = small();
-    for (int& r : g.reels)
-        r = small();
-    g.reach = reachFromName(row.text(c++));
-    g.notice = next() != 0;
-    g.jackpot = jackpotFromName(row.text(c++));
-    g.relotterySymbol = row.isNull(c) ? -1 : static_cast<int>(row.integer(c));
-    ++c;
-    Board& b = g.board;
-    for (std::int64_t* v : {&b.points, &b.games, &b.drySpell, &b.kakuhenJackpots, &b.relotteries,
-                            &b.normalJackpots, &b.normalHits, &b.normalMisses, &b.superHits,
-                            &b.superMisses, &b.noticeHits, &b.noticeMisses})
-        *v = next();
+    s.id = row.integer(0);
+    s.launch = row.integer(1);
+    s.endedAtMs = row.integer(2);
+    Reader read{row, 3};
+    visitGameFields(s.record, read);
     return s;
 }
 

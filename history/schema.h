@@ -1,57 +1,34 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The history's tables. `games` holds one row per ended game with every field of the trace
-// record under the trace's names (the board's counters as board_points, board_games ...), the
-// wall-clock time the game ended and the launch it belongs to.
+// The history's tables. `games` shows one row per ended game with every field of the game record
+// under the record's names (the board's counters as board_points, board_games ...), the
+// wall-clock time the game ended and the launch it belongs to. Since version 3 it is a view of
+// `game_rows`, which keeps the same values in fewer bytes, and `game_quarters` finds the games
+// of any stretch of time by their ids.
 
 #include "history/sqlite.h"
 #include "machine/game_record.h"
 
 #include <array>
+#include <map>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace marovel::history {
 
 // Marks a file as a Marovel history ("MRVL"), so a foreign database is told from ours.
 inline constexpr std::int64_t kApplicationId = 0x4d52564c;
 // The schema this build writes; older files are migrated up to it step by step.
-inline constexpr std::int64_t kSchemaVersion = 2;
+inline constexpr std::int64_t kSchemaVersion = 3;
 
-// The columns of `games` in their order.
-inline constexpr std::array<std::string_view, 29> kGameColumns = {
-    "id",
-    "launch",
-    "ended_at",
-    "machine",
-    "game",
-    "start_ms",
-    "end_ms",
-    "kakuhen",
-    "left",
-    "right",
-    "reels_0",
-    "reels_1",
-    "reels_2",
-    "reach",
-    "notice",
-    "jackpot",
-    "relottery_symbol",
-    "board_points",
-    "board_games",
-    "board_dry_spell",
-    "board_kakuhen_jackpots",
-    "board_relotteries",
-    "board_normal_jackpots",
-    "board_normal_hits",
-    "board_normal_misses",
-    "board_super_hits",
-    "board_super_misses",
-    "board_notice_hits",
-    "board_notice_misses",
-};
+// The columns of `games` in their order: id, launch, ended_at, then the game record's fields
+// (visitGameFields) in theirs.
+const std::vector<std::string>& gameColumns();
 
 enum class SchemaState {
     Current,  // ours, at this version
@@ -67,6 +44,9 @@ bool hasHistoryTables(Connection& db);
 // Reads application_id and user_version and creates or migrates the tables when the file is
 // ours or empty. Runs in one write transaction, so two windows opening at once agree.
 SchemaState prepareSchema(Connection& db);
+// The steps from version `from` to `to` (at most kSchemaVersion), inside the caller's
+// transaction; the file is marked as ours at `to`. Tests make older files with it.
+void migrate(Connection& db, std::int64_t from, std::int64_t to);
 
 // One stored game.
 struct StoredGame {
@@ -77,26 +57,51 @@ struct StoredGame {
     bool operator==(const StoredGame&) const = default;
 };
 
-// What an INSERT does with a game whose launch and number are stored already.
-enum class OnTaken {
-    Fail, // an error (SQLITE_CONSTRAINT): a game is never dropped without a word
-    Skip, // kept as it is: a spill file taken in a second time
-};
+// An older file opened for reading is read as this version's: game_rows and game_quarters
+// made as temporary views and tables of this connection over its `games`.
+void readAsCurrent(Connection& db);
 
-// An INSERT of one game; run it once per game inside a transaction.
+// The ids of the games that ended within [fromMs, toMs): every such game has an id in
+// [first, last] (others may too). Empty (first > last) when none did.
+struct IdSpan {
+    std::int64_t first = 1, last = 0;
+};
+IdSpan idSpan(Connection& db, std::int64_t fromMs, std::int64_t toMs);
+// "id BETWEEN ?a AND ?b AND ended_at >= ?c AND ended_at < ?d": the games that ended within a
+// span of time, with its parameters bound from `at`.
+inline constexpr const char* kEndedWithin =
+    "id BETWEEN ? AND ? AND ended_at >= ? AND ended_at < ?";
+// The end time of the first game that ended at or after `fromMs`, if any did.
+std::optional<std::int64_t> firstEndedSince(Connection& db, std::int64_t fromMs);
+// The launch's board points after its last game stored before game `id`, which ended at
+// `endedAtMs`, that ended before it; 0 if it has none.
+std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
+                          std::int64_t endedAtMs);
+void bindEndedWithin(Statement& s, int at, Connection& db, std::int64_t fromMs, std::int64_t toMs);
+
+// INSERTs of games, for one transaction: the caller begins it, inserts, calls finish() and
+// commits.
 class GameInsert {
   public:
-    explicit GameInsert(Connection& db, OnTaken onTaken = OnTaken::Fail);
-    // True when the row was added (false only when skipped).
-    bool insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& game);
+    explicit GameInsert(Connection& db);
+    // Returns the new game's id.
+    std::int64_t insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& game);
+    // Records where the inserted games lie in time (game_quarters); before the commit.
+    void finish();
 
   private:
     Connection& db_;
-    Statement stmt_;
+    Statement stmt_, quarter_;
+    std::vector<int> parameters_; // of launch, ended_at and the fields, in gameColumns() order
+    struct Ids {
+        std::int64_t first, last;
+    };
+    // By quarter hour and launch, of the games inserted since the last finish().
+    std::map<std::pair<std::int64_t, std::int64_t>, Ids> quarters_;
 };
 
-// The SELECT list that readGame() reads, in kGameColumns order.
-extern const char* const kGameSelect;
+// The SELECT of `games` that readGame() reads, in gameColumns() order.
+const std::string& gameSelect();
 StoredGame readGame(const Statement& row);
 
 } // namespace marovel::history

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <set>
 #include <unistd.h>
+#include <utility>
 
 namespace marovel::history {
 namespace {
@@ -45,40 +47,34 @@ std::string headerLine(const SpillLaunch& l) {
     return header.dump() + "\n";
 }
 
+// Reads each field of a trace line under its key; a group's from the group's object.
+struct JsonReader {
+    const json* object;
+    const json& at(std::string_view key) const { return object->at(std::string(key)); }
+    template <class T> void number(std::string_view key, T& v) { v = at(key).get<T>(); }
+    void boolean(std::string_view key, bool& v) { v = at(key).get<bool>(); }
+    template <class Kind> void name(std::string_view key, Kind& v) {
+        setFromName(v, at(key).is_null() ? std::string() : at(key).get<std::string>());
+    }
+    void optionalNumber(std::string_view key, int& v) {
+        v = at(key).is_null() ? -1 : at(key).get<int>();
+    }
+    void numbers(std::string_view key, std::array<int, 3>& v) {
+        v = at(key).get<std::array<int, 3>>();
+    }
+    template <class Fields> void group(std::string_view key, Fields fields) {
+        const json* outer = std::exchange(object, &at(key));
+        fields();
+        object = outer;
+    }
+};
+
 // One trace line, read back and written again: only a line this build would write is taken.
 GameRecord recordFrom(std::string_view traceLine) {
     const json j = json::parse(traceLine);
     GameRecord g;
-    g.machine = j.at("machine").get<int>();
-    g.game = j.at("game").get<std::int64_t>();
-    g.startMs = j.at("start_ms").get<std::int64_t>();
-    g.endMs = j.at("end_ms").get<std::int64_t>();
-    g.kakuhen = j.at("kakuhen").get<bool>();
-    g.left = j.at("left").get<int>();
-    g.right = j.at("right").get<int>();
-    g.reels = j.at("reels").get<std::array<int, 3>>();
-    const auto nameOf = [&](const char* key) {
-        return j.at(key).is_null() ? std::string() : j.at(key).get<std::string>();
-    };
-    g.reach = reachFromName(nameOf("reach"));
-    g.notice = j.at("notice").get<bool>();
-    g.jackpot = jackpotFromName(nameOf("jackpot"));
-    g.relotterySymbol =
-        j.at("relottery_symbol").is_null() ? -1 : j.at("relottery_symbol").get<int>();
-    const json& b = j.at("board");
-    Board& board = g.board;
-    board.points = b.at("points").get<std::int64_t>();
-    board.games = b.at("games").get<std::int64_t>();
-    board.drySpell = b.at("dry_spell").get<std::int64_t>();
-    board.kakuhenJackpots = b.at("kakuhen_jackpots").get<std::int64_t>();
-    board.relotteries = b.at("relotteries").get<std::int64_t>();
-    board.normalJackpots = b.at("normal_jackpots").get<std::int64_t>();
-    board.normalHits = b.at("normal_hits").get<std::int64_t>();
-    board.normalMisses = b.at("normal_misses").get<std::int64_t>();
-    board.superHits = b.at("super_hits").get<std::int64_t>();
-    board.superMisses = b.at("super_misses").get<std::int64_t>();
-    board.noticeHits = b.at("notice_hits").get<std::int64_t>();
-    board.noticeMisses = b.at("notice_misses").get<std::int64_t>();
+    JsonReader read{&j};
+    visitGameFields(g, read);
     std::string again;
     appendTraceLine(again, g);
     again.pop_back(); // its newline
@@ -202,11 +198,30 @@ TakenIn takeInSpills(HistoryStore& store) {
         Connection& db = store.connection();
         Transaction t(db);
         const std::int64_t launch = launchFor(store, spill.launch);
-        GameInsert insert(db, OnTaken::Skip);
-        std::int64_t added = 0;
+        // The games stored already: a file taken in before, whose removal failed.
+        std::set<std::int64_t> stored;
+        if (!spill.games.empty()) {
+            const auto [first, last] = std::minmax_element(
+                spill.games.begin(), spill.games.end(),
+                [](const auto& a, const auto& b) { return a.endedAtMs < b.endedAtMs; });
+            Statement s(db, (std::string("SELECT game FROM games WHERE launch = ? AND ") +
+                             kEndedWithin)
+                                .c_str());
+            s.bind(1, launch);
+            bindEndedWithin(s, 2, db, first->endedAtMs, last->endedAtMs + 1);
+            while (s.step())
+                stored.insert(s.integer(0));
+        }
+        GameInsert insert(db);
+        std::int64_t added = 0, last = 0;
         for (const PendingGame& g : spill.games)
-            added += insert.insert(launch, g.endedAtMs, g.record) ? 1 : 0;
+            if (stored.insert(g.record.game).second) {
+                last = insert.insert(launch, g.endedAtMs, g.record);
+                ++added;
+            }
+        insert.finish();
         t.commit();
+        store.wrote(last);
         ::unlink(file.c_str());
         ++taken.files;
         taken.games += added;

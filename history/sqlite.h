@@ -36,7 +36,7 @@ class Connection {
     Connection& operator=(const Connection&) = delete;
 
     void exec(const char* sql);
-    std::int64_t pragmaInt(const char* pragma); // "PRAGMA x" whose answer is one number
+    std::int64_t pragmaInt(const char* sql); // "PRAGMA x" or a SELECT whose answer is one number
     bool inTransaction() const;
     [[noreturn]] void fail(int code) const;
     sqlite3* handle() const { return db_; }
@@ -65,6 +65,7 @@ class Statement {
     bool isNull(int col) const;
     std::int64_t integer(int col) const;
     std::string text(int col) const;
+    sqlite3_stmt* handle() const { return stmt_; }
 
   private:
     Connection& db_;

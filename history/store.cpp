@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -118,14 +119,32 @@ std::int64_t HistoryStore::beginLaunch(std::int64_t startedAtMs, std::string_vie
     s.bind(2, program);
     s.bind(3, seed);
     s.step();
-    return sqlite3_last_insert_rowid(db_->handle());
+    const std::int64_t launch = sqlite3_last_insert_rowid(db_->handle());
+    lastId_ = db_->pragmaInt("SELECT coalesce(max(id), 0) FROM game_rows");
+    return launch;
+}
+
+void HistoryStore::wrote(std::int64_t lastId) {
+    lastId_ = std::max(lastId_, lastId);
 }
 
 void HistoryStore::append(std::int64_t launch, const std::vector<PendingGame>& games) {
     Transaction t(*db_);
+    if (lastId_ < 0) lastId_ = db_->pragmaInt("SELECT coalesce(max(id), 0) FROM game_rows");
+    // Rows of this launch that another program stored since this store last wrote: the launch
+    // is not this store's alone, and its games would be taken twice.
+    Statement others(*db_, "SELECT 1 FROM game_rows WHERE id > ? AND launch = ? LIMIT 1");
+    others.bind(1, lastId_);
+    others.bind(2, launch);
+    if (others.step())
+        throw SqliteError(SQLITE_CONSTRAINT_UNIQUE, "another program stored games of launch " +
+                                                        std::to_string(launch));
+    std::int64_t last = lastId_;
     for (const PendingGame& g : games)
-        insert_->insert(launch, g.endedAtMs, g.record);
+        last = insert_->insert(launch, g.endedAtMs, g.record);
+    insert_->finish();
     t.commit();
+    lastId_ = last;
 }
 
 namespace {
@@ -159,6 +178,7 @@ void checkHeader(Connection& db, const std::string& path) {
         throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
     if (!hasHistoryTables(db))
         throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
+    readAsCurrent(db);
 }
 
 } // namespace
@@ -190,7 +210,8 @@ std::string checkWhole(const std::string& path, const std::atomic<bool>* stop) {
 
 void HistoryStore::dropLaunch(std::int64_t launch) {
     Transaction t(*db_);
-    for (const char* sql : {"DELETE FROM games WHERE launch = ?", "DELETE FROM launches WHERE id = ?"}) {
+    for (const char* sql :
+         {"DELETE FROM game_rows WHERE launch = ?", "DELETE FROM launches WHERE id = ?"}) {
         Statement s(*db_, sql);
         s.bind(1, launch);
         s.step();
@@ -240,7 +261,7 @@ std::string moveAside(const std::string& path, std::int64_t nowMs) {
 }
 
 std::vector<StoredGame> readLaunch(Connection& db, std::int64_t launch) {
-    Statement s(db, (std::string(kGameSelect) + " WHERE launch = ? ORDER BY game").c_str());
+    Statement s(db, (gameSelect() + " WHERE launch = ? ORDER BY game").c_str());
     s.bind(1, launch);
     std::vector<StoredGame> out;
     while (s.step())

@@ -69,9 +69,13 @@ class HistoryStore {
 
     std::int64_t beginLaunch(std::int64_t startedAtMs, std::string_view program,
                              std::string_view seed);
-    // Writes the games in one transaction: all of them or none. Throws SqliteError; a game
-    // already stored under its launch and number is an error (SQLITE_CONSTRAINT), never skipped.
+    // Writes the games in one transaction: all of them or none. Throws SqliteError; games of
+    // the launch stored by another program since this store last wrote are an error
+    // (SQLITE_CONSTRAINT): the games are never mixed with another's nor skipped.
     void append(std::int64_t launch, const std::vector<PendingGame>& games);
+
+    // Games up to `lastId` were written through this store's connection (spill files taken in).
+    void wrote(std::int64_t lastId);
 
     // Removes a launch and its games, in one transaction (a run that failed). Throws SqliteError.
     void dropLaunch(std::int64_t launch);
@@ -88,6 +92,8 @@ class HistoryStore {
     std::unique_ptr<Connection> db_;
     std::unique_ptr<GameInsert> insert_;
     std::string movedAside_;
+    // The highest id when the launch began or after this store's last write; -1 not known yet.
+    std::int64_t lastId_ = -1;
     std::uint64_t device_ = 0, inode_ = 0;
 };
 

@@ -54,12 +54,21 @@ std::string_view jackpotName(JackpotKind jackpot); // "kakuhen" ...; "" for none
 ReachAction reachFromName(std::string_view name);
 JackpotKind jackpotFromName(std::string_view name);
 
-// The fields of a trace line in their fixed order, told to a visitor with
-//   number(key, int64), boolean(key, bool), name(key, text or "" for none),
-//   optionalNumber(key, value or -1 for none), numbers(key, the three reels),
+inline std::string_view nameOf(ReachAction reach) { return reachName(reach); }
+inline std::string_view nameOf(JackpotKind jackpot) { return jackpotName(jackpot); }
+inline void setFromName(ReachAction& reach, std::string_view name) { reach = reachFromName(name); }
+inline void setFromName(JackpotKind& jackpot, std::string_view name) {
+    jackpot = jackpotFromName(name);
+}
+
+// The one list of a game record's fields, in their fixed order: the trace lines (JSON and CSV),
+// the history's columns, its INSERT, its reading and its CSV export all follow it, so a new
+// field is added here and nowhere else. `Record` is GameRecord or const GameRecord; the visitor
+// is told each field by reference:
+//   number(key, int or int64), boolean(key, bool), name(key, ReachAction or JackpotKind; none
+//   is ""), optionalNumber(key, int; -1 for none), numbers(key, the three reels),
 //   group(key, [&] { the group's fields }).
-// Every trace format writes these and only these.
-template <class Visitor> void visitTraceFields(const GameRecord& g, Visitor& v) {
+template <class Record, class Visitor> void visitGameFields(Record& g, Visitor& v) {
     v.number("machine", g.machine);
     v.number("game", g.game);
     v.number("start_ms", g.startMs);
@@ -68,11 +77,11 @@ template <class Visitor> void visitTraceFields(const GameRecord& g, Visitor& v) 
     v.number("left", g.left);
     v.number("right", g.right);
     v.numbers("reels", g.reels);
-    v.name("reach", reachName(g.reach));
+    v.name("reach", g.reach);
     v.boolean("notice", g.notice);
-    v.name("jackpot", jackpotName(g.jackpot));
+    v.name("jackpot", g.jackpot);
     v.optionalNumber("relottery_symbol", g.relotterySymbol);
-    const Board& b = g.board;
+    auto& b = g.board;
     v.group("board", [&] {
         v.number("points", b.points);
         v.number("games", b.games);
@@ -87,6 +96,30 @@ template <class Visitor> void visitTraceFields(const GameRecord& g, Visitor& v) 
         v.number("notice_hits", b.noticeHits);
         v.number("notice_misses", b.noticeMisses);
     });
+}
+
+namespace detail {
+// Tells a trace visitor each field by value, a name as its text.
+template <class Visitor> struct TraceValues {
+    Visitor& v;
+    void number(std::string_view key, std::int64_t x) { v.number(key, x); }
+    void boolean(std::string_view key, bool x) { v.boolean(key, x); }
+    template <class Kind> void name(std::string_view key, Kind x) { v.name(key, nameOf(x)); }
+    void optionalNumber(std::string_view key, std::int64_t x) { v.optionalNumber(key, x); }
+    void numbers(std::string_view key, const std::array<int, 3>& x) { v.numbers(key, x); }
+    template <class Fields> void group(std::string_view key, Fields fields) {
+        v.group(key, fields);
+    }
+};
+} // namespace detail
+
+// The fields as the trace writes them, told to a visitor by value:
+//   number(key, int64), boolean(key, bool), name(key, text or "" for none),
+//   optionalNumber(key, value or -1 for none), numbers(key, the three reels),
+//   group(key, [&] { the group's fields }).
+template <class Visitor> void visitTraceFields(const GameRecord& g, Visitor& v) {
+    detail::TraceValues<Visitor> values{v};
+    visitGameFields(g, values);
 }
 
 // Appends the record as one line of JSON, fields in their fixed order, with its newline.

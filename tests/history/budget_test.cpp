@@ -61,7 +61,7 @@ TEST(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     {
         Connection db(path, Connection::Mode::ReadOnly);
         for (int back = 3; back >= 0; --back)
-            before.push_back(dayFigures(loadDay(db, dayRange(addDays(today, -back)))));
+            before.push_back(testing::figuresOfDay(db, dayRange(addDays(today, -back))));
     }
     ASSERT_GT(before[0].jackpots, 0);
 
@@ -108,7 +108,7 @@ TEST(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     }
     // Today: not folded, and its points still count from where launch A stood last night.
     EXPECT_FALSE(foldedDay(db, today));
-    EXPECT_EQ(dayFigures(loadDay(db, dayRange(today))), before[3]);
+    EXPECT_EQ(testing::figuresOfDay(db, dayRange(today)), before[3]);
     // Three days folded; at the next look only today is left, which is said once.
     ASSERT_EQ(notices.size(), 3u);
     for (std::int64_t later : {10'000, 20'000}) {

@@ -94,7 +94,7 @@ TEST_F(CsvExport, AllGamesRoundTrip) {
     ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     const Rows rows = parseCsv(std::string_view(text).substr(3));
     ASSERT_EQ(rows.size(), 41u);
-    std::vector<std::string> header(kGameColumns.begin(), kGameColumns.end());
+    std::vector<std::string> header = gameColumns();
     header.push_back("ended_at_local");
     EXPECT_EQ(rows[0], header);
     EXPECT_EQ(withoutLocalTime(Rows(rows.begin() + 1, rows.end())), tableRows(*db, ""));
@@ -134,7 +134,7 @@ TEST_F(CsvExport, EachGameEndsAtALocalTimeWithItsOffset) {
     };
     for (const Case& c : cases) {
         testing::ZoneScope zone(c.zone);
-        store.connection().exec("DELETE FROM games");
+        store.connection().exec("DELETE FROM game_rows");
         store.append(launch, {{c.ms, testing::makeGame(1)}});
         std::ostringstream out;
         auto db = openForReading(path());

@@ -3,7 +3,6 @@
 // The counter's day: local calendar days, and the figures of a small history worked out by hand.
 
 #include "history/day_figures.h"
-#include "history/day_games.h"
 #include "history/local_day.h"
 #include "history_fixture.h"
 #include "tests/history/zone_scope.h"
@@ -133,7 +132,7 @@ class HandMadeHistory : public ::testing::Test {
 
     DayFigures figuresOf(const char* date) {
         Connection db(path(), Connection::Mode::ReadOnly);
-        return dayFigures(loadDay(db, dayRange(*parseDate(date))));
+        return testing::figuresOfDay(db, dayRange(*parseDate(date)));
     }
 
     TempDir dir_;
@@ -201,8 +200,8 @@ TEST_F(HandMadeHistory, GamesAtMidnightBelongToTheDayThatBegins) {
 
 TEST_F(HandMadeHistory, GamesStoredLaterJoinTheDayLoaded) {
     Connection reader(path(), Connection::Mode::ReadOnly);
-    DayGames day = loadDay(reader, dayRange(*parseDate("2026-12-14")));
-    EXPECT_FALSE(loadNewGames(reader, day));
+    DayTally day = tallyDay(reader, dayRange(*parseDate("2026-12-14")));
+    EXPECT_FALSE(tallyNew(reader, day));
     {
         HistoryStore store(path(), OnBadFile::Refuse);
         const std::int64_t day14 = dayRange(*parseDate("2026-12-14")).fromMs;
@@ -212,22 +211,24 @@ TEST_F(HandMadeHistory, GamesStoredLaterJoinTheDayLoaded) {
         store.append(store.beginLaunch(day14, "marovel", ""),
                      {make(1, {false, JackpotKind::None}, day14 + 25 * kHour)});
     }
-    EXPECT_TRUE(loadNewGames(reader, day));
-    const DayFigures f = dayFigures(day);
+    EXPECT_TRUE(tallyNew(reader, day));
+    const DayFigures f = testing::figuresOf(day);
     EXPECT_EQ(f.games, 4);
     EXPECT_EQ(f.jackpots, 2);
     EXPECT_EQ(f.longestChain, 2);
     EXPECT_EQ(f.points, 707);
-    EXPECT_FALSE(loadNewGames(reader, day));
+    EXPECT_FALSE(tallyNew(reader, day));
 }
 
 TEST(DayFigures, TheBarGraphShowsTheLastTwentyJackpots) {
-    DayGames day;
+    DayTally day;
+    std::int64_t id = 0;
     for (std::int64_t n = 1; n <= 25; ++n)
-        for (std::int64_t k = 1; k <= n; ++k)
-            day.games.push_back({static_cast<std::int64_t>(day.games.size()) + 1, 1, 0, 0, false,
-                                 k == n ? JackpotKind::Normal : JackpotKind::None, 0});
-    const auto bars = lastGamesBetween(dayFigures(day));
+        for (std::int64_t k = 1; k <= n; ++k, ++id)
+            day.add({id + 1, 1, id, id + 1, false, k == n ? JackpotKind::Normal : JackpotKind::None,
+                     0},
+                    0);
+    const auto bars = lastGamesBetween(testing::figuresOf(day));
     ASSERT_EQ(bars.size(), 20u);
     EXPECT_EQ(bars.front(), 6);
     EXPECT_EQ(bars.back(), 25);

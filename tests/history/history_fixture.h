@@ -4,6 +4,7 @@
 // Helpers for the history tests: a fresh folder per test, games made to order, reads straight
 // from the file with a connection of the test's own.
 
+#include "history/counter_tally.h"
 #include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/store.h"
@@ -77,6 +78,20 @@ inline std::string integrity(const std::string& path) {
     Connection db(path, Connection::Mode::ReadOnly);
     Statement s(db, "PRAGMA integrity_check");
     return s.step() ? s.text(0) : "no answer";
+}
+
+// The counter's figures of a day with every jackpot it keeps, and its slump as the points after
+// each bucket (each game, on a day of up to 1024 games).
+inline DayFigures figuresOf(const DayTally& t) {
+    DayFigures f = t.figures();
+    f.jackpotList.assign(t.jackpots().begin(), t.jackpots().end());
+    for (const SlumpBucket& b : t.slump())
+        f.slump.push_back(b.last);
+    return f;
+}
+
+inline DayFigures figuresOfDay(Connection& db, const DayRange& range) {
+    return figuresOf(tallyDay(db, range));
 }
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {

@@ -28,7 +28,7 @@ TEST(Store, AFreshFileIsMarkedAsAHistoryInWalMode) {
     std::vector<std::string> names;
     while (cols.step())
         names.push_back(cols.text(0));
-    EXPECT_EQ(names, std::vector<std::string>(kGameColumns.begin(), kGameColumns.end()));
+    EXPECT_EQ(names, gameColumns());
 }
 
 TEST(Store, GamesComeBackAsTheyWereWritten) {
@@ -117,7 +117,7 @@ void foreignDatabase(const std::string& path) {
 void droppedGamesTable(const std::string& path) {
     historyWithGames(path);
     Connection db(path, Connection::Mode::ReadWrite);
-    db.exec("DROP TABLE games");
+    db.exec("DROP TABLE game_rows"); // the games' own table; `games` shows them
 }
 
 class BadFiles : public ::testing::TestWithParam<BadFile> {};

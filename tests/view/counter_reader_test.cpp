@@ -8,7 +8,6 @@
 
 #include "history/counter_tally.h"
 #include "history/day_figures.h"
-#include "history/day_games.h"
 #include "history/store.h"
 #include "machine/scripted_source.h"
 #include "tests/history/zone_scope.h"
@@ -20,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <map>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -87,13 +87,34 @@ TEST_F(CounterReaderTest, TheTallyGrownGameByGameIsTheDayCountedWhole) {
     EXPECT_TRUE(history::tallyNew(*db, tally));
     EXPECT_FALSE(history::tallyNew(*db, tally)) << "nothing new, nothing changes";
 
-    const history::DayFigures whole = history::dayFigures(history::loadDay(*db, range));
+    // Grown a second at a time, as read whole at once.
+    const history::DayTally again = history::tallyDay(*db, range);
+    history::DayFigures whole = again.figures();
+    whole.jackpotList.assign(again.jackpots().begin(), again.jackpots().end());
     history::DayFigures grown = tally.figures();
     grown.jackpotList.assign(tally.jackpots().begin(), tally.jackpots().end());
-    grown.slump = whole.slump; // compared bucket by bucket below
     EXPECT_EQ(grown, whole);
+    EXPECT_EQ(tally.slump(), again.slump());
     EXPECT_EQ(whole.games, 7500);
 
+    // The points after each game of the day, from zero at midnight, for the buckets below.
+    std::vector<std::int64_t> slump;
+    {
+        history::Statement s(*db, "SELECT id, launch, ended_at, board_points FROM games WHERE "
+                                  "ended_at >= ? AND ended_at < ? ORDER BY ended_at, id");
+        s.bind(1, range.fromMs);
+        s.bind(2, range.toMs);
+        std::map<std::int64_t, std::int64_t> last;
+        std::int64_t points = 0;
+        while (s.step()) {
+            const auto [it, fresh] = last.try_emplace(s.integer(1), 0);
+            if (fresh) it->second = history::pointsBefore(*db, s.integer(1), s.integer(0), s.integer(2));
+            points += s.integer(3) - it->second;
+            it->second = s.integer(3);
+            slump.push_back(points);
+        }
+    }
+    ASSERT_EQ(slump.size(), 7500u);
     // Each bucket holds the lowest and highest points of its games, and its last.
     const auto& buckets = tally.slump();
     ASSERT_FALSE(buckets.empty());
@@ -101,7 +122,7 @@ TEST_F(CounterReaderTest, TheTallyGrownGameByGameIsTheDayCountedWhole) {
     EXPECT_EQ(buckets.back().lastGame, whole.games);
     std::int64_t first = 1;
     for (const history::SlumpBucket& b : buckets) {
-        const auto from = whole.slump.begin() + (first - 1), to = whole.slump.begin() + b.lastGame;
+        const auto from = slump.begin() + (first - 1), to = slump.begin() + b.lastGame;
         EXPECT_EQ(b.low, *std::min_element(from, to));
         EXPECT_EQ(b.high, *std::max_element(from, to));
         EXPECT_EQ(b.last, *(to - 1));
