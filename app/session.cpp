@@ -37,6 +37,60 @@ std::unique_ptr<RandomSource> drawsFor(const Options& o, std::ifstream& script) 
     });
 }
 
+// Where the machine was left, if that is still on a screen, and remembered again when it ends;
+// play still begins at speed 1.
+void keepPlace(view::MachineWindow& window, view::Settings& settings) {
+    if (const auto left = settings.geometry(QStringLiteral("machine"))) {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+        QRect frame = *left;
+        frame.setSize(frame.size().expandedTo(window.size()));
+        window.placeAt(view::onScreen(frame, areas).topLeft());
+    }
+    QObject::connect(&window, &view::MachineWindow::ended, &window, [&window, &settings] {
+        // A window destroyed from outside has no frame left to tell: nothing is remembered then.
+        const QRect frame = window.frameGeometry();
+        if (window.isVisible() && frame.width() >= window.width() &&
+            frame.height() >= window.height())
+            settings.setGeometry(QStringLiteral("machine"), frame);
+    });
+}
+
+// Each ended game: a line of the trace, and the end of play once the games asked for have ended.
+void followGames(view::MachineWindow& window, const Options& o, std::ofstream& traceFile) {
+    QObject::connect(
+        &window.games(), &view::GameFeed::gameEnded, &window,
+        [&window, &o, &traceFile, line = std::string()](const GameRecord& game) mutable {
+            if (traceFile.is_open()) {
+                line.clear();
+                appendTraceLine(line, game);
+                traceFile.write(line.data(), static_cast<std::streamsize>(line.size()));
+                // At speed 1 a reader can follow the file as games end.
+                if (window.driver().speed() == view::Speed::X1) traceFile.flush();
+            }
+            if (o.games && window.games().gamesEnded() >= *o.games) {
+                window.driver().stop();
+                QCoreApplication::exit(0);
+            }
+        });
+    QObject::connect(&window, &view::MachineWindow::ended, &window,
+                     [] { QCoreApplication::exit(0); });
+}
+
+// A script that does not fit ends the run with status 2, one that runs out with 0; both are said
+// in the window and printed. An unattended run (--games) ends there.
+void followScript(view::MachineWindow& window, const Options& o, int& failureStatus) {
+    if (o.replay.isEmpty()) return;
+    auto* failure = new view::DrawFailure(window);
+    QObject::connect(failure, &view::DrawFailure::stopped, &window,
+                     [&o, &failureStatus](const QString& message, bool ranOut) {
+                         std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
+                         failureStatus = ranOut ? 0 : 2;
+                         if (o.games) QCoreApplication::exit(failureStatus);
+                     });
+}
+
 } // namespace
 
 RunFiles openRunFiles(const Options& o) {
@@ -60,7 +114,6 @@ RunFiles openRunFiles(const Options& o) {
 }
 
 int play(const Options& o, RunFiles& files) {
-    std::ofstream& traceFile = files.trace;
     const std::unique_ptr<RandomSource> draws = drawsFor(o, files.script);
 
     // SIGTERM, SIGINT and SIGHUP end the window as End does: every game kept, the trace whole.
@@ -75,72 +128,28 @@ int play(const Options& o, RunFiles& files) {
     view::installFontSubstitutes();
     view::MachineWindow window(*draws);
     QApplication::setWindowIcon(window.windowIcon());
-    view::PlayControls& controls = window.controls();
     view::Settings settings;
     if (o.reduceFlashing) settings.setReduceFlashing(true);
-    // Where the machine was left, if that is still on a screen; play still begins at speed 1.
-    if (const auto left = settings.geometry(QStringLiteral("machine"))) {
-        QList<QRect> areas;
-        for (const QScreen* screen : QGuiApplication::screens())
-            areas << screen->availableGeometry();
-        QRect frame = *left;
-        frame.setSize(frame.size().expandedTo(window.size()));
-        window.placeAt(view::onScreen(frame, areas).topLeft());
-    }
-    QObject::connect(&window, &view::MachineWindow::ended, &window, [&] {
-        // A window destroyed from outside has no frame left to tell: nothing is remembered then.
-        const QRect frame = window.frameGeometry();
-        if (window.isVisible() && frame.width() >= window.width() &&
-            frame.height() >= window.height())
-            settings.setGeometry(QStringLiteral("machine"), frame);
-    });
+    keepPlace(window, settings);
     view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));
     HistoryPanel history(window, o, settings);
     keys.setEscapeHook([&history] { return history.closeCounter(); });
     keys.carryTo(history.counter());
-
-    std::string line;
-    QObject::connect(
-        &window.games(), &view::GameFeed::gameEnded, &window, [&](const GameRecord& game) {
-            if (traceFile.is_open()) {
-                line.clear();
-                appendTraceLine(line, game);
-                traceFile.write(line.data(), static_cast<std::streamsize>(line.size()));
-                // At speed 1 a reader can follow the file as games end.
-                if (window.driver().speed() == view::Speed::X1) traceFile.flush();
-            }
-            if (o.games && window.games().gamesEnded() >= *o.games) {
-                window.driver().stop();
-                QCoreApplication::exit(0);
-            }
-        });
-    QObject::connect(&window, &view::MachineWindow::ended, &window,
-                     [] { QCoreApplication::exit(0); });
-
-    // A script that does not fit ends the run with status 2, one that runs out with 0; both are
-    // said in the window and printed. An unattended run (--games) ends there.
+    followGames(window, o, files.trace);
     int failureStatus = 0;
-    if (!o.replay.isEmpty()) {
-        auto* failure = new view::DrawFailure(window);
-        QObject::connect(failure, &view::DrawFailure::stopped, &window,
-                         [&](const QString& message, bool ranOut) {
-                             std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
-                             failureStatus = ranOut ? 0 : 2;
-                             if (o.games) QCoreApplication::exit(failureStatus);
-                         });
-    }
+    followScript(window, o, failureStatus);
 
     if (o.autostart) window.startButton()->click();
-    controls.setSpeed(o.speed);
-    if (o.watchFrom) controls.watchFrom(*o.watchFrom);
+    window.controls().setSpeed(o.speed);
+    if (o.watchFrom) window.controls().watchFrom(*o.watchFrom);
     window.show();
     keys.noticeFlashingOnce();
     int status = QApplication::exec();
     if (status == 0) status = failureStatus;
 
-    if (traceFile.is_open()) {
-        traceFile.flush();
-        if (!traceFile) {
+    if (files.trace.is_open()) {
+        files.trace.flush();
+        if (!files.trace) {
             std::fprintf(stderr, "marovel: %s\n",
                          qPrintable(tr("writing the trace to %1 failed").arg(o.trace)));
             return status == 0 ? 1 : status;

@@ -13,14 +13,8 @@ set -euo pipefail
 
 marovel=$1 sim=$2 out=$3
 
-if [ -z "${MAROVEL_CLI_IN_X:-}" ]; then
-  if ! command -v xvfb-run >/dev/null; then
-    echo "SKIP: xvfb-run is not installed (package xvfb; scripts/setup.sh installs it)"
-    exit 77
-  fi
-  export MAROVEL_CLI_IN_X=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+. "$(dirname "$0")/../in_x.sh"
+run_in_x 1280x1024 -- "$@"
 export QT_QPA_PLATFORM=xcb
 # The history and the settings of the test's own, not the user's.
 export XDG_DATA_HOME="$out.data" XDG_CONFIG_HOME="$out.config"

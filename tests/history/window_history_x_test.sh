@@ -12,16 +12,8 @@
 set -euo pipefail
 marovel=$1 sim=$2 dump=$3 out=$4
 
-if [ -z "${MAROVEL_HISTORY_IN_X:-}" ]; then
-  for tool in xvfb-run xdotool sqlite3; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-      exit 77
-    fi
-  done
-  export MAROVEL_HISTORY_IN_X=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+. "$(dirname "$0")/../in_x.sh"
+run_in_x 1280x1024 xdotool sqlite3 -- "$@"
 export QT_QPA_PLATFORM=xcb
 rm -rf "$out" && mkdir -p "$out"
 # Settings and the default data folder of the test's own.

@@ -15,16 +15,8 @@ set -euo pipefail
 
 marovel=$1 out=$2 size=$3
 
-if [ -z "${MAROVEL_PLACE_IN_X:-}" ]; then
-  for tool in xvfb-run openbox xdotool xprop xwininfo; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-      exit 77
-    fi
-  done
-  export MAROVEL_PLACE_IN_X=1
-  exec xvfb-run -a -s "-screen 0 ${size}x24" "$0" "$@"
-fi
+. "$(dirname "$0")/../in_x.sh"
+run_in_x ${size} openbox xdotool xprop xwininfo -- "$@"
 sw=${size%x*} sh=${size#*x}
 export QT_QPA_PLATFORM=xcb
 rm -rf "$out"

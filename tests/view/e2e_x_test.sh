@@ -12,14 +12,8 @@ set -euo pipefail
 
 marovel=$1 probe=$2 out=$3
 
-if [ -z "${MAROVEL_E2E_IN_X:-}" ]; then
-  if ! command -v xvfb-run >/dev/null; then
-    echo "SKIP: xvfb-run is not installed (package xvfb; scripts/setup.sh installs it)"
-    exit 77
-  fi
-  export MAROVEL_E2E_IN_X=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+. "$(dirname "$0")/../in_x.sh"
+run_in_x 1280x1024 -- "$@"
 
 for tool in xdotool import convert compare md5sum; do
   if ! command -v "$tool" >/dev/null; then

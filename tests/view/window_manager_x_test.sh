@@ -13,16 +13,8 @@ set -euo pipefail
 
 marovel=$1 probe=$2 out=$3
 
-if [ -z "${MAROVEL_WM_IN_X:-}" ]; then
-  for tool in xvfb-run openbox xdotool xprop xwininfo sqlite3; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-      exit 77
-    fi
-  done
-  export MAROVEL_WM_IN_X=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+. "$(dirname "$0")/../in_x.sh"
+run_in_x 1280x1024 openbox xdotool xprop xwininfo sqlite3 -- "$@"
 export QT_QPA_PLATFORM=xcb
 # Nothing remembered from an earlier run: the first launch opens where a first launch does.
 rm -rf "$out/config" "$out/data"

@@ -1,0 +1,29 @@
+# SPDX-FileCopyrightText: 2026 Marovel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the tests that run the window in a real X server, before anything else they do:
+#
+#   . "$(dirname "$0")/../in_x.sh"
+#   run_in_x WIDTHxHEIGHT [TOOL...] -- "$@"
+#
+# The first time, re-runs the calling script under xvfb-run with a screen of that size and the
+# same arguments; inside it, returns at once. Ends the test as skipped (status 77) when xvfb-run
+# or one of the tools is missing.
+run_in_x() {
+  local size=$1 tool
+  shift
+  local tools=(xvfb-run)
+  while [ "$1" != -- ]; do
+    tools+=("$1")
+    shift
+  done
+  shift
+  [ -n "${MAROVEL_IN_X:-}" ] && return 0
+  for tool in "${tools[@]}"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+      exit 77
+    fi
+  done
+  export MAROVEL_IN_X=1
+  exec xvfb-run -a -s "-screen 0 ${size}x24" "$0" "$@"
+}
