@@ -128,33 +128,34 @@ Rational meanLength(int mode, Action action, const Dist& c, const Dist& wanted) 
 // Draw(20) values per reach action, hit side then miss side.
 constexpr std::array<int, kActions> kActionDraws{1, 1, 4, 2, 8, 4, 12, 6, 2};
 
-Theory derive() {
-    Theory t;
+// A mode's reach, hit and jackpot chances and the shares of the reach actions.
+ModeTheory deriveMode(int m) {
     const std::array<int, kModes> forcedN{12, 3}, hitN{9, 3};
-    for (int m = 0; m < kModes; ++m) {
-        ModeTheory& mt = t.mode[static_cast<std::size_t>(m)];
-        const Rational forced = chance(forcedN[static_cast<std::size_t>(m)]);
-        mt.reach = forced + (Rational(1) - forced) * chance(kSymbols);
-        mt.hit = chance(hitN[static_cast<std::size_t>(m)]);
-        mt.jackpot = mt.reach * mt.hit;
-        for (int a = 0; a < kActions; ++a) {
-            const Rational side = isHit(static_cast<Action>(a)) ? mt.hit : Rational(1) - mt.hit;
-            const Rational share = side * Rational(kActionDraws[static_cast<std::size_t>(a)], 20);
-            mt.action[static_cast<std::size_t>(a)] = share;
-            mt.shown[static_cast<std::size_t>(shownOf(static_cast<Action>(a)))] += share;
-        }
-        std::array<Rational, kShown> hits{};
-        for (int a = 0; a < kActions; ++a)
-            if (isHit(static_cast<Action>(a)))
-                hits[static_cast<std::size_t>(shownOf(static_cast<Action>(a)))] +=
-                    mt.action[static_cast<std::size_t>(a)];
-        for (int s = 0; s < kShown; ++s)
-            mt.shownHit[static_cast<std::size_t>(s)] =
-                hits[static_cast<std::size_t>(s)] / mt.shown[static_cast<std::size_t>(s)];
-        mt.meanDrySpell = Rational(1) / mt.jackpot;
+    ModeTheory mt;
+    const Rational forced = chance(forcedN[static_cast<std::size_t>(m)]);
+    mt.reach = forced + (Rational(1) - forced) * chance(kSymbols);
+    mt.hit = chance(hitN[static_cast<std::size_t>(m)]);
+    mt.jackpot = mt.reach * mt.hit;
+    for (int a = 0; a < kActions; ++a) {
+        const Rational side = isHit(static_cast<Action>(a)) ? mt.hit : Rational(1) - mt.hit;
+        const Rational share = side * Rational(kActionDraws[static_cast<std::size_t>(a)], 20);
+        mt.action[static_cast<std::size_t>(a)] = share;
+        mt.shown[static_cast<std::size_t>(shownOf(static_cast<Action>(a)))] += share;
     }
+    std::array<Rational, kShown> hits{};
+    for (int a = 0; a < kActions; ++a)
+        if (isHit(static_cast<Action>(a)))
+            hits[static_cast<std::size_t>(shownOf(static_cast<Action>(a)))] +=
+                mt.action[static_cast<std::size_t>(a)];
+    for (int s = 0; s < kShown; ++s)
+        mt.shownHit[static_cast<std::size_t>(s)] =
+            hits[static_cast<std::size_t>(s)] / mt.shown[static_cast<std::size_t>(s)];
+    mt.meanDrySpell = Rational(1) / mt.jackpot;
+    return mt;
+}
 
-    // Jackpot kinds, from the left symbol and Draw(5).
+// Jackpot kinds, from the left symbol and Draw(5).
+void deriveKinds(Theory& t) {
     for (int s = 0; s < kSymbols; ++s) {
         if (isKakuhenSymbol(s)) {
             t.kind[0] += chance(kSymbols);
@@ -164,19 +165,11 @@ Theory derive() {
             t.kind[d == 2 ? 1 : 2] += chance(kSymbols) * chance(5);
     }
     t.streakContinues = t.kind[0] + t.kind[1];
+}
 
-    const ModeTheory& out = t.mode[kOutside];
-    const ModeTheory& in = t.mode[kInside];
-    const Rational toK = out.jackpot * t.streakContinues, toN = in.jackpot * t.kind[2];
-    const std::array<Rational, kModes> pi{toN / (toK + toN), toK / (toK + toN)};
-    t.kakuhenGames = pi[kInside];
-    t.gamesPerSpell = Rational(1) / toN;
-    t.jackpotPerGame = pi[kOutside] * out.jackpot + pi[kInside] * in.jackpot;
-    t.pointsPerGame = Rational(-11) * pi[kOutside] + Rational(370) * t.jackpotPerGame;
-    t.meanStreak = Rational(1) / t.kind[2];
-
-    // The centre counter c at a game start, jointly with the mode: next[M'][M][x] is the chance
-    // that a game in mode M' leaves mode M and c = x to the next game.
+// The centre counter c at a game start, given the mode at that start (pi: the modes' shares of
+// games): a game in mode M' leaves mode M and c = x to the next game.
+std::array<Dist, kModes> centreCounters(const Theory& t, const std::array<Rational, kModes>& pi) {
     const Dist missC = [] {
         const Dist normal = missTarget(), near = nearMiss();
         Dist d{};
@@ -207,30 +200,53 @@ Theory derive() {
     for (int m = 0; m < kModes; ++m)
         for (Rational& x : c[static_cast<std::size_t>(m)])
             x = x / pi[static_cast<std::size_t>(m)];
+    return c;
+}
 
+// A mode's mean time from one game start to the next, with the centre counter at its starts.
+Rational meanCycleMs(const Theory& t, int m, const Dist& cm) {
+    const ModeTheory& mt = t.mode[static_cast<std::size_t>(m)];
     const Rational relotteryExtra = t.kind[1] * (kRelotteryDisplay - kDisplay);
     const Dist any = uniform(), normalMiss = missTarget(), near = nearMiss();
-    for (int m = 0; m < kModes; ++m) {
-        ModeTheory& mt = t.mode[static_cast<std::size_t>(m)];
-        const Dist& cm = c[static_cast<std::size_t>(m)];
-        Rational reachEnd = 0;
-        for (int a = 0; a < kActions; ++a) {
-            const auto action = static_cast<Action>(a);
-            // The first stop: the left symbol or a free target for the hits and the normal
-            // revival, the miss target, or the near miss for the super revival and the misses.
-            const Dist& wanted =
-                action == Action::NormalMiss ? normalMiss
-                : action == Action::SuperRevival || action == Action::NoticeSuperRevival ||
-                        action == Action::SuperMiss || action == Action::NoticeSuperMiss
-                    ? near
-                    : any;
-            Rational length = meanLength(m, action, cm, wanted);
-            if (isHit(action)) length += relotteryExtra;
-            reachEnd += mt.action[static_cast<std::size_t>(a)] * length;
-        }
-        mt.meanCycleMs = (Rational(1) - mt.reach) * gameLengthMs(m, -1, 0, 0, false) +
-                         mt.reach * reachEnd + kNextGame;
+    Rational reachEnd = 0;
+    for (int a = 0; a < kActions; ++a) {
+        const auto action = static_cast<Action>(a);
+        // The first stop: the left symbol or a free target for the hits and the normal
+        // revival, the miss target, or the near miss for the super revival and the misses.
+        const Dist& wanted =
+            action == Action::NormalMiss ? normalMiss
+            : action == Action::SuperRevival || action == Action::NoticeSuperRevival ||
+                    action == Action::SuperMiss || action == Action::NoticeSuperMiss
+                ? near
+                : any;
+        Rational length = meanLength(m, action, cm, wanted);
+        if (isHit(action)) length += relotteryExtra;
+        reachEnd += mt.action[static_cast<std::size_t>(a)] * length;
     }
+    return (Rational(1) - mt.reach) * gameLengthMs(m, -1, 0, 0, false) + mt.reach * reachEnd +
+           kNextGame;
+}
+
+Theory derive() {
+    Theory t;
+    for (int m = 0; m < kModes; ++m)
+        t.mode[static_cast<std::size_t>(m)] = deriveMode(m);
+    deriveKinds(t);
+
+    const ModeTheory& out = t.mode[kOutside];
+    const ModeTheory& in = t.mode[kInside];
+    const Rational toK = out.jackpot * t.streakContinues, toN = in.jackpot * t.kind[2];
+    const std::array<Rational, kModes> pi{toN / (toK + toN), toK / (toK + toN)};
+    t.kakuhenGames = pi[kInside];
+    t.gamesPerSpell = Rational(1) / toN;
+    t.jackpotPerGame = pi[kOutside] * out.jackpot + pi[kInside] * in.jackpot;
+    t.pointsPerGame = Rational(-11) * pi[kOutside] + Rational(370) * t.jackpotPerGame;
+    t.meanStreak = Rational(1) / t.kind[2];
+
+    const std::array<Dist, kModes> c = centreCounters(t, pi);
+    for (int m = 0; m < kModes; ++m)
+        t.mode[static_cast<std::size_t>(m)].meanCycleMs =
+            meanCycleMs(t, m, c[static_cast<std::size_t>(m)]);
     t.meanCycleMs = pi[kOutside] * out.meanCycleMs + pi[kInside] * in.meanCycleMs;
     t.gamesPerHour = Rational(kMsPerHour) / t.meanCycleMs;
     t.pointsPerHour = t.pointsPerGame * t.gamesPerHour;

@@ -56,7 +56,8 @@ void paintJackpotBars(QPainter& p, const QRectF& area, const CounterDay& day) {
     const QRectF plot = area.adjusted(4, label, -4, -label - 2);
     p.setPen(kGrid);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    const std::int64_t most = std::max<std::int64_t>(1, *std::max_element(bars.begin(), bars.end()));
+    const std::int64_t most =
+        std::max<std::int64_t>(1, *std::max_element(bars.begin(), bars.end()));
     const double slot = plot.width() / 21;
     const double left = plot.right() - slot * static_cast<double>(bars.size());
     for (std::size_t i = 0; i < bars.size(); ++i) {
@@ -82,138 +83,148 @@ void paintJackpotBars(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.restore();
 }
 
-void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
-    const history::DayFigures& figures = day.figures;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    QFont small = p.font();
-    small.setPixelSize(std::max(9, static_cast<int>(area.height() / 16)));
-    p.setFont(small);
-    const QLocale locale;
-    const QFontMetricsF fm(small);
+namespace {
 
-    const auto& slump = day.slump;
-    const double games = std::max<double>(10, static_cast<double>(figures.games));
+// Where the slump graph draws: its plot inside `area`, the points from `bottom` to `top` in grid
+// steps of `step`, the games from 0 to `games`.
+struct SlumpFrame {
+    QRectF area, plot;
+    double top = 0, bottom = 0, step = 1, games = 1, axis = 0, line = 0;
+    double x(double g) const { return plot.left() + plot.width() * g / games; }
+    double y(double v) const { return plot.top() + plot.height() * (top - v) / (top - bottom); }
+};
+
+SlumpFrame slumpFrame(const QRectF& area, const history::DayFigures& figures, const QFont& small,
+                      const QLocale& locale) {
+    SlumpFrame f;
+    f.area = area;
+    f.games = std::max<double>(10, static_cast<double>(figures.games));
     // What chance allows at the day's end: the band widens with the games, so its end is its
     // widest; the points axis covers it as well as the day's own extremes.
     const ChanceBand band = chanceBand(figures.games);
-    double top = std::max({100.0, static_cast<double>(figures.highestPoints), band.high()});
-    double bottom = std::min({-100.0, static_cast<double>(figures.lowestPoints), band.low()});
-    const double step = gridStep(top - bottom, 4);
-    top = std::ceil(top / step) * step;
-    bottom = std::floor(bottom / step) * step;
+    f.top = std::max({100.0, static_cast<double>(figures.highestPoints), band.high()});
+    f.bottom = std::min({-100.0, static_cast<double>(figures.lowestPoints), band.low()});
+    f.step = gridStep(f.top - f.bottom, 4);
+    f.top = std::ceil(f.top / f.step) * f.step;
+    f.bottom = std::floor(f.bottom / f.step) * f.step;
     // The axis as wide as its widest label, so that no sign or digit is lost.
-    double axis = 0;
-    for (double v = bottom; v <= top + step / 2; v += step)
-        axis = std::max(axis, fm.horizontalAdvance(locale.toString(static_cast<qint64>(v))));
-    axis += 8;
-    const double line = small.pixelSize() + 4;
-    const QRectF plot = area.adjusted(axis, line + 2, -8, -3 * line - 2);
-    const auto x = [&](double g) { return plot.left() + plot.width() * g / games; };
-    const auto y = [&](double v) {
-        return plot.top() + plot.height() * (top - v) / (top - bottom);
-    };
+    const QFontMetricsF fm(small);
+    for (double v = f.bottom; v <= f.top + f.step / 2; v += f.step)
+        f.axis = std::max(f.axis, fm.horizontalAdvance(locale.toString(static_cast<qint64>(v))));
+    f.axis += 8;
+    f.line = small.pixelSize() + 4;
+    f.plot = area.adjusted(f.axis, f.line + 2, -8, -3 * f.line - 2);
+    return f;
+}
 
-    // The band of chance under everything else: the mean path, two standard deviations on
-    // either side, traced along the games.
-    if (figures.games > 0) {
-        constexpr int kSteps = 64;
-        QPolygonF upper, lower;
-        QPainterPath mean;
-        for (int i = 0; i <= kSteps; ++i) {
-            const auto g = static_cast<std::int64_t>(
-                std::llround(static_cast<double>(figures.games) * i / kSteps));
-            const ChanceBand b = chanceBand(g);
-            upper << QPointF(x(static_cast<double>(g)), y(b.high()));
-            lower.prepend(QPointF(x(static_cast<double>(g)), y(b.low())));
-            if (i == 0)
-                mean.moveTo(x(0), y(0));
-            else
-                mean.lineTo(x(static_cast<double>(g)), y(b.mean));
-        }
-        QColor fill = kBand;
-        fill.setAlpha(50);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawPolygon(upper + lower);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(kBand, 1, Qt::DashLine));
-        p.drawPath(mean);
+// The band of chance under everything else: the mean path, two standard deviations on either
+// side, traced along the games.
+void drawChanceBand(QPainter& p, const SlumpFrame& f, std::int64_t games) {
+    if (games <= 0) return;
+    constexpr int kSteps = 64;
+    QPolygonF upper, lower;
+    QPainterPath mean;
+    for (int i = 0; i <= kSteps; ++i) {
+        const auto g =
+            static_cast<std::int64_t>(std::llround(static_cast<double>(games) * i / kSteps));
+        const ChanceBand b = chanceBand(g);
+        upper << QPointF(f.x(static_cast<double>(g)), f.y(b.high()));
+        lower.prepend(QPointF(f.x(static_cast<double>(g)), f.y(b.low())));
+        if (i == 0)
+            mean.moveTo(f.x(0), f.y(0));
+        else
+            mean.lineTo(f.x(static_cast<double>(g)), f.y(b.mean));
     }
+    QColor fill = kBand;
+    fill.setAlpha(50);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPolygon(upper + lower);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kBand, 1, Qt::DashLine));
+    p.drawPath(mean);
+}
 
-    // Grid: points across, games along.
-    for (double v = bottom; v <= top + step / 2; v += step) {
+// Grid: points across, games along.
+void drawSlumpGrid(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
+                   const QLocale& locale) {
+    for (double v = f.bottom; v <= f.top + f.step / 2; v += f.step) {
         p.setPen(QPen(v == 0 ? kAxisText : kGrid, v == 0 ? 1.5 : 1));
-        p.drawLine(QPointF(plot.left(), y(v)), QPointF(plot.right(), y(v)));
+        p.drawLine(QPointF(f.plot.left(), f.y(v)), QPointF(f.plot.right(), f.y(v)));
         p.setPen(kAxisText);
-        p.drawText(QRectF(area.left(), y(v) - 10, axis - 4, 20), Qt::AlignRight | Qt::AlignVCenter,
-                   locale.toString(static_cast<qint64>(v)));
+        p.drawText(QRectF(f.area.left(), f.y(v) - 10, f.axis - 4, 20),
+                   Qt::AlignRight | Qt::AlignVCenter, locale.toString(static_cast<qint64>(v)));
     }
-    const double gameStep = gridStep(games, 5);
-    for (double g = gameStep; g <= games; g += gameStep) {
+    const double gameStep = gridStep(f.games, 5);
+    for (double g = gameStep; g <= f.games; g += gameStep) {
         p.setPen(kGrid);
-        p.drawLine(QPointF(x(g), plot.top()), QPointF(x(g), plot.bottom()));
+        p.drawLine(QPointF(f.x(g), f.plot.top()), QPointF(f.x(g), f.plot.bottom()));
         p.setPen(kAxisText);
         const QString text = locale.toString(static_cast<qint64>(g));
         const double w = fm.horizontalAdvance(text) + 4;
-        const double left = std::clamp(x(g) - w / 2, area.left(), area.right() - w);
-        p.drawText(QRectF(left, plot.bottom() + 2, w, line), Qt::AlignHCenter | Qt::AlignTop,
+        const double left = std::clamp(f.x(g) - w / 2, f.area.left(), f.area.right() - w);
+        p.drawText(QRectF(left, f.plot.bottom() + 2, w, f.line), Qt::AlignHCenter | Qt::AlignTop,
                    text);
     }
-    // Axis titles and the legend.
+}
+
+// Axis titles, the reading of the day against the band on a line of its own, and the legend.
+void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
+                    const history::DayFigures& figures) {
     p.setPen(kAxisText);
-    p.drawText(QRectF(area.left(), area.top(), area.width() / 2, line),
+    p.drawText(QRectF(f.area.left(), f.area.top(), f.area.width() / 2, f.line),
                Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("points"));
-    p.drawText(QRectF(plot.left(), plot.bottom() + line, plot.width(), line),
+    p.drawText(QRectF(f.plot.left(), f.plot.bottom() + f.line, f.plot.width(), f.line),
                Qt::AlignHCenter | Qt::AlignVCenter, QObject::tr("games today"));
-    // The reading of the day against the band, on a line of its own.
     if (figures.games > 0) {
-        const QString reading =
-            CounterText::chanceLine(figures.games, figures.points);
-        const QString text = QObject::tr("band: mean ± 2 standard deviations; the day is %1")
-                                 .arg(reading);
-        QFont f = small;
-        const double w = QFontMetricsF(f).horizontalAdvance(text);
-        if (w > area.width())
-            f.setStretch(std::max(50, static_cast<int>(100 * area.width() / w)));
-        p.setFont(f);
+        const QString reading = CounterText::chanceLine(figures.games, figures.points);
+        const QString text =
+            QObject::tr("band: mean ± 2 standard deviations; the day is %1").arg(reading);
+        const QFont small = p.font();
+        QFont narrowed = small;
+        const double w = QFontMetricsF(narrowed).horizontalAdvance(text);
+        if (w > f.area.width())
+            narrowed.setStretch(std::max(50, static_cast<int>(100 * f.area.width() / w)));
+        p.setFont(narrowed);
         p.setPen(kBand);
-        p.drawText(QRectF(area.left(), plot.bottom() + 2 * line, area.width(), line),
+        p.drawText(QRectF(f.area.left(), f.plot.bottom() + 2 * f.line, f.area.width(), f.line),
                    Qt::AlignLeft | Qt::AlignVCenter, text);
         p.setFont(small);
     }
-    {
-        double lx = area.right() - 8;
-        const auto key = [&](const QString& text, const QColor& c) {
-            const double w = fm.horizontalAdvance(text);
-            lx -= w;
-            p.setPen(kAxisText);
-            p.drawText(QRectF(lx, area.top(), w + 2, line), Qt::AlignLeft | Qt::AlignVCenter, text);
-            lx -= 10;
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            p.drawEllipse(QPointF(lx + 4, area.top() + line / 2), 3, 3);
-            lx -= 8;
-        };
-        key(QObject::tr("re-lottery"), jackpotColor(JackpotKind::Relottery));
-        key(QObject::tr("normal"), jackpotColor(JackpotKind::Normal));
-        key(QObject::tr("kakuhen"), jackpotColor(JackpotKind::Kakuhen));
-    }
+    double lx = f.area.right() - 8;
+    const auto key = [&](const QString& text, const QColor& c) {
+        const double w = fm.horizontalAdvance(text);
+        lx -= w;
+        p.setPen(kAxisText);
+        p.drawText(QRectF(lx, f.area.top(), w + 2, f.line), Qt::AlignLeft | Qt::AlignVCenter, text);
+        lx -= 10;
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(lx + 4, f.area.top() + f.line / 2), 3, 3);
+        lx -= 8;
+    };
+    key(QObject::tr("re-lottery"), jackpotColor(JackpotKind::Relottery));
+    key(QObject::tr("normal"), jackpotColor(JackpotKind::Normal));
+    key(QObject::tr("kakuhen"), jackpotColor(JackpotKind::Kakuhen));
+}
 
-    // The thinned series: each bucket's lowest to highest, the line through its last points.
-    QPainterPath path(QPointF(x(0), y(0)));
+// The thinned series: each bucket's lowest to highest, the line through its last points, and one
+// jackpot mark a bucket at most, at the bucket's last points.
+void drawSlumpSeries(QPainter& p, const SlumpFrame& f, const CounterDay& day) {
+    const auto& slump = day.slump;
+    QPainterPath path(QPointF(f.x(0), f.y(0)));
     p.setPen(QPen(kLine, 1.0));
     for (const history::SlumpBucket& b : slump) {
+        const double g = static_cast<double>(b.lastGame);
         if (day.bucketWidth > 1 && b.high != b.low)
-            p.drawLine(QPointF(x(static_cast<double>(b.lastGame)), y(static_cast<double>(b.low))),
-                       QPointF(x(static_cast<double>(b.lastGame)), y(static_cast<double>(b.high))));
-        path.lineTo(x(static_cast<double>(b.lastGame)), y(static_cast<double>(b.last)));
+            p.drawLine(QPointF(f.x(g), f.y(static_cast<double>(b.low))),
+                       QPointF(f.x(g), f.y(static_cast<double>(b.high))));
+        path.lineTo(f.x(g), f.y(static_cast<double>(b.last)));
     }
     p.setPen(QPen(kLine, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
 
-    // One mark a bucket at most, at the bucket's last points.
     p.setPen(Qt::NoPen);
     const double radius = day.marks.size() > 200 ? 2 : 3;
     for (const history::DayJackpot& j : day.marks) {
@@ -222,9 +233,27 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
             [](const history::SlumpBucket& b, std::int64_t g) { return b.lastGame < g; });
         if (it == slump.end()) continue;
         p.setBrush(jackpotColor(j.kind));
-        p.drawEllipse(QPointF(x(static_cast<double>(it->lastGame)), y(static_cast<double>(it->last))),
-                      radius, radius);
+        p.drawEllipse(
+            QPointF(f.x(static_cast<double>(it->lastGame)), f.y(static_cast<double>(it->last))),
+            radius, radius);
     }
+}
+
+} // namespace
+
+void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QFont small = p.font();
+    small.setPixelSize(std::max(9, static_cast<int>(area.height() / 16)));
+    p.setFont(small);
+    const QLocale locale;
+    const QFontMetricsF fm(small);
+    const SlumpFrame frame = slumpFrame(area, day.figures, small, locale);
+    drawChanceBand(p, frame, day.figures.games);
+    drawSlumpGrid(p, frame, fm, locale);
+    drawSlumpWords(p, frame, fm, day.figures);
+    drawSlumpSeries(p, frame, day);
     p.restore();
 }
 
