@@ -165,7 +165,7 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
         if (!window_.isHidden() || shown) settings_.setCounterOpen(shown);
         if (!shown && !window_.isHidden())
             settings_.setGeometry(
-                QStringLiteral("counter"),
+                view::Settings::Window::Counter,
                 view::rememberedPlace(counter_->frameGeometry(), counter_->geometry()));
     });
     // Every key of the machine works from the counter too.
@@ -206,7 +206,7 @@ HistoryPanel::~HistoryPanel() {
     window_.driver().setHoldBack({});
     if (counter_->isVisible())
         settings_.setGeometry(
-            QStringLiteral("counter"),
+            view::Settings::Window::Counter,
             view::rememberedPlace(counter_->frameGeometry(), counter_->geometry()));
     counter_->blockSignals(true);
     counter_.reset();
@@ -245,8 +245,8 @@ void HistoryPanel::placeCounter() {
     const QMargins margins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
                            f.bottom() - g.bottom());
     const QRect place = view::counterPlace(window_.frameGeometry(), area, areas,
-                                           settings_.geometry(QStringLiteral("counter")), margins,
-                                           counter_->minimumSizeHint());
+                                           settings_.geometry(view::Settings::Window::Counter),
+                                           margins, counter_->minimumSizeHint());
     counter_->resize(place.size());
     counter_->move(place.topLeft());
     // Kept above the machine by the window manager, where it lies over it.

@@ -40,7 +40,7 @@ std::unique_ptr<RandomSource> drawsFor(const Options& o, std::ifstream& script) 
 // Where the machine was left, if that is still on a screen, and remembered again when it ends;
 // play still begins at speed 1.
 void keepPlace(view::MachineWindow& window, view::Settings& settings) {
-    if (const auto left = settings.geometry(QStringLiteral("machine"))) {
+    if (const auto left = settings.geometry(view::Settings::Window::Machine)) {
         QList<QRect> areas;
         for (const QScreen* screen : QGuiApplication::screens())
             areas << screen->availableGeometry();
@@ -53,7 +53,7 @@ void keepPlace(view::MachineWindow& window, view::Settings& settings) {
         const QRect frame = window.frameGeometry();
         if (window.isVisible() && frame.width() >= window.width() &&
             frame.height() >= window.height())
-            settings.setGeometry(QStringLiteral("machine"), frame);
+            settings.setGeometry(view::Settings::Window::Machine, frame);
     });
 }
 

@@ -10,18 +10,19 @@ namespace {
 const QString kReduceFlashing = QStringLiteral("view/reduceFlashing");
 const QString kFlashNotice = QStringLiteral("view/flashNoticeShown");
 const QString kCounterOpen = QStringLiteral("dataCounter/open");
+const QString kHistoryBudget = QStringLiteral("history/budgetBytes");
 
-QString geometryKey(const QString& window) {
-    return QStringLiteral("geometry/") + window;
+QString geometryKey(Settings::Window window) {
+    return window == Settings::Window::Machine ? QStringLiteral("geometry/machine")
+                                               : QStringLiteral("geometry/counter");
 }
 
 } // namespace
 
 Settings::Settings(const QString& file)
-    : settings_(file.isEmpty()
-                    ? std::make_unique<QSettings>(QStringLiteral("marovel"),
-                                                  QStringLiteral("marovel"))
-                    : std::make_unique<QSettings>(file, QSettings::IniFormat)) {}
+    : settings_(file.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("marovel"),
+                                                             QStringLiteral("marovel"))
+                               : std::make_unique<QSettings>(file, QSettings::IniFormat)) {}
 
 bool Settings::reduceFlashing() const {
     return settings_->value(kReduceFlashing, false).toBool();
@@ -37,11 +38,11 @@ void Settings::setFlashNoticeShown(bool shown) {
 }
 std::optional<qint64> Settings::historyBudget() const {
     bool ok = false;
-    const qint64 bytes = settings_->value(QStringLiteral("history/budgetBytes")).toLongLong(&ok);
+    const qint64 bytes = settings_->value(kHistoryBudget).toLongLong(&ok);
     return ok && bytes > 0 ? std::optional(bytes) : std::nullopt;
 }
 void Settings::setHistoryBudget(qint64 bytes) {
-    settings_->setValue(QStringLiteral("history/budgetBytes"), bytes);
+    settings_->setValue(kHistoryBudget, bytes);
 }
 
 bool Settings::counterOpen() const {
@@ -51,13 +52,13 @@ void Settings::setCounterOpen(bool open) {
     settings_->setValue(kCounterOpen, open);
 }
 
-std::optional<QRect> Settings::geometry(const QString& window) const {
+std::optional<QRect> Settings::geometry(Window window) const {
     const QRect r = settings_->value(geometryKey(window)).toRect();
     // A hand-edited or damaged value is no place at all.
     if (!r.isValid() || r.width() > 100000 || r.height() > 100000) return std::nullopt;
     return r;
 }
-void Settings::setGeometry(const QString& window, const QRect& frame) {
+void Settings::setGeometry(Window window, const QRect& frame) {
     settings_->setValue(geometryKey(window), frame);
 }
 

@@ -30,11 +30,12 @@ class Settings {
 
     bool counterOpen() const;
     void setCounterOpen(bool open);
-    // Frame geometry of a window (`machine` or `counter`), as last left.
-    std::optional<QRect> geometry(const QString& window) const;
-    void setGeometry(const QString& window, const QRect& frame);
+    // The windows whose places are remembered.
+    enum class Window { Machine, Counter };
+    // Frame geometry of a window, as last left.
+    std::optional<QRect> geometry(Window window) const;
+    void setGeometry(Window window, const QRect& frame);
 
-    QSettings& raw() { return *settings_; }
 
   private:
     std::unique_ptr<QSettings> settings_;
