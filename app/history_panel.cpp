@@ -130,14 +130,14 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
     if (o.historyBudget) settings_.setHistoryBudget(*o.historyBudget);
     const auto budget = settings_.historyBudget();
     config.budgetBytes = budget && *budget >= (1 << 20) ? *budget : history::kDefaultBudgetBytes;
-    // Said on the writer's thread, shown on the window's.
+    // Printed at once on the writer's thread, so that it is said even when the program ends
+    // right after; shown over the machine on the window's.
     config.onNotice = [this](const std::string& text) {
-        if (closing_) {
-            std::fprintf(stderr, "marovel: %s\n", text.c_str());
-            return;
-        }
+        std::fprintf(stderr, "marovel: %s\n", text.c_str());
+        if (closing_) return;
         QMetaObject::invokeMethod(
-            this, [this, t = QString::fromLocal8Bit(text)] { tell(t); }, Qt::QueuedConnection);
+            this, [this, t = QString::fromLocal8Bit(text)] { showNotice(t); },
+            Qt::QueuedConnection);
     };
     writer_ = std::make_unique<history::HistoryWriter>(config);
     connect(&window.games(), &view::GameFeed::gameEnded, this, [this](const GameRecord& game) {
@@ -203,6 +203,11 @@ bool HistoryPanel::closeCounter() {
 }
 
 HistoryPanel::~HistoryPanel() {
+    finish();
+}
+
+std::int64_t HistoryPanel::finish() {
+    if (!counter_) return writer_->status().lost;
     window_.driver().setHoldBack({});
     if (counter_->isVisible())
         settings_.setGeometry(
@@ -220,10 +225,10 @@ HistoryPanel::~HistoryPanel() {
                      qPrintable(tr("%1 games were not kept in the history: %2")
                                     .arg(s.lost)
                                     .arg(QString::fromLocal8Bit(s.lostReason))));
+    return s.lost;
 }
 
-void HistoryPanel::tell(const QString& text) {
-    std::fprintf(stderr, "marovel: %s\n", qPrintable(text));
+void HistoryPanel::showNotice(const QString& text) {
     // Over the machine for a while, unless something else is said there meanwhile.
     const QString shown = tr("History: %1").arg(text);
     view::PlayControls& controls = window_.controls();

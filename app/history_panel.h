@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,14 +48,18 @@ class HistoryPanel final : public QObject {
     QAction* counterAction() const { return toggle_; }
     // Closes the counter if it is open; returns whether it was.
     bool closeCounter();
+    // Closes the counter and writes out what waits (about a second at most; then to a spill
+    // file): the number of games that could be kept nowhere. Done once; the destructor does it
+    // when no one has.
+    std::int64_t finish();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void placeCounter();
-    // A notice of the writer's, on the window's thread: printed, and shown over the machine.
-    void tell(const QString& text);
+    // A notice of the writer's (printed as it came), shown over the machine for a while.
+    void showNotice(const QString& text);
 
     view::MachineWindow& window_;
     view::Settings& settings_;

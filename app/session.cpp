@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -37,8 +38,16 @@ std::unique_ptr<RandomSource> drawsFor(const Options& o, std::ifstream& script) 
     });
 }
 
-// Where the machine was left, if that is still on a screen, and remembered again when it ends;
-// play still begins at speed 1.
+// The machine's frame, remembered while it is on the screen: a window destroyed from outside has
+// no frame left to tell, and nothing is remembered then.
+void rememberPlace(const view::MachineWindow& window, view::Settings& settings) {
+    const QRect frame = window.frameGeometry();
+    if (window.isVisible() && frame.width() >= window.width() && frame.height() >= window.height())
+        settings.setGeometry(view::Settings::Window::Machine, frame);
+}
+
+// Where the machine was left, if that is still on a screen, and remembered again when End ends
+// it; play still begins at speed 1.
 void keepPlace(view::MachineWindow& window, view::Settings& settings) {
     if (const auto left = settings.geometry(view::Settings::Window::Machine)) {
         QList<QRect> areas;
@@ -48,13 +57,8 @@ void keepPlace(view::MachineWindow& window, view::Settings& settings) {
         frame.setSize(frame.size().expandedTo(window.size()));
         window.placeAt(view::onScreen(frame, areas).topLeft());
     }
-    QObject::connect(&window, &view::MachineWindow::ended, &window, [&window, &settings] {
-        // A window destroyed from outside has no frame left to tell: nothing is remembered then.
-        const QRect frame = window.frameGeometry();
-        if (window.isVisible() && frame.width() >= window.width() &&
-            frame.height() >= window.height())
-            settings.setGeometry(view::Settings::Window::Machine, frame);
-    });
+    QObject::connect(&window, &view::MachineWindow::ended, &window,
+                     [&window, &settings] { rememberPlace(window, settings); });
 }
 
 // Each ended game: a line of the trace, and the end of play once the games asked for have ended.
@@ -99,9 +103,17 @@ RunFiles openRunFiles(const Options& o) {
         files.problem = std::move(refused);
         return files;
     }
+    std::error_code ec;
+    if (!o.dataDir.isEmpty() && std::filesystem::exists(view::localBytes(o.dataDir), ec) &&
+        !std::filesystem::is_directory(view::localBytes(o.dataDir), ec)) {
+        files.problem = {QT_TR_NOOP("--data-dir %1 is not a folder"), {o.dataDir}};
+        return files;
+    }
     if (!o.replay.isEmpty()) {
-        files.script.open(view::localBytes(o.replay));
-        if (!files.script) {
+        // A folder opens as a stream on this system, and reads as an empty script.
+        if (!std::filesystem::is_directory(view::localBytes(o.replay), ec))
+            files.script.open(view::localBytes(o.replay));
+        if (!files.script.is_open() || !files.script) {
             files.problem = {QT_TR_NOOP("cannot read the draw script %1"), {o.replay}};
             return files;
         }
@@ -146,6 +158,10 @@ int play(const Options& o, RunFiles& files) {
     keys.noticeFlashingOnce();
     int status = QApplication::exec();
     if (status == 0) status = failureStatus;
+    // Ended by a signal, Ctrl+Q or --games, the window is still there to tell where it stood.
+    rememberPlace(window, settings);
+    // Games that could be kept nowhere make a run that did not do all it was asked.
+    if (history.finish() > 0 && status == 0) status = 1;
 
     if (files.trace.is_open()) {
         files.trace.flush();

@@ -29,8 +29,24 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 WholeFile::WholeFile(const std::string& target) : target_(target) {
-    temp_ = (fs::path(folderOf(target)) / ("." + fs::path(target).filename().string() +
-                                           ".tmp-XXXXXX"))
+    // A name that leads to something else than a plain file (a pipe, a device such as /dev/null
+    // or /dev/stdout, a link that leads nowhere yet) is written to as it is: replacing it would
+    // destroy it. A link to a plain file has its file replaced, and stays a link.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        const bool link = S_ISLNK(st.st_mode);
+        if (link && ::stat(target.c_str(), &st) != 0) st.st_mode = 0;
+        if (S_ISDIR(st.st_mode)) fail(target, "is a folder");
+        if (!S_ISREG(st.st_mode)) {
+            direct_ = true;
+            out_.open(target, std::ios::binary | std::ios::trunc);
+            if (!out_) fail(target, std::strerror(errno));
+            return;
+        }
+        if (link) target_ = fs::canonical(target).string();
+    }
+    temp_ = (fs::path(folderOf(target_)) /
+             ("." + fs::path(target_).filename().string() + ".tmp-XXXXXX"))
                 .string();
     const int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd < 0) fail(target, std::strerror(errno));
@@ -47,7 +63,7 @@ WholeFile::WholeFile(const std::string& target) : target_(target) {
 }
 
 WholeFile::~WholeFile() {
-    if (!done_) {
+    if (!done_ && !direct_) {
         out_.close();
         ::unlink(temp_.c_str());
     }
@@ -80,6 +96,15 @@ void WholeFile::synced(const std::string& name) {
 }
 
 void WholeFile::commit() {
+    if (direct_) {
+        errno = 0;
+        out_.flush();
+        const int flushError = errno;
+        if (!out_) fail(target_, flushError ? std::strerror(flushError) : "a write failed");
+        out_.close();
+        done_ = true;
+        return;
+    }
     finish();
     if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(target_, std::strerror(errno));
     synced(target_);

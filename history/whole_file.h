@@ -3,7 +3,8 @@
 #pragma once
 // A file that appears under its name only once it is whole: written to a hidden file beside its
 // target and renamed into place. Without a commit the hidden file is removed again, so a failed
-// write leaves what was at the target as it was.
+// write leaves what was at the target as it was. A name that is not a plain file (a pipe, a
+// device, a link to neither) is written to as it is; a link to a plain file stays a link.
 
 #include <fstream>
 #include <string>
@@ -32,6 +33,7 @@ class WholeFile {
     std::string target_, temp_;
     std::ofstream out_;
     bool done_ = false;
+    bool direct_ = false; // written to the target itself
 };
 
 // Two names for one file, or for the same place for a file to be.

@@ -25,5 +25,7 @@ run_in_x() {
     fi
   done
   export MAROVEL_IN_X=1
-  exec xvfb-run -a -s "-screen 0 ${size}x24" "$0" "$@"
+  # xvfb-run -a takes the first display number free from the one given; tests run side by side
+  # start from numbers far apart, so that two never race for one display.
+  exec xvfb-run -a -n $((100 + RANDOM % 9000)) -s "-screen 0 ${size}x24" "$0" "$@"
 }
