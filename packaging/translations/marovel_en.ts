@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../app/application.cpp" line="+34"/>
+        <location filename="../../app/application.cpp" line="+30"/>
         <source>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</source>
         <translation>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</translation>
     </message>
@@ -32,7 +32,7 @@
         <translation>Chain</translation>
     </message>
     <message>
-        <location filename="../../view/counter/counter_text.cpp" line="+23"/>
+        <location filename="../../view/counter/counter_text.cpp" line="+22"/>
         <source>Games at close</source>
         <translation>Games at close</translation>
     </message>
@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+55"/>
+        <location line="+53"/>
         <source>Kakuhen</source>
         <translation>Kakuhen</translation>
     </message>
     <message>
-        <location line="-54"/>
-        <location line="+55"/>
+        <location line="-52"/>
+        <location line="+53"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location line="-54"/>
-        <location line="+55"/>
+        <location line="-52"/>
+        <location line="+53"/>
         <source>Re-lottery</source>
         <translation>Re-lottery</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-52"/>
         <source>Dry spell now</source>
         <translation>Dry spell now</translation>
     </message>
@@ -142,7 +142,7 @@
         <translation>within chance</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+4"/>
         <source>above chance (p %1)</source>
         <translation>above chance (p %1)</translation>
     </message>
@@ -220,12 +220,12 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../view/counter/counter_graphs.cpp" line="+86"/>
+        <location filename="../../view/counter/counter_graphs.cpp" line="+82"/>
         <source>grey: the dry spell now; newest at the right</source>
         <translation>grey: the dry spell now; newest at the right</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+94"/>
         <source>points</source>
         <translation>points</translation>
     </message>
@@ -235,12 +235,12 @@
         <translation>games today</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>band: mean ± 2 standard deviations; the day is %1</source>
         <translation>band: mean ± 2 standard deviations; the day is %1</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+24"/>
         <source>re-lottery</source>
         <translation>re-lottery</translation>
     </message>
@@ -271,12 +271,13 @@
 <context>
     <name>marovel::app</name>
     <message>
-        <location filename="../../app/options.cpp" line="+34"/>
+        <location filename="../../app/options.cpp" line="+111"/>
+        <location line="+16"/>
         <source>marovel: %1 (see --help)</source>
         <translation>marovel: %1 (see --help)</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-108"/>
         <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.
 
 Keys:
@@ -381,22 +382,22 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): past it the oldest days are kept as day summaries with all their figures.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+135"/>
         <source>unexpected argument &quot;%1&quot;</source>
         <translation>unexpected argument &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>--%1 is given more than once</source>
         <translation>--%1 is given more than once</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-48"/>
         <source>--seed needs a whole number from 0 to 2^64 - 1, not &quot;%1&quot;</source>
         <translation>--seed needs a whole number from 0 to 2^64 - 1, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>--replay needs a file name</source>
         <translation>--replay needs a file name</translation>
     </message>
@@ -416,17 +417,17 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>--games needs a whole number of 1 or more, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>--watch-from needs a game number of 1 or more, not &quot;%1&quot;</source>
         <translation>--watch-from needs a game number of 1 or more, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>--trace needs a file name</source>
         <translation>--trace needs a file name</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-60"/>
         <source>--data-dir needs a folder</source>
         <translation>--data-dir needs a folder</translation>
     </message>
@@ -436,44 +437,47 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>--export-csv needs a file name</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>--history-budget needs a size of 1M or more, such as 500M or 2G, not &quot;%1&quot;</source>
         <translation>--history-budget needs a size of 1M or more, such as 500M or 2G, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>--day goes with --export-csv</source>
         <translation>--day goes with --export-csv</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</source>
         <translation>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+56"/>
-        <location line="+17"/>
+        <location filename="../../app/session.cpp" line="+109"/>
+        <source>--data-dir %1 is not a folder</source>
+        <translation>--data-dir %1 is not a folder</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>cannot read the draw script %1</source>
         <translation>cannot read the draw script %1</translation>
     </message>
     <message>
-        <location line="-14"/>
-        <location line="+9"/>
+        <location line="+6"/>
         <source>cannot write the trace to %1</source>
         <translation>cannot write the trace to %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>%1: ending as End does</source>
         <translation>%1: ending as End does</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+34"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+60"/>
+        <location filename="../../app/history_panel.cpp" line="+55"/>
         <source>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</source>
         <translation>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</translation>
     </message>
@@ -517,12 +521,12 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+42"/>
+        <location line="+41"/>
         <source>Data counter</source>
         <translation>Data counter</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+73"/>
         <source>%1 games were not kept in the history: %2</source>
         <translation>%1 games were not kept in the history: %2</translation>
     </message>
@@ -535,7 +539,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+192"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+194"/>
         <source>Jackpot history</source>
         <translation>Jackpot history</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>Application</name>
     <message>
-        <location filename="../../app/application.cpp" line="+34"/>
+        <location filename="../../app/application.cpp" line="+30"/>
         <source>marovel: no display found (DISPLAY=&quot;%1&quot;%2); start it on a desktop or under xvfb-run</source>
         <translation>marovel: ディスプレイが見つかりません (DISPLAY=&quot;%1&quot;%2)。デスクトップ上か xvfb-run の下で起動してください</translation>
     </message>
@@ -32,7 +32,7 @@
         <translation>連チャン</translation>
     </message>
     <message>
-        <location filename="../../view/counter/counter_text.cpp" line="+23"/>
+        <location filename="../../view/counter/counter_text.cpp" line="+22"/>
         <source>Games at close</source>
         <translation>最終総回転数</translation>
     </message>
@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+55"/>
+        <location line="+53"/>
         <source>Kakuhen</source>
         <translation>確変</translation>
     </message>
     <message>
-        <location line="-54"/>
-        <location line="+55"/>
+        <location line="-52"/>
+        <location line="+53"/>
         <source>Normal</source>
         <translation>通常</translation>
     </message>
     <message>
-        <location line="-54"/>
-        <location line="+55"/>
+        <location line="-52"/>
+        <location line="+53"/>
         <source>Re-lottery</source>
         <translation>再抽選</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-52"/>
         <source>Dry spell now</source>
         <translation>現在のはまり</translation>
     </message>
@@ -142,7 +142,7 @@
         <translation>偶然の範囲内</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+4"/>
         <source>above chance (p %1)</source>
         <translation>偶然の範囲より上 (p %1)</translation>
     </message>
@@ -215,12 +215,12 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../view/counter/counter_graphs.cpp" line="+86"/>
+        <location filename="../../view/counter/counter_graphs.cpp" line="+82"/>
         <source>grey: the dry spell now; newest at the right</source>
         <translation>灰色: 現在のはまり、右が最新</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+94"/>
         <source>points</source>
         <translation>ポイント</translation>
     </message>
@@ -230,12 +230,12 @@
         <translation>本日の回転数</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>band: mean ± 2 standard deviations; the day is %1</source>
         <translation>帯: 理論の平均 ± 標準偏差2つ分。この日は%1</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+24"/>
         <source>re-lottery</source>
         <translation>再抽選</translation>
     </message>
@@ -266,12 +266,13 @@
 <context>
     <name>marovel::app</name>
     <message>
-        <location filename="../../app/options.cpp" line="+34"/>
+        <location filename="../../app/options.cpp" line="+111"/>
+        <location line="+16"/>
         <source>marovel: %1 (see --help)</source>
         <translation>marovel: %1 (--help を参照)</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-108"/>
         <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.
 
 Keys:
@@ -376,22 +377,22 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>履歴を SIZE 前後に保ちます（500M、2G など。初めは 2G、以後は最後に指定した値）。超えると古い日から、すべての数値を残した日ごとのまとめになります。</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+135"/>
         <source>unexpected argument &quot;%1&quot;</source>
         <translation>想定外の引数 &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>--%1 is given more than once</source>
         <translation>--%1 が 2 回以上指定されています</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-48"/>
         <source>--seed needs a whole number from 0 to 2^64 - 1, not &quot;%1&quot;</source>
         <translation>--seed には 0 から 2^64 - 1 までの整数を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>--replay needs a file name</source>
         <translation>--replay にはファイル名が必要です</translation>
     </message>
@@ -411,17 +412,17 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>--games には 1 以上の整数を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>--watch-from needs a game number of 1 or more, not &quot;%1&quot;</source>
         <translation>--watch-from には 1 以上のゲーム番号を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>--trace needs a file name</source>
         <translation>--trace にはファイル名が必要です</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-60"/>
         <source>--data-dir needs a folder</source>
         <translation>--data-dir にはフォルダーが必要です</translation>
     </message>
@@ -431,44 +432,47 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>--export-csv にはファイル名が必要です</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+6"/>
         <source>--history-budget needs a size of 1M or more, such as 500M or 2G, not &quot;%1&quot;</source>
         <translation>--history-budget には 500M や 2G のような 1M 以上の大きさを指定してください（&quot;%1&quot; ではなく）</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>--day goes with --export-csv</source>
         <translation>--day は --export-csv と共に指定してください</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</source>
         <translation>--day には YYYY-MM-DD 形式の日付を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+56"/>
-        <location line="+17"/>
+        <location filename="../../app/session.cpp" line="+109"/>
+        <source>--data-dir %1 is not a folder</source>
+        <translation>--data-dir %1 はフォルダーではありません</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>cannot read the draw script %1</source>
         <translation>抽選スクリプト %1 を読めません</translation>
     </message>
     <message>
-        <location line="-14"/>
-        <location line="+9"/>
+        <location line="+6"/>
         <source>cannot write the trace to %1</source>
         <translation>トレースを %1 に書き込めません</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>%1: ending as End does</source>
         <translation>%1: End と同じく終了します</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+34"/>
         <source>writing the trace to %1 failed</source>
         <translation>トレースの %1 への書き込みに失敗しました</translation>
     </message>
     <message>
-        <location filename="../../app/history_panel.cpp" line="+60"/>
+        <location filename="../../app/history_panel.cpp" line="+55"/>
         <source>the draw script %1 is the history&apos;s own file; give another --replay or --data-dir</source>
         <translation>抽選スクリプト %1 は履歴ファイルそのものです。別の --replay か --data-dir を指定してください</translation>
     </message>
@@ -512,12 +516,12 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+42"/>
+        <location line="+41"/>
         <source>Data counter</source>
         <translation>データカウンター</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+73"/>
         <source>%1 games were not kept in the history: %2</source>
         <translation>%1 ゲームが履歴に保存されませんでした: %2</translation>
     </message>
@@ -530,7 +534,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+192"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+194"/>
         <source>Jackpot history</source>
         <translation>大当り履歴</translation>
     </message>
