@@ -589,6 +589,16 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>The history cannot be read: %1</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>No games yet today: Start plays them.</source>
+        <translation>No games yet today: Start plays them.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No games on this day.</source>
+        <translation>No games on this day.</translation>
+    </message>
+    <message>
         <location line="+23"/>
         <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
         <translation>This day is kept as a summary: its figures are whole, its games no longer one by one.</translation>

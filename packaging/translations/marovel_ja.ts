@@ -584,6 +584,16 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>履歴を読めません: %1</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>No games yet today: Start plays them.</source>
+        <translation>本日はまだ遊技がありません: Start で遊技が始まります。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No games on this day.</source>
+        <translation>この日の遊技はありません。</translation>
+    </message>
+    <message>
         <location line="+23"/>
         <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
         <translation>この日は日ごとのまとめとして保存されています。数値はすべて残っていますが、ゲームごとの記録はもうありません。</translation>

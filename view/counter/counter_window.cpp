@@ -277,6 +277,9 @@ void DataCounter::take(const CounterSnapshot& s) {
         readProblem_ = tr("No games have been kept yet.");
     else if (!s.problem.isEmpty())
         readProblem_ = tr("The history cannot be read: %1").arg(s.problem);
+    else if (s.figures.games == 0)
+        readProblem_ = s.daysBack == 0 ? tr("No games yet today: Start plays them.")
+                                       : tr("No games on this day.");
     else
         readProblem_.clear();
     day_.figures = s.figures;
