@@ -206,7 +206,7 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     }
     if (!checked_ && !retainedOverflow_) {
         retained_.insert(retained_.end(), batch.begin(), batch.end());
-        if (retained_.size() > config_.maxWaiting) {
+        if (retained_.size() > config_.maxRetained) {
             retained_.clear();
             retainedOverflow_ = true;
         }

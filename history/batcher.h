@@ -48,7 +48,11 @@ struct WriterConfig {
     std::int64_t spillAfterMs = 60'000;
     // Past this many games in memory the oldest go to a spill file; about 100 MB of games.
     std::size_t maxWaiting = 500'000;
-    std::size_t maxBatch = 50'000;    // games per transaction
+    // Games already written that are kept in memory until the file is known whole, to begin a
+    // fresh history with them should the check find damage; about 20 MB. Past it they stay only
+    // in the file, and that is said if the check finds damage.
+    std::size_t maxRetained = 100'000;
+    std::size_t maxBatch = 50'000; // games per transaction
     // HistoryWriter: this many games handed over go at once, without waiting for the interval;
     // play is held while more wait than this many ms of writing (see HistoryWriter::behind).
     std::size_t earlyBatch = 10'000;

@@ -19,6 +19,9 @@ std::int64_t steadyMs() {
 constexpr std::int64_t kAssumedGamesPerMs = 100;
 // Writes of fewer games say little about the rate.
 constexpr std::int64_t kRateSample = 1000;
+// Play is held at the latest once this many games wait, however fast the writer is: about 10 MB
+// of games, so that memory stays bounded at Max.
+constexpr std::int64_t kMostHeld = 50'000;
 
 } // namespace
 
@@ -183,7 +186,7 @@ void HistoryWriter::run() {
             status_.waiting += static_cast<std::int64_t>(incoming_.size());
             if (written >= kRateSample && tookUs > 0)
                 holdAt_ = std::clamp(written * holdAfterMs_ * 1000 / tookUs, kRateSample,
-                                     std::max(kRateSample, maxWaiting_ / 2));
+                                     std::max(kRateSample, std::min(kMostHeld, maxWaiting_ / 2)));
             updateBehind();
             flushesDone_ = requests;
         }
