@@ -119,7 +119,11 @@ RunFiles openRunFiles(const Options& o) {
         }
     }
     if (!o.trace.isEmpty()) {
-        files.trace.open(view::localBytes(o.trace), std::ios::binary | std::ios::trunc);
+        // Opened without emptying it: a run that ends before play begins (no display) leaves an
+        // earlier trace as it was. Play empties it (see play).
+        const std::string name = view::localBytes(o.trace);
+        files.trace.open(name, std::ios::binary | std::ios::in | std::ios::out);
+        if (!files.trace.is_open()) files.trace.open(name, std::ios::binary | std::ios::out);
         if (!files.trace) files.problem = {QT_TR_NOOP("cannot write the trace to %1"), {o.trace}};
     }
     return files;
@@ -127,6 +131,11 @@ RunFiles openRunFiles(const Options& o) {
 
 int play(const Options& o, RunFiles& files) {
     const std::unique_ptr<RandomSource> draws = drawsFor(o, files.script);
+    // The display is open: the trace begins afresh. A pipe or a device has nothing to empty.
+    if (files.trace.is_open()) {
+        std::error_code ignored;
+        std::filesystem::resize_file(view::localBytes(o.trace), 0, ignored);
+    }
 
     // SIGTERM, SIGINT and SIGHUP end the window as End does: every game kept, the trace whole.
     // Caught until the history is written out, after the window has gone.

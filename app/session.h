@@ -11,8 +11,7 @@
 namespace marovel::app {
 
 // The files a run reads and writes, opened before the display is, so that a file that cannot be
-// opened ends the program with nothing opened. The trace is emptied only once everything else
-// has opened.
+// opened ends the program with nothing opened. The trace is emptied only once play begins.
 struct RunFiles {
     std::ifstream script; // --replay
     std::ofstream trace;  // --trace

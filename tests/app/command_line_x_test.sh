@@ -123,6 +123,15 @@ for display in unset :4321; do
     echo "ok: DISPLAY $display -> $(cat "$out/nodisplay.err")"
   fi
 done
+# A run that cannot open its window leaves an earlier trace as it was.
+printf 'earlier\n' >"$out/kept.jsonl"
+status=$(run_status nodisplay env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$marovel" \
+  --trace "$out/kept.jsonl")
+if [ "$status" -eq 2 ] && [ "$(cat "$out/kept.jsonl")" = earlier ]; then
+  echo "ok: no display, the earlier trace kept"
+else
+  fail "no display with --trace: status $status, the trace now holds $(wc -c <"$out/kept.jsonl") bytes"
+fi
 for option in --help --version; do
   status=$(run_status text env -u DISPLAY "$marovel" "$option")
   [ "$status" -eq 0 ] && [ -s "$out/text.out" ] || fail "$option without a display: status $status"
