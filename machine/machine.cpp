@@ -28,37 +28,6 @@ void Machine::clickEnd() {
     if (onClose_) onClose_();
 }
 
-void Machine::advanceTo(Ms t) {
-    timers_.advanceTo(
-        t, Dispatch{this}, [this] { return !closed_; },
-        [this, t](const TimerService::Batch& batch) { return takeBatch(batch, t); });
-}
-
-// A batch that the idle-poll skip or fast-forward runs in its own way.
-bool Machine::takeBatch(const TimerService::Batch& batch, Ms t) {
-    if (postponedPoll_ != TimerId::Timer8 && timers_.dueAt(postponedPoll_) == batch.due) {
-        // Its tick of the millisecond before would have armed it after every timer due now.
-        timers_.postpone(postponedPoll_, batch.due);
-        postponedPoll_ = TimerId::Timer8;
-    }
-    return (skipIdlePolls_ && skipIdlePoll(batch)) || (fastForward_ && fastForward(batch, t));
-}
-
-// A polling stage due alone whose stop condition does not hold would tick every millisecond
-// and change nothing until a timer that moves the reels or the chain ticks (the lights and the
-// parade never touch what it looks at): it waits for that tick instead, and then ticks after
-// the timers due then, just as its tick of the millisecond before would have put it.
-bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
-    if (batch.size != 1) return false;
-    const TimerId poll = timerAt(batch.timers[0]);
-    if ((TimerService::bit(poll) & kPolls) == 0) return false;
-    const Ms wake = timers_.nextDueAmong(~(TimerService::bit(poll) | kLights));
-    if (wake <= batch.due + 1 || wake == kNever || stopConditionHolds(poll)) return false;
-    timers_.postpone(poll, wake);
-    postponedPoll_ = poll;
-    return true;
-}
-
 int Machine::pump(Ms t) {
     return closed_ ? 0 : timers_.runDue(t, Dispatch{this});
 }
@@ -66,8 +35,7 @@ int Machine::pump(Ms t) {
 // --- helpers on the control model ---
 
 void Machine::Bump(int k) {
-    auto& caption = form_.date1[static_cast<std::size_t>(k)];
-    setText(caption, numericValue(caption) + 1);
+    countUp(form_.date1[static_cast<std::size_t>(k)]);
 }
 
 void Machine::addPoints(std::int64_t delta) {

@@ -3,7 +3,6 @@
 #include "numbers.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <limits>
 
@@ -19,14 +18,23 @@ void setText(std::string& text, std::int64_t value) {
     text.assign(digits, static_cast<std::size_t>(end - digits));
 }
 
-const std::string& symbolText(int symbol) {
-    static const std::array<std::string, 14> texts = [] {
-        std::array<std::string, 14> t;
-        for (int s = 0; s < 14; ++s)
-            t[static_cast<std::size_t>(s)] = textOf(s);
-        return t;
-    }();
-    return texts[static_cast<std::size_t>(symbol)];
+void countUp(std::string& text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // Plain: digits only, no leading zero, too few to reach the limit.
+    const bool plain = !text.empty() && text.size() < 19 && (text[0] != '0' || text.size() == 1) &&
+                       std::all_of(text.begin(), text.end(), digit);
+    if (!plain) {
+        setText(text, numericValue(text) + 1);
+        return;
+    }
+    for (std::size_t k = text.size(); k-- > 0;) {
+        if (text[k] != '9') {
+            ++text[k];
+            return;
+        }
+        text[k] = '0';
+    }
+    text.insert(text.begin(), '1');
 }
 
 std::int64_t numericValue(std::string_view text) {

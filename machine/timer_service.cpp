@@ -72,26 +72,6 @@ int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) c
     return n;
 }
 
-void TimerService::nextBatch(Batch& batch, std::uint64_t timers) const {
-    Ms due = kNever;
-    int n = 0;
-    for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1) {
-        const auto i = static_cast<std::size_t>(std::countr_zero(m));
-        if (due_[i] > due) continue;
-        if (due_[i] < due) due = due_[i], n = 0;
-        batch.timers[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
-    }
-    batch.due = due;
-    batch.size = n;
-}
-
-Ms TimerService::nextDueAmong(std::uint64_t timers) const {
-    Ms next = kNever;
-    for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1)
-        next = std::min(next, due_[static_cast<std::size_t>(std::countr_zero(m))]);
-    return next;
-}
-
 // Leaves `timers` in the order of their re-arming, which is the order of their last ticks.
 void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer& lastTick,
                                  PerTimer& ticks) {
@@ -102,7 +82,7 @@ void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer&
         for (int k = 0; k < n; ++k) {
             const std::size_t i = timers[k];
             const Ms step = interval_[i];
-            ticks[i] = (last - due_[i]) / step + 1;
+            ticks[i] = stepsWithin(last - due_[i], interval_[i]) + 1;
             lastTick[i] = due_[i] + (ticks[i] - 1) * step;
             before[i] = ticks[i] > 1 ? lastTick[i] - step : std::numeric_limits<Ms>::min();
         }

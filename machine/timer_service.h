@@ -102,6 +102,13 @@ class TimerService {
     // Ticks made at once (see runTicksAtOnce): counts them and re-arms the timers.
     using PerTimer = std::array<Ms, kTimerCount>;
     void armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer& lastTick, PerTimer& ticks);
+    // Whole steps of `step` ms within `span` ms (both at least 0 and 1): spans of a run are
+    // short, and a 32-bit division costs a fraction of a 64-bit one.
+    static Ms stepsWithin(Ms span, std::int32_t step) {
+        if (span <= std::numeric_limits<std::uint32_t>::max())
+            return static_cast<std::uint32_t>(span) / static_cast<std::uint32_t>(step);
+        return span / step;
+    }
     void tickAt(std::size_t i, Ms t) {
         const Ms step = interval_[i];
         Ms next = due_[i] + step;
@@ -118,6 +125,26 @@ class TimerService {
     TieOrder tieOrder_ = TieOrder::ArmOrder;
     mutable std::mt19937_64 tieRng_; // draws for TieOrder::Random
 };
+
+inline void TimerService::nextBatch(Batch& batch, std::uint64_t timers) const {
+    Ms due = kNever;
+    int n = 0;
+    for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if (due_[i] > due) continue;
+        if (due_[i] < due) due = due_[i], n = 0;
+        batch.timers[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
+    }
+    batch.due = due;
+    batch.size = n;
+}
+
+inline Ms TimerService::nextDueAmong(std::uint64_t timers) const {
+    Ms next = kNever;
+    for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1)
+        next = std::min(next, due_[static_cast<std::size_t>(std::countr_zero(m))]);
+    return next;
+}
 
 template <class Tick> int TimerService::runDue(Ms t, Tick&& tick) {
     if (t > now_) now_ = t;

@@ -53,5 +53,22 @@ TEST(Numbers, countersCountAcrossADigitAndAcrossZero) {
     EXPECT_EQ(textOf(numericValue("-11") + 370), "359");
 }
 
+TEST(Numbers, countingUpInPlaceGivesWhatReadingAndWritingGives) {
+    // Plain counts tick over digit by digit; the rest (a sign, a leading zero, trailing text,
+    // the limit) are read and written anew.
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "1"},       {"8", "9"},          {"9", "10"},
+        {"1999", "2000"}, {"-1", "0"},         {"-12", "-11"},
+        {"007", "8"},     {"12abc", "13"},     {"", "1"},
+        {"abc", "1"},     {" 41", "42"},       {"999999999999999999", "1000000000000000000"},
+        {"9223372036854775806", "9223372036854775807"}};
+    for (auto [before, after] : cases) {
+        std::string text = before;
+        countUp(text);
+        EXPECT_EQ(text, after) << '"' << before << '"';
+        EXPECT_EQ(text, textOf(numericValue(before) + 1)) << '"' << before << '"';
+    }
+}
+
 } // namespace
 } // namespace marovel
