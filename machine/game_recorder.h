@@ -19,6 +19,8 @@ class GameRecorder final : public TickObserver {
     GameRecorder(int machine, GameSink& sink) : machine_(machine), sink_(sink) {}
 
     void afterTick(TimerId id, const Machine& m) override;
+    // Spin steps and lights record nothing, and never end a game: they touch no timer.
+    void afterRun(TimerId, const Machine&) override { ++ticks_; }
 
     std::uint64_t ticks() const { return ticks_; }
     std::int64_t gamesEnded() const { return gamesEnded_; }

@@ -20,6 +20,9 @@ class TickObserver {
   public:
     virtual ~TickObserver() = default;
     virtual void afterTick(TimerId id, const Machine& machine) = 0;
+    // After a run of a spin's or a light's ticks made at once, with the machine as the run's
+    // last tick left it; told as one tick unless an observer wants it otherwise.
+    virtual void afterRun(TimerId id, const Machine& machine) { afterTick(id, machine); }
 };
 
 // The whole machine: the control model, the 44 timers and their tick handlers, the two

@@ -64,7 +64,7 @@ bool Machine::fastForward(const TimerService::Batch& batch, Ms t) {
     return timers_.runTicksAtOnce(free, last, [this](TimerId id, std::int64_t ticks) {
         if (closed_) return;
         (this->*kHandlers[index(id)].run)(ticks);
-        if (observer_) observer_->afterTick(id, *this);
+        if (observer_) observer_->afterRun(id, *this);
     });
 }
 

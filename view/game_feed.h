@@ -20,6 +20,10 @@ class GameFeed final : public QObject, public TickObserver {
         recorder_.afterTick(id, machine);
         if (next_) next_->afterTick(id, machine);
     }
+    void afterRun(TimerId id, const Machine& machine) override {
+        recorder_.afterRun(id, machine);
+        if (next_) next_->afterRun(id, machine);
+    }
     // Another observer of every tick (a bench's lateness), or nullptr.
     void setNext(TickObserver* next) { next_ = next; }
     std::int64_t gamesEnded() const { return recorder_.gamesEnded(); }
