@@ -69,13 +69,17 @@ WholeFile::~WholeFile() {
     }
 }
 
-void WholeFile::finish() {
+void WholeFile::flushAndClose() {
     errno = 0;
     out_.flush();
     const int flushError = errno;
     if (!out_) fail(target_, flushError ? std::strerror(flushError) : "a write failed");
     out_.close();
     if (!out_) fail(target_, "closing it failed");
+}
+
+void WholeFile::finish() {
+    flushAndClose();
     // Whole on the disk before it has its name.
     const int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
@@ -97,11 +101,7 @@ void WholeFile::synced(const std::string& name) {
 
 void WholeFile::commit() {
     if (direct_) {
-        errno = 0;
-        out_.flush();
-        const int flushError = errno;
-        if (!out_) fail(target_, flushError ? std::strerror(flushError) : "a write failed");
-        out_.close();
+        flushAndClose();
         done_ = true;
         return;
     }

@@ -27,6 +27,7 @@ class WholeFile {
     bool commitNoReplace(const std::string& name);
 
   private:
+    void flushAndClose();
     void finish();
     void synced(const std::string& name);
 
