@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
         QStringLiteral("budget"),
         QStringLiteral("The history's budget, such as 500M or 2G (default: none)."),
         QStringLiteral("SIZE"));
-    cli.addOptions({gamesOption, minutesOption, historyOption, everyOption, todayOption,
-                    budgetOption});
+    cli.addOptions(
+        {gamesOption, minutesOption, historyOption, everyOption, todayOption, budgetOption});
     cli.process(app);
     double games = 0, minutes = 0, every = 0;
     if (!positive(cli.value(gamesOption), games)) {
