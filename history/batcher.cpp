@@ -219,18 +219,19 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     failingSinceMs_ = -1;
     if (config_.budgetBytes > 0 && nowMs >= nextBudgetCheckMs_) {
         nextBudgetCheckMs_ = nowMs + config_.budgetCheckEveryMs;
-        keepWithinBudget();
+        keepWithinBudget(nowMs);
     }
     if (!waiting_.empty()) nextAttemptMs_ = nowMs; // the rest at once
 }
 
-void HistoryBatcher::keepWithinBudget() {
+void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
     Connection& db = store_->connection();
     const auto used = [&] {
         return (db.pragmaInt("PRAGMA page_count") - db.pragmaInt("PRAGMA freelist_count")) *
                db.pragmaInt("PRAGMA page_size");
     };
     const std::string budget = std::to_string(config_.budgetBytes >> 20) + " MiB";
+    const std::string within = ", to keep " + config_.path + " within its budget of " + budget;
     try {
         // A few days at a time: folding a busy day takes a moment, and play may wait for it.
         for (int folds = 0; folds < 3 && used() > config_.budgetBytes; ++folds) {
@@ -240,13 +241,28 @@ void HistoryBatcher::keepWithinBudget() {
                     notice(config_.path + " is past its budget of " + budget +
                            " with only today's games left to fold; it grows until tomorrow");
                 overBudgetSaid_ = true;
-                return;
+                break;
             }
-            notice(formatDate(*day) + " was folded into a day summary, to keep " + config_.path +
-                   " within its budget of " + budget);
+            foldFailureSaid_ = false;
+            lastFolded_ = *day;
+            if (++status_.folded == 1) {
+                notice(formatDate(*day) + " was folded into a day summary" + within);
+                nextFoldsSaidMs_ = nowMs + config_.foldsSaidEveryMs;
+            } else {
+                ++foldsUnsaid_;
+            }
         }
     } catch (const SqliteError& e) {
-        notice("folding the oldest day failed (" + std::string(e.what()) + "); tried again later");
+        if (!foldFailureSaid_)
+            notice("folding the oldest day failed (" + std::string(e.what()) +
+                   "); tried again later");
+        foldFailureSaid_ = true;
+    }
+    if (foldsUnsaid_ > 0 && nowMs >= nextFoldsSaidMs_) {
+        notice(count(foldsUnsaid_, "more day was", "more days were") +
+               " folded into day summaries, the last " + formatDate(lastFolded_) + within);
+        foldsUnsaid_ = 0;
+        nextFoldsSaidMs_ = nowMs + config_.foldsSaidEveryMs;
     }
 }
 

@@ -10,6 +10,7 @@
 // removed behind the writer's back is noticed before each write. No threads here: HistoryWriter
 // runs this on a thread of its own.
 
+#include "history/local_day.h"
 #include "history/spill.h"
 #include "history/store.h"
 
@@ -30,6 +31,7 @@ struct WriterStatus {
     std::int64_t lost = 0;           // games that could not be kept
     std::int64_t spilled = 0;        // games put into spill files, for the next launch
     std::string lostReason;          // why the lost games could not be kept
+    std::int64_t folded = 0;         // days this run folded into day summaries
     bool operator==(const WriterStatus&) const = default;
 };
 
@@ -64,6 +66,9 @@ struct WriterConfig {
     // Past this many bytes of games the oldest days are folded into day summaries; 0 none.
     std::int64_t budgetBytes = 0;
     std::int64_t budgetCheckEveryMs = 10'000;
+    // The first day folded is said at once; the later ones are counted, and said together at
+    // most this often (at Max a day may be folded every few seconds).
+    std::int64_t foldsSaidEveryMs = 3'600'000;
     // Told, once each, what a person should know: a file moved aside, a newer file left alone,
     // a replaced file, spill files written or taken in, games lost. Called on the writer's
     // thread.
@@ -103,7 +108,7 @@ class HistoryBatcher {
     void dropWaiting(std::size_t count);
     void beginAfresh(const std::string& movedTo);
     void notice(const std::string& text) const;
-    void keepWithinBudget();
+    void keepWithinBudget(std::int64_t nowMs);
 
     WriterConfig config_;
     std::unique_ptr<HistoryStore> store_;
@@ -117,7 +122,9 @@ class HistoryBatcher {
     std::string spillFailure_;
     bool spillFailed_ = false; // since the last attempt
     std::int64_t nextBudgetCheckMs_ = 0;
-    bool overBudgetSaid_ = false;
+    bool overBudgetSaid_ = false, foldFailureSaid_ = false;
+    std::int64_t foldsUnsaid_ = 0, nextFoldsSaidMs_ = 0;
+    LocalDate lastFolded_{};
     std::int64_t nextAttemptMs_ = 0;
     bool checkNextOpen_ = false;
     WriterStatus status_;

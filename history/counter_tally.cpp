@@ -136,33 +136,28 @@ DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>
 
 bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
     const std::int64_t before = t.figures().games;
-    std::vector<CounterGame> fresh;
-    std::int64_t last = 0;
-    {
-        ReadSnapshot snapshot(db);
-        Statement s(db, (std::string(kCounterColumns) +
-                         "id > ? AND ended_at >= ? AND ended_at < ? ORDER BY ended_at, id")
-                            .c_str());
-        s.bind(1, t.lastId);
-        s.bind(2, t.range().fromMs);
-        s.bind(3, t.range().toMs);
-        while (s.step()) {
-            if (stop && (fresh.size() & 4095) == 0 && stop->load(std::memory_order_relaxed))
-                return false;
-            fresh.push_back(counterGameOf(s));
+    ReadSnapshot snapshot(db);
+    // Taken in as they are read, never gathered first: after a long read of the day (a busy day
+    // at Max) millions may have been stored since.
+    Statement s(db, (std::string(kCounterColumns) +
+                     "id > ? AND ended_at >= ? AND ended_at < ? ORDER BY ended_at, id")
+                        .c_str());
+    s.bind(1, t.lastId);
+    s.bind(2, t.range().fromMs);
+    s.bind(3, t.range().toMs);
+    for (std::int64_t n = 0; s.step(); ++n) {
+        if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return false;
+        const CounterGame g = counterGameOf(s);
+        if (n == 0 && g.endedAtMs < t.lastEndedAt()) {
+            // Stored late, ended earlier: the day again, in its true order.
+            const std::uint64_t generation = t.generation();
+            t = tallyDay(db, t.range(), stop);
+            t.setGeneration(generation + 1);
+            return true;
         }
-        last = maxId(db);
-    }
-    if (!fresh.empty() && fresh.front().endedAtMs < t.lastEndedAt()) {
-        // Stored late, ended earlier: the day again, in its true order.
-        const std::uint64_t generation = t.generation();
-        t = tallyDay(db, t.range(), stop);
-        t.setGeneration(generation + 1);
-        return true;
-    }
-    for (const CounterGame& g : fresh)
         addRow(db, t, g);
-    t.lastId = std::max(t.lastId, last);
+    }
+    t.lastId = std::max(t.lastId, maxId(db));
     return t.figures().games != before;
 }
 

@@ -84,9 +84,9 @@ class DayTally {
 // Reads the day's games in end order, one row at a time. `stop`, when given and set, ends the
 // read early (the program is closing): the tally is then incomplete.
 DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop = nullptr);
-// Adds the games stored since (ids above tally.lastId). A game that ended before the last one
-// tallied (another window's, stored late) puts it in its place: the day is tallied again.
-// Returns whether any came.
+// Adds the games stored since (ids above tally.lastId), one row at a time however many came. A
+// game that ended before the last one tallied (another window's, stored late) puts it in its
+// place: the day is tallied again. Returns whether any came. `stop` as for tallyDay.
 bool tallyNew(Connection& db, DayTally& tally, const std::atomic<bool>* stop = nullptr);
 
 } // namespace marovel::history

@@ -22,14 +22,14 @@ std::int64_t nowMs() {
         .count();
 }
 
-// Launch A plays from three days ago into today; launch B only two days ago.
-void fillHistory(const std::string& path, const LocalDate& today) {
+// Launch A plays from `days` days ago into today; launch B only two days ago.
+void fillHistory(const std::string& path, const LocalDate& today, int days = 3) {
     HistoryStore store(path, OnBadFile::Refuse);
     const std::int64_t a = store.beginLaunch(0, "marovel", "1");
     const std::int64_t b = store.beginLaunch(0, "marovel", "2");
     std::vector<PendingGame> gamesA, gamesB;
     std::int64_t n = 1;
-    for (int back = 3; back >= 0; --back) {
+    for (int back = days; back >= 0; --back) {
         const DayRange day = dayRange(addDays(today, -back));
         // Today's games end in its first minutes, so the test never waits for them.
         for (int k = 0; k < 400; ++k, ++n) {
@@ -109,14 +109,54 @@ TEST(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     // Today: not folded, and its points still count from where launch A stood last night.
     EXPECT_FALSE(foldedDay(db, today));
     EXPECT_EQ(testing::figuresOfDay(db, dayRange(today)), before[3]);
-    // Three days folded; at the next look only today is left, which is said once.
-    ASSERT_EQ(notices.size(), 3u);
+    // Three days folded, said once; at the next look only today is left, which is said once.
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(batcher.status().folded, 3);
     for (std::int64_t later : {10'000, 20'000}) {
         batcher.add(testing::makeGames(1 + later / 10'000, 1, nowMs() + 400LL * 86'400'000).front());
         batcher.poll(later);
     }
-    ASSERT_EQ(notices.size(), 4u);
+    ASSERT_EQ(notices.size(), 2u);
     EXPECT_NE(notices.back().find("only today's games"), std::string::npos) << notices.back();
+}
+
+// At Max a day may be folded every few seconds: the first is said, the rest are counted and
+// said together once the hour since is past, on the writer's own clock.
+TEST(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
+    testing::ZoneScope zone("UTC");
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    const LocalDate today = localDateOf(nowMs());
+    fillHistory(path, today, 8);
+    WriterConfig c;
+    c.path = path;
+    c.budgetBytes = 1;
+    std::vector<std::string> notices;
+    c.onNotice = [&](const std::string& n) { notices.push_back(n); };
+    HistoryBatcher batcher(c);
+    std::int64_t game = 0;
+    const auto writeAt = [&](std::int64_t ms) {
+        batcher.add(testing::makeGames(++game, 1, nowMs() + 400LL * 86'400'000).front());
+        batcher.poll(ms);
+        ASSERT_EQ(batcher.status().problem, Problem::None) << batcher.status().detail;
+    };
+    // Three days a look: eight take three looks, and the third finds only today left.
+    for (std::int64_t ms : {0, 10'000, 20'000, 30'000, 3'599'999})
+        writeAt(ms);
+    EXPECT_EQ(batcher.status().folded, 8);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].find(formatDate(addDays(today, -8)) + " was folded into a day summary"),
+              0u)
+        << notices[0];
+    EXPECT_NE(notices[1].find("only today's games"), std::string::npos) << notices[1];
+    // The hour is past: the seven since are said, with the last of them, and then nothing more.
+    for (std::int64_t ms : {3'600'000, 3'610'000, 9'000'000})
+        writeAt(ms);
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[2].find("7 more days were folded into day summaries, the last " +
+                              formatDate(addDays(today, -1))),
+              0u)
+        << notices[2];
 }
 
 TEST(Budget, SizesAreReadAsAPersonWritesThem) {
