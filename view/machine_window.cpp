@@ -241,6 +241,14 @@ void MachineWindow::setDrawScale(qreal scale) {
 
 void MachineWindow::placeAt(QPoint frameTopLeft) {
     framePlaced_ = true;
+    userPlaced_ = true;
+    move(frameTopLeft);
+}
+
+void MachineWindow::makeRoom(QPoint frameTopLeft) {
+    if (placedByUser()) return;
+    framePlaced_ = true;
+    ownPlace_ = frameTopLeft;
     move(frameTopLeft);
 }
 
@@ -258,7 +266,8 @@ void MachineWindow::placeFrame(QSize frame) {
     QRect area(QPoint(0, 0), frame);
     area.moveCenter(available.center());
     // Larger than the screen: the top-left corner stays on it, and with it Start and End.
-    move(std::max(area.left(), available.left()), std::max(area.top(), available.top()));
+    ownPlace_ = QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top()));
+    move(ownPlace_);
 }
 
 void MachineWindow::moveEvent(QMoveEvent* event) {

@@ -221,7 +221,7 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     message_->setPalette(warn);
     layout->addWidget(message_);
 
-    setMinimumSize(360, 320);
+    setMinimumSize(kMinimum);
     resize(480, 900);
 }
 
