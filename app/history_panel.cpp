@@ -234,7 +234,7 @@ void HistoryPanel::showNotice(const QString& text) {
     view::PlayControls& controls = window_.controls();
     controls.setNotice(shown);
     QTimer::singleShot(15'000, this, [&controls, shown] {
-        if (controls.notice()->text() == shown) controls.setNotice(QString());
+        if (controls.noticeText() == shown) controls.setNotice(QString());
     });
 }
 

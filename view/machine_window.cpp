@@ -232,8 +232,9 @@ void MachineWindow::setDrawScale(qreal scale) {
                                   std::pair<QWidget*, const WidgetPlace*>{end_, &kEnd},
                                   std::pair<QWidget*, const WidgetPlace*>{text1_, &kText1}}) {
         widget->setGeometry(scaled(widgetRect(*layout)));
+        // Sized in pixels (fontOf), so scaled in pixels.
         QFont f = fontOf(layout->font);
-        f.setPointSizeF(f.pointSizeF() * scale_);
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * scale_))));
         widget->setFont(f);
     }
     update();
