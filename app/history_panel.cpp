@@ -230,12 +230,7 @@ std::int64_t HistoryPanel::finish() {
 
 void HistoryPanel::showNotice(const QString& text) {
     // Over the machine for a while, unless something else is said there meanwhile.
-    const QString shown = tr("History: %1").arg(text);
-    view::PlayControls& controls = window_.controls();
-    controls.setNotice(shown);
-    QTimer::singleShot(15'000, this, [&controls, shown] {
-        if (controls.noticeText() == shown) controls.setNotice(QString());
-    });
+    window_.controls().sayFor(tr("History: %1").arg(text), 15'000);
 }
 
 void HistoryPanel::placeCounter() {

@@ -10,6 +10,7 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -190,6 +191,13 @@ void PlayControls::setNotice(const QString& text) {
     noticeText_ = text;
     notice_->setVisible(!text.isEmpty());
     if (!text.isEmpty()) fitNotice();
+}
+
+void PlayControls::sayFor(const QString& text, int ms) {
+    setNotice(text);
+    QTimer::singleShot(ms, this, [this, text] {
+        if (noticeText_ == text) setNotice({});
+    });
 }
 
 QRect PlayControls::noticeRoom() const {

@@ -48,6 +48,8 @@ class PlayControls final : public QObject {
     // the reels and the statistics board, and is fitted into them at every draw scale: wrapped,
     // in a smaller letter, or cut short where it must be.
     void setNotice(const QString& text);
+    // Says `text` for `ms` milliseconds, unless something else is said meanwhile.
+    void sayFor(const QString& text, int ms);
     // The message as given (the label may show it cut short).
     QString noticeText() const { return noticeText_; }
     // Where a message may stand, in the window's pixels.

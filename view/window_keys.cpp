@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace marovel::view {
 
@@ -139,9 +138,9 @@ QString WindowKeys::screenshot() {
     const QImage image = window_.grab().toImage();
     help_->setVisible(helpWasShown);
     const bool saved = image.save(file, "PNG");
-    window_.controls().setNotice(saved ? tr("Screenshot saved to %1").arg(file)
-                                       : tr("The screenshot could not be written to %1").arg(file));
-    QTimer::singleShot(4000, this, [this] { window_.controls().setNotice({}); });
+    window_.controls().sayFor(saved ? tr("Screenshot saved to %1").arg(file)
+                                    : tr("The screenshot could not be written to %1").arg(file),
+                              4000);
     if (!saved) return {};
     emit screenshotSaved(file);
     return file;
@@ -156,10 +155,11 @@ void WindowKeys::showContextMenu() {
 
 void WindowKeys::noticeFlashingOnce() {
     if (settings_.flashNoticeShown() || settings_.reduceFlashing()) return;
+    window_.controls().sayFor(
+        tr("The lights flash quickly. F or the context menu's Reduce flashing calms them."),
+        15000);
+    // After the notice: a settings file that cannot be written is said below it.
     settings_.setFlashNoticeShown(true);
-    window_.controls().setNotice(
-        tr("The lights flash quickly. F or the context menu's Reduce flashing calms them."));
-    QTimer::singleShot(15000, this, [this] { window_.controls().setNotice({}); });
 }
 
 void WindowKeys::showAbout() {
