@@ -250,9 +250,9 @@ void HistoryPanel::placeCounter() {
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     counter_->setMinimumSize(view::DataCounter::kMinimum.boundedTo(area.size() - frame));
     const QSize minimum = counter_->minimumSize().expandedTo(counter_->minimumSizeHint());
-    const view::CounterPlace place = view::counterPlace(
-        f, area, areas, settings_.geometry(view::Settings::Window::Counter), margins, minimum,
-        !window_.placedByUser());
+    const view::CounterPlace place =
+        view::counterPlace(f, area, areas, settings_.geometry(view::Settings::Window::Counter),
+                           margins, minimum, !window_.placedByUser());
     if (place.machine) window_.makeRoom(*place.machine);
     counter_->resize(place.counter.size());
     counter_->move(place.counter.topLeft());

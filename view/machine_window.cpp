@@ -267,7 +267,8 @@ void MachineWindow::placeFrame(QSize frame) {
     QRect area(QPoint(0, 0), frame);
     area.moveCenter(available.center());
     // Larger than the screen: the top-left corner stays on it, and with it Start and End.
-    ownPlace_ = QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top()));
+    ownPlace_ =
+        QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top()));
     move(ownPlace_);
 }
 

@@ -29,7 +29,7 @@ namespace {
 // Messages over the machine stand in the fields between the reels and the statistics board (the
 // board's top is at 556), in the layout's pixels; at the window's draw scale, that much smaller.
 constexpr QRect kNoticeRoom(20, 430, 667, 120);
-constexpr int kNoticePixels = 12, kSmallestNoticePixels = 8;
+constexpr int kNoticePixels = 12, kSmallestNoticePixels = 8, kNarrowestNotice = 420;
 
 QAction* separator(MachineWindow& window) {
     auto* action = new QAction(&window);
@@ -210,7 +210,7 @@ void PlayControls::fitNotice() {
     // smallest where it must; else each line cut short, as many as the room holds.
     const QRect room = noticeRoom();
     const QStringList lines = noticeText_.split(QLatin1Char('\n'));
-    const int narrowest = static_cast<int>(std::lround(420 * window_.drawScale()));
+    const int narrowest = static_cast<int>(std::lround(kNarrowestNotice * window_.drawScale()));
     QFont font = notice_->font();
     int pixels = std::max(kSmallestNoticePixels,
                           static_cast<int>(std::lround(kNoticePixels * window_.drawScale())));

@@ -52,8 +52,6 @@ class PlayControls final : public QObject {
     void sayFor(const QString& text, int ms);
     // The message as given (the label may show it cut short).
     QString noticeText() const { return noticeText_; }
-    // Where a message may stand, in the window's pixels.
-    QRect noticeRoom() const;
     QString overlayText() const { return state_->isHidden() ? QString() : state_->text(); }
     QLabel* overlay() const { return state_; }
     QLabel* notice() const { return notice_; }
@@ -72,6 +70,8 @@ class PlayControls final : public QObject {
     void apply();
     void showState();
     void playBegan();
+    // Where a message may stand, in the window's pixels.
+    QRect noticeRoom() const;
     void fitNotice();
 
     MachineWindow& window_;

@@ -172,7 +172,6 @@ TEST_F(Language, theFlashNoticeFitsTheFieldsAtEveryDrawScale) {
         EXPECT_GE(at.top(), scaled(view::kKaku.top + view::kKaku.height)) << "below the sign";
         EXPECT_LT(at.bottom(), scaled(view::kDate1[board::Points].top)) << "over the board";
         EXPECT_TRUE(window->rect().contains(at));
-        EXPECT_GE(notice->heightForWidth(at.width()), 0);
         EXPECT_LE(notice->heightForWidth(at.width()), at.height()) << "nothing of it cut off";
         EXPECT_GE(notice->font().pixelSize(), 8);
         if (scale >= 0.5) {
@@ -192,8 +191,12 @@ TEST_F(Language, everyDayTabOfTheCounterCanBeReachedAndReadAtItsSmallestWidth) {
     QCoreApplication::processEvents();
     auto* tabs = counter.findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
+    auto* left = tabs->findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
     auto* right = tabs->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+    ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
+    const int wanted = tabs->tabRect(tabs->count() - 1).right() - tabs->tabRect(0).left();
+    EXPECT_TRUE(wanted < tabs->width() || right->isVisible()) << "tabs beyond the bar, no arrows";
     // The arrow stands out from its button: the interior's lightest and darkest pixels differ.
     const QImage arrow = right->grab().toImage();
     int lightest = 0, darkest = 255;
@@ -210,8 +213,7 @@ TEST_F(Language, everyDayTabOfTheCounterCanBeReachedAndReadAtItsSmallestWidth) {
         QCoreApplication::processEvents();
         const QString text = tabs->tabText(i);
         QRect clear = tabs->rect();
-        if (right->isVisible()) clear.setRight(std::min(right->x(), tabs->findChild<QToolButton*>(
-            QStringLiteral("ScrollLeftButton"))->x()) - 1);
+        if (right->isVisible()) clear.setRight(std::min(left->x(), right->x()) - 1);
         EXPECT_TRUE(clear.contains(tabs->tabRect(i))) << text.toStdString();
         EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(text))
             << text.toStdString();

@@ -14,20 +14,21 @@
 namespace marovel::view {
 namespace {
 
-const QMargins kFrame(4, 24, 4, 4);    // a window manager's frame
-const QSize kMinimum(360, 320);        // the counter's smallest client area
-const QSize kClient(707, 687);         // the machine's client area, at draw scale 1
+const QMargins kFrame(4, 24, 4, 4); // a window manager's frame
+const QSize kMinimum(360, 320);     // the counter's smallest client area
+const QSize kClient(707, 687);      // the machine's client area, at draw scale 1
 
 // The machine's frame as the window opens on a screen of `area`: drawn smaller where the screen is
 // too small for it, centred.
 QRect centredMachine(const QRect& area) {
-    const double fit = std::min({1.0, (area.width() - 16.0) / kClient.width(),
-                                 (area.height() - 48.0) / kClient.height()});
+    const double fit = std::min(
+        {1.0, (area.width() - 16.0) / kClient.width(), (area.height() - 48.0) / kClient.height()});
     QRect frame(QPoint(0, 0), QSize(static_cast<int>(std::lround(kClient.width() * fit)),
                                     static_cast<int>(std::lround(kClient.height() * fit))) +
                                   QSize(8, 28));
     frame.moveCenter(area.center());
-    frame.moveTopLeft(QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
+    frame.moveTopLeft(
+        QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
     return frame;
 }
 
@@ -35,8 +36,9 @@ enum class Side { Right, Left, Over };
 
 struct Case {
     std::string name;
-    QSize screen;                   // in the desktop's pixels, scale factor already applied
-    std::optional<QPoint> userPlace; // the machine where the user put it; none: centred by the program
+    QSize screen; // in the desktop's pixels, scale factor already applied
+    std::optional<QPoint>
+        userPlace; // the machine where the user put it; none: centred by the program
     Side side;
     bool machineMoves;
     int width; // the counter's client width
@@ -59,20 +61,16 @@ TEST_P(CounterPlacement, besideTheMachineWhereBothFit) {
     }
     EXPECT_TRUE(area.contains(machine)) << "the machine whole on the screen";
     const QRect counter(place.counter.topLeft(),
-                        place.counter.size() + QSize(kFrame.left() + kFrame.right(),
-                                                     kFrame.top() + kFrame.bottom()));
+                        place.counter.size() +
+                            QSize(kFrame.left() + kFrame.right(), kFrame.top() + kFrame.bottom()));
     EXPECT_TRUE(area.contains(counter)) << "the counter whole on the screen";
     EXPECT_EQ(place.counter.width(), c.width);
     // As tall as it can be, on a screen lower than its smallest size as tall as the screen.
     EXPECT_EQ(place.counter.height(), std::min(kCounterNatural.height(), c.screen.height() - 28));
     EXPECT_LE(place.counter.height(), kCounterNatural.height());
     switch (c.side) {
-    case Side::Right:
-        EXPECT_GT(counter.left(), machine.right());
-        break;
-    case Side::Left:
-        EXPECT_LT(counter.right(), machine.left());
-        break;
+    case Side::Right: EXPECT_GT(counter.left(), machine.right()); break;
+    case Side::Left: EXPECT_LT(counter.right(), machine.left()); break;
     case Side::Over:
         EXPECT_TRUE(counter.intersects(machine));
         EXPECT_EQ(counter.right(), area.right()) << "at the screen's right edge";
@@ -87,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"s1280x1024", {1280, 1024}, {}, Side::Right, true, 480},
         Case{"s1366x768", {1366, 768}, {}, Side::Right, true, 480},
         Case{"s1920x1080", {1920, 1080}, {}, Side::Right, false, 480},
-        // QT_SCALE_FACTOR=1.5: 1280x720 of the desktop's pixels, the machine drawn a little smaller.
+        // QT_SCALE_FACTOR=1.5: 1280x720 of the desktop's pixels, the machine drawn a little
+        // smaller.
         Case{"s1920x1080AtScale1_5", {1280, 720}, {}, Side::Right, true, 480},
         // 1024x600: the machine drawn smaller; the counter narrowed beside it.
         Case{"s1024x600", {1024, 600}, {}, Side::Right, true, 1024 - 576 - 8 - 8},
@@ -98,8 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"userAtTheLeftEdge", {1366, 768}, QPoint(0, 0), Side::Right, false, 480},
         Case{"userAtTheRightEdge", {1366, 768}, QPoint(1366 - 715, 0), Side::Left, false, 480},
         // 400 pixels to the right, less to the left: narrowed there.
-        Case{"userLeavesRoomForANarrowerCounter", {1366, 768}, QPoint(1366 - 715 - 400 - 16, 0),
-             Side::Right, false, 400}),
+        Case{"userLeavesRoomForANarrowerCounter",
+             {1366, 768},
+             QPoint(1366 - 715 - 400 - 16, 0),
+             Side::Right,
+             false,
+             400}),
     [](const auto& p) { return p.param.name; });
 
 // A place where the counter was left is taken as it is where it lies wholly on a screen, at no
