@@ -96,11 +96,24 @@ void WindowKeys::placeHelp() {
             tr("The machine plays by itself; the keys change only how it is shown.").toHtmlEscaped() +
             QStringLiteral("<br>") + tr("F1 or Escape closes this help.").toHtmlEscaped();
     help_->setText(html);
+    // As large as the window has room for (a small screen draws it smaller), down to a letter
+    // half the size; wrapped where even that is too wide.
+    const QSize room = window_.size() - QSize(20, 20);
+    help_->setWordWrap(false);
+    help_->setMaximumWidth(room.width());
     QFont f = help_->font();
-    f.setPixelSize(12);
-    help_->setFont(f);
-    help_->setMaximumWidth(window_.width() - 20);
-    help_->adjustSize();
+    for (int pixels = 12; pixels >= 6; --pixels) {
+        f.setPixelSize(pixels);
+        help_->setFont(f);
+        const QSize wanted = help_->sizeHint();
+        if (wanted.width() <= room.width() && wanted.height() <= room.height()) break;
+    }
+    if (help_->sizeHint().width() > room.width()) {
+        help_->setWordWrap(true);
+        help_->resize(room.width(), std::min(room.height(), help_->heightForWidth(room.width())));
+    } else {
+        help_->adjustSize();
+    }
     help_->move(std::max(0, (window_.width() - help_->width()) / 2),
                 std::max(0, (window_.height() - help_->height()) / 2));
 }

@@ -180,6 +180,29 @@ TEST_F(Language, theFlashNoticeFitsTheFieldsAtEveryDrawScale) {
     }
 }
 
+// The help lies whole in the window at every draw scale: nothing of it beyond the window.
+TEST_F(Language, theHelpFitsTheWindowAtEveryDrawScale) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    view::Settings settings(dir.filePath(QStringLiteral("marovel.conf")));
+    // 0.367: 1024x600 at QT_SCALE_FACTOR=2.
+    for (const qreal scale : {1.0, 0.675, 0.367}) {
+        SCOPED_TRACE(scale);
+        window = newWindow();
+        window->setDrawScale(scale);
+        window->show();
+        view::WindowKeys keys(*window, settings, QStringLiteral("0"));
+        keys.showHelp(true);
+        const QLabel* help = keys.helpOverlay();
+        EXPECT_TRUE(window->rect().contains(help->geometry()));
+        const QSize wanted = help->wordWrap()
+                                 ? QSize(help->width(), help->heightForWidth(help->width()))
+                                 : help->sizeHint();
+        EXPECT_LE(wanted.width(), help->width()) << "cut on the right";
+        EXPECT_LE(wanted.height(), help->height()) << "cut at the foot";
+    }
+}
+
 // At its smallest width the counter shows what day tabs it can whole, and arrows that are seen
 // lead to the others: every tab can be reached and read.
 TEST_F(Language, everyDayTabOfTheCounterCanBeReachedAndReadAtItsSmallestWidth) {
