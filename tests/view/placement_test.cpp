@@ -37,8 +37,8 @@ enum class Side { Right, Left, Over };
 struct Case {
     std::string name;
     QSize screen; // in the desktop's pixels, scale factor already applied
-    std::optional<QPoint>
-        userPlace; // the machine where the user put it; none: centred by the program
+    // The machine where the user put it; none: centred by the program.
+    std::optional<QPoint> userPlace;
     Side side;
     bool machineMoves;
     int width; // the counter's client width
