@@ -865,12 +865,12 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
     </message>
     <message>
         <location line="+4"/>
-        <location line="+104"/>
+        <location line="+117"/>
         <source>About Marovel</source>
         <translation>About Marovel</translation>
     </message>
     <message>
-        <location line="-102"/>
+        <location line="-115"/>
         <source>Quit</source>
         <translation>Quit</translation>
     </message>
@@ -890,7 +890,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>F1 or Escape closes this help.</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+57"/>
         <source>Screenshot saved to %1</source>
         <translation>Screenshot saved to %1</translation>
     </message>

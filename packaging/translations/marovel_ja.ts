@@ -860,12 +860,12 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     </message>
     <message>
         <location line="+4"/>
-        <location line="+104"/>
+        <location line="+117"/>
         <source>About Marovel</source>
         <translation>Marovel について</translation>
     </message>
     <message>
-        <location line="-102"/>
+        <location line="-115"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
@@ -885,7 +885,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>F1 か Escape でこのヘルプを閉じます。</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+57"/>
         <source>Screenshot saved to %1</source>
         <translation>スクリーンショットを %1 に保存しました</translation>
     </message>
