@@ -230,17 +230,13 @@ std::int64_t HistoryPanel::finish() {
 
 void HistoryPanel::showNotice(const QString& text) {
     // Over the machine for a while, unless something else is said there meanwhile.
-    const QString shown = tr("History: %1").arg(text);
-    view::PlayControls& controls = window_.controls();
-    controls.setNotice(shown);
-    QTimer::singleShot(15'000, this, [&controls, shown] {
-        if (controls.notice()->text() == shown) controls.setNotice(QString());
-    });
+    window_.controls().sayFor(tr("History: %1").arg(text), 15'000);
 }
 
 void HistoryPanel::placeCounter() {
     // Where it was left, if that is still on a screen; else beside the machine where there is
-    // room, over it where not, always whole on the machine's screen.
+    // room, or can be made by moving a machine the user has not placed; over it where not;
+    // always whole on the machine's screen.
     const QScreen* screen = window_.screen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
     QList<QRect> areas;
@@ -249,11 +245,17 @@ void HistoryPanel::placeCounter() {
     const QRect g = window_.geometry(), f = window_.frameGeometry();
     const QMargins margins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
                            f.bottom() - g.bottom());
-    const QRect place = view::counterPlace(window_.frameGeometry(), area, areas,
-                                           settings_.geometry(view::Settings::Window::Counter),
-                                           margins, counter_->minimumSizeHint());
-    counter_->resize(place.size());
-    counter_->move(place.topLeft());
+    // Qt keeps a window no smaller than either; on a screen smaller than that, the counter
+    // scrolls within what the screen has.
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    counter_->setMinimumSize(view::DataCounter::kMinimum.boundedTo(area.size() - frame));
+    const QSize minimum = counter_->minimumSize().expandedTo(counter_->minimumSizeHint());
+    const view::CounterPlace place =
+        view::counterPlace(f, area, areas, settings_.geometry(view::Settings::Window::Counter),
+                           margins, minimum, !window_.placedByUser());
+    if (place.machine) window_.makeRoom(*place.machine);
+    counter_->resize(place.counter.size());
+    counter_->move(place.counter.topLeft());
     // Kept above the machine by the window manager, where it lies over it.
     counter_->winId();
     if (counter_->windowHandle() && window_.windowHandle())

@@ -97,6 +97,19 @@ void followScript(view::MachineWindow& window, const Options& o, int& failureSta
 
 } // namespace
 
+void tellUnwritableSettings(view::MachineWindow& window, view::Settings& settings) {
+    settings.setOnWriteFailure([&window, &settings] {
+        const QString message =
+            tr("The settings cannot be saved to %1; what is changed now holds until the end of "
+               "this run.")
+                .arg(settings.fileName());
+        std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
+        view::PlayControls& controls = window.controls();
+        const QString said = controls.noticeText();
+        controls.sayFor(said.isEmpty() ? message : said + QLatin1Char('\n') + message, 15'000);
+    });
+}
+
 RunFiles openRunFiles(const Options& o) {
     RunFiles files;
     if (LaterText refused = outputsOverInputs(o)) {
@@ -150,6 +163,7 @@ int play(const Options& o, RunFiles& files) {
     view::MachineWindow window(*draws);
     QApplication::setWindowIcon(window.windowIcon());
     view::Settings settings;
+    tellUnwritableSettings(window, settings);
     if (o.reduceFlashing) settings.setReduceFlashing(true);
     keepPlace(window, settings);
     view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));

@@ -8,6 +8,11 @@
 
 #include <fstream>
 
+namespace marovel::view {
+class MachineWindow;
+class Settings;
+} // namespace marovel::view
+
 namespace marovel::app {
 
 // The files a run reads and writes, opened before the display is, so that a file that cannot be
@@ -18,6 +23,10 @@ struct RunFiles {
     LaterText problem;    // set: what could not be opened, and nothing else is
 };
 RunFiles openRunFiles(const Options& options);
+
+// A settings file that cannot be written is said once: a line on stderr, and below whatever is
+// said over the machine for a while; play goes on, and what was set holds for the run.
+void tellUnwritableSettings(view::MachineWindow& window, view::Settings& settings);
 
 // Opens the window and plays until End, the close box or the games asked for; returns the exit
 // status.

@@ -232,8 +232,9 @@ void MachineWindow::setDrawScale(qreal scale) {
                                   std::pair<QWidget*, const WidgetPlace*>{end_, &kEnd},
                                   std::pair<QWidget*, const WidgetPlace*>{text1_, &kText1}}) {
         widget->setGeometry(scaled(widgetRect(*layout)));
+        // Sized in pixels (fontOf), so scaled in pixels.
         QFont f = fontOf(layout->font);
-        f.setPointSizeF(f.pointSizeF() * scale_);
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * scale_))));
         widget->setFont(f);
     }
     update();
@@ -241,6 +242,14 @@ void MachineWindow::setDrawScale(qreal scale) {
 
 void MachineWindow::placeAt(QPoint frameTopLeft) {
     framePlaced_ = true;
+    userPlaced_ = true;
+    move(frameTopLeft);
+}
+
+void MachineWindow::makeRoom(QPoint frameTopLeft) {
+    if (placedByUser()) return;
+    framePlaced_ = true;
+    ownPlace_ = frameTopLeft;
     move(frameTopLeft);
 }
 
@@ -258,7 +267,9 @@ void MachineWindow::placeFrame(QSize frame) {
     QRect area(QPoint(0, 0), frame);
     area.moveCenter(available.center());
     // Larger than the screen: the top-left corner stays on it, and with it Start and End.
-    move(std::max(area.left(), available.left()), std::max(area.top(), available.top()));
+    ownPlace_ =
+        QPoint(std::max(area.left(), available.left()), std::max(area.top(), available.top()));
+    move(ownPlace_);
 }
 
 void MachineWindow::moveEvent(QMoveEvent* event) {

@@ -72,6 +72,12 @@ class MachineWindow : public QWidget {
     // Puts the frame's top-left corner at `frameTopLeft` (a remembered place) instead of
     // centring it when it opens.
     void placeAt(QPoint frameTopLeft);
+    // Whether the window stands where the user put it (a remembered place, or moved since the
+    // program placed it) rather than where the program did.
+    bool placedByUser() const { return userPlaced_ || pos() != ownPlace_; }
+    // Moves the frame's top-left corner to `frameTopLeft` to make room beside it; only where
+    // the user has not placed the window himself.
+    void makeRoom(QPoint frameTopLeft);
 
     // Takes the model's present state: schedules a repaint of what changed, returns that region.
     QRegion reconcile();
@@ -130,6 +136,8 @@ class MachineWindow : public QWidget {
     bool closing_ = false;
     bool hintsSet_ = false;
     bool framePlaced_ = false;
+    bool userPlaced_ = false;
+    QPoint ownPlace_; // the frame's top-left corner where the program last put it
     bool started_ = false;
     qreal scale_ = 1.0;
 };

@@ -10,7 +10,9 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace marovel::view {
 
@@ -23,6 +25,11 @@ QAction* newAction(MachineWindow& window, const QString& text, QList<QKeySequenc
 }
 
 namespace {
+
+// Messages over the machine stand in the fields between the reels and the statistics board (the
+// board's top is at 556), in the layout's pixels; at the window's draw scale, that much smaller.
+constexpr QRect kNoticeRoom(20, 430, 667, 120);
+constexpr int kNoticePixels = 12, kSmallestNoticePixels = 8, kNarrowestNotice = 420;
 
 QAction* separator(MachineWindow& window) {
     auto* action = new QAction(&window);
@@ -76,7 +83,7 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     notice_->setWordWrap(true);
     for (QLabel* label : {state_, notice_}) {
         QFont font = label->font();
-        font.setPixelSize(label == state_ ? 11 : 12);
+        font.setPixelSize(label == state_ ? 11 : kNoticePixels);
         font.setBold(true);
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: "
@@ -84,7 +91,6 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->hide();
     }
-    notice_->setFixedWidth(420);
 
     window.driver().setBeforeGameStart([this] { return beforeGameStart(); });
 }
@@ -179,18 +185,58 @@ void PlayControls::showState() {
     pause_->setText(paused_ ? tr("Resume") : tr("Pause"));
     for (QAction* a : speeds_->actions())
         a->setChecked(a->data().toInt() == static_cast<int>(speed_));
-    // Messages over the fields, between the reels and the statistics board.
-    notice_->move((window_.width() - notice_->width()) / 2, 430);
 }
 
 void PlayControls::setNotice(const QString& text) {
-    // One line where the window has room for it, wrapped where not.
-    const int one = notice_->fontMetrics().horizontalAdvance(text) + 16;
-    notice_->setFixedWidth(std::clamp(one, 420, std::max(420, window_.width() - 40)));
-    notice_->setText(text);
-    notice_->adjustSize();
+    noticeText_ = text;
     notice_->setVisible(!text.isEmpty());
-    showState();
+    if (!text.isEmpty()) fitNotice();
+}
+
+void PlayControls::sayFor(const QString& text, int ms) {
+    setNotice(text);
+    QTimer::singleShot(ms, this, [this, text] {
+        if (noticeText_ == text) setNotice({});
+    });
+}
+
+QRect PlayControls::noticeRoom() const {
+    const qreal s = window_.drawScale();
+    return QRectF(QPointF(kNoticeRoom.topLeft()) * s, QSizeF(kNoticeRoom.size()) * s).toRect();
+}
+
+void PlayControls::fitNotice() {
+    // One line where the room is wide enough; else wrapped, in a smaller letter down to the
+    // smallest where it must; else each line cut short, as many as the room holds.
+    const QRect room = noticeRoom();
+    const QStringList lines = noticeText_.split(QLatin1Char('\n'));
+    const int narrowest = static_cast<int>(std::lround(kNarrowestNotice * window_.drawScale()));
+    QFont font = notice_->font();
+    int pixels = std::max(kSmallestNoticePixels,
+                          static_cast<int>(std::lround(kNoticePixels * window_.drawScale())));
+    for (;; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        int one = 0;
+        for (const QString& line : lines)
+            one = std::max(one, metrics.horizontalAdvance(line) + 16);
+        notice_->setFont(font);
+        notice_->setFixedWidth(std::clamp(one, std::min(room.width(), narrowest), room.width()));
+        notice_->setText(noticeText_);
+        if (notice_->heightForWidth(notice_->width()) <= room.height() ||
+            pixels == kSmallestNoticePixels)
+            break;
+    }
+    if (notice_->heightForWidth(notice_->width()) > room.height()) {
+        const QFontMetrics metrics(font);
+        const int fit = std::max(1, (room.height() - 4) / metrics.lineSpacing());
+        QStringList cut;
+        for (const QString& line : lines.mid(0, fit))
+            cut << metrics.elidedText(line, Qt::ElideRight, notice_->width() - 16);
+        notice_->setText(cut.join(QLatin1Char('\n')));
+    }
+    notice_->setFixedHeight(std::min(notice_->heightForWidth(notice_->width()), room.height()));
+    notice_->move(room.left() + (room.width() - notice_->width()) / 2, room.top());
 }
 
 } // namespace marovel::view

@@ -44,8 +44,14 @@ class PlayControls final : public QObject {
     // Plays at Max until game `game` starts, then at speed 1.
     void watchFrom(std::int64_t game);
 
-    // A message over the machine, or none with an empty text.
+    // A message over the machine, or none with an empty text. It stands in the fields between
+    // the reels and the statistics board, and is fitted into them at every draw scale: wrapped,
+    // in a smaller letter, or cut short where it must be.
     void setNotice(const QString& text);
+    // Says `text` for `ms` milliseconds, unless something else is said meanwhile.
+    void sayFor(const QString& text, int ms);
+    // The message as given (the label may show it cut short).
+    QString noticeText() const { return noticeText_; }
     QString overlayText() const { return state_->isHidden() ? QString() : state_->text(); }
     QLabel* overlay() const { return state_; }
     QLabel* notice() const { return notice_; }
@@ -64,6 +70,9 @@ class PlayControls final : public QObject {
     void apply();
     void showState();
     void playBegan();
+    // Where a message may stand, in the window's pixels.
+    QRect noticeRoom() const;
+    void fitNotice();
 
     MachineWindow& window_;
     Speed speed_ = Speed::X1;   // the speed the user chose
@@ -80,6 +89,7 @@ class PlayControls final : public QObject {
     QActionGroup* speeds_ = nullptr;
     QLabel* state_ = nullptr;
     QLabel* notice_ = nullptr;
+    QString noticeText_;
 };
 
 } // namespace marovel::view

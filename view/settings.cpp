@@ -28,13 +28,13 @@ bool Settings::reduceFlashing() const {
     return settings_->value(kReduceFlashing, false).toBool();
 }
 void Settings::setReduceFlashing(bool on) {
-    settings_->setValue(kReduceFlashing, on);
+    write(kReduceFlashing, on);
 }
 bool Settings::flashNoticeShown() const {
     return settings_->value(kFlashNotice, false).toBool();
 }
 void Settings::setFlashNoticeShown(bool shown) {
-    settings_->setValue(kFlashNotice, shown);
+    write(kFlashNotice, shown);
 }
 std::optional<qint64> Settings::historyBudget() const {
     bool ok = false;
@@ -42,14 +42,14 @@ std::optional<qint64> Settings::historyBudget() const {
     return ok && bytes > 0 ? std::optional(bytes) : std::nullopt;
 }
 void Settings::setHistoryBudget(qint64 bytes) {
-    settings_->setValue(kHistoryBudget, bytes);
+    write(kHistoryBudget, bytes);
 }
 
 bool Settings::counterOpen() const {
     return settings_->value(kCounterOpen, false).toBool();
 }
 void Settings::setCounterOpen(bool open) {
-    settings_->setValue(kCounterOpen, open);
+    write(kCounterOpen, open);
 }
 
 std::optional<QRect> Settings::geometry(Window window) const {
@@ -59,7 +59,15 @@ std::optional<QRect> Settings::geometry(Window window) const {
     return r;
 }
 void Settings::setGeometry(Window window, const QRect& frame) {
-    settings_->setValue(geometryKey(window), frame);
+    write(geometryKey(window), frame);
+}
+
+void Settings::write(const QString& key, const QVariant& value) {
+    settings_->setValue(key, value);
+    settings_->sync();
+    if (settings_->status() != QSettings::AccessError || writeFailed_) return;
+    writeFailed_ = true;
+    if (onWriteFailure_) onWriteFailure_();
 }
 
 QRect onScreen(const QRect& frame, const QList<QRect>& screens) {

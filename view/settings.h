@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSettings>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,9 +37,19 @@ class Settings {
     std::optional<QRect> geometry(Window window) const;
     void setGeometry(Window window, const QRect& frame);
 
+    // The file the settings are kept in.
+    QString fileName() const { return settings_->fileName(); }
+    // Called the first time the file cannot be written (a read-only folder or file, a full
+    // disk), and only then; what was set still holds until the program ends.
+    void setOnWriteFailure(std::function<void()> told) { onWriteFailure_ = std::move(told); }
 
   private:
+    // Sets `key` and writes the file at once, so that a file that cannot be written is known.
+    void write(const QString& key, const QVariant& value);
+
     std::unique_ptr<QSettings> settings_;
+    std::function<void()> onWriteFailure_;
+    bool writeFailed_ = false;
 };
 
 // A remembered frame put back on the screens as they are now: kept where it lies wholly on

@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace marovel::view {
 
@@ -97,11 +96,24 @@ void WindowKeys::placeHelp() {
             tr("The machine plays by itself; the keys change only how it is shown.").toHtmlEscaped() +
             QStringLiteral("<br>") + tr("F1 or Escape closes this help.").toHtmlEscaped();
     help_->setText(html);
+    // As large as the window has room for (a small screen draws it smaller), down to a letter
+    // half the size; wrapped where even that is too wide.
+    const QSize room = window_.size() - QSize(20, 20);
+    help_->setWordWrap(false);
+    help_->setMaximumWidth(room.width());
     QFont f = help_->font();
-    f.setPixelSize(12);
-    help_->setFont(f);
-    help_->setMaximumWidth(window_.width() - 20);
-    help_->adjustSize();
+    for (int pixels = 12; pixels >= 6; --pixels) {
+        f.setPixelSize(pixels);
+        help_->setFont(f);
+        const QSize wanted = help_->sizeHint();
+        if (wanted.width() <= room.width() && wanted.height() <= room.height()) break;
+    }
+    if (help_->sizeHint().width() > room.width()) {
+        help_->setWordWrap(true);
+        help_->resize(room.width(), std::min(room.height(), help_->heightForWidth(room.width())));
+    } else {
+        help_->adjustSize();
+    }
     help_->move(std::max(0, (window_.width() - help_->width()) / 2),
                 std::max(0, (window_.height() - help_->height()) / 2));
 }
@@ -139,9 +151,9 @@ QString WindowKeys::screenshot() {
     const QImage image = window_.grab().toImage();
     help_->setVisible(helpWasShown);
     const bool saved = image.save(file, "PNG");
-    window_.controls().setNotice(saved ? tr("Screenshot saved to %1").arg(file)
-                                       : tr("The screenshot could not be written to %1").arg(file));
-    QTimer::singleShot(4000, this, [this] { window_.controls().setNotice({}); });
+    window_.controls().sayFor(saved ? tr("Screenshot saved to %1").arg(file)
+                                    : tr("The screenshot could not be written to %1").arg(file),
+                              4000);
     if (!saved) return {};
     emit screenshotSaved(file);
     return file;
@@ -156,10 +168,11 @@ void WindowKeys::showContextMenu() {
 
 void WindowKeys::noticeFlashingOnce() {
     if (settings_.flashNoticeShown() || settings_.reduceFlashing()) return;
+    window_.controls().sayFor(
+        tr("The lights flash quickly. F or the context menu's Reduce flashing calms them."),
+        15000);
+    // After the notice: a settings file that cannot be written is said below it.
     settings_.setFlashNoticeShown(true);
-    window_.controls().setNotice(
-        tr("The lights flash quickly. F or the context menu's Reduce flashing calms them."));
-    QTimer::singleShot(15000, this, [this] { window_.controls().setNotice({}); });
 }
 
 void WindowKeys::showAbout() {

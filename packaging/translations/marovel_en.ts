@@ -452,7 +452,12 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>--day needs a date of the form YYYY-MM-DD, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+109"/>
+        <location filename="../../app/session.cpp" line="+103"/>
+        <source>The settings cannot be saved to %1; what is changed now holds until the end of this run.</source>
+        <translation>The settings cannot be saved to %1; what is changed now holds until the end of this run.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>--data-dir %1 is not a folder</source>
         <translation>--data-dir %1 is not a folder</translation>
     </message>
@@ -462,17 +467,17 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>cannot read the draw script %1</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+10"/>
         <source>cannot write the trace to %1</source>
         <translation>cannot write the trace to %1</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+18"/>
         <source>%1: ending as End does</source>
         <translation>%1: ending as End does</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+35"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>
     </message>
@@ -539,17 +544,17 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+194"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+196"/>
         <source>Jackpot history</source>
         <translation>Jackpot history</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-54"/>
         <source>Data counter - Marovel</source>
         <translation>Data counter - Marovel</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+71"/>
         <source>Games between the last 20 jackpots</source>
         <translation>Games between the last 20 jackpots</translation>
     </message>
@@ -655,13 +660,13 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+39"/>
-        <location line="+140"/>
+        <location filename="../../view/play_controls.cpp" line="+46"/>
+        <location line="+139"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-135"/>
+        <location line="-134"/>
         <source>Faster</source>
         <translation>Faster</translation>
     </message>
@@ -691,7 +696,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>Skip to the next jackpot</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+95"/>
         <source>Paused</source>
         <translation>Paused</translation>
     </message>
@@ -719,7 +724,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::WindowKeys</name>
     <message>
-        <location filename="../../view/window_keys.cpp" line="+23"/>
+        <location filename="../../view/window_keys.cpp" line="+22"/>
         <source>Start button, or Space on it</source>
         <translation>Start button, or Space on it</translation>
     </message>
@@ -860,12 +865,12 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
     </message>
     <message>
         <location line="+4"/>
-        <location line="+103"/>
+        <location line="+117"/>
         <source>About Marovel</source>
         <translation>About Marovel</translation>
     </message>
     <message>
-        <location line="-101"/>
+        <location line="-115"/>
         <source>Quit</source>
         <translation>Quit</translation>
     </message>
@@ -885,7 +890,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>F1 or Escape closes this help.</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+57"/>
         <source>Screenshot saved to %1</source>
         <translation>Screenshot saved to %1</translation>
     </message>
@@ -895,12 +900,12 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>The screenshot could not be written to %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+17"/>
         <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
         <translation>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
         <translation>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</translation>
     </message>

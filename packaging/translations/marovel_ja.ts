@@ -447,7 +447,12 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>--day には YYYY-MM-DD 形式の日付を指定してください (&quot;%1&quot; は不可)</translation>
     </message>
     <message>
-        <location filename="../../app/session.cpp" line="+109"/>
+        <location filename="../../app/session.cpp" line="+103"/>
+        <source>The settings cannot be saved to %1; what is changed now holds until the end of this run.</source>
+        <translation>設定を %1 に保存できません。今回変更した設定は、終了するまでの間だけ有効です。</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>--data-dir %1 is not a folder</source>
         <translation>--data-dir %1 はフォルダーではありません</translation>
     </message>
@@ -457,17 +462,17 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>抽選スクリプト %1 を読めません</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+10"/>
         <source>cannot write the trace to %1</source>
         <translation>トレースを %1 に書き込めません</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+18"/>
         <source>%1: ending as End does</source>
         <translation>%1: End と同じく終了します</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+35"/>
         <source>writing the trace to %1 failed</source>
         <translation>トレースの %1 への書き込みに失敗しました</translation>
     </message>
@@ -534,17 +539,17 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+194"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+196"/>
         <source>Jackpot history</source>
         <translation>大当り履歴</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-54"/>
         <source>Data counter - Marovel</source>
         <translation>データカウンター - Marovel</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+71"/>
         <source>Games between the last 20 jackpots</source>
         <translation>直近 20 回の大当りの回転数</translation>
     </message>
@@ -650,13 +655,13 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::PlayControls</name>
     <message>
-        <location filename="../../view/play_controls.cpp" line="+39"/>
-        <location line="+140"/>
+        <location filename="../../view/play_controls.cpp" line="+46"/>
+        <location line="+139"/>
         <source>Pause</source>
         <translation>一時停止</translation>
     </message>
     <message>
-        <location line="-135"/>
+        <location line="-134"/>
         <source>Faster</source>
         <translation>速く</translation>
     </message>
@@ -686,7 +691,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>次の大当りまでスキップ</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+95"/>
         <source>Paused</source>
         <translation>一時停止</translation>
     </message>
@@ -714,7 +719,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::WindowKeys</name>
     <message>
-        <location filename="../../view/window_keys.cpp" line="+23"/>
+        <location filename="../../view/window_keys.cpp" line="+22"/>
         <source>Start button, or Space on it</source>
         <translation>Start ボタン (フォーカス中は Space)</translation>
     </message>
@@ -855,12 +860,12 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     </message>
     <message>
         <location line="+4"/>
-        <location line="+103"/>
+        <location line="+117"/>
         <source>About Marovel</source>
         <translation>Marovel について</translation>
     </message>
     <message>
-        <location line="-101"/>
+        <location line="-115"/>
         <source>Quit</source>
         <translation>終了</translation>
     </message>
@@ -880,7 +885,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>F1 か Escape でこのヘルプを閉じます。</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+57"/>
         <source>Screenshot saved to %1</source>
         <translation>スクリーンショットを %1 に保存しました</translation>
     </message>
@@ -890,12 +895,12 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>スクリーンショットを %1 に書き込めませんでした</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+17"/>
         <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
         <translation>ランプが速く点滅します。F キーかメニューの「点滅を抑える」で抑えられます。</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
         <translation>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;デジタルパチンコ台のリール表示のシミュレーターです。&lt;/p&gt;&lt;p&gt;ライセンス: GPL-3.0-or-later。このプログラムは無保証です。GNU 一般公衆利用許諾書 第 3 版以降の条件で再頒布できます (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;)。&lt;/p&gt;</translation>
     </message>

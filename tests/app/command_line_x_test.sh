@@ -4,7 +4,8 @@
 # marovel's command line, run whole in a real X server: a seeded run's trace is the simulator's
 # at Max and at ×10, --games ends the program with status 0, --watch-from plays the earlier
 # games at Max and the chosen one in real time, and bad values, unwritable files and a missing
-# display end with one line and status 2 before anything opens.
+# display end with one line and status 2 before anything opens; settings that cannot be written
+# are said once while play goes on.
 #
 #   command_line_x_test.sh MAROVEL MAROVEL_SIM OUTPUT_DIR
 #
@@ -137,6 +138,19 @@ for option in --help --version; do
   [ "$status" -eq 0 ] && [ -s "$out/text.out" ] || fail "$option without a display: status $status"
 done
 grep -q "^marovel [0-9]" "$out/text.out" || fail "--version says $(cat "$out/text.out")"
+
+# 6. Settings that cannot be written (their folder under a plain file, which stops root too):
+# said once on stderr; play goes on to the end and the games are kept.
+touch "$out/plain"
+status=$(run_status unwritable env XDG_CONFIG_HOME="$out/plain/conf" "$marovel" --seed 11 \
+  --speed max --autostart --reduce-flashing --games 20 --trace "$out/unwritable.jsonl")
+said=$(grep -c "settings" "$out/unwritable.err" || true)
+if [ "$status" -eq 0 ] && [ "$(wc -l <"$out/unwritable.err")" -eq 1 ] && [ "$said" -eq 1 ] &&
+  [ "$(wc -l <"$out/unwritable.jsonl")" -eq 20 ]; then
+  echo "ok: unwritable settings -> $(cat "$out/unwritable.err")"
+else
+  fail "unwritable settings: status $status, $(wc -l <"$out/unwritable.jsonl") games: $(cat "$out/unwritable.err")"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"

@@ -7,6 +7,7 @@
 
 #include "app/history_panel.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "machine/scripted_source.h"
 #include "view/counter/counter_window.h"
 #include "view/fonts.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +215,41 @@ TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
     keys.noticeFlashingOnce();
     EXPECT_TRUE(w.reduceFlashing()) << "the remembered setting is taken at launch";
     EXPECT_TRUE(w.controls().notice()->isHidden()) << "no notice when the lights are calmed";
+}
+
+// A settings file that cannot be written (its folder would lie under a plain file, which stops
+// root too) is said once in the run: one line on stderr, and over the machine below the notice
+// of the first launch. Play goes on, and what was set holds until the end of the run.
+TEST(UnwritableSettings, areSaidOnceAndPlayGoesOn) {
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    view::Settings settings(dir.filePath(QStringLiteral("file/conf/marovel.conf")));
+    ScriptedSource draws;
+    view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+    tellUnwritableSettings(w, settings);
+    view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+    w.show();
+    w.startButton()->click();
+
+    ::testing::internal::CaptureStderr();
+    keys.noticeFlashingOnce();
+    const QString said = w.controls().noticeText();
+    keys.reduceFlashingAction()->trigger();
+    settings.setGeometry(view::Settings::Window::Counter, QRect(10, 20, 400, 500));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find(settings.fileName().toStdString()), std::string::npos) << printed;
+    EXPECT_TRUE(said.contains(QStringLiteral("Reduce flashing"))) << "the first launch's notice";
+    EXPECT_TRUE(said.contains(settings.fileName())) << said.toStdString();
+    EXPECT_TRUE(w.controls().notice()->isVisible());
+    EXPECT_TRUE(settings.flashNoticeShown());
+    EXPECT_TRUE(settings.reduceFlashing());
+    EXPECT_EQ(settings.geometry(view::Settings::Window::Counter), QRect(10, 20, 400, 500));
+    EXPECT_TRUE(w.reduceFlashing());
+    EXPECT_TRUE(w.machine().timers().enabled(TimerId::Timer8)) << "play goes on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(),

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <memory>
@@ -147,6 +148,99 @@ TEST_F(Language, theDataCounterSpeaksIt) {
     EXPECT_TRUE(labels.contains(japaneseExpected() ? QStringLiteral("大当り履歴")
                                                    : QStringLiteral("Jackpot history")))
         << labels.join(QLatin1Char('|')).toStdString();
+}
+
+// The notice of the first launch stands in the fields between the reels (and the kakuhen sign
+// below them) and the statistics board at every draw scale, whole where the room allows.
+TEST_F(Language, theFlashNoticeFitsTheFieldsAtEveryDrawScale) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    view::Settings settings(dir.filePath(QStringLiteral("marovel.conf")));
+    // 0.675: 1366x768 at QT_SCALE_FACTOR=1.5; 0.4: 1024x600 at 2.
+    for (const qreal scale : {1.0, 0.8, 0.675, 0.5, 0.4, 0.2}) {
+        SCOPED_TRACE(scale);
+        window = newWindow();
+        window->setDrawScale(scale);
+        window->show();
+        settings.setFlashNoticeShown(false);
+        view::WindowKeys keys(*window, settings, QStringLiteral("0"));
+        keys.noticeFlashingOnce();
+        const QLabel* notice = window->controls().notice();
+        ASSERT_TRUE(notice->isVisible());
+        const QRect at = notice->geometry();
+        const auto scaled = [scale](std::int32_t twips) { return view::px(twips) * scale; };
+        EXPECT_GE(at.top(), scaled(view::kKaku.top + view::kKaku.height)) << "below the sign";
+        EXPECT_LT(at.bottom(), scaled(view::kDate1[board::Points].top)) << "over the board";
+        EXPECT_TRUE(window->rect().contains(at));
+        EXPECT_LE(notice->heightForWidth(at.width()), at.height()) << "nothing of it cut off";
+        EXPECT_GE(notice->font().pixelSize(), 8);
+        if (scale >= 0.5) {
+            EXPECT_EQ(notice->text(), window->controls().noticeText()) << "whole";
+        }
+    }
+}
+
+// The help lies whole in the window at every draw scale: nothing of it beyond the window.
+TEST_F(Language, theHelpFitsTheWindowAtEveryDrawScale) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    view::Settings settings(dir.filePath(QStringLiteral("marovel.conf")));
+    // 0.367: 1024x600 at QT_SCALE_FACTOR=2.
+    for (const qreal scale : {1.0, 0.675, 0.367}) {
+        SCOPED_TRACE(scale);
+        window = newWindow();
+        window->setDrawScale(scale);
+        window->show();
+        view::WindowKeys keys(*window, settings, QStringLiteral("0"));
+        keys.showHelp(true);
+        const QLabel* help = keys.helpOverlay();
+        EXPECT_TRUE(window->rect().contains(help->geometry()));
+        const QSize wanted = help->wordWrap()
+                                 ? QSize(help->width(), help->heightForWidth(help->width()))
+                                 : help->sizeHint();
+        EXPECT_LE(wanted.width(), help->width()) << "cut on the right";
+        EXPECT_LE(wanted.height(), help->height()) << "cut at the foot";
+    }
+}
+
+// At its smallest width the counter shows what day tabs it can whole, and arrows that are seen
+// lead to the others: every tab can be reached and read.
+TEST_F(Language, everyDayTabOfTheCounterCanBeReachedAndReadAtItsSmallestWidth) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    view::DataCounter counter(dir.filePath(QStringLiteral("history.sqlite")));
+    counter.resize(view::DataCounter::kMinimum);
+    counter.show();
+    QCoreApplication::processEvents();
+    auto* tabs = counter.findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    auto* left = tabs->findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
+    auto* right = tabs->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const int wanted = tabs->tabRect(tabs->count() - 1).right() - tabs->tabRect(0).left();
+    EXPECT_TRUE(wanted < tabs->width() || right->isVisible()) << "tabs beyond the bar, no arrows";
+    // The arrow stands out from its button: the interior's lightest and darkest pixels differ.
+    const QImage arrow = right->grab().toImage();
+    int lightest = 0, darkest = 255;
+    for (int y = 3; y < arrow.height() - 3; ++y)
+        for (int x = 3; x < arrow.width() - 3; ++x) {
+            const int v = qGray(arrow.pixel(x, y));
+            lightest = std::max(lightest, v);
+            darkest = std::min(darkest, v);
+        }
+    EXPECT_GT(lightest - darkest, 60) << "the tabs' arrows can hardly be seen";
+    // Each tab, chosen, lies whole in the bar, clear of the arrows, and is never cut short.
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QString text = tabs->tabText(i);
+        QRect clear = tabs->rect();
+        if (right->isVisible()) clear.setRight(std::min(left->x(), right->x()) - 1);
+        EXPECT_TRUE(clear.contains(tabs->tabRect(i))) << text.toStdString();
+        EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(text))
+            << text.toStdString();
+    }
 }
 
 // The machine's own texts never pass through a catalogue.

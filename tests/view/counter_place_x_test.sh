@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The data counter on a real screen under a real window manager (openbox in Xvfb), at the
-# screen size given: opened with D it lies wholly on the screen (beside the machine where there
-# is room, else over it); the machine window lies wholly on it too; both places and the
+# screen size given: opened with D it lies wholly on the screen (beside the machine wherever the
+# two fit side by side, else over it); the machine window lies wholly on it too; both places and the
 # counter's open state are remembered at the next launch; a remembered place that is off the
 # screen now (a screen that became smaller) is not taken. Screenshots land in OUTPUT_DIR.
 #
@@ -96,8 +96,13 @@ cid=$(counter_window)
 [ -n "$cid" ] || { fail "D opened no counter"; exit 1; }
 read -r cx cy cw ch < <(settled_frame "$cid")
 on_screen "counter" "$cx" "$cy" "$cw" "$ch"
-if [ $((mx + mw + cw)) -le "$sw" ] && [ "$cx" -lt $((mx + mw)) ]; then
-  fail "there is room beside the machine, yet the counter lies over it"
+# Where the machine and the counter at its smallest width (360) fit side by side, they lie so:
+# the machine, placed by the program, moves aside if it must.
+read -r mx my mw mh < <(settled_frame "$wid")
+on_screen "machine beside the counter" "$mx" "$my" "$mw" "$mh"
+if [ $((mw + 8 + 360 + cw - $(xwininfo -id "$cid" | awk '/^  Width/ {print $NF}'))) -le "$sw" ] &&
+  [ "$cx" -lt $((mx + mw)) ] && [ $((cx + cw)) -gt "$mx" ]; then
+  fail "the machine and the counter fit side by side, yet the counter lies over the machine"
 fi
 # Where the counter lies over the machine (its left part, on a small screen), the machine
 # never comes over it: not when it is activated, clicked or given a key.

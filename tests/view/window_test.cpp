@@ -26,6 +26,28 @@ TEST_F(Window, opensCentredOnTheScreen) {
     EXPECT_LE((w->geometry().center() - screen.center()).manhattanLength(), 2);
 }
 
+// The window moves aside for the data counter only where the program put it: never once the
+// user has moved it, nor when it opened where he had left it.
+TEST_F(Window, movesAsideToMakeRoomOnlyWhereTheProgramPlacedIt) {
+    w->show();
+    EXPECT_FALSE(w->placedByUser());
+    const QPoint aside = w->pos() - QPoint(100, 0);
+    w->makeRoom(aside);
+    EXPECT_EQ(w->pos(), aside);
+    EXPECT_FALSE(w->placedByUser()) << "still where the program put it";
+    w->move(aside + QPoint(30, 10)); // dragged by the user
+    EXPECT_TRUE(w->placedByUser());
+    w->makeRoom(aside);
+    EXPECT_EQ(w->pos(), aside + QPoint(30, 10));
+
+    MachineWindow remembered(draws, WindowOptions{ClockMode::Virtual, pictures()});
+    remembered.placeAt(QPoint(40, 50));
+    remembered.show();
+    EXPECT_TRUE(remembered.placedByUser());
+    remembered.makeRoom(QPoint(0, 50));
+    EXPECT_EQ(remembered.pos(), QPoint(40, 50));
+}
+
 TEST_F(Window, buttonFacesArePaintedInCyanWithTheirCaptions) {
     const QImage img = grab();
     for (QPushButton* b : {w->startButton(), w->endButton()}) {

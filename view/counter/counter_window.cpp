@@ -147,6 +147,8 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     pal.setColor(QPalette::Base, kCounterPanel);
     pal.setColor(QPalette::Text, kTermColor);
     pal.setColor(QPalette::ButtonText, kTermColor);
+    // Dark buttons under light marks: the tabs' scroll arrows are seen.
+    pal.setColor(QPalette::Button, QColor(44, 44, 64));
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -174,19 +176,19 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
-    auto* head = new QHBoxLayout;
+    // The tabs take the whole width, the date its own line below them; the days that do not
+    // fit (English names at the counter's smallest width) are reached by the tabs' arrows.
     tabs_ = new QTabBar(this);
     tabs_->setUsesScrollButtons(true);
     tabs_->setExpanding(false);
+    tabs_->setElideMode(Qt::ElideNone);
     for (int d = 0; d < kDays; ++d)
         tabs_->addTab(CounterText::tabName(d));
     connect(tabs_, &QTabBar::currentChanged, this, [this](int d) { showDay(d); });
     date_ = new QLabel(QStringLiteral("0000-00-00"), this);
-    date_->setMinimumWidth(date_->sizeHint().width() + 8);
     date_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    head->addWidget(tabs_, 1);
-    head->addWidget(date_);
-    layout->addLayout(head);
+    layout->addWidget(tabs_);
+    layout->addWidget(date_);
 
     figuresPanel_ = new FiguresPanel(this);
     layout->addWidget(figuresPanel_);
@@ -221,7 +223,7 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     message_->setPalette(warn);
     layout->addWidget(message_);
 
-    setMinimumSize(360, 320);
+    setMinimumSize(kMinimum);
     resize(480, 900);
 }
 

@@ -60,6 +60,8 @@ class DataCounter : public QWidget {
     CounterReader& reader() { return *reader_; }
     QString message() const;
     static constexpr int kDays = 7;
+    // The smallest client area it is given where the screen has room for it.
+    static constexpr QSize kMinimum{360, 320};
 
     bool exportCsv(const QString& file);
     bool exportSlumpGraph(const QString& file);
