@@ -27,18 +27,7 @@ export XDG_PICTURES_DIR="$out/pictures" LANG=${LANG:-C.UTF-8}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-wm=$!
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  kill "$wm" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 1 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-  sleep 0.1
-done
+start_openbox "$out/openbox.log"
 
 # Waits until window `$1` is mapped, framed and still; prints its frame: x y w h.
 settled_frame() {

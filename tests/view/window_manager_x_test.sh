@@ -24,20 +24,7 @@ export XDG_RUNTIME_DIR="$out/runtime" XDG_DATA_HOME="$out/data" XDG_CONFIG_HOME=
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-wm=$!
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  kill "$wm" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 1 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window ||
-  { fail "openbox did not start: $(tail -n 5 "$out/openbox.log")"; exit 1; }
+start_openbox "$out/openbox.log"
 
 # Starts marovel with the given arguments (and the environment in $with); sets pid and wid.
 launch() {
