@@ -116,10 +116,11 @@ DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>
     // The games are stored in the order they end, but for a few (another window's, a spill
     // file's): read in the order they are stored, spared a sort, and only when one comes out
     // of order read again sorted by end time.
+    const EndedWithin within = endedWithin(db, range.fromMs, range.toMs);
     for (const char* order : {" ORDER BY id", " ORDER BY ended_at, id"}) {
         DayTally t(range);
-        Statement s(db, (std::string(kCounterColumns) + kEndedWithin + order).c_str());
-        bindEndedWithin(s, 1, db, range.fromMs, range.toMs);
+        Statement s(db, (std::string(kCounterColumns) + within.sql + order).c_str());
+        within.bind(s, 1);
         bool inOrder = true;
         for (std::int64_t n = 0; inOrder && s.step(); ++n) {
             if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;

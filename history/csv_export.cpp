@@ -43,10 +43,12 @@ std::string localTime(std::int64_t ms) {
 
 std::int64_t exportCsv(Connection& db, std::ostream& out, const std::optional<DayRange>& day) {
     // The columns of the game record's fields, in their order (gameColumns()).
+    const std::optional<EndedWithin> within =
+        day ? std::optional(endedWithin(db, day->fromMs, day->toMs)) : std::nullopt;
     const std::string sql =
-        gameSelect() + (day ? std::string(" WHERE ") + kEndedWithin : std::string()) + " ORDER BY id";
+        gameSelect() + (within ? " WHERE " + within->sql : std::string()) + " ORDER BY id";
     Statement s(db, sql.c_str());
-    if (day) bindEndedWithin(s, 1, db, day->fromMs, day->toMs);
+    if (within) within->bind(s, 1);
     std::string line = "\xEF\xBB\xBF";
     int endedAt = -1;
     for (int c = 0; c < s.columns(); ++c) {

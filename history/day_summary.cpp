@@ -159,12 +159,13 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     keep.bind(3, range.toMs);
     keep.bind(4, toJson(summary).dump());
     keep.step();
-    Statement drop(db, (std::string("DELETE FROM game_rows WHERE ") + kEndedWithin +
+    const EndedWithin within = endedWithin(db, range.fromMs, range.toMs);
+    Statement drop(db, ("DELETE FROM game_rows WHERE " + within.sql +
                         " AND (launch, game) NOT IN (SELECT launch, max(game) FROM game_rows "
-                        "WHERE " + kEndedWithin + " GROUP BY launch)")
+                        "WHERE " + within.sql + " GROUP BY launch)")
                            .c_str());
-    bindEndedWithin(drop, 1, db, range.fromMs, range.toMs);
-    bindEndedWithin(drop, 5, db, range.fromMs, range.toMs);
+    within.bind(drop, 1);
+    within.bind(drop, 1 + within.parameters());
     drop.step();
     t.commit();
     return date;

@@ -328,14 +328,49 @@ const std::vector<std::string>& gameColumns() {
     return columns;
 }
 
-IdSpan idSpan(Connection& db, std::int64_t fromMs, std::int64_t toMs) {
-    if (fromMs >= toMs) return {};
-    Statement s(db, "SELECT min(first_id), max(last_id) FROM game_quarters "
-                    "WHERE quarter BETWEEN ? AND ?");
-    s.bind(1, fromMs / kQuarterMs);
-    s.bind(2, (toMs - 1) / kQuarterMs);
-    if (!s.step() || s.isNull(0)) return {};
-    return {s.integer(0), s.integer(1)};
+EndedWithin endedWithin(Connection& db, std::int64_t fromMs, std::int64_t toMs) {
+    // The stretches of ids, in order, merged where they meet or overlap.
+    std::vector<std::pair<std::int64_t, std::int64_t>> ids;
+    if (fromMs < toMs) {
+        Statement s(db, "SELECT first_id, last_id FROM game_quarters WHERE quarter BETWEEN ? "
+                        "AND ? ORDER BY first_id");
+        s.bind(1, fromMs / kQuarterMs);
+        s.bind(2, (toMs - 1) / kQuarterMs);
+        while (s.step()) {
+            const std::int64_t first = s.integer(0), last = s.integer(1);
+            if (!ids.empty() && first <= ids.back().second + 1)
+                ids.back().second = std::max(ids.back().second, last);
+            else
+                ids.emplace_back(first, last);
+        }
+    }
+    // A handful at most: past that, the stretches closest together are joined.
+    constexpr std::size_t kMost = 8;
+    while (ids.size() > kMost) {
+        std::size_t closest = 0;
+        for (std::size_t k = 1; k + 1 < ids.size(); ++k)
+            if (ids[k + 1].first - ids[k].second < ids[closest + 1].first - ids[closest].second)
+                closest = k;
+        ids[closest].second = ids[closest + 1].second;
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
+    }
+    if (ids.empty()) ids.emplace_back(1, 0); // none: an empty stretch
+    EndedWithin w;
+    for (const auto& [first, last] : ids) {
+        w.sql += w.sql.empty() ? "id BETWEEN ? AND ?" : " OR id BETWEEN ? AND ?";
+        w.values.push_back(first);
+        w.values.push_back(last);
+    }
+    if (ids.size() > 1) w.sql = "(" + w.sql + ")";
+    w.sql += " AND ended_at >= ? AND ended_at < ?";
+    w.values.push_back(fromMs);
+    w.values.push_back(toMs);
+    return w;
+}
+
+void EndedWithin::bind(Statement& s, int at) const {
+    for (std::int64_t v : values)
+        s.bind(at++, v);
 }
 
 void readAsCurrent(Connection& db) {
@@ -384,15 +419,6 @@ std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
         last.reset();
     }
     return 0;
-}
-
-void bindEndedWithin(Statement& s, int at, Connection& db, std::int64_t fromMs,
-                     std::int64_t toMs) {
-    const IdSpan ids = idSpan(db, fromMs, toMs);
-    s.bind(at, ids.first);
-    s.bind(at + 1, ids.last);
-    s.bind(at + 2, fromMs);
-    s.bind(at + 3, toMs);
 }
 
 GameInsert::GameInsert(Connection& db)

@@ -61,16 +61,20 @@ struct StoredGame {
 // made as temporary views and tables of this connection over its `games`.
 void readAsCurrent(Connection& db);
 
-// The ids of the games that ended within [fromMs, toMs): every such game has an id in
-// [first, last] (others may too). Empty (first > last) when none did.
-struct IdSpan {
-    std::int64_t first = 1, last = 0;
+// The games that ended within [fromMs, toMs), as a condition on game_rows and its parameters:
+// their end times lie in the span, and their ids in the stretches that the launches' quarter
+// hours there hold, merged where they meet. There is one stretch unless launches that overlap
+// in time were stored apart (two simulated histories into one file, say): then the games
+// stored between them are not read.
+struct EndedWithin {
+    std::string sql; // "id BETWEEN ? AND ? AND ended_at >= ? AND ended_at < ?", or with
+                     // "(id BETWEEN ? AND ? OR id BETWEEN ? AND ? ...)"
+    std::vector<std::int64_t> values;
+    int parameters() const { return static_cast<int>(values.size()); }
+    // Binds the parameters to `s` from position `at`.
+    void bind(Statement& s, int at) const;
 };
-IdSpan idSpan(Connection& db, std::int64_t fromMs, std::int64_t toMs);
-// "id BETWEEN ?a AND ?b AND ended_at >= ?c AND ended_at < ?d": the games that ended within a
-// span of time, with its parameters bound from `at`.
-inline constexpr const char* kEndedWithin =
-    "id BETWEEN ? AND ? AND ended_at >= ? AND ended_at < ?";
+EndedWithin endedWithin(Connection& db, std::int64_t fromMs, std::int64_t toMs);
 // The end time of the first game that ended at or after `fromMs`, if any did.
 std::optional<std::int64_t> firstEndedSince(Connection& db, std::int64_t fromMs);
 // The launch's board points after its last game stored before game `id`, which ended at

@@ -204,11 +204,11 @@ TakenIn takeInSpills(HistoryStore& store) {
             const auto [first, last] = std::minmax_element(
                 spill.games.begin(), spill.games.end(),
                 [](const auto& a, const auto& b) { return a.endedAtMs < b.endedAtMs; });
-            Statement s(db, (std::string("SELECT game FROM games WHERE launch = ? AND ") +
-                             kEndedWithin)
-                                .c_str());
+            const EndedWithin within = endedWithin(db, first->endedAtMs, last->endedAtMs + 1);
+            Statement s(
+                db, (std::string("SELECT game FROM games WHERE launch = ? AND ") + within.sql).c_str());
             s.bind(1, launch);
-            bindEndedWithin(s, 2, db, first->endedAtMs, last->endedAtMs + 1);
+            within.bind(s, 2);
             while (s.step())
                 stored.insert(s.integer(0));
         }

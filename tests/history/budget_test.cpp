@@ -122,6 +122,34 @@ TEST(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
 
 // At Max a day may be folded every few seconds: the first is said, the rest are counted and
 // said together once the hour since is past, on the writer's own clock.
+TEST(Budget, ADaysGamesAreReadInTheStretchesOfIdsThatHoldThem) {
+    // Launch B's games of two days ago were stored after launch A's of every day: that day's
+    // games lie in two stretches, and the games stored between them are not read.
+    testing::ZoneScope zone("UTC");
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    const LocalDate today = localDateOf(nowMs());
+    fillHistory(path, today);
+    Connection db(path, Connection::Mode::ReadOnly);
+    const auto count = [&](const EndedWithin& w) {
+        Statement s(db, ("SELECT count(*) FROM game_rows WHERE " + w.sql).c_str());
+        w.bind(s, 1);
+        s.step();
+        return s.integer(0);
+    };
+    const DayRange twoAgo = dayRange(addDays(today, -2)), oneAgo = dayRange(addDays(today, -1));
+    const EndedWithin split = endedWithin(db, twoAgo.fromMs, twoAgo.toMs);
+    EXPECT_EQ(split.values, (std::vector<std::int64_t>{401, 800, 1601, 1900, twoAgo.fromMs,
+                                                        twoAgo.toMs}));
+    EXPECT_EQ(count(split), 700);
+    const EndedWithin whole = endedWithin(db, oneAgo.fromMs, oneAgo.toMs);
+    EXPECT_EQ(whole.values, (std::vector<std::int64_t>{801, 1200, oneAgo.fromMs, oneAgo.toMs}));
+    EXPECT_EQ(count(whole), 400);
+    // A span without games, and one the wrong way round, read nothing.
+    EXPECT_EQ(count(endedWithin(db, twoAgo.fromMs - 3'600'000, twoAgo.fromMs)), 0);
+    EXPECT_EQ(count(endedWithin(db, twoAgo.toMs, twoAgo.fromMs)), 0);
+}
+
 TEST(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
     testing::ZoneScope zone("UTC");
     TempDir dir;
