@@ -447,7 +447,7 @@ std::int64_t GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, con
     Binder bind{stmt_, parameters_.begin() + 2};
     visitGameFields(g, bind);
     stmt_.step();
-    stmt_.reset();
+    sqlite3_reset(stmt_.handle()); // every parameter is bound anew for the next game
     const std::int64_t id = sqlite3_last_insert_rowid(db_.handle());
     const auto [it, fresh] = quarters_.try_emplace({endedAtMs / kQuarterMs, launch}, Ids{id, id});
     it->second.first = std::min(it->second.first, id);
