@@ -54,11 +54,14 @@ int pixelSize(double points) {
 QStringList familiesOf(Face face) {
     // Asked once a face: Qt looks a missing family up again for every size and script it is
     // asked for, which was most of the window's start.
+    // The installed families are matched by name, listed once: QFontDatabase::hasFamily has
+    // fontconfig resolve the name's aliases on every call, a quarter of the window's start.
+    static const QStringList installed = QFontDatabase::families();
     static std::array<QStringList, 5> known;
     QStringList& families = known[static_cast<std::size_t>(face)];
     if (families.isEmpty()) {
         for (const QString& family : QStringList{faceName(face)} + substitutesOf(face))
-            if (QFontDatabase::hasFamily(family)) families << family;
+            if (installed.contains(family, Qt::CaseInsensitive)) families << family;
         if (families.isEmpty()) families << faceName(face);
     }
     return families;
