@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace marovel::view {
@@ -64,6 +65,13 @@ void Settings::setGeometry(Window window, const QRect& frame) {
 
 void Settings::write(const QString& key, const QVariant& value) {
     settings_->setValue(key, value);
+    if (writePending_) return;
+    writePending_ = true;
+    QTimer::singleShot(0, &writes_, [this] { writeNow(); });
+}
+
+void Settings::writeNow() {
+    writePending_ = false;
     settings_->sync();
     if (settings_->status() != QSettings::AccessError || writeFailed_) return;
     writeFailed_ = true;

@@ -6,6 +6,7 @@
 // state at speed 1.
 
 #include <QRect>
+#include <QObject>
 #include <QSettings>
 #include <QString>
 #include <functional>
@@ -44,10 +45,14 @@ class Settings {
     void setOnWriteFailure(std::function<void()> told) { onWriteFailure_ = std::move(told); }
 
   private:
-    // Sets `key` and writes the file at once, so that a file that cannot be written is known.
+    // Sets `key`, and writes the file as soon as the event loop runs (never before the window
+    // is up: writing takes a lock on the file), so that a file that cannot be written is known.
     void write(const QString& key, const QVariant& value);
+    void writeNow();
 
     std::unique_ptr<QSettings> settings_;
+    QObject writes_; // the pending write belongs to it, and goes with the settings
+    bool writePending_ = false;
     std::function<void()> onWriteFailure_;
     bool writeFailed_ = false;
 };

@@ -235,9 +235,11 @@ TEST(UnwritableSettings, areSaidOnceAndPlayGoesOn) {
 
     ::testing::internal::CaptureStderr();
     keys.noticeFlashingOnce();
+    QCoreApplication::processEvents(); // the file is written once the event loop runs
     const QString said = w.controls().noticeText();
     keys.reduceFlashingAction()->trigger();
     settings.setGeometry(view::Settings::Window::Counter, QRect(10, 20, 400, 500));
+    QCoreApplication::processEvents();
     const std::string printed = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;

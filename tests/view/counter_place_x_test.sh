@@ -54,8 +54,11 @@ on_screen() {
 launch() {
   "$marovel" --data-dir "$out/history" "$@" 2>>"$out/marovel.err" &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
-  [ -n "$wid" ] || { fail "no machine window: $(tail -n 5 "$out/marovel.err")"; exit 1; }
+  wid=$(timeout 90 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1) || true
+  if [ -z "$wid" ]; then
+    fail "no machine window within 90 s (the program $(kill -0 "$pid" 2>/dev/null && echo runs || echo ended); windows: $(xwininfo -root -tree | grep -i marovel | tr -s ' ' | head -n 3)): $(tail -n 5 "$out/marovel.err")"
+    exit 1
+  fi
 }
 # The counter: a shown window whose title ends in the program's name, other than the machine.
 counter_window() {

@@ -31,8 +31,11 @@ launch() {
   # shellcheck disable=SC2086
   env ${with:-} "$marovel" "$@" 2>>"$out/marovel.err" &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
-  [ -n "$wid" ] || { fail "no window called Marovel: $(tail -n 5 "$out/marovel.err")"; exit 1; }
+  wid=$(timeout 90 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1) || true
+  if [ -z "$wid" ]; then
+    fail "no window called Marovel within 90 s (the program $(kill -0 "$pid" 2>/dev/null && echo runs || echo ended); windows: $(xwininfo -root -tree | grep -i marovel | tr -s ' ' | head -n 3)): $(tail -n 5 "$out/marovel.err")"
+    exit 1
+  fi
   # Framed and placed: wait until the frame extents are there and the place holds still.
   local last="" now
   for _ in $(seq 1 40); do
