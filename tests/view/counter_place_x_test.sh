@@ -79,7 +79,7 @@ quit() {
 }
 
 # 1. First launch: the machine whole on the screen; D opens the counter whole on it too.
-launch --autostart --speed max
+launch --autostart
 read -r mx my mw mh < <(settled_frame "$wid")
 on_screen "machine" "$mx" "$my" "$mw" "$mh"
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
