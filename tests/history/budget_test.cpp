@@ -51,12 +51,19 @@ void fillHistory(const std::string& path, const LocalDate& today, int days = 3) 
     store.append(b, gamesB);
 }
 
-TEST(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
-    testing::ZoneScope zone("UTC");
+// A history of launches A and B in a folder of its own, its days counted in UTC.
+class Budget : public ::testing::Test {
+  protected:
+    void fill(int days = 3) { fillHistory(path, today, days); }
+
+    testing::ZoneScope zone{"UTC"};
     TempDir dir;
     const std::string path = dir.file("history.sqlite");
     const LocalDate today = localDateOf(nowMs());
-    fillHistory(path, today);
+};
+
+TEST_F(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
+    fill();
     std::vector<DayFigures> before;
     {
         Connection db(path, Connection::Mode::ReadOnly);
@@ -120,16 +127,10 @@ TEST(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     EXPECT_NE(notices.back().find("only today's games"), std::string::npos) << notices.back();
 }
 
-// At Max a day may be folded every few seconds: the first is said, the rest are counted and
-// said together once the hour since is past, on the writer's own clock.
-TEST(Budget, ADaysGamesAreReadInTheStretchesOfIdsThatHoldThem) {
+TEST_F(Budget, ADaysGamesAreReadInTheStretchesOfIdsThatHoldThem) {
     // Launch B's games of two days ago were stored after launch A's of every day: that day's
     // games lie in two stretches, and the games stored between them are not read.
-    testing::ZoneScope zone("UTC");
-    TempDir dir;
-    const std::string path = dir.file("history.sqlite");
-    const LocalDate today = localDateOf(nowMs());
-    fillHistory(path, today);
+    fill();
     Connection db(path, Connection::Mode::ReadOnly);
     const auto count = [&](const EndedWithin& w) {
         Statement s(db, ("SELECT count(*) FROM game_rows WHERE " + w.sql).c_str());
@@ -150,12 +151,10 @@ TEST(Budget, ADaysGamesAreReadInTheStretchesOfIdsThatHoldThem) {
     EXPECT_EQ(count(endedWithin(db, twoAgo.toMs, twoAgo.fromMs)), 0);
 }
 
-TEST(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
-    testing::ZoneScope zone("UTC");
-    TempDir dir;
-    const std::string path = dir.file("history.sqlite");
-    const LocalDate today = localDateOf(nowMs());
-    fillHistory(path, today, 8);
+// At Max a day may be folded every few seconds: the first is said, the rest are counted and
+// said together once the hour since is past, on the writer's own clock.
+TEST_F(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
+    fill(8);
     WriterConfig c;
     c.path = path;
     c.budgetBytes = 1;
@@ -187,7 +186,7 @@ TEST(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
         << notices[2];
 }
 
-TEST(Budget, SizesAreReadAsAPersonWritesThem) {
+TEST_F(Budget, SizesAreReadAsAPersonWritesThem) {
     struct Case {
         const char* text;
         std::optional<std::int64_t> bytes;
