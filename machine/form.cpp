@@ -13,7 +13,7 @@ Form::Form() {
     for (int s = 0; s < kSymbolCount; ++s)
         youso[static_cast<std::size_t>(s)] = symbolPicture(s);
 
-    ind = {"9", "10", "11", "", "0"};
+    ind = {Register("9"), Register("10"), Register("11"), Register(""), Register("0")};
 
     date1 = {"総回転数",
              "ノーマル当たり",

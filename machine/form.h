@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace marovel {
 
@@ -87,6 +89,43 @@ inline constexpr std::array<std::int32_t, 6> MeiParkedLeft{11400, 13080, 15330,
 inline constexpr std::int32_t Step = 130;
 } // namespace parade
 
+// A symbol register: a short text kept in place. The machine writes a symbol's number or a
+// sign into it on every reel step, so it holds its few characters itself, never on the heap;
+// it reads and compares as the text it holds (a longer text keeps its first kCapacity).
+class Register {
+  public:
+    static constexpr std::size_t kCapacity = 7;
+
+    constexpr Register() = default;
+    constexpr Register(std::string_view text) { *this = text; }
+    constexpr Register& operator=(std::string_view text) {
+        size_ = static_cast<std::uint8_t>(std::min(text.size(), kCapacity));
+        for (std::size_t k = 0; k < kCapacity; ++k)
+            text_[k] = k < size_ ? text[k] : '\0';
+        return *this;
+    }
+    constexpr operator std::string_view() const { return {text_.data(), size_}; }
+    constexpr std::string_view view() const { return *this; }
+
+    constexpr bool operator==(const Register&) const = default;
+    friend constexpr bool operator==(const Register& r, std::string_view text) {
+        return r.view() == text;
+    }
+
+  private:
+    std::array<char, kCapacity> text_{}; // unused places are zero: equal texts, equal bytes
+    std::uint8_t size_ = 0;
+};
+
+// The registers of the symbols 0 to 13, written on every reel step: a copy of eight bytes.
+inline const Register& symbolRegister(int symbol) {
+    static constexpr Register kRegisters[kSymbolCount] = {
+        Register("0"), Register("1"), Register("2"),  Register("3"),  Register("4"),
+        Register("5"), Register("6"), Register("7"),  Register("8"),  Register("9"),
+        Register("10"), Register("11"), Register("12"), Register("13")};
+    return kRegisters[symbol];
+}
+
 // The control model: every control property and form-level variable that the handlers read
 // and write, as plain values. Timers live in the TimerService beside it.
 struct Form {
@@ -94,7 +133,7 @@ struct Form {
 
     std::array<Image, 3> waku;               // the reels: left, centre, right
     std::array<Picture, kSymbolCount> youso; // the hidden symbol pictures
-    std::array<std::string, 5> ind;          // symbol registers Ind(0), (1), (2), (4); (3) unused
+    std::array<Register, 5> ind;             // symbol registers Ind(0), (1), (2), (4); (3) unused
     std::array<std::string, board::kLabelCount> date1; // the statistics board
     bool kakuVisible = false;                          // the kakuhen sign
     std::array<Frame, 3> waku2;                        // frame lights

@@ -17,12 +17,6 @@ void setText(std::string& text, std::int64_t value);
 // One more than the number at the start of `text`, written into it: setText(text,
 // numericValue(text) + 1), but a plain count just ticks over in place, digit by digit.
 void countUp(std::string& text);
-// The texts of the symbols 0 to 13, for the registers written on every reel step.
-inline std::string_view symbolText(int symbol) {
-    static constexpr std::string_view kTexts[] = {"0", "1", "2",  "3",  "4",  "5",  "6",
-                                                  "7", "8", "9", "10", "11", "12", "13"};
-    return kTexts[symbol];
-}
 
 // The number at the start of a text: leading blanks skipped, then an optional sign, digits and
 // an optional decimal part; whatever follows is ignored, and a text that does not begin with a

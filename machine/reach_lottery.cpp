@@ -17,7 +17,7 @@ void Machine::Hit() {
     if (v == 0) {
         on(TimerId::Hit1); // normal reach hit
     } else if (v == 1) {
-        form_.ind[4] = symbolText(Draw(14)); // revival target, may be the left symbol itself
+        form_.ind[4] = symbolRegister(Draw(14)); // revival target, may be the left symbol itself
         on(TimerId::Hit2);
     } else if (v <= 5) {
         on(TimerId::Hit3);
@@ -66,7 +66,7 @@ void Machine::missTargetDraw() {
     std::int64_t b = Draw(14);
     const std::int64_t left = numericValue(form_.ind[0]);
     if (b == left) b = left == 0 ? 1 : left - 1;
-    form_.ind[4] = symbolText(static_cast<int>(b));
+    form_.ind[4] = symbolRegister(static_cast<int>(b));
 }
 
 } // namespace marovel

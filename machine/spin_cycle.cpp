@@ -33,7 +33,7 @@ void Machine::Timer8() {
 // Timer1, Timer2, Timer3: the reel shows the symbol of its rotation counter, then counts on.
 void Machine::spinStep(int k, std::int32_t& roll) {
     const auto s = static_cast<std::int16_t>(roll % kSymbolCount);
-    form_.ind[static_cast<std::size_t>(k)] = symbolText(s);
+    form_.ind[static_cast<std::size_t>(k)] = symbolRegister(s);
     showSymbol(k, s);
     if (k == 1 && timers_.interval(TimerId::Timer2) == kSlowSpinInterval) {
         // Slow reach spin: each step starts from home, and the pulse enlarges it 40 ms later.
@@ -48,7 +48,7 @@ void Machine::spinStep(int k, std::int32_t& roll) {
 void Machine::spinSteps(int k, std::int64_t steps) {
     std::int32_t& roll = rollOf(k);
     const auto s = static_cast<int>((roll + steps - 1) % kSymbolCount);
-    form_.ind[static_cast<std::size_t>(k)] = symbolText(s);
+    form_.ind[static_cast<std::size_t>(k)] = symbolRegister(s);
     showSymbol(k, s);
     roll = static_cast<std::int32_t>(roll + steps);
 }
@@ -75,7 +75,7 @@ void Machine::Timer3Run(std::int64_t steps) {
 // A reel stop: the register, the picture, the stop enlargement and the rotation counter all
 // take the symbol drawn for the reel.
 void Machine::stopReelOn(int k, std::int16_t s) {
-    form_.ind[static_cast<std::size_t>(k)] = symbolText(s);
+    form_.ind[static_cast<std::size_t>(k)] = symbolRegister(s);
     showSymbol(k, s);
     stopEnlargement(k);
     rollOf(k) = s;

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "machine/form.h"
 #include "machine/numbers.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,21 @@ TEST(Numbers, textsWrittenInPlaceAndSymbolTextsAreTheSameTexts) {
         EXPECT_EQ(text, textOf(value));
     }
     for (int s = 0; s < 14; ++s)
-        EXPECT_EQ(symbolText(s), textOf(s));
+        EXPECT_EQ(symbolRegister(s), textOf(s));
+}
+
+// A register compares as the text it holds, whatever it held before.
+TEST(Numbers, aRegisterIsTheTextWrittenLast) {
+    Register r("13");
+    r = "1";
+    EXPECT_EQ(r, Register("1"));
+    EXPECT_EQ(r, symbolRegister(1));
+    EXPECT_EQ(numericValue(r), 1);
+    r = "-1";
+    EXPECT_NE(r, symbolRegister(1));
+    EXPECT_EQ(numericValue(r), -1);
+    r = "";
+    EXPECT_EQ(r, Register());
 }
 
 TEST(Numbers, numericValueReadsTheNumberAtTheStart) {
