@@ -32,21 +32,50 @@ run_in_x() {
   exec xvfb-run -a -n $((100 + RANDOM % 9000)) -s "-screen 0 ${size}x24" "$0" "$@"
 }
 
-# Starts openbox, its output into LOG, and waits until it manages the screen (the test fails
-# when it does not). When the test ends, openbox ends, and so does the program whose pid the
-# test keeps in $pid.
+# Starts openbox, its output into LOG, and waits until it manages the screen and its event loop
+# runs (the test fails when it does not). When the test ends, openbox ends, and so does the
+# program whose pid the test keeps in $pid.
+#
+# openbox claims the screen before its event loop runs, and a request that comes in between (a
+# window mapped at once) can wait unseen until some later event wakes it: a window that never
+# appears. So the loop is asked to answer first: given a single desktop name, openbox fills in
+# the names of its other desktops. The names it ends with are its own.
 start_openbox() {
-  local log=$1
+  local log=$1 answered=0
   openbox --sm-disable >"$log" 2>&1 &
   wm=$!
   pid=
   trap stop_openbox EXIT
   for _ in $(seq 1 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
-    sleep 0.1
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
+      xprop -root -f _NET_DESKTOP_NAMES 8u -set _NET_DESKTOP_NAMES "desktop 1" 2>/dev/null
+      sleep 0.1
+      # Twice: the first answer may still come from openbox setting its names as it starts.
+      xprop -root _NET_DESKTOP_NAMES 2>/dev/null | grep -q '"desktop 2"' && answered=$((answered + 1))
+      [ "$answered" -ge 2 ] && return 0
+    else
+      sleep 0.1
+    fi
   done
   echo "FAIL: openbox did not start: $(tail -n 5 "$log")"
   exit 1
+}
+# Says why no window called Marovel was seen: the program's windows with their map state and what
+# the window manager knows of them, and where openbox and the program stand (their stacks).
+report_missing_window() {
+  local program=$1 w
+  echo "the program $(kill -0 "$program" 2>/dev/null && echo runs || echo ended)"
+  for w in $(xdotool search --name Marovel 2>/dev/null); do
+    echo "window $w: $(xwininfo -id "$w" | grep -E 'Map State|Absolute|Width|Height' | tr -s ' \n' ' ')"
+    xprop -id "$w" WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS WM_NORMAL_HINTS 2>&1 | head -n 12
+  done
+  echo "client list: $(xprop -root _NET_CLIENT_LIST 2>&1)"
+  if command -v gdb >/dev/null; then
+    for w in "$wm" "$program"; do
+      echo "--- stack of $(cat /proc/"$w"/comm 2>/dev/null) ($w), state $(awk '{print $3}' /proc/"$w"/stat 2>/dev/null)"
+      timeout 60 gdb -q -batch -p "$w" -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(#|Thread)' | head -n 60
+    done
+  fi
 }
 stop_openbox() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null

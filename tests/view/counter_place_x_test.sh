@@ -38,6 +38,12 @@ settled_frame() {
     last=$now
     sleep 0.1
   done
+  if ! grep -q CARDINAL <<<"$now"; then
+    # Not framed: a place off every screen, so that the caller's check fails and says so.
+    echo "window $id has no frame after 5 s: $now" >&2
+    echo "-100000 -100000 0 0"
+    return
+  fi
   local cx cy cw ch el er et eb
   read -r cx cy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
   read -r cw ch < <(xwininfo -id "$id" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')
@@ -56,7 +62,8 @@ launch() {
   pid=$!
   wid=$(timeout 90 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1) || true
   if [ -z "$wid" ]; then
-    fail "no machine window within 90 s (the program $(kill -0 "$pid" 2>/dev/null && echo runs || echo ended); windows: $(xwininfo -root -tree | grep -i marovel | tr -s ' ' | head -n 3)): $(tail -n 5 "$out/marovel.err")"
+    fail "no machine window within 90 s: $(tail -n 5 "$out/marovel.err")"
+    report_missing_window "$pid"
     exit 1
   fi
 }

@@ -33,7 +33,8 @@ launch() {
   pid=$!
   wid=$(timeout 90 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1) || true
   if [ -z "$wid" ]; then
-    fail "no window called Marovel within 90 s (the program $(kill -0 "$pid" 2>/dev/null && echo runs || echo ended); windows: $(xwininfo -root -tree | grep -i marovel | tr -s ' ' | head -n 3)): $(tail -n 5 "$out/marovel.err")"
+    fail "no window called Marovel within 90 s: $(tail -n 5 "$out/marovel.err")"
+    report_missing_window "$pid"
     exit 1
   fi
   # Framed and placed: wait until the frame extents are there and the place holds still.
