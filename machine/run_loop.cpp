@@ -21,7 +21,10 @@ bool Machine::takeBatch(const TimerService::Batch& batch, Ms t) {
         timers_.postpone(postponedPoll_, batch.due);
         postponedPoll_ = TimerId::Timer8;
     }
-    return (skipIdlePolls_ && skipIdlePoll(batch)) || (fastForward_ && fastForward(batch, t));
+    // Most batches are for neither: they are told so here, without a call.
+    const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0]));
+    if ((first & kPolls) != 0) return skipIdlePolls_ && batch.size == 1 && skipIdlePoll(batch);
+    return (first & kRunAtOnce) != 0 && fastForward_ && fastForward(batch, t);
 }
 
 // A polling stage due alone whose stop condition does not hold would tick every millisecond
@@ -29,9 +32,7 @@ bool Machine::takeBatch(const TimerService::Batch& batch, Ms t) {
 // parade never touch what it looks at): it waits for that tick instead, and then ticks after
 // the timers due then, just as its tick of the millisecond before would have put it.
 bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
-    if (batch.size != 1) return false;
-    const TimerId poll = timerAt(batch.timers[0]);
-    if ((TimerService::bit(poll) & kPolls) == 0) return false;
+    const TimerId poll = timerAt(batch.timers[0]); // due alone (see takeBatch)
     const Ms wake = timers_.nextDueAmong(~(TimerService::bit(poll) | kLights));
     if (wake <= batch.due + 1 || wake == kNever || stopConditionHolds(poll)) return false;
     timers_.postpone(poll, wake);
@@ -55,13 +56,10 @@ std::uint64_t Machine::freeRunning() const {
 }
 
 bool Machine::fastForward(const TimerService::Batch& batch, Ms t) {
-    const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0]));
-    if ((first & kRunAtOnce) == 0) return false;
+    const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0])); // in kRunAtOnce
     const std::uint64_t free = freeRunning();
     if ((first & free) == 0) return false;
-    const Ms others = timers_.nextDueAmong(~free);
-    const Ms last = others == kNever ? t : std::min(others - 1, t);
-    return timers_.runTicksAtOnce(free, last, [this](TimerId id, std::int64_t ticks) {
+    return timers_.runTicksAtOnce(free, t, [this](TimerId id, std::int64_t ticks) {
         if (closed_) return;
         (this->*kHandlers[index(id)].run)(ticks);
         if (observer_) observer_->afterRun(id, *this);

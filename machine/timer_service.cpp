@@ -10,13 +10,13 @@ namespace marovel {
 namespace {
 
 // A handful of timers at most, each key once: insertion sort, cheaper than std::sort here.
-template <class Less> void sortFew(std::uint8_t* first, int n, Less less) {
+template <class T, class Less> void sortFew(T* first, int n, Less less) {
     for (int k = 1; k < n; ++k) {
-        const std::uint8_t id = first[k];
+        const T item = first[k];
         int j = k;
-        for (; j > 0 && less(id, first[j - 1]); --j)
+        for (; j > 0 && less(item, first[j - 1]); --j)
             first[j] = first[j - 1];
-        first[j] = id;
+        first[j] = item;
     }
 }
 
@@ -72,35 +72,36 @@ int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) c
     return n;
 }
 
-// Leaves `timers` in the order of their re-arming, which is the order of their last ticks.
-void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer& lastTick,
-                                 PerTimer& ticks) {
+void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
     if (tieOrder_ == TieOrder::ArmOrder) {
         // Timers whose last ticks fall together tick in the order of their arming: by the tick
         // before (one with none in the run was armed before the run), then as they stood.
-        PerTimer before;
         for (int k = 0; k < n; ++k) {
-            const std::size_t i = timers[k];
-            const Ms step = interval_[i];
-            ticks[i] = stepsWithin(last - due_[i], interval_[i]) + 1;
-            lastTick[i] = due_[i] + (ticks[i] - 1) * step;
-            before[i] = ticks[i] > 1 ? lastTick[i] - step : std::numeric_limits<Ms>::min();
+            Run& run = runs[k];
+            const Ms step = interval_[run.timer];
+            run.ticks = stepsWithin(last - due_[run.timer], interval_[run.timer]) + 1;
+            run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
         }
-        sortFew(timers, n, [&](std::uint8_t a, std::uint8_t b) {
-            if (lastTick[a] != lastTick[b]) return lastTick[a] < lastTick[b];
-            if (before[a] != before[b]) return before[a] < before[b];
-            return key_[a] < key_[b];
+        const auto before = [&](const Run& r) {
+            return r.ticks > 1 ? r.lastTick - interval_[r.timer] : std::numeric_limits<Ms>::min();
+        };
+        sortFew(runs, n, [&](const Run& a, const Run& b) {
+            if (a.lastTick != b.lastTick) return a.lastTick < b.lastTick;
+            if (before(a) != before(b)) return before(a) < before(b);
+            return key_[a.timer] < key_[b.timer];
         });
         for (int k = 0; k < n; ++k)
-            arm(timers[k], lastTick[timers[k]] + interval_[timers[k]]);
+            arm(runs[k].timer, runs[k].lastTick + interval_[runs[k].timer]);
         return;
     }
     // Shuffled ties: every batch draws its order as it would one by one, so that the draws
     // that follow are the same.
     std::uint64_t among = 0;
+    std::array<Run*, kTimerCount> runOf;
     for (int k = 0; k < n; ++k) {
-        ticks[timers[k]] = 0;
-        among |= bit(timers[k]);
+        runs[k].ticks = 0;
+        among |= bit(runs[k].timer);
+        runOf[runs[k].timer] = &runs[k];
     }
     Batch batch;
     for (nextBatch(batch, among); batch.due <= last; nextBatch(batch, among)) {
@@ -108,11 +109,11 @@ void TimerService::armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer&
         for (int k = 0; k < batch.size; ++k) {
             const std::size_t i = batch.timers[static_cast<std::size_t>(k)];
             arm(i, batch.due + interval_[i]);
-            lastTick[i] = batch.due;
-            ++ticks[i];
+            runOf[i]->lastTick = batch.due;
+            ++runOf[i]->ticks;
         }
     }
-    sortFew(timers, n, [&](std::uint8_t a, std::uint8_t b) { return key_[a] < key_[b]; });
+    sortFew(runs, n, [&](const Run& a, const Run& b) { return key_[a.timer] < key_[b.timer]; });
 }
 
 void TimerService::orderTies(std::uint8_t* first, int n) const {

@@ -69,13 +69,13 @@ class TimerService {
     static constexpr std::uint64_t bit(TimerId id) { return bit(index(id)); }
     // The earliest due time of the enabled timers among `timers`, or kNever.
     Ms nextDueAmong(std::uint64_t timers) const;
-    // Runs at once every tick due up to `last` of the enabled timers among `timers`, provided
-    // that they make more than one batch by then; returns false, having run nothing,
-    // otherwise. The caller promises that no other timer falls due by then and that these
+    // Runs at once every tick of the enabled timers among `timers` that falls due before any
+    // other enabled timer's next tick and by `until`, provided that they make more than one
+    // batch; returns false, having run nothing, otherwise. The caller promises that these
     // ticks touch neither each other's state nor the timers. step(id, ticks) makes the ticks
     // of one timer, in the order of their last ticks; the timers, the clock and the tie
     // order's draws are left as the ticks one by one would leave them.
-    template <class Steps> bool runTicksAtOnce(std::uint64_t timers, Ms last, Steps&& step);
+    template <class Steps> bool runTicksAtOnce(std::uint64_t timers, Ms until, Steps&& step);
 
     // One pass at time t (t >= now()): every timer due at or before t ticks once, earliest
     // first. Ticks armed during the pass (always due after t) wait for a later pass.
@@ -99,9 +99,15 @@ class TimerService {
     int collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) const;
     // Orders timers due at the same time by arm order, or shuffles them.
     void orderTies(std::uint8_t* first, int n) const;
-    // Ticks made at once (see runTicksAtOnce): counts them and re-arms the timers.
-    using PerTimer = std::array<Ms, kTimerCount>;
-    void armAfterTicks(std::uint8_t* timers, int n, Ms last, PerTimer& lastTick, PerTimer& ticks);
+    // The ticks of one timer made at once (see runTicksAtOnce).
+    struct Run {
+        Ms lastTick;  // the last of them
+        Ms ticks;     // how many
+        std::uint8_t timer;
+    };
+    // Counts the ticks of each run up to `last` and re-arms the timers as their ticks one by one
+    // would; leaves the runs in the order of their re-arming, which is that of their last ticks.
+    void armAfterTicks(Run* runs, int n, Ms last);
     // Whole steps of `step` ms within `span` ms (both at least 0 and 1): spans of a run are
     // short, and a 32-bit division costs a fraction of a 64-bit one.
     static Ms stepsWithin(Ms span, std::int32_t step) {
@@ -185,23 +191,33 @@ void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& ta
 }
 
 template <class Steps>
-bool TimerService::runTicksAtOnce(std::uint64_t timers, Ms last, Steps&& step) {
-    std::array<std::uint8_t, kTimerCount> order;
+bool TimerService::runTicksAtOnce(std::uint64_t timers, Ms until, Steps&& step) {
+    std::array<Run, kTimerCount> runs;
     int n = 0;
-    bool batches = false; // more than one
-    for (std::uint64_t m = timers & enabled_; m != 0; m &= m - 1) {
+    Ms others = kNever; // the next tick of any other timer
+    for (std::uint64_t m = enabled_; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if ((timers & bit(i)) == 0)
+            others = std::min(others, due_[i]);
+        else if (due_[i] <= until)
+            runs[static_cast<std::size_t>(n++)].timer = static_cast<std::uint8_t>(i);
+    }
+    const Ms last = std::min(others - 1, until);
+    bool batches = false; // more than one
+    int kept = 0;
+    for (int k = 0; k < n; ++k) {
+        const std::size_t i = runs[static_cast<std::size_t>(k)].timer;
         if (due_[i] > last) continue;
-        batches = batches || last - due_[i] >= interval_[i] || (n > 0 && due_[i] != due_[order[0]]);
-        order[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
+        batches = batches || last - due_[i] >= interval_[i] ||
+                  (kept > 0 && due_[i] != due_[runs[0].timer]);
+        runs[static_cast<std::size_t>(kept++)].timer = static_cast<std::uint8_t>(i);
     }
     if (!batches) return false;
-    PerTimer lastTick, ticks;
-    armAfterTicks(order.data(), n, last, lastTick, ticks);
-    for (int k = 0; k < n; ++k) {
-        const std::size_t i = order[static_cast<std::size_t>(k)];
-        now_ = std::max(now_, lastTick[i]);
-        step(timerAt(i), ticks[i]);
+    armAfterTicks(runs.data(), kept, last);
+    for (int k = 0; k < kept; ++k) {
+        const Run& run = runs[static_cast<std::size_t>(k)];
+        now_ = std::max(now_, run.lastTick);
+        step(timerAt(run.timer), run.ticks);
     }
     return true;
 }

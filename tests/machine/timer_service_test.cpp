@@ -238,12 +238,16 @@ TEST(TimerService, ticksRunAtOnceOnlyWhenTheyMakeMoreThanOneBatch) {
     EXPECT_FALSE(s.runTicksAtOnce(spins, 29, never)) << "none due";
     EXPECT_EQ(s.dueAt(TimerId::Timer1), 30);
     EXPECT_EQ(s.now(), 0);
+    EXPECT_FALSE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 60, never))
+        << "Timer3, left out, ticks first";
+    s.setInterval(TimerId::Timer3, 100); // next due at 100
     std::int64_t ticks = 0;
-    EXPECT_TRUE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 60,
+    EXPECT_TRUE(s.runTicksAtOnce(TimerService::bit(TimerId::Timer1), 120,
                                  [&](TimerId, std::int64_t n) { ticks = n; }));
-    EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(s.dueAt(TimerId::Timer1), 90);
-    EXPECT_EQ(s.dueAt(TimerId::Timer3), 30) << "left out";
+    EXPECT_EQ(ticks, 3) << "30, 60 and 90: the run ends before Timer3's tick";
+    EXPECT_EQ(s.dueAt(TimerId::Timer1), 120);
+    EXPECT_EQ(s.dueAt(TimerId::Timer3), 100) << "left out";
+    EXPECT_EQ(s.now(), 90);
 }
 
 // Timers of different intervals whose last ticks fall together: ticked one by one they
