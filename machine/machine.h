@@ -54,8 +54,13 @@ class Machine {
     void setCloseHandler(std::function<void()> onClose) { onClose_ = std::move(onClose); }
     void setObserver(TickObserver* observer) { observer_ = observer; }
 
-    // Virtual time: every tick due up to t runs at its own due time.
+    // Virtual time: every tick due up to t runs at its own due time, and the clock ends at t;
+    // unless hold() is called meanwhile.
     void advanceTo(Ms t);
+    // Ends the advanceTo under way once the batch of ticks now running is done, the clock at
+    // that batch; the next advanceTo goes on from there, as though it had never stopped. An
+    // observer told of a game's end so stops play at that game.
+    void hold() { held_ = true; }
     // A poll that finds nothing changes nothing: with this on, advanceTo lets a polling stage
     // whose stop condition does not hold wait for the next tick of another timer instead of
     // ticking every millisecond, placed after the timers due then as its own tick would be.
@@ -152,6 +157,7 @@ class Machine {
     Form form_;
     TimerService timers_;
     bool closed_ = false;
+    bool held_ = false; // hold() was called during this advanceTo
     bool skipIdlePolls_ = false;
     bool fastForward_ = false;
     TimerId postponedPoll_ = TimerId::Timer8; // Timer8: none

@@ -9,8 +9,9 @@
 namespace marovel {
 
 void Machine::advanceTo(Ms t) {
+    held_ = false;
     timers_.advanceTo(
-        t, Dispatch{this}, [this] { return !closed_; },
+        t, Dispatch{this}, [this] { return !closed_ && !held_; },
         [this, t](const TimerService::Batch& batch) { return takeBatch(batch, t); });
 }
 

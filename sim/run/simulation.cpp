@@ -92,12 +92,12 @@ std::unique_ptr<RandomSource> sourceOf(int i, const SimulationConfig& c) {
 }
 
 // One machine with its draws and its recorder, which can play on in steps.
-class MachineTask {
+class MachineTask final : GameSink {
   public:
     MachineTask(int i, const SimulationConfig& c, GameSink* games,
                 std::atomic<std::int64_t>& progress)
         : c_(c), source_(sourceOf(i, c)), machine_(*source_), run_(i, c, games, progress),
-          recorder_(i, run_) {
+          recorder_(i, *this) {
         machine_.setSkipIdlePolls(c.skipIdlePolls);
         machine_.setFastForward(c.fastForward);
         machine_.setObserver(&recorder_);
@@ -117,14 +117,20 @@ class MachineTask {
                     machine_.advanceTo(t);
                     if (t == *c_.limitMs) break;
                 }
-            } else {
-                // A second at a time: a game ends at least kNextGame before the next one draws,
-                // so the run stops without a draw of a game beyond the last.
-                for (Ms t = machine_.now() + 1000; recorder_.gamesEnded() < *games; t += 1000) {
-                    if (t % kMsPerMinute == 0 && stop.load(std::memory_order_relaxed))
-                        throw Stopped{};
+            } else if (recorder_.gamesEnded() < *games) {
+                // A minute at a time, held at the end of the last game, then on to the next
+                // whole second after the start: where steps of a second would have stopped,
+                // with the same ticks run (a game ends at least kNextGame before the next one
+                // draws, so never a draw of a game beyond the last). Steps of a second would
+                // cut the reels' runs at every second.
+                const Ms from = machine_.now();
+                holdAt_ = *games;
+                for (Ms t = from + kMsPerMinute; recorder_.gamesEnded() < *games;
+                     t += kMsPerMinute) {
+                    if (stop.load(std::memory_order_relaxed)) throw Stopped{};
                     machine_.advanceTo(t);
                 }
+                machine_.advanceTo(from + (machine_.now() - from + 999) / 1000 * 1000);
             }
         } catch (const ScriptRanOut& e) {
             over_ = true;
@@ -149,11 +155,17 @@ class MachineTask {
     }
 
   private:
+    void gameEnded(const GameRecord& g) override {
+        run_.gameEnded(g);
+        if (recorder_.gamesEnded() == holdAt_) machine_.hold();
+    }
+
     const SimulationConfig& c_;
     std::unique_ptr<RandomSource> source_;
     Machine machine_;
     MachineRun run_;
     GameRecorder recorder_;
+    std::int64_t holdAt_ = -1; // the game at whose end play holds
     bool over_ = false;
 };
 
