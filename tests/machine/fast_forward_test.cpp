@@ -99,6 +99,52 @@ TEST(FastForward, theMachineIsTheSameAtEveryMomentAndEveryRecordIsTheSame) {
     EXPECT_GT(notices, 50);
 }
 
+// Held at the end of every game and then moved on, a machine takes the very course of one moved
+// without a stop: the same games, the same machine at every moment the two are compared, and
+// each hold leaves the clock at the game's end with nothing run after it.
+class HoldAtEveryGame final : public GameSink {
+  public:
+    explicit HoldAtEveryGame(Machine& m) : m_(m) {}
+    void gameEnded(const GameRecord& g) override {
+        all.push_back(g);
+        m_.hold();
+    }
+    std::vector<GameRecord> all;
+
+  private:
+    Machine& m_;
+};
+
+TEST(Hold, aMachineHeldAtEveryGamesEndTakesTheCourseOfOneNeverHeld) {
+    for (const bool fastForward : {false, true}) {
+        SCOPED_TRACE(fastForward ? "fast-forward" : "tick by tick");
+        Player straight(21, true, fastForward);
+        SeededSource draws(21);
+        Machine held(draws);
+        HoldAtEveryGame sink(held);
+        GameRecorder recorder(0, sink);
+        held.setSkipIdlePolls(true);
+        held.setFastForward(fastForward);
+        held.setObserver(&recorder);
+        held.clickStart();
+        for (Ms t = 60'000; t <= 600'000; t += 60'000) {
+            straight.m.advanceTo(t);
+            for (std::size_t before = sink.all.size();; before = sink.all.size()) {
+                held.advanceTo(t);
+                if (sink.all.size() == before) break;
+                ASSERT_EQ(sink.all.size(), before + 1) << "one game between holds";
+                ASSERT_EQ(held.now(), sink.all.back().endMs) << "held at the game's end";
+            }
+            expectSameMachine(straight.m, held, t);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        ASSERT_GT(sink.all.size(), 50u);
+        ASSERT_EQ(sink.all.size(), straight.records.all.size());
+        for (std::size_t g = 0; g < sink.all.size(); ++g)
+            ASSERT_TRUE(sink.all[g] == straight.records.all[g]) << "game " << g + 1;
+    }
+}
+
 // The fixture's scenarios move the clock one batch at a time; runs of spin steps longer than
 // one tick appear only when the clock is moved further.
 class FastForwardSteps : public MachineTest {};
