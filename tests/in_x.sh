@@ -7,13 +7,13 @@
 #
 #   start_openbox LOG       (inside: openbox manages the screen; it and $pid end with the test)
 #
-# The first time, re-runs the calling script under xvfb-run with a screen of that size and the
-# same arguments; inside it, returns at once. Ends the test as skipped (status 77) when xvfb-run
-# or one of the tools is missing.
+# The first time, re-runs the calling script with a screen of that size and the same arguments,
+# in an Xvfb server of its own; inside it, returns at once. Ends the test as skipped (status 77)
+# when Xvfb or one of the tools is missing, and as failed when the server does not start.
 run_in_x() {
   local size=$1 tool
   shift
-  local tools=(xvfb-run)
+  local tools=(Xvfb)
   while [ "$1" != -- ]; do
     tools+=("$1")
     shift
@@ -27,9 +27,31 @@ run_in_x() {
     fi
   done
   export MAROVEL_IN_X=1
-  # xvfb-run -a takes the first display number free from the one given; tests run side by side
-  # start from numbers far apart, so that two never race for one display.
-  exec xvfb-run -a -n $((100 + RANDOM % 9000)) -s "-screen 0 ${size}x24" "$0" "$@"
+  # The server takes a free display number itself and writes it once it takes connections
+  # (-displayfd): tests side by side never race for a number. Local connections only. Without
+  # -noreset it would reset whenever its last client left, and refuse whoever came meanwhile
+  # (openbox starting while a probe had just looked).
+  local x server status=0
+  x=$(mktemp -d)
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${size}x24" 3>"$x/display" >"$x/xvfb.log" 2>&1 &
+  server=$!
+  for _ in $(seq 1 600); do
+    [ "$(wc -l <"$x/display")" -ge 1 ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ "$(wc -l <"$x/display")" -lt 1 ]; then
+    echo "FAIL: Xvfb did not start: $(tail -n 5 "$x/xvfb.log")"
+    kill "$server" 2>/dev/null || true
+    rm -rf "$x"
+    exit 1
+  fi
+  DISPLAY=:$(head -n 1 "$x/display") "$0" "$@" || status=$?
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || echo "Xvfb said: $(tail -n 5 "$x/xvfb.log")"
+  rm -rf "$x"
+  exit "$status"
 }
 
 # Starts openbox, its output into LOG, and waits until it manages the screen and its event loop
@@ -47,6 +69,7 @@ start_openbox() {
   pid=
   trap stop_openbox EXIT
   for _ in $(seq 1 300); do
+    kill -0 "$wm" 2>/dev/null || break
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
       xprop -root -f _NET_DESKTOP_NAMES 8u -set _NET_DESKTOP_NAMES "desktop 1" 2>/dev/null
       sleep 0.1

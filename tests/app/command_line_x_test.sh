@@ -9,7 +9,7 @@
 #
 #   command_line_x_test.sh MAROVEL MAROVEL_SIM OUTPUT_DIR
 #
-# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run is missing.
+# Runs itself in an Xvfb of its own; exits 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 
 marovel=$1 sim=$2 out=$3

@@ -8,7 +8,7 @@
 #
 #   window_history_x_test.sh MAROVEL MAROVEL_SIM HISTORY_DUMP OUTPUT_DIR
 #
-# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run or xdotool is missing.
+# Runs itself in an Xvfb of its own; exits 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 marovel=$1 sim=$2 dump=$3 out=$4
 

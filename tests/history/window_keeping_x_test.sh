@@ -9,7 +9,7 @@
 #
 #   window_keeping_x_test.sh MAROVEL MAROVEL_SIM HISTORY_DUMP OUTPUT_DIR
 #
-# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run or sqlite3 is missing.
+# Runs itself in an Xvfb of its own; exits 77 (skipped) when Xvfb or sqlite3 is missing.
 set -euo pipefail
 marovel=$1 sim=$2 dump=$3 out=$4
 

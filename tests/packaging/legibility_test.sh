@@ -67,7 +67,7 @@ import -window "$wid" "$2"
 SH
 shot() { # NAME
   XDG_CONFIG_HOME=$work/config-$1 FONTCONFIG_FILE=$work/$1.conf \
-    xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/first-frame.sh" "$program" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh "$work/first-frame.sh" "$program" \
     "$work/$1.png" "$work/data-$1" >"$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "no window in X ($1)"; }
   [ "$(identify -format '%wx%h' "$work/$1.png")" = 707x687 ] ||
     fail "the $1 frame is $(identify -format '%wx%h' "$work/$1.png")"

@@ -205,7 +205,7 @@ sleep 0.5
 import -window "$wid" "$2"
 xprop -id "$wid" WM_CLASS >"$3"
 SH
-  xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/first-frame.sh" "$bin/marovel" \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh "$work/first-frame.sh" "$bin/marovel" \
     "$work/first-frame.png" "$work/wm-class" >"$work/x.log" 2>&1 || { cat "$work/x.log"; fail "no window in X"; }
   # Docks group the window with its launcher by the class the entry names.
   class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' "$work/wm-class")

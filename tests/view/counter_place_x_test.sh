@@ -10,7 +10,7 @@
 #
 #   counter_place_x_test.sh MAROVEL OUTPUT_DIR WIDTHxHEIGHT
 #
-# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run, openbox or the X tools are missing.
+# Runs itself in an Xvfb of its own; exits 77 (skipped) when Xvfb, openbox or the X tools are missing.
 set -euo pipefail
 
 marovel=$1 out=$2 size=$3

@@ -7,7 +7,7 @@
 #
 #   e2e_x_test.sh MAROVEL VIEW_PROBE OUTPUT_DIR
 #
-# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run or the X tools are missing.
+# Runs itself in an Xvfb of its own; exits 77 (skipped) when Xvfb or the X tools are missing.
 set -euo pipefail
 
 marovel=$1 probe=$2 out=$3

@@ -8,7 +8,7 @@
 #
 #   window_manager_x_test.sh MAROVEL VIEW_PROBE OUTPUT_DIR
 #
-# Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run, openbox or the X tools are missing.
+# Runs itself in an Xvfb of its own; exits 77 (skipped) when Xvfb, openbox or the X tools are missing.
 set -euo pipefail
 
 marovel=$1 probe=$2 out=$3
