@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -120,8 +120,8 @@ class Register {
 // The registers of the symbols 0 to 13, written on every reel step: a copy of eight bytes.
 inline const Register& symbolRegister(int symbol) {
     static constexpr Register kRegisters[kSymbolCount] = {
-        Register("0"), Register("1"), Register("2"),  Register("3"),  Register("4"),
-        Register("5"), Register("6"), Register("7"),  Register("8"),  Register("9"),
+        Register("0"),  Register("1"),  Register("2"),  Register("3"), Register("4"),
+        Register("5"),  Register("6"),  Register("7"),  Register("8"), Register("9"),
         Register("10"), Register("11"), Register("12"), Register("13")};
     return kRegisters[symbol];
 }

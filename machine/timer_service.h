@@ -101,8 +101,8 @@ class TimerService {
     void orderTies(std::uint8_t* first, int n) const;
     // The ticks of one timer made at once (see runTicksAtOnce).
     struct Run {
-        Ms lastTick;  // the last of them
-        Ms ticks;     // how many
+        Ms lastTick; // the last of them
+        Ms ticks;    // how many
         std::uint8_t timer;
     };
     // Counts the ticks of each run up to `last` and re-arms the timers as their ticks one by one
