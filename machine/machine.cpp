@@ -14,6 +14,7 @@ Machine::Machine(const Machine& original, RandomSource& random) : Machine(origin
     random_ = &random;
     observer_ = nullptr;
     onClose_ = nullptr;
+    holdAtGameEnds_ = false;
 }
 
 void Machine::clickStart() {

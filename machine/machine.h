@@ -61,6 +61,10 @@ class Machine {
     // that batch; the next advanceTo goes on from there, as though it had never stopped. An
     // observer told of a game's end so stops play at that game.
     void hold() { held_ = true; }
+    // With this on, advanceTo also holds at every game's end, at the tick that sets the next
+    // game's start: whoever moves the clock sees each start coming, however far it moves it.
+    // A copy starts with it off.
+    void setHoldAtGameEnds(bool on) { holdAtGameEnds_ = on; }
     // A poll that finds nothing changes nothing: with this on, advanceTo lets a polling stage
     // whose stop condition does not hold wait for the next tick of another timer instead of
     // ticking every millisecond, placed after the timers due then as its own tick would be.
@@ -133,7 +137,10 @@ class Machine {
     bool skipIdlePoll(const TimerService::Batch& batch);
     std::uint64_t freeRunning() const;
     bool fastForward(const TimerService::Batch& batch, Ms t);
-    void on(TimerId id) { timers_.enable(id); }
+    void on(TimerId id) {
+        if (id == TimerId::Timer8 && holdAtGameEnds_ && !timers_.enabled(id)) held_ = true;
+        timers_.enable(id);
+    }
     void off(TimerId id) { timers_.disable(id); }
 
     // The tick handlers, one for each timer of the list (timers.h), and for each timer whose
@@ -158,6 +165,7 @@ class Machine {
     TimerService timers_;
     bool closed_ = false;
     bool held_ = false; // hold() was called during this advanceTo
+    bool holdAtGameEnds_ = false;
     bool skipIdlePolls_ = false;
     bool fastForward_ = false;
     TimerId postponedPoll_ = TimerId::Timer8; // Timer8: none

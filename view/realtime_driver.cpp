@@ -16,8 +16,10 @@ constexpr double kMaxSliceFrames = 2;
 constexpr qint64 kMaxShowEveryNs = 100'000'000;
 // At Max, held back: milliseconds until the driver looks again.
 constexpr int kHeldRetryMs = 2;
-// Fast play moves the machine in steps of at most this many milliseconds of its time.
-constexpr Ms kStepMs = 1000;
+// Fast play moves the machine in steps of at most this many milliseconds of its time; the
+// machine holds at every game's end besides, so that no step carries a game's start past
+// unseen. Each step is a look at the clock and cuts the runs made at once.
+constexpr Ms kStepMs = 60'000;
 
 } // namespace
 
@@ -153,6 +155,13 @@ void RealTimeDriver::onTimeout() {
 void RealTimeDriver::runFast(Ms target, qint64 until) {
     const Speed speed = speed_;
     held_ = false;
+    // Each step stops at a game's end, where the next start is set (see kStepMs); the machine
+    // holds so only here.
+    struct HoldAtGameEnds {
+        Machine& m;
+        explicit HoldAtGameEnds(Machine& machine) : m(machine) { m.setHoldAtGameEnds(true); }
+        ~HoldAtGameEnds() { m.setHoldAtGameEnds(false); }
+    } holding(machine_);
     while (live() && speed_ == speed) {
         if (speed == Speed::Max && holdBack_ && holdBack_()) {
             held_ = true;
@@ -164,9 +173,6 @@ void RealTimeDriver::runFast(Ms target, qint64 until) {
             machine_.advanceTo(target);
             return;
         }
-        // The machine sets a game's start kGameStartNotice ahead, so shorter steps never
-        // carry it past a game start unseen.
-        static_assert(kStepMs < Machine::kGameStartNotice);
         Ms stepEnd = std::min(target, machine_.now() + kStepMs);
         if (const Ms start = machine_.nextGameStart(); start != kNever) {
             if (start <= stepEnd && askedBefore_ != start && beforeGameStart_) {

@@ -3,6 +3,7 @@
 // The real-time driver, on a clock the test moves: one timer armed for the next due tick,
 // every due tick in due order, a late timer ticking once and keeping its cadence.
 #include "machine/machine.h"
+#include "machine/random_source.h"
 #include "view/realtime_driver.h"
 
 #include <QSignalSpy>
@@ -132,6 +133,41 @@ TEST_F(Driver, reportsTheMachineTimeAndClockOfEachPump) {
     ASSERT_EQ(pumps.size(), 1u);
     EXPECT_EQ(pumps[0].first, 1502);
     EXPECT_EQ(pumps[0].second, 1'502'500'000);
+}
+
+// Fast play takes steps of many seconds of machine time, yet stops before every game's start
+// and asks about it once, at the millisecond before it: at Max and at a finite speed.
+TEST(DriverSteps, everyGameStartIsAskedAboutOnceAtTheMillisecondBeforeIt) {
+    for (const Speed speed : {Speed::Max, Speed::X50}) {
+        SCOPED_TRACE(speed == Speed::Max ? "Max" : "x50");
+        SeededSource draws(5);
+        Machine m(draws);
+        Recorder recorder;
+        m.setObserver(&recorder);
+        qint64 clockNs = 0;
+        // Every look at the clock finds it a millisecond on: a slice at Max ends after a few
+        // dozen steps.
+        RealTimeDriver driver(m, [&] { return clockNs += 1'000'000; });
+        std::vector<Ms> asked;
+        driver.setBeforeGameStart([&]() -> std::optional<Speed> {
+            EXPECT_EQ(m.now(), m.nextGameStart() - 1);
+            asked.push_back(m.nextGameStart());
+            return std::nullopt;
+        });
+        driver.setSpeed(speed);
+        driver.start();
+        m.clickStart();
+        for (int k = 0; k < 100'000 && recorder.count(T::Timer8) < 100; ++k)
+            driver.onTimeout();
+        ASSERT_GE(recorder.count(T::Timer8), 100);
+        std::vector<Ms> started;
+        for (const auto& t : recorder.ticks)
+            if (t.id == T::Timer8) started.push_back(t.at);
+        // Each start asked once before it ran; the last may be asked and not yet run.
+        ASSERT_GE(asked.size(), started.size());
+        ASSERT_LE(asked.size(), started.size() + 1);
+        EXPECT_TRUE(std::equal(started.begin(), started.end(), asked.begin()));
+    }
 }
 
 } // namespace
