@@ -82,9 +82,8 @@ class Machine {
     int pump(Ms t);
 
     // The due time of the next game's start, or kNever while none is set. A game's chain
-    // sets it as it ends, kGameStartNotice ahead.
+    // sets it as it ends, Timer8's interval ahead.
     Ms nextGameStart() const { return timers_.dueAt(TimerId::Timer8); }
-    static constexpr Ms kGameStartNotice = startInterval(TimerId::Timer8);
 
     // Runs one tick handler.
     void tick(TimerId id);

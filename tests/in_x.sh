@@ -6,6 +6,7 @@
 #   run_in_x WIDTHxHEIGHT [TOOL...] -- "$@"
 #
 #   start_openbox LOG       (inside: openbox manages the screen; it and $pid end with the test)
+#   wait_framed WINDOW      (inside, under openbox: until the window is framed and still)
 #
 # The first time, re-runs the calling script with a screen of that size and the same arguments,
 # in an Xvfb server of its own; inside it, returns at once. Ends the test as skipped (status 77)
@@ -83,6 +84,21 @@ start_openbox() {
   echo "FAIL: openbox did not start: $(tail -n 5 "$log")"
   exit 1
 }
+# Waits until window $1 is framed by the window manager and its place and size hold still, 5 s
+# at most; returns 1, saying on stderr what it saw, when it is never framed.
+wait_framed() {
+  local id=$1 last="" now=""
+  for _ in $(seq 1 50); do
+    now=$(xwininfo -id "$id" | grep -E 'Absolute|Width|Height' | tr -d ' \n')$(xprop -id "$id" _NET_FRAME_EXTENTS)
+    [ "$now" = "$last" ] && grep -q CARDINAL <<<"$now" && return 0
+    last=$now
+    sleep 0.1
+  done
+  grep -q CARDINAL <<<"$now" && return 0
+  echo "window $id has no frame after 5 s: $now" >&2
+  return 1
+}
+
 # Says why no window called Marovel was seen: the program's windows with their map state and what
 # the window manager knows of them, and where openbox and the program stand (their stacks).
 report_missing_window() {

@@ -31,16 +31,9 @@ start_openbox "$out/openbox.log"
 
 # Waits until window `$1` is mapped, framed and still; prints its frame: x y w h.
 settled_frame() {
-  local id=$1 last="" now
-  for _ in $(seq 1 50); do
-    now=$(xwininfo -id "$id" | grep -E 'Absolute|Width|Height' | tr -d ' \n')$(xprop -id "$id" _NET_FRAME_EXTENTS)
-    [ "$now" = "$last" ] && grep -q CARDINAL <<<"$now" && break
-    last=$now
-    sleep 0.1
-  done
-  if ! grep -q CARDINAL <<<"$now"; then
-    # Not framed: a place off every screen, so that the caller's check fails and says so.
-    echo "window $id has no frame after 5 s: $now" >&2
+  local id=$1
+  # Not framed: a place off every screen, so that the caller's check fails and says so.
+  if ! wait_framed "$id"; then
     echo "-100000 -100000 0 0"
     return
   fi

@@ -37,14 +37,11 @@ launch() {
     report_missing_window "$pid"
     exit 1
   fi
-  # Framed and placed: wait until the frame extents are there and the place holds still.
-  local last="" now
-  for _ in $(seq 1 40); do
-    now=$(xwininfo -id "$wid" | grep -E 'Absolute' | tr -d ' \n')$(xprop -id "$wid" _NET_FRAME_EXTENTS)
-    [ "$now" = "$last" ] && grep -q CARDINAL <<<"$now" && break
-    last=$now
-    sleep 0.1
-  done
+  # Framed and placed before anything is measured.
+  if ! wait_framed "$wid"; then
+    fail "the window manager never framed the machine window"
+    exit 1
+  fi
 }
 # The client's absolute place and size, and the frame extents (left right top bottom).
 geometry() {
