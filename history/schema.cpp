@@ -43,21 +43,116 @@ constexpr const char* kStoredColumns =
     "board_normal_hits, board_normal_misses, board_super_hits, board_super_misses, "
     "board_notice_hits, board_notice_misses, face";
 
-// The values of kStoredColumns from those of the columns of `games`, each written $name.
+// The values of kStoredColumns from those of the columns of `games`, each written $name: what
+// storedRow() makes of a game record, in SQL, for the files of earlier versions.
 constexpr const char* kStoredValues =
     "$launch, $ended_at, $machine, $game, $start_ms, $end_ms - $start_ms, $board_points, "
     "$board_games - $game, $board_dry_spell, $board_kakuhen_jackpots, $board_relotteries, "
     "$board_normal_jackpots, $board_normal_hits, $board_normal_misses, $board_super_hits, "
     "$board_super_misses, $board_notice_hits, $board_notice_misses, "
-    "$kakuhen | (($left + 1) << 1) | (($right + 1) << 7) | (($reels_0 + 1) << 13) "
-    "| (($reels_1 + 1) << 19) | (($reels_2 + 1) << 25) "
-    "| ((CASE $reach WHEN 'normal_hit' THEN 1 WHEN 'normal_revival' THEN 2 WHEN 'super_hit' "
-    "THEN 3 WHEN 'super_revival' THEN 4 WHEN 'normal_miss' THEN 5 WHEN 'super_miss' THEN 6 "
-    "ELSE 0 END) << 31) | ($notice << 34) "
-    "| ((CASE $jackpot WHEN 'kakuhen' THEN 1 WHEN 'relottery' THEN 2 WHEN 'normal' THEN 3 "
-    "ELSE 0 END) << 35) | ((coalesce($relottery_symbol, -1) + 1) << 38)";
+    "face_of($kakuhen, $left, $right, $reels_0, $reels_1, $reels_2, $reach, $notice, $jackpot, "
+    "$relottery_symbol)";
 // The largest symbol the six bits of `face` keep.
 constexpr int kMaxPackedSymbol = 62;
+
+// The reach and the jackpot are kept as their numbers, which the `games` view names.
+static_assert(static_cast<int>(ReachAction::NormalHit) == 1 &&
+              static_cast<int>(ReachAction::NormalRevival) == 2 &&
+              static_cast<int>(ReachAction::SuperHit) == 3 &&
+              static_cast<int>(ReachAction::SuperRevival) == 4 &&
+              static_cast<int>(ReachAction::NormalMiss) == 5 &&
+              static_cast<int>(ReachAction::SuperMiss) == 6);
+static_assert(static_cast<int>(JackpotKind::Kakuhen) == 1 &&
+              static_cast<int>(JackpotKind::Relottery) == 2 &&
+              static_cast<int>(JackpotKind::Normal) == 3);
+
+// `face`: the small fields of a game in one integer. Throws SqliteError for a symbol its bits
+// cannot keep.
+std::int64_t packFace(const GameRecord& g) {
+    for (int symbol : {g.left, g.right, g.reels[0], g.reels[1], g.reels[2], g.relotterySymbol})
+        if (symbol < -1 || symbol > kMaxPackedSymbol)
+            throw SqliteError(SQLITE_RANGE, "a symbol out of range: " + std::to_string(symbol));
+    const auto symbolAt = [](int symbol, int shift) { return std::int64_t{symbol + 1} << shift; };
+    return std::int64_t{g.kakuhen} | symbolAt(g.left, 1) | symbolAt(g.right, 7) |
+           symbolAt(g.reels[0], 13) | symbolAt(g.reels[1], 19) | symbolAt(g.reels[2], 25) |
+           std::int64_t{static_cast<int>(g.reach)} << 31 | std::int64_t{g.notice} << 34 |
+           std::int64_t{static_cast<int>(g.jackpot)} << 35 | symbolAt(g.relotterySymbol, 38);
+}
+
+// face_of(kakuhen, left, right, reels_0, reels_1, reels_2, reach, notice, jackpot,
+// relottery_symbol) in SQL: packFace() of the columns of `games`.
+void faceOf(sqlite3_context* context, int, sqlite3_value** v) {
+    GameRecord g;
+    const auto symbol = [&](int k) -> int {
+        if (sqlite3_value_type(v[k]) == SQLITE_NULL) return -1;
+        const std::int64_t s = sqlite3_value_int64(v[k]);
+        return s < -1 || s > kMaxPackedSymbol ? kMaxPackedSymbol + 1 : static_cast<int>(s);
+    };
+    const auto text = [&](int k) {
+        const auto* p = sqlite3_value_text(v[k]);
+        return p ? std::string_view(reinterpret_cast<const char*>(p),
+                                    static_cast<std::size_t>(sqlite3_value_bytes(v[k])))
+                 : std::string_view();
+    };
+    g.kakuhen = sqlite3_value_int64(v[0]) != 0;
+    g.left = symbol(1);
+    g.right = symbol(2);
+    for (int k = 0; k < 3; ++k)
+        g.reels[static_cast<std::size_t>(k)] = symbol(3 + k);
+    g.reach = reachFromName(text(6));
+    g.notice = sqlite3_value_int64(v[7]) != 0;
+    g.jackpot = jackpotFromName(text(8));
+    g.relotterySymbol = symbol(9);
+    try {
+        sqlite3_result_int64(context, packFace(g));
+    } catch (const SqliteError& e) {
+        sqlite3_result_error(context, e.what(), -1);
+    }
+}
+
+// Makes face_of() known to the connection.
+void addFaceOf(Connection& db) {
+    const int rc = sqlite3_create_function_v2(db.handle(), "face_of", 10,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC |
+                                                  SQLITE_INNOCUOUS,
+                                              nullptr, faceOf, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) db.fail(rc);
+}
+
+// The number of kStoredColumns.
+constexpr int kStoredCount = [] {
+    int n = 1;
+    for (const char* p = kStoredColumns; *p; ++p)
+        n += *p == ',';
+    return n;
+}();
+
+// A game's row of game_rows: its id, then the values of kStoredColumns.
+using StoredRow = std::array<std::int64_t, 1 + kStoredCount>;
+StoredRow storedRow(std::int64_t id, std::int64_t launch, std::int64_t endedAtMs,
+                    const GameRecord& g) {
+    const Board& b = g.board;
+    return {id,
+            launch,
+            endedAtMs,
+            g.machine,
+            g.game,
+            g.startMs,
+            g.endMs - g.startMs,
+            b.points,
+            b.games - g.game,
+            b.drySpell,
+            b.kakuhenJackpots,
+            b.relotteries,
+            b.normalJackpots,
+            b.normalHits,
+            b.normalMisses,
+            b.superHits,
+            b.superMisses,
+            b.noticeHits,
+            b.noticeMisses,
+            packFace(g)};
+}
 
 // kStoredValues with each $name as `mark` name `mark` (a column), or as :name (a parameter).
 std::string storedValues(char mark) {
@@ -150,26 +245,6 @@ struct Columns {
         fields();
         prefix.clear();
     }
-};
-
-// Binds each field to the parameter of its column's name (:machine ...).
-struct Binder {
-    Statement& s;
-    std::vector<int>::const_iterator at;
-    void number(std::string_view, std::int64_t v) { s.bind(*at++, v); }
-    void boolean(std::string_view, bool v) { s.bind(*at++, std::int64_t{v}); }
-    template <class Kind> void name(std::string_view, const Kind& v) { s.bind(*at++, nameOf(v)); }
-    void optionalNumber(std::string_view, int v) {
-        if (v < 0)
-            s.bindNull(*at++);
-        else
-            s.bind(*at++, std::int64_t{v});
-    }
-    void numbers(std::string_view, const std::array<int, 3>& values) {
-        for (int v : values)
-            s.bind(*at++, std::int64_t{v});
-    }
-    template <class Fields> void group(std::string_view, Fields fields) { fields(); }
 };
 
 // Reads each field from its column, from column `c` on.
@@ -273,6 +348,7 @@ bool hasHistoryTables(Connection& db) {
 }
 
 void migrate(Connection& db, std::int64_t from, std::int64_t to) {
+    addFaceOf(db);
     const auto& steps = migrationSteps();
     for (auto v = from; v < to; ++v)
         steps[static_cast<std::size_t>(v)](db);
@@ -375,6 +451,7 @@ void EndedWithin::bind(Statement& s, int at) const {
 
 void readAsCurrent(Connection& db) {
     if (db.pragmaInt("PRAGMA user_version") >= 3) return;
+    addFaceOf(db);
     db.exec(("CREATE TEMP VIEW game_rows(id, " + std::string(kStoredColumns) + ") AS SELECT id, " +
              storedValues('"') + " FROM main.games")
                 .c_str());
@@ -421,50 +498,87 @@ std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
     return 0;
 }
 
+namespace {
+
+// The INSERT of `rows` rows of game_rows, each with its id.
+std::string insertRows(int rows) {
+    std::string row = "(?";
+    for (int k = 0; k < kStoredCount; ++k)
+        row += ", ?";
+    row += ")";
+    std::string sql = "INSERT INTO game_rows(id, " + std::string(kStoredColumns) + ") VALUES " + row;
+    for (int k = 1; k < rows; ++k)
+        sql += ", " + row;
+    return sql;
+}
+
+} // namespace
+
 GameInsert::GameInsert(Connection& db)
-    : db_(db),
-      stmt_(db, ("INSERT INTO game_rows(" + std::string(kStoredColumns) + ") VALUES(" +
-                 storedValues(':') + ")")
-                    .c_str()),
+    : one_(db, insertRows(1).c_str()), many_(db, insertRows(kRowsAtOnce).c_str()),
       quarter_(db, R"(INSERT INTO game_quarters VALUES(?, ?, ?, ?)
                       ON CONFLICT(quarter, launch) DO UPDATE
                       SET first_id = min(first_id, excluded.first_id),
-                          last_id = max(last_id, excluded.last_id))") {
-    for (const std::string& column : gameColumns()) {
-        if (column == "id") continue;
-        const int i = sqlite3_bind_parameter_index(stmt_.handle(), (":" + column).c_str());
-        if (i == 0) throw SqliteError(SQLITE_ERROR, "no parameter for " + column);
-        parameters_.push_back(i);
-    }
+                          last_id = max(last_id, excluded.last_id))"),
+      lastId_(db, "SELECT coalesce(max(id), 0) FROM game_rows") {
 }
 
 std::int64_t GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& g) {
-    for (int symbol : {g.left, g.right, g.reels[0], g.reels[1], g.reels[2], g.relotterySymbol})
-        if (symbol < -1 || symbol > kMaxPackedSymbol)
-            throw SqliteError(SQLITE_RANGE, "a symbol out of range: " + std::to_string(symbol));
-    stmt_.bind(parameters_[0], launch);
-    stmt_.bind(parameters_[1], endedAtMs);
-    Binder bind{stmt_, parameters_.begin() + 2};
-    visitGameFields(g, bind);
-    stmt_.step();
-    sqlite3_reset(stmt_.handle()); // every parameter is bound anew for the next game
-    const std::int64_t id = sqlite3_last_insert_rowid(db_.handle());
-    const auto [it, fresh] = quarters_.try_emplace({endedAtMs / kQuarterMs, launch}, Ids{id, id});
-    it->second.first = std::min(it->second.first, id);
-    it->second.last = std::max(it->second.last, id);
-    return id;
+    try {
+        if (nextId_ == 0) {
+            lastId_.step();
+            nextId_ = lastId_.integer(0) + 1;
+            lastId_.reset();
+        }
+        const std::int64_t id = nextId_;
+        const StoredRow row = storedRow(id, launch, endedAtMs, g);
+        held_.insert(held_.end(), row.begin(), row.end());
+        ++nextId_;
+        const auto [it, fresh] =
+            quarters_.try_emplace({endedAtMs / kQuarterMs, launch}, Ids{id, id});
+        it->second.first = std::min(it->second.first, id);
+        it->second.last = std::max(it->second.last, id);
+        if (held_.size() == kRowsAtOnce * row.size()) {
+            write(many_, held_.data(), held_.size());
+            held_.clear();
+        }
+        return id;
+    } catch (...) {
+        forget();
+        throw;
+    }
+}
+
+void GameInsert::write(Statement& s, const std::int64_t* values, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k)
+        s.bind(static_cast<int>(k + 1), values[k]);
+    s.step();
+    sqlite3_reset(s.handle()); // every parameter is bound anew for the next rows
 }
 
 void GameInsert::finish() {
-    for (const auto& [key, ids] : quarters_) {
-        quarter_.bind(1, key.first);
-        quarter_.bind(2, key.second);
-        quarter_.bind(3, ids.first);
-        quarter_.bind(4, ids.last);
-        quarter_.step();
-        quarter_.reset();
+    try {
+        for (std::size_t at = 0; at < held_.size(); at += StoredRow().size())
+            write(one_, held_.data() + at, StoredRow().size());
+        for (const auto& [key, ids] : quarters_) {
+            quarter_.bind(1, key.first);
+            quarter_.bind(2, key.second);
+            quarter_.bind(3, ids.first);
+            quarter_.bind(4, ids.last);
+            quarter_.step();
+            quarter_.reset();
+        }
+    } catch (...) {
+        forget();
+        throw;
     }
+    forget();
+}
+
+void GameInsert::forget() {
+    held_.clear();
     quarters_.clear();
+    nextId_ = 0;
 }
 
 const std::string& gameSelect() {

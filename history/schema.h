@@ -81,22 +81,30 @@ std::optional<std::int64_t> firstEndedSince(Connection& db, std::int64_t fromMs)
 // `endedAtMs`, that ended before it; 0 if it has none.
 std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
                           std::int64_t endedAtMs);
-void bindEndedWithin(Statement& s, int at, Connection& db, std::int64_t fromMs, std::int64_t toMs);
 
 // INSERTs of games, for one transaction: the caller begins it, inserts, calls finish() and
-// commits.
+// commits. The games are written several to a statement, so a row may reach the file only at a
+// later insert() or at finish(); a failure in either leaves the transaction to be rolled back,
+// and the next insert() begins afresh.
 class GameInsert {
   public:
     explicit GameInsert(Connection& db);
-    // Returns the new game's id.
+    // Returns the new game's id: the next after the largest in the file.
     std::int64_t insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& game);
-    // Records where the inserted games lie in time (game_quarters); before the commit.
+    // Writes the games held, and records where the inserted games lie in time (game_quarters);
+    // before the commit.
     void finish();
 
   private:
-    Connection& db_;
-    Statement stmt_, quarter_;
-    std::vector<int> parameters_; // of launch, ended_at and the fields, in gameColumns() order
+    static constexpr std::size_t kRowsAtOnce = 16;
+    // Writes rows with `s`, which has `count` parameters.
+    void write(Statement& s, const std::int64_t* values, std::size_t count);
+    // Drops what is held, for a transaction begun afresh.
+    void forget();
+
+    Statement one_, many_, quarter_, lastId_;
+    std::vector<std::int64_t> held_; // rows not yet written, each its id and stored values
+    std::int64_t nextId_ = 0;        // 0: read from the file at the next insert()
     struct Ids {
         std::int64_t first, last;
     };

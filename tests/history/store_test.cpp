@@ -63,6 +63,30 @@ TEST(Store, GamesComeBackAsTheyWereWritten) {
     EXPECT_EQ(l.text(2), "11");
 }
 
+// Games go to the file several to a statement. A batch that fails after some of them were
+// written leaves none behind, and the next batch is written whole under the next ids.
+TEST(Store, ABatchThatFailsPartWayLeavesNothingAndTheNextIsWrittenWhole) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    HistoryStore store(path, OnBadFile::Refuse);
+    const std::int64_t launch = store.beginLaunch(1'700'000'000'000, "marovel", "");
+    store.append(launch, testing::makeGames(1, 3));
+    std::vector<PendingGame> games = testing::makeGames(4, 40);
+    games[37].record.right = 63; // more than `face` keeps: refused
+    EXPECT_THROW(store.append(launch, games), SqliteError);
+    EXPECT_EQ(testing::countRows(path), 3);
+    games[37].record.right = 62;
+    store.append(launch, games);
+    Connection db(path, Connection::Mode::ReadOnly);
+    const auto rows = readLaunch(db, launch);
+    ASSERT_EQ(rows.size(), 43u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].id, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(rows[i].record, i < 3 ? testing::makeGame(static_cast<std::int64_t>(i + 1))
+                                         : games[i - 3].record);
+    }
+}
+
 TEST(Store, ASecondLaunchAppendsToTheSameFile) {
     TempDir dir;
     const std::string path = dir.file("history.sqlite");
