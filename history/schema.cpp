@@ -127,13 +127,11 @@ constexpr int kStoredCount = [] {
     return n;
 }();
 
-// A game's row of game_rows: its id, then the values of kStoredColumns.
-using StoredRow = std::array<std::int64_t, 1 + kStoredCount>;
-StoredRow storedRow(std::int64_t id, std::int64_t launch, std::int64_t endedAtMs,
-                    const GameRecord& g) {
+// A game's values of kStoredColumns.
+using StoredRow = std::array<std::int64_t, kStoredCount>;
+StoredRow storedRow(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& g) {
     const Board& b = g.board;
-    return {id,
-            launch,
+    return {launch,
             endedAtMs,
             g.machine,
             g.game,
@@ -500,9 +498,10 @@ std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
 
 namespace {
 
-// The INSERT of `rows` rows of game_rows, each with its id.
+// The INSERT of `rows` rows of game_rows. SQLite gives each the next id, and finds the end
+// of the table without a search, as it would for an id given.
 std::string insertRows(int rows) {
-    std::string row = "(?";
+    std::string row = "(NULL";
     for (int k = 0; k < kStoredCount; ++k)
         row += ", ?";
     row += ")";
@@ -515,13 +514,12 @@ std::string insertRows(int rows) {
 } // namespace
 
 GameInsert::GameInsert(Connection& db)
-    : one_(db, insertRows(1).c_str()), many_(db, insertRows(kRowsAtOnce).c_str()),
+    : db_(db), one_(db, insertRows(1).c_str()), many_(db, insertRows(kRowsAtOnce).c_str()),
       quarter_(db, R"(INSERT INTO game_quarters VALUES(?, ?, ?, ?)
                       ON CONFLICT(quarter, launch) DO UPDATE
                       SET first_id = min(first_id, excluded.first_id),
                           last_id = max(last_id, excluded.last_id))"),
-      lastId_(db, "SELECT coalesce(max(id), 0) FROM game_rows") {
-}
+      lastId_(db, "SELECT coalesce(max(id), 0) FROM game_rows") {}
 
 std::int64_t GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& g) {
     try {
@@ -530,16 +528,15 @@ std::int64_t GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, con
             nextId_ = lastId_.integer(0) + 1;
             lastId_.reset();
         }
-        const std::int64_t id = nextId_;
-        const StoredRow row = storedRow(id, launch, endedAtMs, g);
+        const StoredRow row = storedRow(launch, endedAtMs, g);
         held_.insert(held_.end(), row.begin(), row.end());
-        ++nextId_;
+        const std::int64_t id = nextId_++;
         const auto [it, fresh] =
             quarters_.try_emplace({endedAtMs / kQuarterMs, launch}, Ids{id, id});
         it->second.first = std::min(it->second.first, id);
         it->second.last = std::max(it->second.last, id);
         if (held_.size() == kRowsAtOnce * row.size()) {
-            write(many_, held_.data(), held_.size());
+            write(many_, 0, kRowsAtOnce);
             held_.clear();
         }
         return id;
@@ -549,17 +546,24 @@ std::int64_t GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, con
     }
 }
 
-void GameInsert::write(Statement& s, const std::int64_t* values, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k)
-        s.bind(static_cast<int>(k + 1), values[k]);
+void GameInsert::write(Statement& s, std::size_t from, std::size_t rows) {
+    const std::size_t width = StoredRow().size();
+    for (std::size_t k = 0; k < rows * width; ++k)
+        s.bind(static_cast<int>(k + 1), held_[from * width + k]);
     s.step();
     sqlite3_reset(s.handle()); // every parameter is bound anew for the next rows
+    // The ids told are those the rows got: the next after the largest, one after another.
+    const auto held = static_cast<std::int64_t>(held_.size() / width);
+    const std::int64_t last = nextId_ - held + static_cast<std::int64_t>(from + rows) - 1;
+    if (sqlite3_last_insert_rowid(db_.handle()) != last)
+        throw SqliteError(SQLITE_INTERNAL, "game rows got other ids than those up to " +
+                                               std::to_string(last));
 }
 
 void GameInsert::finish() {
     try {
-        for (std::size_t at = 0; at < held_.size(); at += StoredRow().size())
-            write(one_, held_.data() + at, StoredRow().size());
+        for (std::size_t row = 0; row < held_.size() / StoredRow().size(); ++row)
+            write(one_, row, 1);
         for (const auto& [key, ids] : quarters_) {
             quarter_.bind(1, key.first);
             quarter_.bind(2, key.second);

@@ -96,14 +96,16 @@ class GameInsert {
     void finish();
 
   private:
-    static constexpr std::size_t kRowsAtOnce = 16;
-    // Writes rows with `s`, which has `count` parameters.
-    void write(Statement& s, const std::int64_t* values, std::size_t count);
+    static constexpr std::size_t kRowsAtOnce = 64;
+    // Writes `rows` of the rows held, from row `from` on, with `s`, which has parameters for as
+    // many.
+    void write(Statement& s, std::size_t from, std::size_t rows);
     // Drops what is held, for a transaction begun afresh.
     void forget();
 
+    Connection& db_;
     Statement one_, many_, quarter_, lastId_;
-    std::vector<std::int64_t> held_; // rows not yet written, each its id and stored values
+    std::vector<std::int64_t> held_; // the stored values of the rows not yet written
     std::int64_t nextId_ = 0;        // 0: read from the file at the next insert()
     struct Ids {
         std::int64_t first, last;

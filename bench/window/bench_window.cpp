@@ -67,6 +67,13 @@ double cpuSeconds() {
     return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
+// The CPU time of the calling thread.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double peakResidentMiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -158,12 +165,13 @@ void benchAtMax(double seconds, const QString& historyPath) {
     std::unique_ptr<history::HistoryWriter> writer;
     if (!historyPath.isEmpty()) writer = keepGames(window, historyPath);
     QElapsedTimer play;
-    double cpuAtStart = 0;
+    double cpuAtStart = 0, windowCpuAtStart = 0;
     qint64 frames = 0;
     QObject::connect(&window, &view::MachineWindow::framePainted, &window, [&] {
         if (frames++ > 0) return;
         QTimer::singleShot(0, &window, [&] {
             cpuAtStart = cpuSeconds();
+            windowCpuAtStart = threadCpuSeconds();
             play.start();
             window.controls().setSpeed(view::Speed::Max);
             window.startButton()->click();
@@ -174,6 +182,7 @@ void benchAtMax(double seconds, const QString& historyPath) {
     QApplication::exec();
     const double wall = static_cast<double>(play.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpuAtStart;
+    const double windowCpu = threadCpuSeconds() - windowCpuAtStart;
     const std::int64_t games = window.games().gamesEnded();
     if (writer) {
         QElapsedTimer end;
@@ -202,12 +211,17 @@ void benchAtMax(double seconds, const QString& historyPath) {
                 "%lld frames)\n",
                 windowRate, static_cast<long long>(games), wall, 100.0 * cpu / wall,
                 static_cast<long long>(frames));
+    std::printf("                   the window's thread %.0f%% of a core, %.2f us a game; the other "
+                "threads %.0f%%, %.2f us a game\n",
+                100.0 * windowCpu / wall, 1e6 * windowCpu / static_cast<double>(games),
+                100.0 * (cpu - windowCpu) / wall,
+                1e6 * (cpu - windowCpu) / static_cast<double>(games));
     std::printf(
         "                   marovel-sim on one thread %.0f games/s (%lld games in %.2f s)\n",
         simRate, static_cast<long long>(result.games), simWall);
-    std::printf("                   window / simulator %.2f (target: 0.50 or more); per CPU second "
-                "%.0f against %.0f games, %.2f\n",
-                windowRate / simRate, static_cast<double>(games) / cpu,
+    std::printf("                   window / simulator %.2f%s; per CPU second %.0f against %.0f "
+                "games, %.2f\n",
+                windowRate / simRate, writer ? " (target: 0.80 or more)" : "", static_cast<double>(games) / cpu,
                 static_cast<double>(result.games) / simCpu,
                 (static_cast<double>(games) / cpu) / (static_cast<double>(result.games) / simCpu));
 }
