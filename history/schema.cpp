@@ -83,6 +83,7 @@ std::int64_t packFace(const GameRecord& g) {
 // relottery_symbol) in SQL: packFace() of the columns of `games`.
 void faceOf(sqlite3_context* context, int, sqlite3_value** v) {
     GameRecord g;
+    // One out of range stays so (as one past the largest), for packFace to refuse.
     const auto symbol = [&](int k) -> int {
         if (sqlite3_value_type(v[k]) == SQLITE_NULL) return -1;
         const std::int64_t s = sqlite3_value_int64(v[k]);
@@ -152,8 +153,8 @@ StoredRow storedRow(std::int64_t launch, std::int64_t endedAtMs, const GameRecor
             packFace(g)};
 }
 
-// kStoredValues with each $name as `mark` name `mark` (a column), or as :name (a parameter).
-std::string storedValues(char mark) {
+// kStoredValues with each $name as "name", a column of `games`.
+std::string storedValues() {
     std::string out;
     for (const char* p = kStoredValues; *p; ++p) {
         if (*p != '$') {
@@ -163,8 +164,7 @@ std::string storedValues(char mark) {
         const char* end = p + 1;
         while (*end == '_' || (*end >= 'a' && *end <= 'z') || (*end >= '0' && *end <= '9'))
             ++end;
-        const std::string name(p + 1, end);
-        out += mark == ':' ? ":" + name : mark + name + mark;
+        out += '"' + std::string(p + 1, end) + '"';
         p = end - 1;
     }
     return out;
@@ -321,7 +321,7 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
         [](Connection& db) {
             db.exec(kGameRowsTable);
             db.exec(("INSERT INTO game_rows(id, " + std::string(kStoredColumns) + ") SELECT id, " +
-                     storedValues('"') + " FROM games ORDER BY id")
+                     storedValues() + " FROM games ORDER BY id")
                         .c_str());
             db.exec("DROP TABLE games");
             db.exec(kGamesView);
@@ -451,7 +451,7 @@ void readAsCurrent(Connection& db) {
     if (db.pragmaInt("PRAGMA user_version") >= 3) return;
     addFaceOf(db);
     db.exec(("CREATE TEMP VIEW game_rows(id, " + std::string(kStoredColumns) + ") AS SELECT id, " +
-             storedValues('"') + " FROM main.games")
+             storedValues() + " FROM main.games")
                 .c_str());
     makeQuarters(db, "temp", "main.games");
 }
@@ -498,8 +498,8 @@ std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
 
 namespace {
 
-// The INSERT of `rows` rows of game_rows. SQLite gives each the next id, and finds the end
-// of the table without a search, as it would for an id given.
+// The INSERT of `rows` rows of game_rows. SQLite gives each the next id: it finds the end of
+// the table without the search an id given would take.
 std::string insertRows(int rows) {
     std::string row = "(NULL";
     for (int k = 0; k < kStoredCount; ++k)

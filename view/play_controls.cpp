@@ -92,7 +92,12 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
         label->hide();
     }
 
-    window.driver().setBeforeGameStart([this] { return beforeGameStart(); });
+    // Only a skip or a watch decides anything at a game start.
+    window.driver().setBeforeGameStart([this] { return beforeGameStart(); },
+                                       [this] {
+                                           return skip_ != Skip::None || watchFrom_ ||
+                                                  speed_ != driving_;
+                                       });
 }
 
 void PlayControls::playBegan() {

@@ -16,9 +16,10 @@ constexpr double kMaxSliceFrames = 2;
 constexpr qint64 kMaxShowEveryNs = 100'000'000;
 // At Max, held back: milliseconds until the driver looks again.
 constexpr int kHeldRetryMs = 2;
-// Fast play moves the machine in steps of at most this many milliseconds of its time; the
-// machine holds at every game's end besides, so that no step carries a game's start past
-// unseen. Each step is a look at the clock and cuts the runs made at once.
+// Fast play moves the machine in steps of at most this many milliseconds of its time. While
+// game starts are asked about, the machine holds at every game's end besides, so that no step
+// carries a game's start past unseen. Each step is a look at the clock and cuts the runs made
+// at once.
 constexpr Ms kStepMs = 60'000;
 
 } // namespace
@@ -40,6 +41,8 @@ void RealTimeDriver::start() {
 
 void RealTimeDriver::stop() {
     running_ = false;
+    // Stopped from a tick (the last game asked for has ended): no later tick runs.
+    machine_.hold();
     timer_.stop();
     armedDelay_ = -1;
 }
@@ -155,13 +158,12 @@ void RealTimeDriver::onTimeout() {
 void RealTimeDriver::runFast(Ms target, qint64 until) {
     const Speed speed = speed_;
     held_ = false;
-    // Each step stops at a game's end, where the next start is set (see kStepMs); the machine
-    // holds so only here.
+    // While the game starts are asked about, each step stops at a game's end, where the next
+    // start is set (see kStepMs); the machine holds so only here.
     struct HoldAtGameEnds {
         Machine& m;
-        explicit HoldAtGameEnds(Machine& machine) : m(machine) { m.setHoldAtGameEnds(true); }
         ~HoldAtGameEnds() { m.setHoldAtGameEnds(false); }
-    } holding(machine_);
+    } holding{machine_};
     while (live() && speed_ == speed) {
         if (speed == Speed::Max && holdBack_ && holdBack_()) {
             held_ = true;
@@ -173,8 +175,10 @@ void RealTimeDriver::runFast(Ms target, qint64 until) {
             machine_.advanceTo(target);
             return;
         }
+        const bool ask = beforeGameStart_ && (!gameStartWanted_ || gameStartWanted_());
+        machine_.setHoldAtGameEnds(ask);
         Ms stepEnd = std::min(target, machine_.now() + kStepMs);
-        if (const Ms start = machine_.nextGameStart(); start != kNever) {
+        if (const Ms start = machine_.nextGameStart(); ask && start != kNever) {
             if (start <= stepEnd && askedBefore_ != start && beforeGameStart_) {
                 machine_.advanceTo(start - 1);
                 askedBefore_ = start;

@@ -63,9 +63,13 @@ class RealTimeDriver : public QObject {
     // measurements of lateness.
     void setBeforePump(std::function<void(Ms, qint64)> hook) { beforePump_ = std::move(hook); }
     // At speeds other than 1, asked once before each game start (the Timer8 tick), with every
-    // earlier tick run. A speed returned is taken once that game has started.
-    void setBeforeGameStart(std::function<std::optional<Speed>()> hook) {
+    // earlier tick run. A speed returned is taken once that game has started. `wanted`, looked
+    // at between the steps of play, says whether the hook may have anything to decide: while it
+    // says no, play runs through game starts without stopping at them (none: always asked).
+    void setBeforeGameStart(std::function<std::optional<Speed>()> hook,
+                            std::function<bool()> wanted = {}) {
         beforeGameStart_ = std::move(hook);
+        gameStartWanted_ = std::move(wanted);
     }
     // Asked between the steps of play at Max: while it answers true, play waits (looking again
     // a few ms later), so that what keeps the games is never left far behind.
@@ -110,6 +114,7 @@ class RealTimeDriver : public QObject {
     Ms askedBefore_ = -1; // the game start the hook was last asked about
     std::function<void(Ms, qint64)> beforePump_;
     std::function<std::optional<Speed>()> beforeGameStart_;
+    std::function<bool()> gameStartWanted_;
     std::function<void(std::exception_ptr)> onFailure_;
     std::function<bool()> holdBack_;
     bool held_ = false; // play at Max waits for holdBack_

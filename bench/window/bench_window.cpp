@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // bench-window: plays the real machine window on the real clock for a given time and reports
-// how late the ticks came (by timer, in microseconds), the CPU time per minute of play, the peak resident memory
-// and the time from launch to the first painted frame. Then it plays a seeded window at Max and
-// sets its games per second beside those of the simulator's run loop on one thread.
+// how late the ticks came (by timer, in microseconds), the CPU time per minute of play, the peak
+// resident memory and the time from launch to the first painted frame. Then it plays a seeded
+// window at Max and sets its games per second beside those of the simulator's run loop on one
+// thread, the two in turns over five rounds.
 //
 //   bench-window [--minutes M] [--history DIR] [--max-seconds S]
 //                                     (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -154,36 +156,77 @@ std::unique_ptr<history::HistoryWriter> keepGames(view::MachineWindow& window,
     return writer;
 }
 
-// A seeded window at Max for `seconds`, then the simulator's run loop on one thread for the same
-// games: games per second of each. With `historyPath` the window keeps its games there as the
-// program does, play waiting while the writer is behind, and the time End waits for the last of
-// them is measured.
-void benchAtMax(double seconds, const QString& historyPath) {
+// A seeded window at Max and the simulator's run loop on one thread, in turns: the window plays
+// for a round, then waits, paused (its history writer caught up), while the simulator plays as
+// many games, the next of a run of its own; then the next round. The cores of a shared host
+// change speed within minutes, so each round's ratio pairs two runs seconds apart, and their
+// median is the figure. With `historyPath` the window keeps its games there as the program
+// does, play waiting while the writer is behind, and the time End waits for the last of them is
+// measured.
+void benchAtMax(double seconds, int rounds, const QString& historyPath) {
     constexpr std::uint64_t kSeed = 1;
     SeededSource draws(machineSeed(kSeed, 0));
     view::MachineWindow window(draws);
     std::unique_ptr<history::HistoryWriter> writer;
     if (!historyPath.isEmpty()) writer = keepGames(window, historyPath);
+    struct Round {
+        std::int64_t games = 0;
+        double wall = 0, cpu = 0, windowCpu = 0; // the window's
+        double simWall = 0, simCpu = 0;          // the simulator's, for as many games
+        double ratio() const { return simWall / wall; } // games a second, window / simulator
+    };
+    std::vector<Round> done;
     QElapsedTimer play;
     double cpuAtStart = 0, windowCpuAtStart = 0;
+    std::int64_t gamesAtStart = 0;
     qint64 frames = 0;
+    const auto roundMs = static_cast<int>(seconds * 1000 / rounds);
+    const auto begin = [&] {
+        cpuAtStart = cpuSeconds();
+        windowCpuAtStart = threadCpuSeconds();
+        gamesAtStart = window.games().gamesEnded();
+        play.start();
+    };
+    std::function<void()> endRound = [&] {
+        window.controls().setPaused(true);
+        Round r;
+        r.wall = static_cast<double>(play.nsecsElapsed()) / 1e9;
+        r.windowCpu = threadCpuSeconds() - windowCpuAtStart;
+        r.games = window.games().gamesEnded() - gamesAtStart;
+        // What the writer had yet to write is the window's work too.
+        if (writer) writer->flush();
+        r.cpu = cpuSeconds() - cpuAtStart;
+        // As many games of the simulator: a machine of a seed of its own each round.
+        sim::SimulationConfig config;
+        config.seed = kSeed + static_cast<std::uint64_t>(done.size()) + 1;
+        config.games = r.games;
+        const double simCpuAtStart = cpuSeconds();
+        const auto started = std::chrono::steady_clock::now();
+        if (sim::simulate(config).games != r.games) std::fprintf(stderr, "bench-window: the simulator fell short\n");
+        r.simWall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        r.simCpu = cpuSeconds() - simCpuAtStart;
+        done.push_back(r);
+        std::printf("at max, round %zu    window %.0f games/s, simulator %.0f games/s: %.2f\n",
+                    done.size(), static_cast<double>(r.games) / r.wall,
+                    static_cast<double>(r.games) / r.simWall, r.ratio());
+        std::fflush(stdout);
+        if (static_cast<int>(done.size()) == rounds) return QApplication::quit();
+        window.controls().setPaused(false);
+        begin();
+        QTimer::singleShot(roundMs, qApp, endRound);
+    };
     QObject::connect(&window, &view::MachineWindow::framePainted, &window, [&] {
         if (frames++ > 0) return;
         QTimer::singleShot(0, &window, [&] {
-            cpuAtStart = cpuSeconds();
-            windowCpuAtStart = threadCpuSeconds();
-            play.start();
+            begin();
             window.controls().setSpeed(view::Speed::Max);
             window.startButton()->click();
-            QTimer::singleShot(static_cast<int>(seconds * 1000), qApp, &QApplication::quit);
+            QTimer::singleShot(roundMs, qApp, endRound);
         });
     });
     window.show();
     QApplication::exec();
-    const double wall = static_cast<double>(play.nsecsElapsed()) / 1e9;
-    const double cpu = cpuSeconds() - cpuAtStart;
-    const double windowCpu = threadCpuSeconds() - windowCpuAtStart;
-    const std::int64_t games = window.games().gamesEnded();
     if (writer) {
         QElapsedTimer end;
         end.start();
@@ -194,36 +237,34 @@ void benchAtMax(double seconds, const QString& historyPath) {
                     static_cast<long long>(s.kept), static_cast<long long>(s.lost),
                     static_cast<long long>(end.elapsed()));
     }
-
-    sim::SimulationConfig config;
-    config.seed = kSeed;
-    config.games = games;
-    const double simCpuAtStart = cpuSeconds();
-    const auto started = std::chrono::steady_clock::now();
-    const sim::SimulationResult result = sim::simulate(config);
-    const double simWall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double simCpu = cpuSeconds() - simCpuAtStart;
-
-    const double windowRate = static_cast<double>(games) / wall;
-    const double simRate = static_cast<double>(result.games) / simWall;
+    Round all;
+    std::vector<double> ratios;
+    for (const Round& r : done) {
+        all.games += r.games;
+        all.wall += r.wall;
+        all.cpu += r.cpu;
+        all.windowCpu += r.windowCpu;
+        all.simWall += r.simWall;
+        all.simCpu += r.simCpu;
+        ratios.push_back(r.ratio());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const auto games = static_cast<double>(all.games);
     std::printf("at max             window %.0f games/s (%lld games in %.2f s, %.0f%% of a core, "
                 "%lld frames)\n",
-                windowRate, static_cast<long long>(games), wall, 100.0 * cpu / wall,
-                static_cast<long long>(frames));
-    std::printf("                   the window's thread %.0f%% of a core, %.2f us a game; the other "
-                "threads %.0f%%, %.2f us a game\n",
-                100.0 * windowCpu / wall, 1e6 * windowCpu / static_cast<double>(games),
-                100.0 * (cpu - windowCpu) / wall,
-                1e6 * (cpu - windowCpu) / static_cast<double>(games));
-    std::printf(
-        "                   marovel-sim on one thread %.0f games/s (%lld games in %.2f s)\n",
-        simRate, static_cast<long long>(result.games), simWall);
-    std::printf("                   window / simulator %.2f%s; per CPU second %.0f against %.0f "
-                "games, %.2f\n",
-                windowRate / simRate, writer ? " (target: 0.80 or more)" : "", static_cast<double>(games) / cpu,
-                static_cast<double>(result.games) / simCpu,
-                (static_cast<double>(games) / cpu) / (static_cast<double>(result.games) / simCpu));
+                games / all.wall, static_cast<long long>(all.games), all.wall,
+                100.0 * all.cpu / all.wall, static_cast<long long>(frames));
+    std::printf("                   the window's thread %.2f us a game; the other threads %.2f us "
+                "a game\n",
+                1e6 * all.windowCpu / games, 1e6 * (all.cpu - all.windowCpu) / games);
+    std::printf("                   marovel-sim on one thread %.0f games/s (%lld games in %.2f "
+                "s)\n",
+                games / all.simWall, static_cast<long long>(all.games), all.simWall);
+    std::printf("                   window / simulator %.2f, the median of %zu rounds (%.2f to "
+                "%.2f)%s; per CPU second %.0f against %.0f games, %.2f\n",
+                ratios[ratios.size() / 2], ratios.size(), ratios.front(), ratios.back(),
+                writer ? " (target: 0.80 or more)" : "", games / all.cpu, games / all.simCpu,
+                all.simCpu / all.cpu);
 }
 
 } // namespace
@@ -340,7 +381,7 @@ int main(int argc, char** argv) {
     }
     if (maxSeconds > 0)
         benchAtMax(
-            maxSeconds,
+            maxSeconds, 5,
             cli.isSet(historyOption)
                 ? QDir(cli.value(historyOption)).filePath(QStringLiteral("history-max.sqlite"))
                 : QString());

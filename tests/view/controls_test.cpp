@@ -218,7 +218,8 @@ TEST_F(Controls, atMaxPlayWaitsWhileWhatKeepsTheGamesIsBehindAndKeepsTheCourse) 
         }
         behind = false;
     }
-    EXPECT_GE(held, 8);
+    // Behind is seen at the next step: within a minute of machine time, a few games.
+    EXPECT_GE(held, 4);
     games.resize(40);
     EXPECT_EQ(games, simulatorGames(kSeed, 40));
     // Paused or at other speeds the hook is not asked.

@@ -7,6 +7,7 @@
 #include "view/realtime_driver.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -167,6 +168,96 @@ TEST(DriverSteps, everyGameStartIsAskedAboutOnceAtTheMillisecondBeforeIt) {
         ASSERT_GE(asked.size(), started.size());
         ASSERT_LE(asked.size(), started.size() + 1);
         EXPECT_TRUE(std::equal(started.begin(), started.end(), asked.begin()));
+    }
+}
+
+// Game starts nobody wants to decide are run through without a stop, on the same course; once
+// they are wanted again, every start is asked about at the millisecond before it.
+TEST(DriverSteps, gameStartsNotWantedAreRunThroughOnTheSameCourse) {
+    // The game starts, and those asked about: wanted from the first game, or only after a
+    // hundred games and more (a slice plays many then), and a hundred games on.
+    struct Course {
+        std::vector<Ms> started, asked;
+        std::size_t startedWhenWanted = 0;
+    };
+    const auto play = [](bool wantedAtFirst) {
+        SeededSource draws(5);
+        Machine m(draws);
+        Recorder recorder;
+        m.setObserver(&recorder);
+        qint64 clockNs = 0;
+        RealTimeDriver driver(m, [&] { return clockNs += 1'000'000; });
+        bool wanted = wantedAtFirst;
+        Course c;
+        driver.setBeforeGameStart(
+            [&]() -> std::optional<Speed> {
+                EXPECT_EQ(m.now(), m.nextGameStart() - 1);
+                c.asked.push_back(m.nextGameStart());
+                return std::nullopt;
+            },
+            [&] { return wanted; });
+        driver.setSpeed(Speed::Max);
+        driver.start();
+        m.clickStart();
+        for (int k = 0; k < 100'000 && recorder.count(T::Timer8) < 100; ++k)
+            driver.onTimeout();
+        wanted = true;
+        c.startedWhenWanted = static_cast<std::size_t>(recorder.count(T::Timer8));
+        for (int k = 0; k < 100'000 && recorder.count(T::Timer8) <
+                                        static_cast<int>(c.startedWhenWanted) + 100;
+             ++k)
+            driver.onTimeout();
+        for (const auto& t : recorder.ticks)
+            if (t.id == T::Timer8) c.started.push_back(t.at);
+        return c;
+    };
+    const Course always = play(true), later = play(false);
+    ASSERT_GE(always.asked.size(), always.started.size());
+    EXPECT_TRUE(std::equal(always.started.begin(), always.started.end(), always.asked.begin()));
+    // The same games, starting at the same times, as far as both went.
+    const std::size_t n = std::min(always.started.size(), later.started.size());
+    ASSERT_GE(n, 200u);
+    EXPECT_TRUE(std::equal(later.started.begin(), later.started.begin() + n, always.started.begin()));
+    // None asked about while not wanted; every one after.
+    const std::vector<Ms> startedAfter(later.started.begin() +
+                                           static_cast<std::ptrdiff_t>(later.startedWhenWanted),
+                                       later.started.end());
+    ASSERT_GE(startedAfter.size(), 100u);
+    ASSERT_GE(later.asked.size(), startedAfter.size());
+    EXPECT_TRUE(std::equal(startedAfter.begin(), startedAfter.end(), later.asked.begin()));
+}
+
+// A stop from a tick during fast play (the last game asked for has ended) runs no later tick,
+// however long the step under way.
+TEST(DriverSteps, aStopFromATickRunsNoLaterTick) {
+    for (const Speed speed : {Speed::Max, Speed::X50}) {
+        SCOPED_TRACE(speed == Speed::Max ? "Max" : "x50");
+        SeededSource draws(5);
+        Machine m(draws);
+        qint64 clockNs = 0;
+        RealTimeDriver driver(m, [&] { return clockNs += 1'000'000; });
+        struct StopAtTenthStart : TickObserver {
+            RealTimeDriver& driver;
+            int starts = 0;
+            Ms stoppedAt = -1, lastTick = -1;
+            explicit StopAtTenthStart(RealTimeDriver& d) : driver(d) {}
+            void afterTick(TimerId id, const Machine& m) override {
+                lastTick = m.now();
+                if (id == T::Timer8 && ++starts == 10) {
+                    stoppedAt = m.now();
+                    driver.stop();
+                }
+            }
+        } observer(driver);
+        m.setObserver(&observer);
+        driver.setSpeed(speed);
+        driver.start();
+        m.clickStart();
+        for (int k = 0; k < 100'000 && driver.running(); ++k)
+            driver.onTimeout();
+        ASSERT_EQ(observer.starts, 10);
+        EXPECT_EQ(observer.lastTick, observer.stoppedAt);
+        EXPECT_EQ(m.now(), observer.stoppedAt);
     }
 }
 
