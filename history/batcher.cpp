@@ -32,6 +32,19 @@ void HistoryBatcher::notice(const std::string& text) const {
 
 void HistoryBatcher::add(const PendingGame& game) {
     waiting_.push_back(game);
+    limitWaiting();
+}
+
+void HistoryBatcher::add(std::vector<PendingGame>& games) {
+    if (waiting_.empty())
+        waiting_.swap(games);
+    else
+        waiting_.insert(waiting_.end(), games.begin(), games.end());
+    games.clear();
+    limitWaiting();
+}
+
+void HistoryBatcher::limitWaiting() {
     // Too many in memory: the oldest make room, into a spill file. Only if that fails too are
     // they lost, and then the oldest, so what stays is one run.
     if (waiting_.size() > config_.maxWaiting) {
@@ -48,9 +61,9 @@ void HistoryBatcher::add(const PendingGame& game) {
 bool HistoryBatcher::toSpillFile(std::size_t n, const std::string& why) {
     std::vector<PendingGame> games(waiting_.begin(), waiting_.begin() + static_cast<long>(n));
     try {
-        const std::string file = writeSpill(
-            config_.path, {launch_, config_.launchStartedAtMs, config_.program, config_.seed},
-            games);
+        const std::string file =
+            writeSpill(config_.path,
+                       {launch_, config_.launchStartedAtMs, config_.program, config_.seed}, games);
         status_.spilled += static_cast<std::int64_t>(n);
         notice(count(static_cast<std::int64_t>(n), "game waits", "games wait") + " in " + file +
                " (" + why + "); the next launch takes them into the history");
@@ -67,8 +80,8 @@ bool HistoryBatcher::toSpillFile(std::size_t n, const std::string& why) {
 void HistoryBatcher::lose(std::size_t n, const std::string& why) {
     // Said as the losses begin; the whole count is said again when the window closes.
     if (status_.lost == 0)
-        notice(count(static_cast<std::int64_t>(n), "game was", "games were") +
-               " not kept: " + why + "; the spill file failed: " + spillFailure_);
+        notice(count(static_cast<std::int64_t>(n), "game was", "games were") + " not kept: " + why +
+               "; the spill file failed: " + spillFailure_);
     status_.lost += static_cast<std::int64_t>(n);
     status_.lostReason = why + "; the spill file failed: " + spillFailure_;
     dropWaiting(n);
@@ -109,9 +122,9 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
     if (store_) return true;
     if (newer_) return false;
     try {
-        store_ = std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside,
-                                                config_.fullCheck || checkNextOpen_,
-                                                config_.busyWaitMs);
+        store_ =
+            std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside,
+                                           config_.fullCheck || checkNextOpen_, config_.busyWaitMs);
         checkNextOpen_ = false;
         ++opens_;
         if (!store_->movedAside().empty()) beginAfresh(store_->movedAside());
@@ -178,7 +191,7 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     nextAttemptMs_ = nowMs + config_.flushEveryMs;
     if (waiting_.empty()) return;
     const std::size_t n = std::min(waiting_.size(), config_.maxBatch);
-    std::vector<PendingGame> batch(waiting_.begin(), waiting_.begin() + static_cast<long>(n));
+    const std::span<const PendingGame> batch(waiting_.data(), n);
     try {
         store_->append(launch_, batch);
     } catch (const SqliteError& e) {
@@ -212,6 +225,8 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
         }
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<long>(n));
+    // The room of a long wait for the file is given back once it has been written.
+    if (waiting_.empty() && waiting_.capacity() > 2 * config_.maxBatch) waiting_ = {};
     status_.kept += static_cast<std::int64_t>(n);
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
     status_.problem = Problem::None;

@@ -15,10 +15,10 @@
 #include "history/store.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace marovel::history {
 
@@ -80,6 +80,8 @@ class HistoryBatcher {
     explicit HistoryBatcher(WriterConfig config);
 
     void add(const PendingGame& game);
+    // Several at once, in their order; `games` is left empty.
+    void add(std::vector<PendingGame>& games);
     // Opens the file and writes what waits, if an attempt is due at `nowMs` (or `force`).
     void poll(std::int64_t nowMs, bool force = false);
     // The time of the next attempt that has work to do.
@@ -113,8 +115,11 @@ class HistoryBatcher {
     WriterConfig config_;
     std::unique_ptr<HistoryStore> store_;
     std::int64_t launch_ = 0;
-    std::deque<PendingGame> waiting_;
-    std::deque<PendingGame> retained_; // written, kept until the file is known whole
+    // After games were added: too many in memory make room.
+    void limitWaiting();
+
+    std::vector<PendingGame> waiting_;
+    std::vector<PendingGame> retained_; // written, kept until the file is known whole
     bool checked_ = false, retainedOverflow_ = false;
     bool newer_ = false; // the file is a newer Marovel's: games go to spill files
     std::uint64_t opens_ = 0;

@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/schema.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace marovel::history {
@@ -114,8 +113,7 @@ void faceOf(sqlite3_context* context, int, sqlite3_value** v) {
 // Makes face_of() known to the connection.
 void addFaceOf(Connection& db) {
     const int rc = sqlite3_create_function_v2(db.handle(), "face_of", 10,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC |
-                                                  SQLITE_INNOCUOUS,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                               nullptr, faceOf, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.fail(rc);
 }
@@ -132,25 +130,11 @@ constexpr int kStoredCount = [] {
 using StoredRow = std::array<std::int64_t, kStoredCount>;
 StoredRow storedRow(std::int64_t launch, std::int64_t endedAtMs, const GameRecord& g) {
     const Board& b = g.board;
-    return {launch,
-            endedAtMs,
-            g.machine,
-            g.game,
-            g.startMs,
-            g.endMs - g.startMs,
-            b.points,
-            b.games - g.game,
-            b.drySpell,
-            b.kakuhenJackpots,
-            b.relotteries,
-            b.normalJackpots,
-            b.normalHits,
-            b.normalMisses,
-            b.superHits,
-            b.superMisses,
-            b.noticeHits,
-            b.noticeMisses,
-            packFace(g)};
+    return {launch,       endedAtMs,           g.machine,     g.game,
+            g.startMs,    g.endMs - g.startMs, b.points,      b.games - g.game,
+            b.drySpell,   b.kakuhenJackpots,   b.relotteries, b.normalJackpots,
+            b.normalHits, b.normalMisses,      b.superHits,   b.superMisses,
+            b.noticeHits, b.noticeMisses,      packFace(g)};
 }
 
 // kStoredValues with each $name as "name", a column of `games`.
@@ -505,7 +489,8 @@ std::string insertRows(int rows) {
     for (int k = 0; k < kStoredCount; ++k)
         row += ", ?";
     row += ")";
-    std::string sql = "INSERT INTO game_rows(id, " + std::string(kStoredColumns) + ") VALUES " + row;
+    std::string sql =
+        "INSERT INTO game_rows(id, " + std::string(kStoredColumns) + ") VALUES " + row;
     for (int k = 1; k < rows; ++k)
         sql += ", " + row;
     return sql;
@@ -556,8 +541,8 @@ void GameInsert::write(Statement& s, std::size_t from, std::size_t rows) {
     const auto held = static_cast<std::int64_t>(held_.size() / width);
     const std::int64_t last = nextId_ - held + static_cast<std::int64_t>(from + rows) - 1;
     if (sqlite3_last_insert_rowid(db_.handle()) != last)
-        throw SqliteError(SQLITE_INTERNAL, "game rows got other ids than those up to " +
-                                               std::to_string(last));
+        throw SqliteError(SQLITE_INTERNAL,
+                          "game rows got other ids than those up to " + std::to_string(last));
 }
 
 void GameInsert::finish() {

@@ -11,9 +11,9 @@
 #include "machine/game_record.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -128,7 +128,7 @@ void HistoryStore::wrote(std::int64_t lastId) {
     lastId_ = std::max(lastId_, lastId);
 }
 
-void HistoryStore::append(std::int64_t launch, const std::vector<PendingGame>& games) {
+void HistoryStore::append(std::int64_t launch, std::span<const PendingGame> games) {
     Transaction t(*db_);
     if (lastId_ < 0) lastId_ = db_->pragmaInt("SELECT coalesce(max(id), 0) FROM game_rows");
     // Rows of this launch that another program stored since this store last wrote: the launch
@@ -137,8 +137,8 @@ void HistoryStore::append(std::int64_t launch, const std::vector<PendingGame>& g
     others.bind(1, lastId_);
     others.bind(2, launch);
     if (others.step())
-        throw SqliteError(SQLITE_CONSTRAINT_UNIQUE, "another program stored games of launch " +
-                                                        std::to_string(launch));
+        throw SqliteError(SQLITE_CONSTRAINT_UNIQUE,
+                          "another program stored games of launch " + std::to_string(launch));
     std::int64_t last = lastId_;
     for (const PendingGame& g : games)
         last = insert_->insert(launch, g.endedAtMs, g.record);
@@ -174,8 +174,7 @@ void checkHeader(Connection& db, const std::string& path) {
     if (version > kSchemaVersion)
         throw HistoryError(Problem::Newer, path + " was written by a newer Marovel");
     // An older file reads as it is: what it lacks (day summaries) it has none of.
-    if (version < 1)
-        throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
+    if (version < 1) throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
     if (!hasHistoryTables(db))
         throw HistoryError(Problem::Foreign, path + " is not a Marovel history");
     readAsCurrent(db);

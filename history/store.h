@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,7 +73,7 @@ class HistoryStore {
     // Writes the games in one transaction: all of them or none. Throws SqliteError; games of
     // the launch stored by another program since this store last wrote are an error
     // (SQLITE_CONSTRAINT): the games are never mixed with another's nor skipped.
-    void append(std::int64_t launch, const std::vector<PendingGame>& games);
+    void append(std::int64_t launch, std::span<const PendingGame> games);
 
     // Games up to `lastId` were written through this store's connection (spill files taken in).
     void wrote(std::int64_t lastId);

@@ -155,9 +155,7 @@ void HistoryWriter::run() {
             force = stop || requests > flushesDone_ || early();
             taken.swap(incoming_);
         }
-        for (const PendingGame& g : taken)
-            batcher_.add(g);
-        taken.clear();
+        batcher_.add(taken);
         applyCheck();
         if (stop) {
             finishOnThread(steadyMs() + finishWithinMs_);

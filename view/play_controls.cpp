@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "play_controls.h"
 
-#include "machine/play/lookahead.h"
 #include "machine/numbers.h"
+#include "machine/play/lookahead.h"
 #include "machine_window.h"
 
 #include <QAction>
@@ -93,11 +93,9 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     }
 
     // Only a skip or a watch decides anything at a game start.
-    window.driver().setBeforeGameStart([this] { return beforeGameStart(); },
-                                       [this] {
-                                           return skip_ != Skip::None || watchFrom_ ||
-                                                  speed_ != driving_;
-                                       });
+    window.driver().setBeforeGameStart(
+        [this] { return beforeGameStart(); },
+        [this] { return skip_ != Skip::None || watchFrom_ || speed_ != driving_; });
 }
 
 void PlayControls::playBegan() {

@@ -44,8 +44,8 @@ struct Collect final : marovel::GameSink {
 
 int main(int argc, char** argv) {
     long long games = 500'000;
-    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--games") == 0 &&
-                       (games = std::atoll(argv[3])) > 0)) {
+    if (argc != 2 &&
+        !(argc == 4 && std::strcmp(argv[2], "--games") == 0 && (games = std::atoll(argv[3])) > 0)) {
         std::fprintf(stderr, "usage: bench-writer DIR [--games N]\n");
         return 2;
     }

@@ -10,7 +10,8 @@
 //                                     (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
 // With --history the games are kept in DIR/history.sqlite as the program keeps them, and the
 // data counter is open beside the window (a history there already, one that
-// `marovel-sim --history DIR/history.sqlite` made, say, is read by the counter and added to); the run at Max keeps its own in DIR/history-max.sqlite.
+// `marovel-sim --history DIR/history.sqlite` made, say, is read by the counter and added to); the
+// run at Max keeps its own in DIR/history-max.sqlite.
 #include "history/writer.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
@@ -29,10 +30,10 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <sys/resource.h>
 #include <time.h>
@@ -124,11 +125,11 @@ class Lateness : public TickObserver {
     }
     void line(const std::string& label, const std::vector<qint64>& v) const {
         const double max =
-            v.empty() ? 0
-                      : static_cast<double>(*std::max_element(v.begin(), v.end()) - originHigh_) /
-                            1e3;
-        std::printf("  %-18s %8zu %8.0f %8.0f %8.0f\n", label.c_str(), v.size(),
-                    quantileUs(v, 0.5), quantileUs(v, 0.99), max);
+            v.empty()
+                ? 0
+                : static_cast<double>(*std::max_element(v.begin(), v.end()) - originHigh_) / 1e3;
+        std::printf("  %-18s %8zu %8.0f %8.0f %8.0f\n", label.c_str(), v.size(), quantileUs(v, 0.5),
+                    quantileUs(v, 0.99), max);
     }
 
     qint64 pumpNs_ = 0;
@@ -171,8 +172,8 @@ void benchAtMax(double seconds, int rounds, const QString& historyPath) {
     if (!historyPath.isEmpty()) writer = keepGames(window, historyPath);
     struct Round {
         std::int64_t games = 0;
-        double wall = 0, cpu = 0, windowCpu = 0; // the window's
-        double simWall = 0, simCpu = 0;          // the simulator's, for as many games
+        double wall = 0, cpu = 0, windowCpu = 0;        // the window's
+        double simWall = 0, simCpu = 0;                 // the simulator's, for as many games
         double ratio() const { return simWall / wall; } // games a second, window / simulator
     };
     std::vector<Round> done;
@@ -202,7 +203,8 @@ void benchAtMax(double seconds, int rounds, const QString& historyPath) {
         config.games = r.games;
         const double simCpuAtStart = cpuSeconds();
         const auto started = std::chrono::steady_clock::now();
-        if (sim::simulate(config).games != r.games) std::fprintf(stderr, "bench-window: the simulator fell short\n");
+        if (sim::simulate(config).games != r.games)
+            std::fprintf(stderr, "bench-window: the simulator fell short\n");
         r.simWall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         r.simCpu = cpuSeconds() - simCpuAtStart;
@@ -325,9 +327,8 @@ int main(int argc, char** argv) {
     view::MachineWindow window(random);
     Lateness lateness;
     window.games().setNext(&lateness);
-    window.driver().setBeforePump([&](Ms t, qint64 clockNs) {
-        lateness.beforePump(t, clockNs, window.machine().timers());
-    });
+    window.driver().setBeforePump(
+        [&](Ms t, qint64 clockNs) { lateness.beforePump(t, clockNs, window.machine().timers()); });
 
     std::unique_ptr<history::HistoryWriter> writer;
     std::unique_ptr<view::DataCounter> counter;

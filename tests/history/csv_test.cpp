@@ -140,7 +140,7 @@ TEST_F(CsvExport, EachGameEndsAtALocalTimeWithItsOffset) {
     for (const Case& c : cases) {
         testing::ZoneScope zone(c.zone);
         store.connection().exec("DELETE FROM game_rows");
-        store.append(launch, {{c.ms, testing::makeGame(1)}});
+        store.append(launch, std::vector<PendingGame>{{c.ms, testing::makeGame(1)}});
         std::ostringstream out;
         auto db = openForReading(path());
         exportCsv(*db, out);

@@ -116,8 +116,9 @@ class HandMadeHistory : public ::testing::Test {
         points_ = 0;
         const std::int64_t day14 = day13 + 24 * kHour;
         const std::int64_t two = store.beginLaunch(day14, "marovel", "");
-        store.append(two, {make(1, {false, none}, day14), make(2, {false, none}, day14 + 7000),
-                           make(3, {false, JackpotKind::Kakuhen}, day14 + 14000)});
+        store.append(two, std::vector<PendingGame>{
+                              make(1, {false, none}, day14), make(2, {false, none}, day14 + 7000),
+                              make(3, {false, JackpotKind::Kakuhen}, day14 + 14000)});
     }
 
     std::string path() const { return dir_.file("history.sqlite"); }
@@ -207,9 +208,11 @@ TEST_F(HandMadeHistory, GamesStoredLaterJoinTheDayLoaded) {
         const std::int64_t day14 = dayRange(*parseDate("2026-12-14")).fromMs;
         points_ = 337;
         // Game 4 of launch 2 ends today; a game of launch 3 ends tomorrow.
-        store.append(2, {make(4, {true, JackpotKind::Normal}, day14 + 21000)});
-        store.append(store.beginLaunch(day14, "marovel", ""),
-                     {make(1, {false, JackpotKind::None}, day14 + 25 * kHour)});
+        store.append(2,
+                     std::vector<PendingGame>{make(4, {true, JackpotKind::Normal}, day14 + 21000)});
+        store.append(
+            store.beginLaunch(day14, "marovel", ""),
+            std::vector<PendingGame>{make(1, {false, JackpotKind::None}, day14 + 25 * kHour)});
     }
     EXPECT_TRUE(tallyNew(reader, day));
     const DayFigures f = testing::figuresOf(day);
@@ -225,9 +228,9 @@ TEST(DayFigures, TheBarGraphShowsTheLastTwentyJackpots) {
     std::int64_t id = 0;
     for (std::int64_t n = 1; n <= 25; ++n)
         for (std::int64_t k = 1; k <= n; ++k, ++id)
-            day.add({id + 1, 1, id, id + 1, false, k == n ? JackpotKind::Normal : JackpotKind::None,
-                     0},
-                    0);
+            day.add(
+                {id + 1, 1, id, id + 1, false, k == n ? JackpotKind::Normal : JackpotKind::None, 0},
+                0);
     const auto bars = lastGamesBetween(testing::figuresOf(day));
     ASSERT_EQ(bars.size(), 20u);
     EXPECT_EQ(bars.front(), 6);

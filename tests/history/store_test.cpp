@@ -83,7 +83,7 @@ TEST(Store, ABatchThatFailsPartWayLeavesNothingAndTheNextIsWrittenWhole) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].id, static_cast<std::int64_t>(i + 1));
         EXPECT_EQ(rows[i].record, i < 3 ? testing::makeGame(static_cast<std::int64_t>(i + 1))
-                                         : games[i - 3].record);
+                                        : games[i - 3].record);
     }
 }
 

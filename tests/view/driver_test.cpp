@@ -203,8 +203,8 @@ TEST(DriverSteps, gameStartsNotWantedAreRunThroughOnTheSameCourse) {
             driver.onTimeout();
         wanted = true;
         c.startedWhenWanted = static_cast<std::size_t>(recorder.count(T::Timer8));
-        for (int k = 0; k < 100'000 && recorder.count(T::Timer8) <
-                                        static_cast<int>(c.startedWhenWanted) + 100;
+        for (int k = 0;
+             k < 100'000 && recorder.count(T::Timer8) < static_cast<int>(c.startedWhenWanted) + 100;
              ++k)
             driver.onTimeout();
         for (const auto& t : recorder.ticks)
@@ -217,7 +217,8 @@ TEST(DriverSteps, gameStartsNotWantedAreRunThroughOnTheSameCourse) {
     // The same games, starting at the same times, as far as both went.
     const std::size_t n = std::min(always.started.size(), later.started.size());
     ASSERT_GE(n, 200u);
-    EXPECT_TRUE(std::equal(later.started.begin(), later.started.begin() + n, always.started.begin()));
+    EXPECT_TRUE(
+        std::equal(later.started.begin(), later.started.begin() + n, always.started.begin()));
     // None asked about while not wanted; every one after.
     const std::vector<Ms> startedAfter(later.started.begin() +
                                            static_cast<std::ptrdiff_t>(later.startedWhenWanted),
