@@ -5,7 +5,8 @@
 // as the window holds it, into a fresh history. It reports the games kept a second and the CPU
 // time a game of the thread that hands them over and of the others (the writer's).
 //
-//   bench-writer DIR [--games N]   (500,000 by default; DIR/history.sqlite is made anew)
+//   bench-writer [DIR] [--games N]   (500,000 by default; DIR/history.sqlite is made anew, in a
+//                                    temporary folder without DIR)
 #include "history/writer.h"
 #include "sim/run/simulation.h"
 
@@ -44,17 +45,40 @@ struct Collect final : marovel::GameSink {
 
 int main(int argc, char** argv) {
     long long games = 500'000;
-    if (argc != 2 &&
-        !(argc == 4 && std::strcmp(argv[2], "--games") == 0 && (games = std::atoll(argv[3])) > 0)) {
-        std::fprintf(stderr, "usage: bench-writer DIR [--games N]\n");
+    int at = 1;
+    std::string dirArg;
+    if (at < argc && std::strcmp(argv[at], "--games") != 0) dirArg = argv[at++];
+    if (at + 2 == argc && std::strcmp(argv[at], "--games") == 0) {
+        games = std::atoll(argv[at + 1]);
+        at += 2;
+    }
+    if (at != argc || games <= 0) {
+        std::fprintf(stderr, "usage: bench-writer [DIR] [--games N]\n");
         return 2;
     }
-    const std::filesystem::path dir = argv[1];
+    // Without DIR, a folder of its own in the temporary folder, removed afterwards.
+    std::string made;
+    if (dirArg.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-writer-XXXXXX");
+        if (!mkdtemp(pattern.data())) {
+            std::perror("bench-writer: a temporary folder");
+            return 2;
+        }
+        dirArg = made = pattern;
+    }
+    const std::filesystem::path dir = dirArg;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::string path = (dir / "history.sqlite").string();
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(path + suffix, ec);
+    struct RemoveMade {
+        const std::string& dir;
+        ~RemoveMade() {
+            std::error_code ignored;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+        }
+    } removeMade{made};
 
     Collect collect;
     collect.games.reserve(static_cast<std::size_t>(games));
