@@ -79,14 +79,16 @@ std::int64_t packFace(const GameRecord& g) {
 }
 
 // face_of(kakuhen, left, right, reels_0, reels_1, reels_2, reach, notice, jackpot,
-// relottery_symbol) in SQL: packFace() of the columns of `games`.
+// relottery_symbol) in SQL: packFace() of the columns of `games`. A symbol its bits cannot keep
+// is damage in an older file: nothing an earlier build wrote.
 void faceOf(sqlite3_context* context, int, sqlite3_value** v) {
-    GameRecord g;
-    // One out of range stays so (as one past the largest), for packFace to refuse.
+    std::optional<std::int64_t> outOfRange;
     const auto symbol = [&](int k) -> int {
         if (sqlite3_value_type(v[k]) == SQLITE_NULL) return -1;
         const std::int64_t s = sqlite3_value_int64(v[k]);
-        return s < -1 || s > kMaxPackedSymbol ? kMaxPackedSymbol + 1 : static_cast<int>(s);
+        if (s >= -1 && s <= kMaxPackedSymbol) return static_cast<int>(s);
+        outOfRange = s;
+        return -1;
     };
     const auto text = [&](int k) {
         const auto* p = sqlite3_value_text(v[k]);
@@ -94,6 +96,7 @@ void faceOf(sqlite3_context* context, int, sqlite3_value** v) {
                                     static_cast<std::size_t>(sqlite3_value_bytes(v[k])))
                  : std::string_view();
     };
+    GameRecord g;
     g.kakuhen = sqlite3_value_int64(v[0]) != 0;
     g.left = symbol(1);
     g.right = symbol(2);
@@ -103,11 +106,15 @@ void faceOf(sqlite3_context* context, int, sqlite3_value** v) {
     g.notice = sqlite3_value_int64(v[7]) != 0;
     g.jackpot = jackpotFromName(text(8));
     g.relotterySymbol = symbol(9);
-    try {
-        sqlite3_result_int64(context, packFace(g));
-    } catch (const SqliteError& e) {
-        sqlite3_result_error(context, e.what(), -1);
+    if (outOfRange) {
+        sqlite3_result_error(context,
+                             ("a game holds a symbol out of range: " + std::to_string(*outOfRange))
+                                 .c_str(),
+                             -1);
+        sqlite3_result_error_code(context, SQLITE_CORRUPT);
+        return;
     }
+    sqlite3_result_int64(context, packFace(g));
 }
 
 // Makes face_of() known to the connection.

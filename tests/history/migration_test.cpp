@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Older history files brought up to this version: the game record's fields and the tables'
 // columns agree, files of versions 1 and 2 made by earlier builds keep every game exactly, the
-// step runs once, and a migrating process killed with SIGKILL leaves a whole file.
+// step runs once, a game no build wrote makes a damaged file, and a migrating process killed
+// with SIGKILL leaves a whole file.
 
 #include "history_fixture.h"
 
@@ -147,6 +148,31 @@ TEST(Migration, AnOlderFileIsReadAsItStands) {
         EXPECT_EQ(db->pragmaInt("PRAGMA user_version"), 2);
     }
     EXPECT_EQ(testing::readBytes(path), before);
+}
+
+// A game of an older file holding a symbol no build wrote cannot be brought up to this version
+// without making up a value: the file is damaged, refused as it stands or moved aside whole.
+TEST(Migration, AnOlderFileWithASymbolOutOfRangeIsDamaged) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    std::filesystem::copy_file(kData + "/history-v1.sqlite", path);
+    {
+        Connection db(path, Connection::Mode::ReadWrite);
+        db.exec("UPDATE games SET \"left\" = 99 WHERE id = 5");
+    }
+    const std::string before = testing::readBytes(path);
+    try {
+        HistoryStore store(path, OnBadFile::Refuse);
+        ADD_FAILURE() << "migrated a game it cannot keep";
+    } catch (const HistoryError& e) {
+        EXPECT_EQ(e.problem(), Problem::Damaged);
+        EXPECT_NE(std::string(e.what()).find("out of range: 99"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(testing::readBytes(path), before);
+    HistoryStore store(path, OnBadFile::MoveAside);
+    ASSERT_FALSE(store.movedAside().empty());
+    EXPECT_EQ(testing::readBytes(store.movedAside()), before);
+    EXPECT_EQ(testing::countRows(path), 0);
 }
 
 // The sums of every column of the games up to `lastId`, and their count: equal when the games
