@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -136,96 +137,81 @@ TEST_F(Driver, reportsTheMachineTimeAndClockOfEachPump) {
     EXPECT_EQ(pumps[0].second, 1'502'500'000);
 }
 
+// A seeded machine played fast by a driver whose every look at the clock finds it a millisecond
+// on: a slice at Max ends after a few dozen steps. Each game start asked about is kept, and
+// checked to be asked at the millisecond before it.
+struct FastPlay {
+    SeededSource draws{5};
+    Machine m{draws};
+    Recorder recorder;
+    qint64 clockNs = 0;
+    RealTimeDriver driver{m, [this] { return clockNs += 1'000'000; }};
+    std::vector<Ms> asked;
+
+    explicit FastPlay(Speed speed, std::function<bool()> wanted = {}) {
+        m.setObserver(&recorder);
+        driver.setBeforeGameStart(
+            [this]() -> std::optional<Speed> {
+                EXPECT_EQ(m.now(), m.nextGameStart() - 1);
+                asked.push_back(m.nextGameStart());
+                return std::nullopt;
+            },
+            std::move(wanted));
+        driver.setSpeed(speed);
+        driver.start();
+        m.clickStart();
+    }
+    // Plays on until at least `games` games have started.
+    void playUntilStarted(int games) {
+        for (int k = 0; k < 100'000 && recorder.count(T::Timer8) < games; ++k)
+            driver.onTimeout();
+        ASSERT_GE(recorder.count(T::Timer8), games);
+    }
+    std::vector<Ms> started() const {
+        std::vector<Ms> out;
+        for (const auto& t : recorder.ticks)
+            if (t.id == T::Timer8) out.push_back(t.at);
+        return out;
+    }
+};
+
 // Fast play takes steps of many seconds of machine time, yet stops before every game's start
 // and asks about it once, at the millisecond before it: at Max and at a finite speed.
 TEST(DriverSteps, everyGameStartIsAskedAboutOnceAtTheMillisecondBeforeIt) {
     for (const Speed speed : {Speed::Max, Speed::X50}) {
         SCOPED_TRACE(speed == Speed::Max ? "Max" : "x50");
-        SeededSource draws(5);
-        Machine m(draws);
-        Recorder recorder;
-        m.setObserver(&recorder);
-        qint64 clockNs = 0;
-        // Every look at the clock finds it a millisecond on: a slice at Max ends after a few
-        // dozen steps.
-        RealTimeDriver driver(m, [&] { return clockNs += 1'000'000; });
-        std::vector<Ms> asked;
-        driver.setBeforeGameStart([&]() -> std::optional<Speed> {
-            EXPECT_EQ(m.now(), m.nextGameStart() - 1);
-            asked.push_back(m.nextGameStart());
-            return std::nullopt;
-        });
-        driver.setSpeed(speed);
-        driver.start();
-        m.clickStart();
-        for (int k = 0; k < 100'000 && recorder.count(T::Timer8) < 100; ++k)
-            driver.onTimeout();
-        ASSERT_GE(recorder.count(T::Timer8), 100);
-        std::vector<Ms> started;
-        for (const auto& t : recorder.ticks)
-            if (t.id == T::Timer8) started.push_back(t.at);
+        FastPlay play(speed);
+        play.playUntilStarted(100);
+        const std::vector<Ms> started = play.started();
         // Each start asked once before it ran; the last may be asked and not yet run.
-        ASSERT_GE(asked.size(), started.size());
-        ASSERT_LE(asked.size(), started.size() + 1);
-        EXPECT_TRUE(std::equal(started.begin(), started.end(), asked.begin()));
+        ASSERT_GE(play.asked.size(), started.size());
+        ASSERT_LE(play.asked.size(), started.size() + 1);
+        EXPECT_TRUE(std::equal(started.begin(), started.end(), play.asked.begin()));
     }
 }
 
 // Game starts nobody wants to decide are run through without a stop, on the same course; once
 // they are wanted again, every start is asked about at the millisecond before it.
 TEST(DriverSteps, gameStartsNotWantedAreRunThroughOnTheSameCourse) {
-    // The game starts, and those asked about: wanted from the first game, or only after a
-    // hundred games and more (a slice plays many then), and a hundred games on.
-    struct Course {
-        std::vector<Ms> started, asked;
-        std::size_t startedWhenWanted = 0;
-    };
-    const auto play = [](bool wantedAtFirst) {
-        SeededSource draws(5);
-        Machine m(draws);
-        Recorder recorder;
-        m.setObserver(&recorder);
-        qint64 clockNs = 0;
-        RealTimeDriver driver(m, [&] { return clockNs += 1'000'000; });
-        bool wanted = wantedAtFirst;
-        Course c;
-        driver.setBeforeGameStart(
-            [&]() -> std::optional<Speed> {
-                EXPECT_EQ(m.now(), m.nextGameStart() - 1);
-                c.asked.push_back(m.nextGameStart());
-                return std::nullopt;
-            },
-            [&] { return wanted; });
-        driver.setSpeed(Speed::Max);
-        driver.start();
-        m.clickStart();
-        for (int k = 0; k < 100'000 && recorder.count(T::Timer8) < 100; ++k)
-            driver.onTimeout();
-        wanted = true;
-        c.startedWhenWanted = static_cast<std::size_t>(recorder.count(T::Timer8));
-        for (int k = 0;
-             k < 100'000 && recorder.count(T::Timer8) < static_cast<int>(c.startedWhenWanted) + 100;
-             ++k)
-            driver.onTimeout();
-        for (const auto& t : recorder.ticks)
-            if (t.id == T::Timer8) c.started.push_back(t.at);
-        return c;
-    };
-    const Course always = play(true), later = play(false);
-    ASSERT_GE(always.asked.size(), always.started.size());
-    EXPECT_TRUE(std::equal(always.started.begin(), always.started.end(), always.asked.begin()));
+    bool wanted = false;
+    FastPlay always(Speed::Max), later(Speed::Max, [&] { return wanted; });
+    always.playUntilStarted(200);
+    // A slice at Max plays many games once nothing stops it at their starts.
+    later.playUntilStarted(100);
+    EXPECT_TRUE(later.asked.empty());
+    wanted = true;
+    const std::size_t startedWhenWanted = later.started().size();
+    later.playUntilStarted(static_cast<int>(startedWhenWanted) + 100);
     // The same games, starting at the same times, as far as both went.
-    const std::size_t n = std::min(always.started.size(), later.started.size());
+    const std::vector<Ms> a = always.started(), b = later.started();
+    const std::size_t n = std::min(a.size(), b.size());
     ASSERT_GE(n, 200u);
-    EXPECT_TRUE(
-        std::equal(later.started.begin(), later.started.begin() + n, always.started.begin()));
-    // None asked about while not wanted; every one after.
-    const std::vector<Ms> startedAfter(later.started.begin() +
-                                           static_cast<std::ptrdiff_t>(later.startedWhenWanted),
-                                       later.started.end());
-    ASSERT_GE(startedAfter.size(), 100u);
-    ASSERT_GE(later.asked.size(), startedAfter.size());
-    EXPECT_TRUE(std::equal(startedAfter.begin(), startedAfter.end(), later.asked.begin()));
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()));
+    // Every start after it was wanted again was asked about.
+    const std::vector<Ms> after(b.begin() + static_cast<std::ptrdiff_t>(startedWhenWanted),
+                                b.end());
+    ASSERT_GE(later.asked.size(), after.size());
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), later.asked.begin()));
 }
 
 // A stop from a tick during fast play (the last game asked for has ended) runs no later tick,
