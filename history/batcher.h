@@ -108,6 +108,8 @@ class HistoryBatcher {
     bool toSpillFile(std::size_t count, const std::string& why);
     void lose(std::size_t count, const std::string& why);
     void dropWaiting(std::size_t count);
+    // After games were added: too many in memory make room.
+    void limitWaiting();
     void beginAfresh(const std::string& movedTo);
     void notice(const std::string& text) const;
     void keepWithinBudget(std::int64_t nowMs);
@@ -115,9 +117,6 @@ class HistoryBatcher {
     WriterConfig config_;
     std::unique_ptr<HistoryStore> store_;
     std::int64_t launch_ = 0;
-    // After games were added: too many in memory make room.
-    void limitWaiting();
-
     std::vector<PendingGame> waiting_;
     std::vector<PendingGame> retained_; // written, kept until the file is known whole
     bool checked_ = false, retainedOverflow_ = false;

@@ -179,7 +179,7 @@ void RealTimeDriver::runFast(Ms target, qint64 until) {
         machine_.setHoldAtGameEnds(ask);
         Ms stepEnd = std::min(target, machine_.now() + kStepMs);
         if (const Ms start = machine_.nextGameStart(); ask && start != kNever) {
-            if (start <= stepEnd && askedBefore_ != start && beforeGameStart_) {
+            if (start <= stepEnd && askedBefore_ != start) {
                 machine_.advanceTo(start - 1);
                 askedBefore_ = start;
                 if (const std::optional<Speed> then = beforeGameStart_()) {
