@@ -71,15 +71,16 @@ TEST(Store, ABatchThatFailsPartWayLeavesNothingAndTheNextIsWrittenWhole) {
     HistoryStore store(path, OnBadFile::Refuse);
     const std::int64_t launch = store.beginLaunch(1'700'000'000'000, "marovel", "");
     store.append(launch, testing::makeGames(1, 3));
-    std::vector<PendingGame> games = testing::makeGames(4, 40);
-    games[37].record.right = 63; // more than `face` keeps: refused
+    // Refused at the 150th: more than `face` keeps, after the statements of the first ones ran.
+    std::vector<PendingGame> games = testing::makeGames(4, 160);
+    games[149].record.right = 63;
     EXPECT_THROW(store.append(launch, games), SqliteError);
     EXPECT_EQ(testing::countRows(path), 3);
-    games[37].record.right = 62;
+    games[149].record.right = 62;
     store.append(launch, games);
     Connection db(path, Connection::Mode::ReadOnly);
     const auto rows = readLaunch(db, launch);
-    ASSERT_EQ(rows.size(), 43u);
+    ASSERT_EQ(rows.size(), 163u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].id, static_cast<std::int64_t>(i + 1));
         EXPECT_EQ(rows[i].record, i < 3 ? testing::makeGame(static_cast<std::int64_t>(i + 1))
