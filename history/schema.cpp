@@ -42,15 +42,15 @@ constexpr const char* kStoredColumns =
     "board_normal_hits, board_normal_misses, board_super_hits, board_super_misses, "
     "board_notice_hits, board_notice_misses, face";
 
-// The values of kStoredColumns from those of the columns of `games`, each written $name: what
-// storedRow() makes of a game record, in SQL, for the files of earlier versions.
+// The values of kStoredColumns from the columns of `games`: what storedRow() makes of a game
+// record, in SQL, for the files of earlier versions.
 constexpr const char* kStoredValues =
-    "$launch, $ended_at, $machine, $game, $start_ms, $end_ms - $start_ms, $board_points, "
-    "$board_games - $game, $board_dry_spell, $board_kakuhen_jackpots, $board_relotteries, "
-    "$board_normal_jackpots, $board_normal_hits, $board_normal_misses, $board_super_hits, "
-    "$board_super_misses, $board_notice_hits, $board_notice_misses, "
-    "face_of($kakuhen, $left, $right, $reels_0, $reels_1, $reels_2, $reach, $notice, $jackpot, "
-    "$relottery_symbol)";
+    "launch, ended_at, machine, game, start_ms, end_ms - start_ms, board_points, "
+    "board_games - game, board_dry_spell, board_kakuhen_jackpots, board_relotteries, "
+    "board_normal_jackpots, board_normal_hits, board_normal_misses, board_super_hits, "
+    "board_super_misses, board_notice_hits, board_notice_misses, "
+    "face_of(kakuhen, \"left\", \"right\", reels_0, reels_1, reels_2, reach, notice, jackpot, "
+    "relottery_symbol)";
 // The largest symbol the six bits of `face` keep.
 constexpr int kMaxPackedSymbol = 62;
 
@@ -107,10 +107,9 @@ void faceOf(sqlite3_context* context, int, sqlite3_value** v) {
     g.jackpot = jackpotFromName(text(8));
     g.relotterySymbol = symbol(9);
     if (outOfRange) {
-        sqlite3_result_error(context,
-                             ("a game holds a symbol out of range: " + std::to_string(*outOfRange))
-                                 .c_str(),
-                             -1);
+        sqlite3_result_error(
+            context, ("a game holds a symbol out of range: " + std::to_string(*outOfRange)).c_str(),
+            -1);
         sqlite3_result_error_code(context, SQLITE_CORRUPT);
         return;
     }
@@ -142,23 +141,6 @@ StoredRow storedRow(std::int64_t launch, std::int64_t endedAtMs, const GameRecor
             b.drySpell,   b.kakuhenJackpots,   b.relotteries, b.normalJackpots,
             b.normalHits, b.normalMisses,      b.superHits,   b.superMisses,
             b.noticeHits, b.noticeMisses,      packFace(g)};
-}
-
-// kStoredValues with each $name as "name", a column of `games`.
-std::string storedValues() {
-    std::string out;
-    for (const char* p = kStoredValues; *p; ++p) {
-        if (*p != '$') {
-            out += *p;
-            continue;
-        }
-        const char* end = p + 1;
-        while (*end == '_' || (*end >= 'a' && *end <= 'z') || (*end >= '0' && *end <= '9'))
-            ++end;
-        out += '"' + std::string(p + 1, end) + '"';
-        p = end - 1;
-    }
-    return out;
 }
 
 // The columns of `games`, as version 1 had them, from game_rows.
@@ -312,7 +294,7 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
         [](Connection& db) {
             db.exec(kGameRowsTable);
             db.exec(("INSERT INTO game_rows(id, " + std::string(kStoredColumns) + ") SELECT id, " +
-                     storedValues() + " FROM games ORDER BY id")
+                     kStoredValues + " FROM games ORDER BY id")
                         .c_str());
             db.exec("DROP TABLE games");
             db.exec(kGamesView);
@@ -442,7 +424,7 @@ void readAsCurrent(Connection& db) {
     if (db.pragmaInt("PRAGMA user_version") >= 3) return;
     addFaceOf(db);
     db.exec(("CREATE TEMP VIEW game_rows(id, " + std::string(kStoredColumns) + ") AS SELECT id, " +
-             storedValues() + " FROM main.games")
+             kStoredValues + " FROM main.games")
                 .c_str());
     makeQuarters(db, "temp", "main.games");
 }

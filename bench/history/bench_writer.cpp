@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
     const double mainAtStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     long long held = 0;
     for (const marovel::GameRecord& g : collect.games) {
-        // The window looks again a millisecond later.
+        // The window looks again 2 ms later.
         for (; writer.behind(); ++held)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         writer.add({wallMs(), g});
     }
     writer.flush();

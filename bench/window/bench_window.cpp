@@ -61,19 +61,11 @@ double nowSinceBoot() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto sec = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return sec(u.ru_utime) + sec(u.ru_stime);
-}
-
-// The CPU time of the calling thread.
-double threadCpuSeconds() {
+// CPU time, user and system: of the whole process, or with CLOCK_THREAD_CPUTIME_ID of the
+// calling thread.
+double cpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -159,13 +151,14 @@ std::unique_ptr<history::HistoryWriter> keepGames(view::MachineWindow& window,
 
 // A seeded window at Max and the simulator's run loop on one thread, in turns: the window plays
 // for a round, then waits, paused (its history writer caught up), while the simulator plays as
-// many games, the next of a run of its own; then the next round. The cores of a shared host
+// many games on a machine of a seed of its own; then the next round. The cores of a shared host
 // change speed within minutes, so each round's ratio pairs two runs seconds apart, and their
 // median is the figure. With `historyPath` the window keeps its games there as the program
 // does, play waiting while the writer is behind, and the time End waits for the last of them is
 // measured.
-void benchAtMax(double seconds, int rounds, const QString& historyPath) {
+void benchAtMax(double seconds, const QString& historyPath) {
     constexpr std::uint64_t kSeed = 1;
+    constexpr int kRounds = 5;
     SeededSource draws(machineSeed(kSeed, 0));
     view::MachineWindow window(draws);
     std::unique_ptr<history::HistoryWriter> writer;
@@ -181,10 +174,10 @@ void benchAtMax(double seconds, int rounds, const QString& historyPath) {
     double cpuAtStart = 0, windowCpuAtStart = 0;
     std::int64_t gamesAtStart = 0;
     qint64 frames = 0;
-    const auto roundMs = static_cast<int>(seconds * 1000 / rounds);
+    const auto roundMs = static_cast<int>(seconds * 1000 / kRounds);
     const auto begin = [&] {
         cpuAtStart = cpuSeconds();
-        windowCpuAtStart = threadCpuSeconds();
+        windowCpuAtStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         gamesAtStart = window.games().gamesEnded();
         play.start();
     };
@@ -192,12 +185,11 @@ void benchAtMax(double seconds, int rounds, const QString& historyPath) {
         window.controls().setPaused(true);
         Round r;
         r.wall = static_cast<double>(play.nsecsElapsed()) / 1e9;
-        r.windowCpu = threadCpuSeconds() - windowCpuAtStart;
+        r.windowCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - windowCpuAtStart;
         r.games = window.games().gamesEnded() - gamesAtStart;
         // What the writer had yet to write is the window's work too.
         if (writer) writer->flush();
         r.cpu = cpuSeconds() - cpuAtStart;
-        // As many games of the simulator: a machine of a seed of its own each round.
         sim::SimulationConfig config;
         config.seed = kSeed + static_cast<std::uint64_t>(done.size()) + 1;
         config.games = r.games;
@@ -213,7 +205,7 @@ void benchAtMax(double seconds, int rounds, const QString& historyPath) {
                     done.size(), static_cast<double>(r.games) / r.wall,
                     static_cast<double>(r.games) / r.simWall, r.ratio());
         std::fflush(stdout);
-        if (static_cast<int>(done.size()) == rounds) return QApplication::quit();
+        if (static_cast<int>(done.size()) == kRounds) return QApplication::quit();
         window.controls().setPaused(false);
         begin();
         QTimer::singleShot(roundMs, qApp, endRound);
@@ -382,7 +374,7 @@ int main(int argc, char** argv) {
     }
     if (maxSeconds > 0)
         benchAtMax(
-            maxSeconds, 5,
+            maxSeconds,
             cli.isSet(historyOption)
                 ? QDir(cli.value(historyOption)).filePath(QStringLiteral("history-max.sqlite"))
                 : QString());
