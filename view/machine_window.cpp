@@ -206,7 +206,13 @@ void MachineWindow::paintEvent(QPaintEvent* event) {
     {
         QPainter p(this);
         if (scale_ == 1.0) {
-            scene_.paint(p, shown_, event->rect());
+            // Rectangle by rectangle: under a clip of one rectangle the raster engine copies
+            // pictures straight, where under a clip of many it hands the rows out to other
+            // threads and waits for them, which costs more than the copy.
+            for (const QRect& r : event->region()) {
+                p.setClipRect(r);
+                scene_.paint(p, shown_, r);
+            }
         } else {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.setRenderHint(QPainter::Antialiasing);

@@ -31,6 +31,7 @@ RealTimeDriver::RealTimeDriver(Machine& machine, Clock clock, QObject* parent)
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &RealTimeDriver::onTimeout);
+    connect(&wake_, &PreciseWake::timeout, this, &RealTimeDriver::onTimeout);
 }
 
 void RealTimeDriver::start() {
@@ -44,6 +45,7 @@ void RealTimeDriver::stop() {
     // Stopped from a tick (the last game asked for has ended): no later tick runs.
     machine_.hold();
     timer_.stop();
+    wake_.stop();
     armedDelay_ = -1;
 }
 
@@ -119,7 +121,19 @@ void RealTimeDriver::rearm() {
     const Ms next = machine_.timers().nextDue();
     if (!live() || next == kNever) {
         timer_.stop();
+        wake_.stop();
         armedDelay_ = -1;
+        return;
+    }
+    const auto toInt = [](qint64 ms) {
+        return static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+    };
+    if (speed_ == Speed::X1) {
+        // The tick at machine time `next` runs once the clock has moved (next - origin_) ms.
+        const qint64 remaining = (next - origin_) * 1'000'000 - (clock_() - clockOrigin_);
+        armedDelay_ = toInt(remaining <= 0 ? 0 : (remaining + 999'999) / 1'000'000);
+        timer_.stop();
+        wake_.start(remaining);
         return;
     }
     qint64 ms = held_ ? kHeldRetryMs : 0;
@@ -128,9 +142,10 @@ void RealTimeDriver::rearm() {
         const qint64 factor = factorOf(speed_);
         const qint64 remaining = (next - origin_) * 1'000'000 - (clock_() - clockOrigin_) * factor;
         ms = remaining <= 0 ? 0 : (remaining + factor * 1'000'000 - 1) / (factor * 1'000'000);
-        if (speed_ != Speed::X1) ms = std::max<qint64>(ms, frameMs_);
+        ms = std::max<qint64>(ms, frameMs_);
     }
-    armedDelay_ = static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+    armedDelay_ = toInt(ms);
+    wake_.stop();
     timer_.start(armedDelay_);
 }
 

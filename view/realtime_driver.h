@@ -3,8 +3,8 @@
 #pragma once
 // Runs the machine on the real clock.
 //
-// At speed 1: one precise single-shot timer, armed for the next due tick of the timer service.
-// On its timeout every due tick runs once, in due order (a late timer ticks once and keeps its
+// At speed 1: one single-shot wakeup, armed to the microsecond for the next due tick of the
+// timer service (PreciseWake). On its timeout every due tick runs once, in due order (a late timer ticks once and keeps its
 // cadence), then whoever shows the machine is told, then the timer is armed again. Nothing
 // polls: with no timer enabled the driver sleeps until a click.
 //
@@ -19,6 +19,7 @@
 // Paused, machine time stands still.
 
 #include "machine/machine.h"
+#include "precise_wake.h"
 #include "speed.h"
 
 #include <QElapsedTimer>
@@ -56,7 +57,8 @@ class RealTimeDriver : public QObject {
     void catchUp();
     // Arms the timer for the machine's next wakeup.
     void rearm();
-    // Milliseconds the timer was last armed for; -1 when nothing is due.
+    // Milliseconds the timer was last armed for (at speed 1 rounded up; the wakeup itself is
+    // armed to the nanosecond); -1 when nothing is due.
     int armedDelay() const { return armedDelay_; }
 
     // Called just before each pump with the machine time and the clock reading, for
@@ -102,7 +104,8 @@ class RealTimeDriver : public QObject {
     Machine& machine_;
     Clock clock_;
     QElapsedTimer elapsed_;
-    QTimer timer_;
+    QTimer timer_;     // other speeds: once a frame
+    PreciseWake wake_; // speed 1: at the next due tick
     Ms origin_ = 0;          // machine time at clock reading clockOrigin_
     qint64 clockOrigin_ = 0; // clock reading at the last start, resume or change of speed
     int armedDelay_ = -1;

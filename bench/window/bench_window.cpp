@@ -6,12 +6,13 @@
 // window at Max and sets its games per second beside those of the simulator's run loop on one
 // thread, the two in turns over five rounds.
 //
-//   bench-window [--minutes M] [--history DIR] [--max-seconds S]
+//   bench-window [--minutes M] [--seed N] [--history DIR] [--max-seconds S]
 //                                     (offscreen: QT_QPA_PLATFORM=offscreen; or under xvfb-run)
 // With --history the games are kept in DIR/history.sqlite as the program keeps them, and the
 // data counter is open beside the window (a history there already, one that
 // `marovel-sim --history DIR/history.sqlite` made, say, is read by the counter and added to); the
-// run at Max keeps its own in DIR/history-max.sqlite.
+// run at Max keeps its own in DIR/history-max.sqlite. With --seed the play at speed 1 draws from
+// that seed, as `marovel --seed` does, so that two builds can be measured on the same games.
 #include "history/writer.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -288,6 +290,10 @@ int main(int argc, char** argv) {
         QStringLiteral("DIR"));
     cli.addOption(historyOption);
     cli.addOption(maxOption);
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"), QStringLiteral("Play at speed 1 from this seed (default: the clock)."),
+        QStringLiteral("N"));
+    cli.addOption(seedOption);
     cli.process(app);
     bool ok = false, maxOk = false;
     const double minutes = cli.value(minutesOption).toDouble(&ok);
@@ -312,11 +318,22 @@ int main(int argc, char** argv) {
     }
 
     view::installFontSubstitutes();
-    ClockSeededSource random([] {
-        return static_cast<std::uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
-    });
-    view::MachineWindow window(random);
+    std::unique_ptr<RandomSource> random;
+    if (cli.isSet(seedOption)) {
+        bool seedOk = false;
+        const qulonglong seed = cli.value(seedOption).toULongLong(&seedOk);
+        if (!seedOk) {
+            std::fprintf(stderr, "bench-window: --seed needs a whole number of 0 or more\n");
+            return 2;
+        }
+        random = std::make_unique<SeededSource>(machineSeed(seed, 0));
+    } else {
+        random = std::make_unique<ClockSeededSource>([] {
+            return static_cast<std::uint64_t>(
+                std::chrono::steady_clock::now().time_since_epoch().count());
+        });
+    }
+    view::MachineWindow window(*random);
     Lateness lateness;
     window.games().setNext(&lateness);
     window.driver().setBeforePump(
