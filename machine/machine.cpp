@@ -29,10 +29,6 @@ void Machine::clickEnd() {
     if (onClose_) onClose_();
 }
 
-int Machine::pump(Ms t) {
-    return closed_ ? 0 : timers_.runDue(t, Dispatch{this});
-}
-
 // --- helpers on the control model ---
 
 void Machine::Bump(int k) {

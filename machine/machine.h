@@ -65,9 +65,9 @@ class Machine {
     // game's start: whoever moves the clock sees each start coming, however far it moves it.
     // A copy starts with it off.
     void setHoldAtGameEnds(bool on) { holdAtGameEnds_ = on; }
-    // A poll that finds nothing changes nothing: with this on, advanceTo lets a polling stage
-    // whose stop condition does not hold wait for the next tick of another timer instead of
-    // ticking every millisecond, placed after the timers due then as its own tick would be.
+    // A poll that finds nothing changes nothing: with this on, advanceTo and pump let a polling
+    // stage whose stop condition does not hold wait for the next tick of another timer instead
+    // of ticking every millisecond, placed after the timers due then as its own tick would be.
     void setSkipIdlePolls(bool skip) { skipIdlePolls_ = skip; }
     // Between two moments that matter, the reels' spin steps only move the symbols on and the
     // lights only blink: with this on, advanceTo makes such runs at once, up to the next tick
@@ -78,7 +78,9 @@ class Machine {
     // The stop condition of a polling stage (Hit12, Hit21, Hit33, Hit43, Out12, Out23).
     bool stopConditionHolds(TimerId poll) const;
     void advanceBy(Ms dt) { advanceTo(now() + dt); }
-    // Real time: one pass at time t; a late timer ticks once. Returns the ticks run.
+    // Real time: one pass at time t; a late timer ticks once. Returns the ticks run. With idle
+    // polls skipped, passes made on time, each at the next due tick, take the course that
+    // advanceTo takes.
     int pump(Ms t);
 
     // The due time of the next game's start, or kNever while none is set. A game's chain
@@ -134,6 +136,8 @@ class Machine {
     void missTargetDraw();
     bool takeBatch(const TimerService::Batch& batch, Ms t);
     bool skipIdlePoll(const TimerService::Batch& batch);
+    // A postponed poll due by `t` goes after every timer due at its time (see takeBatch).
+    void placePostponedPoll(Ms t);
     std::uint64_t freeRunning() const;
     bool fastForward(const TimerService::Batch& batch, Ms t);
     void on(TimerId id) {

@@ -17,15 +17,34 @@ void Machine::advanceTo(Ms t) {
 
 // A batch that the idle-poll skip or fast-forward runs in its own way.
 bool Machine::takeBatch(const TimerService::Batch& batch, Ms t) {
-    if (postponedPoll_ != TimerId::Timer8 && timers_.dueAt(postponedPoll_) == batch.due) {
-        // Its tick of the millisecond before would have armed it after every timer due now.
-        timers_.postpone(postponedPoll_, batch.due);
-        postponedPoll_ = TimerId::Timer8;
-    }
+    placePostponedPoll(batch.due);
     // Most batches are for neither: they are told so here, without a call.
     const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0]));
     if ((first & kPolls) != 0) return skipIdlePolls_ && batch.size == 1 && skipIdlePoll(batch);
     return (first & kRunAtOnce) != 0 && fastForward_ && fastForward(batch, t);
+}
+
+void Machine::placePostponedPoll(Ms t) {
+    if (postponedPoll_ == TimerId::Timer8) return;
+    const Ms due = timers_.dueAt(postponedPoll_);
+    if (due > t) return;
+    // Its tick of the millisecond before would have armed it after every timer due then.
+    timers_.postpone(postponedPoll_, due);
+    postponedPoll_ = TimerId::Timer8;
+}
+
+// The real-time pass: the same skip, looked at once the pass is done, for the batch due next.
+int Machine::pump(Ms t) {
+    if (closed_) return 0;
+    placePostponedPoll(t);
+    const int ticks = timers_.runDue(t, Dispatch{this});
+    if (skipIdlePolls_ && !closed_) {
+        TimerService::Batch next;
+        timers_.nextBatch(next);
+        if (next.size == 1 && (TimerService::bit(timerAt(next.timers[0])) & kPolls) != 0)
+            skipIdlePoll(next);
+    }
+    return ticks;
 }
 
 // A polling stage due alone whose stop condition does not hold would tick every millisecond

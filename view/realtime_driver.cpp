@@ -27,6 +27,9 @@ constexpr Ms kStepMs = 60'000;
 RealTimeDriver::RealTimeDriver(Machine& machine, Clock clock, QObject* parent)
     : QObject(parent), machine_(machine), clock_(std::move(clock)) {
     if (!clock_) clock_ = [this] { return elapsed_.nsecsElapsed(); };
+    // Polls that cannot succeed before another tick change nothing: they wait for that tick,
+    // and at speed 1 the driver sleeps until then rather than waking every millisecond.
+    machine_.setSkipIdlePolls(true);
     elapsed_.start();
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -70,9 +73,6 @@ void RealTimeDriver::takeSpeed(Speed speed) {
     // What the machine played at Max since it was last shown is shown now.
     if (speed_ == Speed::Max && speed != Speed::Max) show();
     speed_ = speed;
-    // Polls that cannot succeed before another tick change nothing: in machine time they
-    // wait for that tick.
-    machine_.setSkipIdlePolls(speed != Speed::X1);
     // Spin steps between moments that matter are made at once, as the simulator makes them;
     // the machine ends where the steps one by one would leave it.
     machine_.setFastForward(speed != Speed::X1);

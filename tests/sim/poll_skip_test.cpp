@@ -40,7 +40,12 @@ struct Played {
     std::uint64_t ticks;
 };
 
-Played play(std::uint64_t seed, bool skip, int games) {
+enum class Clock {
+    Virtual, // advanceTo in long steps
+    RealOnTime, // pump, each pass at the next due tick, as the window's driver makes them
+};
+
+Played play(std::uint64_t seed, bool skip, int games, Clock clock = Clock::Virtual) {
     SeededSource draws(seed);
     Machine m(draws);
     m.setSkipIdlePolls(skip);
@@ -48,8 +53,13 @@ Played play(std::uint64_t seed, bool skip, int games) {
     GameRecorder recorder(0, snapshots);
     m.setObserver(&recorder);
     m.clickStart();
-    for (Ms t = 700; recorder.gamesEnded() < games; t += 700)
-        m.advanceTo(t);
+    if (clock == Clock::Virtual) {
+        for (Ms t = 700; recorder.gamesEnded() < games; t += 700)
+            m.advanceTo(t);
+    } else {
+        while (recorder.gamesEnded() < games)
+            m.pump(m.timers().nextDue());
+    }
     return {std::move(snapshots.all), recorder.ticks()};
 }
 
@@ -66,6 +76,23 @@ TEST(PollSkip, recordsAndTheWholeMachineAtEveryGameEndAreTheSameWithAndWithoutIt
         }
         EXPECT_GT(reaches, 10) << "the comparison covers polls";
         // And it is a shortcut: most poll ticks are gone.
+        EXPECT_LT(skipping.ticks * 2, plain.ticks);
+    }
+}
+
+TEST(PollSkip, passesOnTimeTakeTheVirtualCourseWithAndWithoutIt) {
+    for (std::uint64_t seed : {1u, 2u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Played course = play(seed, false, 100);
+        const Played plain = play(seed, false, 100, Clock::RealOnTime);
+        const Played skipping = play(seed, true, 100, Clock::RealOnTime);
+        ASSERT_EQ(course.games.size(), plain.games.size());
+        ASSERT_EQ(course.games.size(), skipping.games.size());
+        for (std::size_t i = 0; i < course.games.size(); ++i) {
+            EXPECT_TRUE(course.games[i] == plain.games[i]) << "game " << i + 1;
+            EXPECT_TRUE(course.games[i] == skipping.games[i]) << "game " << i + 1;
+        }
+        // Each skipped poll is a pass, and a wakeup of the window, that is not made.
         EXPECT_LT(skipping.ticks * 2, plain.ticks);
     }
 }

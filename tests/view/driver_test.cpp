@@ -4,8 +4,11 @@
 // every due tick in due order, a late timer ticking once and keeping its cadence.
 #include "machine/machine.h"
 #include "machine/random_source.h"
+#include "view/precise_wake.h"
 #include "view/realtime_driver.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <algorithm>
 #include <functional>
@@ -246,6 +249,39 @@ TEST(DriverSteps, aStopFromATickRunsNoLaterTick) {
         EXPECT_EQ(observer.lastTick, observer.stoppedAt);
         EXPECT_EQ(m.now(), observer.stoppedAt);
     }
+}
+
+// The wakeup the driver arms at speed 1, on the real clock and event loop.
+TEST(PreciseWake, firesOnceAndNeverBeforeItsTime) {
+    PreciseWake wake;
+    QSignalSpy fired(&wake, &PreciseWake::timeout);
+    QElapsedTimer since;
+    since.start();
+    wake.start(3'000'000);
+    ASSERT_TRUE(fired.wait(5000));
+    EXPECT_GE(since.nsecsElapsed(), 3'000'000);
+    EXPECT_FALSE(wake.isActive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired.count(), 1);
+}
+
+TEST(PreciseWake, aStoppedWakeupStaysQuietEvenWhenItsTimeHadComeAndArmingAgainReplaces) {
+    PreciseWake wake;
+    QSignalSpy fired(&wake, &PreciseWake::timeout);
+    wake.start(1);
+    QElapsedTimer since;
+    since.start();
+    while (since.nsecsElapsed() < 200'000) {
+    } // its time has come, unseen by the event loop
+    wake.stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired.count(), 0);
+
+    wake.start(3'600'000'000'000); // an hour away, then armed again sooner
+    wake.start(1'000'000);
+    ASSERT_TRUE(fired.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired.count(), 1);
 }
 
 } // namespace
