@@ -193,6 +193,9 @@ std::string checkWhole(const std::string& path, const std::atomic<bool>* stop) {
                     return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
                 },
                 const_cast<std::atomic<bool>*>(stop));
+        // The check reads every page once: a cache beyond a few tree paths only holds memory
+        // (2 MB by default, at the window's launch).
+        db->exec("PRAGMA cache_size = -128");
         Statement check(*db, "PRAGMA quick_check");
         std::string found;
         while (check.step()) {

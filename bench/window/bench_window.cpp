@@ -96,17 +96,28 @@ class Lateness : public TickObserver {
         const qint64 late = pumpNs_ - due_[index(id)] * 1'000'000;
         samples_[index(id)].push_back(late);
         all_.push_back(late);
+        worst_.push_back({late, pumpNs_, id});
+        // The five latest so far, and room for more.
+        if (worst_.size() >= 64) keepWorst();
     }
 
-    void report() const {
+    void report() {
         std::printf("tick lateness (us)   %8s %8s %8s %8s   (due time to the pump that ran it)\n",
                     "ticks", "median", "p99", "max");
         for (std::size_t i = 0; i < kTimerCount; ++i)
             if (!samples_[i].empty()) line(std::string(name(timerAt(i))), samples_[i]);
         line("all timers", all_);
-        if (!all_.empty())
-            std::printf("  (play's origin on the clock known to within %.0f us)\n",
-                        static_cast<double>(originHigh_ - originLow_) / 1e3);
+        if (all_.empty()) return;
+        std::printf("  (play's origin on the clock known to within %.0f us)\n",
+                    static_cast<double>(originHigh_ - originLow_) / 1e3);
+        // When the latest came, to tell the launch's one-off work from play's own.
+        keepWorst();
+        std::printf("  latest:");
+        for (const Late& w : worst_)
+            std::printf(" %s %.0f us at %.1f s;", std::string(name(w.timer)).c_str(),
+                        static_cast<double>(w.late - originHigh_) / 1e3,
+                        static_cast<double>(w.pumpNs - originHigh_) / 1e9);
+        std::printf("\n");
     }
     std::size_t ticks() const { return all_.size(); }
 
@@ -126,7 +137,19 @@ class Lateness : public TickObserver {
                     quantileUs(v, 0.99), max);
     }
 
+    struct Late {
+        qint64 late, pumpNs;
+        TimerId timer;
+    };
+    void keepWorst() {
+        const auto n = std::min<std::size_t>(worst_.size(), 5);
+        std::partial_sort(worst_.begin(), worst_.begin() + static_cast<std::ptrdiff_t>(n),
+                          worst_.end(), [](const Late& a, const Late& b) { return a.late > b.late; });
+        worst_.resize(n);
+    }
+
     qint64 pumpNs_ = 0;
+    std::vector<Late> worst_;
     qint64 originHigh_ = std::numeric_limits<qint64>::max();
     qint64 originLow_ = std::numeric_limits<qint64>::min();
     std::array<Ms, kTimerCount> due_{};
@@ -353,6 +376,9 @@ int main(int argc, char** argv) {
     double firstFrameMs = -1, firstFrameSinceLaunchMs = -1;
     qint64 frames = 0;
     double cpuAtStart = 0;
+    // The CPU of the second half of play, apart: the first half holds the launch's one-off work
+    // (with a history, the check of the whole file).
+    double cpuAtHalf = 0, minutesAtHalf = 0;
     QElapsedTimer play;
     QObject::connect(&window, &view::MachineWindow::framePainted, &app, [&] {
         ++frames;
@@ -364,6 +390,10 @@ int main(int argc, char** argv) {
             cpuAtStart = cpuSeconds();
             play.start();
             window.startButton()->click();
+            QTimer::singleShot(static_cast<int>(minutes * 30'000), &app, [&] {
+                cpuAtHalf = cpuSeconds();
+                minutesAtHalf = static_cast<double>(play.elapsed()) / 60'000.0;
+            });
             QTimer::singleShot(static_cast<int>(minutes * 60'000), &app, &QApplication::quit);
         });
     });
@@ -371,7 +401,8 @@ int main(int argc, char** argv) {
     QApplication::exec();
 
     const double playedMin = static_cast<double>(play.elapsed()) / 60'000.0;
-    const double cpu = cpuSeconds() - cpuAtStart;
+    const double cpuAtEnd = cpuSeconds();
+    const double cpu = cpuAtEnd - cpuAtStart;
     std::printf("bench-window: %.2f min of play on platform %s, %zu ticks, %lld frames painted\n",
                 playedMin, qPrintable(QGuiApplication::platformName()), lateness.ticks(),
                 static_cast<long long>(frames));
@@ -380,6 +411,11 @@ int main(int argc, char** argv) {
         std::printf(", %.0f ms after launch (10 ms steps)", firstFrameSinceLaunchMs);
     std::printf("\ncpu                %.2f s per minute of play (%.2f%% of one core)\n",
                 cpu / playedMin, 100.0 * cpu / (playedMin * 60.0));
+    if (minutesAtHalf > 0 && playedMin > minutesAtHalf) {
+        const double halfCpu = cpuAtEnd - cpuAtHalf, halfMin = playedMin - minutesAtHalf;
+        std::printf("  second half      %.2f s per minute of play (%.2f%% of one core)\n",
+                    halfCpu / halfMin, 100.0 * halfCpu / (halfMin * 60.0));
+    }
     std::printf("peak resident      %.1f MiB\n", peakResidentMiB());
     lateness.report();
     if (writer) {
