@@ -43,6 +43,7 @@ struct Played {
 enum class Clock {
     Virtual, // advanceTo in long steps
     RealOnTime, // pump, each pass at the next due tick, as the window's driver makes them
+    Switching,  // the two by turns, as when the window's speed changes back and forth
 };
 
 Played play(std::uint64_t seed, bool skip, int games, Clock clock = Clock::Virtual) {
@@ -56,9 +57,18 @@ Played play(std::uint64_t seed, bool skip, int games, Clock clock = Clock::Virtu
     if (clock == Clock::Virtual) {
         for (Ms t = 700; recorder.gamesEnded() < games; t += 700)
             m.advanceTo(t);
-    } else {
+    } else if (clock == Clock::RealOnTime) {
         while (recorder.gamesEnded() < games)
             m.pump(m.timers().nextDue());
+    } else {
+        for (int turn = 0; recorder.gamesEnded() < games; ++turn) {
+            if (turn % 2 == 0) {
+                m.advanceBy(333);
+                continue;
+            }
+            for (int pass = 0; pass < 97 && recorder.gamesEnded() < games; ++pass)
+                m.pump(m.timers().nextDue());
+        }
     }
     return {std::move(snapshots.all), recorder.ticks()};
 }
@@ -80,17 +90,20 @@ TEST(PollSkip, recordsAndTheWholeMachineAtEveryGameEndAreTheSameWithAndWithoutIt
     }
 }
 
-TEST(PollSkip, passesOnTimeTakeTheVirtualCourseWithAndWithoutIt) {
+TEST(PollSkip, passesOnTimeTakeTheVirtualCourseWithAndWithoutItAndBetweenVirtualSteps) {
     for (std::uint64_t seed : {1u, 2u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Played course = play(seed, false, 100);
         const Played plain = play(seed, false, 100, Clock::RealOnTime);
         const Played skipping = play(seed, true, 100, Clock::RealOnTime);
+        const Played switching = play(seed, true, 100, Clock::Switching);
         ASSERT_EQ(course.games.size(), plain.games.size());
         ASSERT_EQ(course.games.size(), skipping.games.size());
+        ASSERT_EQ(course.games.size(), switching.games.size());
         for (std::size_t i = 0; i < course.games.size(); ++i) {
             EXPECT_TRUE(course.games[i] == plain.games[i]) << "game " << i + 1;
             EXPECT_TRUE(course.games[i] == skipping.games[i]) << "game " << i + 1;
+            EXPECT_TRUE(course.games[i] == switching.games[i]) << "game " << i + 1;
         }
         // Each skipped poll is a pass, and a wakeup of the window, that is not made.
         EXPECT_LT(skipping.ticks * 2, plain.ticks);
