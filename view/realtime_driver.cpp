@@ -125,28 +125,24 @@ void RealTimeDriver::rearm() {
         armedDelay_ = -1;
         return;
     }
-    const auto toInt = [](qint64 ms) {
-        return static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max()));
-    };
-    if (speed_ == Speed::X1) {
-        // The tick at machine time `next` runs once the clock has moved (next - origin_) ms.
-        const qint64 remaining = (next - origin_) * 1'000'000 - (clock_() - clockOrigin_);
-        armedDelay_ = toInt(remaining <= 0 ? 0 : (remaining + 999'999) / 1'000'000);
-        timer_.stop();
-        wake_.start(remaining);
-        return;
-    }
     qint64 ms = held_ ? kHeldRetryMs : 0;
+    qint64 remaining = 0; // nanoseconds of the clock until the tick is due, times the factor
     if (speed_ != Speed::Max) {
         // Round up: a timer never fires early, so the tick is due when it fires.
         const qint64 factor = factorOf(speed_);
-        const qint64 remaining = (next - origin_) * 1'000'000 - (clock_() - clockOrigin_) * factor;
+        remaining = (next - origin_) * 1'000'000 - (clock_() - clockOrigin_) * factor;
         ms = remaining <= 0 ? 0 : (remaining + factor * 1'000'000 - 1) / (factor * 1'000'000);
-        ms = std::max<qint64>(ms, frameMs_);
+        if (speed_ != Speed::X1) ms = std::max<qint64>(ms, frameMs_);
     }
-    armedDelay_ = toInt(ms);
-    wake_.stop();
-    timer_.start(armedDelay_);
+    armedDelay_ = static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+    if (speed_ == Speed::X1) {
+        // The wakeup itself to the nanosecond.
+        timer_.stop();
+        wake_.start(remaining);
+    } else {
+        wake_.stop();
+        timer_.start(armedDelay_);
+    }
 }
 
 void RealTimeDriver::onTimeout() {

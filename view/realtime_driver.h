@@ -4,9 +4,9 @@
 // Runs the machine on the real clock.
 //
 // At speed 1: one single-shot wakeup, armed to the microsecond for the next due tick of the
-// timer service (PreciseWake). On its timeout every due tick runs once, in due order (a late timer ticks once and keeps its
-// cadence), then whoever shows the machine is told, then the timer is armed again. Nothing
-// polls: with no timer enabled the driver sleeps until a click.
+// timer service (PreciseWake). On its timeout every due tick runs once, in due order (a late
+// timer ticks once and keeps its cadence), then whoever shows the machine is told, then the
+// wakeup is armed again. Nothing polls: with no timer enabled the driver sleeps until a click.
 //
 // At every other speed the machine runs in machine time, as the simulator runs it: every tick at
 // its own due time, in order, none dropped or merged, so a seeded run takes exactly the
