@@ -20,7 +20,7 @@ bool Machine::takeBatch(const TimerService::Batch& batch, Ms t) {
     placePostponedPoll(batch.due);
     // Most batches are for neither: they are told so here, without a call.
     const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0]));
-    if ((first & kPolls) != 0) return skipIdlePolls_ && batch.size == 1 && skipIdlePoll(batch);
+    if ((first & kPolls) != 0) return skipIdlePolls_ && skipIdlePoll(batch);
     return (first & kRunAtOnce) != 0 && fastForward_ && fastForward(batch, t);
 }
 
@@ -41,8 +41,7 @@ int Machine::pump(Ms t) {
     if (skipIdlePolls_ && !closed_) {
         TimerService::Batch next;
         timers_.nextBatch(next);
-        if (next.size == 1 && (TimerService::bit(timerAt(next.timers[0])) & kPolls) != 0)
-            skipIdlePoll(next);
+        skipIdlePoll(next);
     }
     return ticks;
 }
@@ -52,7 +51,10 @@ int Machine::pump(Ms t) {
 // parade never touch what it looks at): it waits for that tick instead, and then ticks after
 // the timers due then, just as its tick of the millisecond before would have put it.
 bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
-    const TimerId poll = timerAt(batch.timers[0]); // due alone (see takeBatch)
+    // Only a poll due alone: with another timer due too, it ticks.
+    if (batch.size != 1) return false;
+    const TimerId poll = timerAt(batch.timers[0]);
+    if ((TimerService::bit(poll) & kPolls) == 0) return false;
     const Ms wake = timers_.nextDueAmong(~(TimerService::bit(poll) | kLights));
     if (wake <= batch.due + 1 || wake == kNever || stopConditionHolds(poll)) return false;
     timers_.postpone(poll, wake);
