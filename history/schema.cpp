@@ -509,7 +509,7 @@ std::int64_t GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, con
             quarters_.try_emplace({endedAtMs / kQuarterMs, launch}, Ids{id, id});
         it->second.first = std::min(it->second.first, id);
         it->second.last = std::max(it->second.last, id);
-        if (held_.size() == kRowsAtOnce * row.size()) {
+        if (held_.size() == kRowsAtOnce * kStoredCount) {
             write(many_, 0, kRowsAtOnce);
             held_.clear();
         }
@@ -521,7 +521,7 @@ std::int64_t GameInsert::insert(std::int64_t launch, std::int64_t endedAtMs, con
 }
 
 void GameInsert::write(Statement& s, std::size_t from, std::size_t rows) {
-    const std::size_t width = StoredRow().size();
+    constexpr std::size_t width = kStoredCount;
     for (std::size_t k = 0; k < rows * width; ++k)
         s.bind(static_cast<int>(k + 1), held_[from * width + k]);
     s.step();
@@ -536,7 +536,7 @@ void GameInsert::write(Statement& s, std::size_t from, std::size_t rows) {
 
 void GameInsert::finish() {
     try {
-        for (std::size_t row = 0; row < held_.size() / StoredRow().size(); ++row)
+        for (std::size_t row = 0; row < held_.size() / kStoredCount; ++row)
             write(one_, row, 1);
         for (const auto& [key, ids] : quarters_) {
             quarter_.bind(1, key.first);
