@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
+#include "font_subset.h"
+
 #include <QFontDatabase>
+#include <QHash>
 #include <array>
 #include <cmath>
 
@@ -51,6 +54,49 @@ int pixelSize(double points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
+QString machineCharacters() {
+    // What the machine's faces draw: the layout's texts, the board's captions, and every printable
+    // ASCII character for the figures and whatever a text may come to hold.
+    QString text;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        text += QChar(c);
+    const auto add = [&text](std::string_view s) {
+        text += QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    for (const LabelLayout& l : kTai)
+        add(l.text);
+    for (const LabelLayout& l : kSiyou)
+        add(l.text);
+    for (const LabelLayout& l : kMei)
+        add(l.text);
+    add(kKaku.text);
+    for (const WidgetPlace& w : {kStart, kEnd, kText1})
+        add(w.text);
+    for (const std::string& s : Form().date1)
+        add(s);
+    // FreeType's auto-hinter, which draws the faces at the desktop's slight hinting, measures a
+    // face's stems and the tops and bottoms of its ideographs on these characters; without them a
+    // cut face would be hinted unlike the whole one.
+    add("田囗"
+        "他们你來們到和地对對就席我时時會来為能舰說说这這齊"
+        "军同已愿既星是景民照现現理用置要軍那配里開雷露面顾"
+        "个为人他以们你來個們到和大对對就我时時有来為要說说"
+        "主些因它想意理生當看着置者自著裡过还进進過道還里面");
+    return text;
+}
+
+namespace {
+
+// The cut of an installed family, made once; empty where it cannot be made.
+QString cutOf(const QString& family) {
+    static QHash<QString, QString> cuts;
+    auto it = cuts.find(family);
+    if (it == cuts.end()) it = cuts.insert(family, registerCut(family, machineCharacters()));
+    return *it;
+}
+
+} // namespace
+
 QStringList familiesOf(Face face) {
     // Asked once a face: Qt looks a missing family up again for every size and script it is
     // asked for, which was most of the window's start.
@@ -62,7 +108,10 @@ QStringList familiesOf(Face face) {
     if (families.isEmpty()) {
         for (const QString& family : QStringList{faceName(face)} + substitutesOf(face))
             if (installed.contains(family, Qt::CaseInsensitive)) families << family;
-        if (families.isEmpty()) families << faceName(face);
+        if (families.isEmpty())
+            families << faceName(face);
+        else if (const QString cut = cutOf(families.first()); !cut.isEmpty())
+            families.prepend(cut);
     }
     return families;
 }

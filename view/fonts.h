@@ -19,6 +19,9 @@ QStringList substitutesOf(Face face);
 // Registers the substitutes with QFont; done once, before the first font is made.
 void installFontSubstitutes();
 
+// Every character the machine's faces draw; their fonts are cut down to these (font_subset.h).
+QString machineCharacters();
+
 // Sizes are set in pixels (points at 96 dots per inch) so that text keeps its proportion to the
 // layout, which is in pixels too, whatever dots per inch the screen reports.
 int pixelSize(double points);

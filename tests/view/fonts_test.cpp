@@ -3,11 +3,15 @@
 // Every text of the window is drawn with real glyphs: from the named face, from its substitute,
 // or, on a system that has neither, from whatever face with Japanese characters there is.
 // ctest also runs these tests with the substitutes hidden from fontconfig (sparse-fonts.conf).
+#include "view/font_subset.h"
+#include "view/fonts.h"
 #include "view_fixture.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -27,30 +31,113 @@ QString missingGlyphs(const QString& text, const QFont& font) {
     return missing == 0 ? QString() : text;
 }
 
-class Fonts : public WindowTest {};
+class Fonts : public WindowTest {
+  protected:
+    // Every text of the window with the font it is drawn in, the board's with every figure.
+    std::vector<std::pair<QString, QFont>> windowTexts() {
+        std::vector<std::pair<QString, QFont>> texts;
+        const Scene& s = w->scene();
+        for (int i = 0; i < 7; ++i)
+            texts.emplace_back(s.tai(i).text, s.tai(i).font);
+        for (int i = 0; i < 3; ++i)
+            texts.emplace_back(s.siyou(i).text, s.siyou(i).font);
+        texts.emplace_back(s.kaku().text, s.kaku().font);
+        for (int k = 0; k < board::kLabelCount; ++k)
+            texts.emplace_back(QString::fromStdString(shown().date1[k]) + "-0123456789",
+                               s.date1(k).font);
+        for (int i = 0; i < 6; ++i)
+            texts.emplace_back(s.mei(i, 0).text, s.mei(i, 0).font);
+        for (QWidget* b :
+             {static_cast<QWidget*>(w->startButton()), static_cast<QWidget*>(w->endButton())})
+            texts.emplace_back(static_cast<QPushButton*>(b)->text(), b->font());
+        texts.emplace_back(w->text1()->text(), w->text1()->font());
+        return texts;
+    }
+};
 
 TEST_F(Fonts, everyTextOfTheWindowHasAGlyphForEachCharacter) {
-    std::vector<std::pair<QString, QFont>> texts;
-    const Scene& s = w->scene();
-    for (int i = 0; i < 7; ++i)
-        texts.emplace_back(s.tai(i).text, s.tai(i).font);
-    for (int i = 0; i < 3; ++i)
-        texts.emplace_back(s.siyou(i).text, s.siyou(i).font);
-    texts.emplace_back(s.kaku().text, s.kaku().font);
-    for (int k = 0; k < board::kLabelCount; ++k)
-        texts.emplace_back(QString::fromStdString(shown().date1[k]) + "-0123456789",
-                           s.date1(k).font);
-    for (int i = 0; i < 6; ++i)
-        texts.emplace_back(s.mei(i, 0).text, s.mei(i, 0).font);
-    for (QWidget* b :
-         {static_cast<QWidget*>(w->startButton()), static_cast<QWidget*>(w->endButton())})
-        texts.emplace_back(static_cast<QPushButton*>(b)->text(), b->font());
-    texts.emplace_back(w->text1()->text(), w->text1()->font());
-    for (const auto& [text, font] : texts)
+    for (const auto& [text, font] : windowTexts())
         EXPECT_EQ(missingGlyphs(text, font), QString())
             << font.family().toStdString() << " drawn as "
             << QFontInfo(font).family().toStdString();
     EXPECT_FALSE(grab().isNull()) << "the window opens";
+}
+
+QImage drawn(const QString& text, const QFont& font) {
+    const QFontMetrics fm(font);
+    QImage image(fm.horizontalAdvance(text) + 2 * fm.height(), 2 * fm.height(),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+// The faces are cut down to the machine's characters at launch. The cut draws exactly what the
+// installed face draws, glyph for glyph and pixel for pixel, at every hinting a desktop may ask
+// for: outlines, hints, metrics and shaping are the face's own.
+TEST_F(Fonts, theCutFacesDrawWhatTheInstalledFacesDraw) {
+    int cut = 0;
+    for (const auto& [text, windowFont] : windowTexts()) {
+        QStringList families = windowFont.families();
+        if (families.isEmpty() || !families.first().startsWith("Marovel cut of ")) continue;
+        ++cut;
+        families.removeFirst();
+        for (const auto hinting : {QFont::PreferDefaultHinting, QFont::PreferNoHinting,
+                                   QFont::PreferVerticalHinting, QFont::PreferFullHinting}) {
+            QFont font = windowFont;
+            font.setHintingPreference(hinting);
+            const QImage withCut = drawn(text, font);
+            font.setFamilies(families);
+            EXPECT_EQ(withCut, drawn(text, font))
+                << text.toStdString() << " in " << families.first().toStdString() << ", hinting "
+                << hinting;
+        }
+    }
+    if (!qEnvironmentVariableIsSet("MAROVEL_SUBSTITUTES_HIDDEN")) {
+        EXPECT_GT(cut, 20) << "the installed substitutes are cut";
+    }
+}
+
+// What the cuts are for: once every text of the window is drawn, no installed face that was cut
+// is mapped into the program, while a character outside the cut still comes from the whole face.
+TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
+    // Without the substitutes a face with no cut falls back on whatever Japanese face there is,
+    // whole, and that may be one that was cut for another face.
+    if (qEnvironmentVariableIsSet("MAROVEL_SUBSTITUTES_HIDDEN"))
+        GTEST_SKIP() << "the faces drawn whole here are the system's fallback";
+    QStringList cutFiles;
+    for (const auto& [text, font] : windowTexts()) {
+        drawn(text, font);
+        const QStringList families = font.families();
+        if (families.size() < 2 || !families.first().startsWith("Marovel cut of ")) continue;
+        if (const auto file = fontFileOf(families.at(1)); file && !cutFiles.contains(file->path))
+            cutFiles << file->path;
+    }
+    if (cutFiles.isEmpty()) GTEST_SKIP() << "no face was cut here";
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromUtf8(maps.readAll());
+    for (const QString& file : cutFiles)
+        EXPECT_FALSE(mapped.contains(file)) << file.toStdString();
+
+    // 鬱 is no machine text: it is drawn from the installed face, as it was before the cut.
+    const QFont brush = w->scene().tai(0).font;
+    ASSERT_FALSE(machineCharacters().contains(QStringLiteral("鬱")));
+    QFont whole = brush;
+    QStringList families = brush.families();
+    families.removeFirst();
+    whole.setFamilies(families);
+    EXPECT_EQ(drawn(QStringLiteral("大鬱"), brush), drawn(QStringLiteral("大鬱"), whole));
+}
+
+// The cut of a face that cannot be read is no font at all, and nothing is registered for it.
+TEST(FontCut, aFileThatIsNoFontGivesNoCut) {
+    EXPECT_TRUE(cutFont({QStringLiteral("/nonexistent/face.ttf"), 0}, "abc", "X").isEmpty());
+    EXPECT_TRUE(cutFont({QStringLiteral("/proc/self/status"), 0}, "abc", "X").isEmpty());
+    EXPECT_TRUE(registerCut(QStringLiteral("No Such Family Anywhere"), "abc").isEmpty());
 }
 
 // Set by ctest for the run with the substitutes hidden: they must really be missing then.

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The machine's faces draw a few dozen characters out of fonts of thousands of glyphs. FreeType
+// maps a font file whole, and every glyph it reads brings the pages around it into the program's
+// memory: megabytes a face. So each face is cut down at launch to the glyphs of the machine's
+// texts (HarfBuzz's subsetter, outlines and hinting as they are) and handed to Qt from memory
+// under a name of its own; the installed face stays next in line, so a character the cut lacks is
+// still drawn from the whole face.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace marovel::view {
+
+// Where fontconfig has a family's face: the file and the face's index in it. Only a family of a
+// single face (one style) is given: a cut of one style would stand in for every other.
+struct FontFile {
+    QString path;
+    int index = 0;
+};
+std::optional<FontFile> fontFileOf(const QString& family);
+
+// The face at `file` cut down to the glyphs `characters` need (with what shaping them may bring
+// in), named `family`: a font file in memory, or empty where the face cannot be read or cut.
+QByteArray cutFont(const FontFile& file, const QString& characters, const QString& family);
+
+// `family` cut down to `characters` and registered with Qt: the cut's family name, or empty
+// where there is none to register (the family is not installed, or is not a single face).
+QString registerCut(const QString& family, const QString& characters);
+
+} // namespace marovel::view
