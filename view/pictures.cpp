@@ -23,6 +23,10 @@ QImage load(const QString& name, QSize size) {
 
 } // namespace
 
+QImage Picture::image() const {
+    return resource_.isEmpty() ? image_ : load(resource_, size_);
+}
+
 std::future<PictureSet> PictureSet::decodeResources() {
     initPictureResources();
     QIcon icon(QStringLiteral(":/marovel/icon.ico"));
@@ -31,8 +35,8 @@ std::future<PictureSet> PictureSet::decodeResources() {
         set.icon = icon;
         set.background = load(QStringLiteral("background.jpg"), kBackgroundSize);
         for (int s = 0; s < kSymbolCount; ++s)
-            set.symbols[static_cast<std::size_t>(s)] =
-                load(QStringLiteral("symbol-%1.jpg").arg(s, 2, 10, QLatin1Char('0')), kSymbolSize);
+            set.symbols[static_cast<std::size_t>(s)] = Picture(
+                QStringLiteral("symbol-%1.jpg").arg(s, 2, 10, QLatin1Char('0')), kSymbolSize);
         static constexpr std::array<const char*, 6> notice{"notice-0.gif", "notice-1.gif",
                                                            "notice-2.jpg", "notice-3.gif",
                                                            "notice-4.gif", "notice-5.jpg"};

@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's pictures, decoded once from the resources embedded in the program.
+// The window's pictures, from the resources embedded in the program.
 
 #include "machine/form.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <array>
 #include <future>
 
@@ -18,16 +19,34 @@ inline constexpr QSize kSymbolSize{200, 200};
 inline constexpr std::array<QSize, 6> kNoticeSize{
     {{200, 182}, {78, 241}, {104, 78}, {175, 130}, {205, 419}, {126, 87}}};
 
+// A picture the window draws only scaled to its box: the scene keeps the scaled copies, so a
+// symbol is decoded from the resources each time a new size is wanted (twice, at the home and the
+// stopped size; a third of a millisecond) and not kept. The group notice's pictures are decoded
+// at launch and held: GIFs take milliseconds, and all six are wanted in the same frame.
+// A picture made from an image holds it.
+class Picture {
+  public:
+    Picture() = default;
+    Picture(QImage image) : image_(std::move(image)) {} // NOLINT: an image is a picture
+    Picture(QString resource, QSize size) : resource_(std::move(resource)), size_(size) {}
+    // The picture, decoded; a plain grey one of its size where the resource cannot be decoded.
+    QImage image() const;
+
+  private:
+    QImage image_;
+    QString resource_;
+    QSize size_;
+};
+
 struct PictureSet {
     QImage background;
     QIcon icon;
-    std::array<QImage, kSymbolCount> symbols; // the pictures of Youso(0) .. Youso(13)
-    std::array<QImage, 6> notices;            // Gun(0) .. Gun(5)
+    std::array<Picture, kSymbolCount> symbols; // the pictures of Youso(0) .. Youso(13)
+    std::array<Picture, 6> notices;            // Gun(0) .. Gun(5)
 
     // The embedded pictures. A picture that cannot be decoded is replaced by a plain grey one of
-    // its size, so the window still opens. Decoding them is a fifth of the window's start, so it
-    // runs on a thread of its own while the window lays out its texts; the icon is made on the
-    // calling thread.
+    // its size, so the window still opens. The background is decoded on a thread of its own while
+    // the window lays out its texts; the icon is made on the calling thread.
     static std::future<PictureSet> decodeResources();
 };
 

@@ -186,13 +186,14 @@ QRegion Scene::changes(const Form& a, const Form& b) const {
     return region;
 }
 
-const QPixmap& Scene::scaled(int kind, int index, const QImage& source, QSize device,
+const QPixmap& Scene::scaled(int kind, int index, const Picture& picture, QSize device,
                              qreal dpr) const {
     const quint64 key = (static_cast<quint64>(kind) << 56) | (static_cast<quint64>(index) << 48) |
                         (static_cast<quint64>(device.width() & 0xFFFFFF) << 24) |
                         static_cast<quint64>(device.height() & 0xFFFFFF);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
+        const QImage source = picture.image();
         QPixmap pm = QPixmap::fromImage(
             source.size() == device
                 ? source
@@ -242,7 +243,7 @@ void Scene::paint(QPainter& p, const Form& form, const QRect& exposedRect) const
     const QRectF picture(QPointF(0, 0), QSizeF(pictures_.background.size()));
     if (!picture.contains(exposed)) p.fillRect(exposed, faceColor_);
     const QSize bgDevice = (QSizeF(pictures_.background.size()) * dpr).toSize();
-    const QPixmap& bg = scaled(KindBackground, 0, pictures_.background, bgDevice, dpr);
+    const QPixmap& bg = scaled(KindBackground, 0, Picture(pictures_.background), bgDevice, dpr);
     const QRectF bgPart = exposed & picture;
     if (!bgPart.isEmpty())
         p.drawPixmap(bgPart, bg, QRectF(bgPart.topLeft() * dpr, bgPart.size() * dpr));

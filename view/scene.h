@@ -76,7 +76,7 @@ class Scene {
     void drawBoard(QPainter& p, const Form& form, const QRectF& exposed) const;
     void drawReel(QPainter& p, const Image& reel, qreal dpr) const;
     // A picture scaled once to the device pixels it covers, then kept.
-    const QPixmap& scaled(int kind, int index, const QImage& source, QSize devicePixels,
+    const QPixmap& scaled(int kind, int index, const Picture& picture, QSize devicePixels,
                           qreal dpr) const;
     QRectF date1Ink(int k, const std::string& text) const;
 

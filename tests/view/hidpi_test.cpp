@@ -14,10 +14,13 @@ namespace {
 // Stripes three picture pixels wide: at 85 screen pixels for 200 they blur, at 170 they hold.
 PictureSet stripedPictures() {
     PictureSet set = testPictures();
-    for (QImage& symbol : set.symbols)
+    for (Picture& picture : set.symbols) {
+        QImage symbol = picture.image();
         for (int y = 0; y < symbol.height(); ++y)
             for (int x = 0; x < symbol.width(); ++x)
                 symbol.setPixelColor(x, y, (x / 3) % 2 ? Qt::white : Qt::black);
+        picture = symbol;
+    }
     return set;
 }
 

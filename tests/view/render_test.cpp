@@ -388,10 +388,10 @@ TEST_F(RealPictures, aGifsTransparentColourShowsWhatLiesBelow) {
 TEST_F(RealPictures, theEmbeddedPicturesHaveTheirSizes) {
     const PictureSet& p = w->scene().pictures();
     EXPECT_EQ(p.background.size(), QSize(768, 850));
-    for (const QImage& s : p.symbols)
-        EXPECT_EQ(s.size(), QSize(200, 200));
+    for (const Picture& s : p.symbols)
+        EXPECT_EQ(s.image().size(), QSize(200, 200));
     for (std::size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(p.notices[i].size(), kNoticeSize[i]);
+        EXPECT_EQ(p.notices[i].image().size(), kNoticeSize[i]);
     const QList<QSize> icons = p.icon.availableSizes();
     for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48)})
         EXPECT_TRUE(icons.contains(size)) << size.width();
