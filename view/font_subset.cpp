@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "font_subset.h"
 
-#include <QFontDatabase>
-#include <QStringList>
+#include <QList>
 #include <fontconfig/fontconfig.h>
 #include <hb-subset.h>
 #include <hb.h>
@@ -54,20 +53,22 @@ QByteArray nameTable(const QString& family) {
 
 } // namespace
 
-std::optional<FontFile> fontFileOf(const QString& family) {
+std::vector<FontFile> fontFilesOf(const QString& family) {
     const Pattern pattern(FcPatternCreate());
     const QByteArray name = family.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(name.constData()));
     const ObjectSet objects(FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr));
     const FontSet fonts(FcFontList(nullptr, pattern.get(), objects.get()));
-    if (!fonts || fonts->nfont != 1) return std::nullopt;
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(fonts->fonts[0], FC_FILE, 0, &file) != FcResultMatch)
-        return std::nullopt;
-    FcPatternGetInteger(fonts->fonts[0], FC_INDEX, 0, &index);
-    return FontFile{QString::fromUtf8(reinterpret_cast<const char*>(file)), index};
+    std::vector<FontFile> files;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        files.push_back({QString::fromUtf8(reinterpret_cast<const char*>(file)), index});
+    }
+    return files;
 }
 
 QByteArray cutFont(const FontFile& file, const QString& characters, const QString& family) {
@@ -108,18 +109,6 @@ QByteArray cutFont(const FontFile& file, const QString& characters, const QStrin
     unsigned length = 0;
     const char* data = hb_blob_get_data(font.get(), &length);
     return QByteArray(data, static_cast<qsizetype>(length));
-}
-
-QString registerCut(const QString& family, const QString& characters) {
-    const std::optional<FontFile> file = fontFileOf(family);
-    if (!file) return {};
-    const QString name = QStringLiteral("Marovel cut of ") + family;
-    const QByteArray font = cutFont(*file, characters, name);
-    if (font.isEmpty()) return {};
-    const int id = QFontDatabase::addApplicationFontFromData(font);
-    if (id < 0) return {};
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    return families.contains(name) ? name : QString();
 }
 
 } // namespace marovel::view

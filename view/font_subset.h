@@ -10,24 +10,21 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
+#include <vector>
 
 namespace marovel::view {
 
-// Where fontconfig has a family's face: the file and the face's index in it. Only a family of a
-// single face (one style) is given: a cut of one style would stand in for every other.
+// Where fontconfig has a family's faces: each face's file and its index in it. None where the
+// family is not installed.
 struct FontFile {
     QString path;
     int index = 0;
 };
-std::optional<FontFile> fontFileOf(const QString& family);
+std::vector<FontFile> fontFilesOf(const QString& family);
 
 // The face at `file` cut down to the glyphs `characters` need (with what shaping them may bring
 // in), named `family`: a font file in memory, or empty where the face cannot be read or cut.
+// Safe on any thread.
 QByteArray cutFont(const FontFile& file, const QString& characters, const QString& family);
-
-// `family` cut down to `characters` and registered with Qt: the cut's family name, or empty
-// where there is none to register (the family is not installed, or is not a single face).
-QString registerCut(const QString& family, const QString& characters);
 
 } // namespace marovel::view

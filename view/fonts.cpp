@@ -6,8 +6,11 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <vector>
 
 namespace marovel::view {
 
@@ -45,9 +48,63 @@ QStringList substitutesOf(Face face) {
     return {};
 }
 
+namespace {
+
+constexpr std::array kFaces{Face::PGothic, Face::Brush, Face::HeavyGothic, Face::PopS, Face::Pop};
+
+QString cutName(const QString& family) {
+    return QStringLiteral("Marovel cut of ") + family;
+}
+
+// A face cut down to the machine's characters: the installed family it was cut from, and the font.
+struct Cut {
+    QString from;
+    QByteArray font;
+};
+
+// The face each of the five draws with (the first of its names installed) cut down, where it is
+// a single face. Made on a thread of its own while the window starts.
+std::vector<Cut> cutFaces() {
+    std::vector<Cut> cuts;
+    const QString characters = machineCharacters();
+    for (Face face : kFaces)
+        for (const QString& family : QStringList{faceName(face)} + substitutesOf(face)) {
+            const std::vector<FontFile> files = fontFilesOf(family);
+            if (files.empty()) continue;
+            const bool done = std::any_of(cuts.begin(), cuts.end(),
+                                          [&](const Cut& c) { return c.from == family; });
+            if (files.size() == 1 && !done)
+                if (QByteArray font = cutFont(files.front(), characters, cutName(family));
+                    !font.isEmpty())
+                    cuts.push_back({family, std::move(font)});
+            break;
+        }
+    return cuts;
+}
+
+std::future<std::vector<Cut>>& cutsUnderWay() {
+    static std::future<std::vector<Cut>> cuts;
+    return cuts;
+}
+
+// The cuts registered with Qt: the cut's family by the family it was cut from.
+QHash<QString, QString> registeredCuts() {
+    QHash<QString, QString> registered;
+    if (!cutsUnderWay().valid()) return registered;
+    for (const Cut& cut : cutsUnderWay().get()) {
+        const int id = QFontDatabase::addApplicationFontFromData(cut.font);
+        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(cutName(cut.from)))
+            registered.insert(cut.from, cutName(cut.from));
+    }
+    return registered;
+}
+
+} // namespace
+
 void installFontSubstitutes() {
-    for (Face f : {Face::PGothic, Face::Brush, Face::HeavyGothic, Face::PopS, Face::Pop})
+    for (Face f : kFaces)
         QFont::insertSubstitutions(faceName(f), substitutesOf(f));
+    if (!cutsUnderWay().valid()) cutsUnderWay() = std::async(std::launch::async, cutFaces);
 }
 
 int pixelSize(double points) {
@@ -85,24 +142,13 @@ QString machineCharacters() {
     return text;
 }
 
-namespace {
-
-// The cut of an installed family, made once; empty where it cannot be made.
-QString cutOf(const QString& family) {
-    static QHash<QString, QString> cuts;
-    auto it = cuts.find(family);
-    if (it == cuts.end()) it = cuts.insert(family, registerCut(family, machineCharacters()));
-    return *it;
-}
-
-} // namespace
-
 QStringList familiesOf(Face face) {
     // Asked once a face: Qt looks a missing family up again for every size and script it is
     // asked for, which was most of the window's start.
     // The installed families are matched by name, listed once: QFontDatabase::hasFamily has
     // fontconfig resolve the name's aliases on every call, a quarter of the window's start.
     static const QStringList installed = QFontDatabase::families();
+    static const QHash<QString, QString> cuts = registeredCuts();
     static std::array<QStringList, 5> known;
     QStringList& families = known[static_cast<std::size_t>(face)];
     if (families.isEmpty()) {
@@ -110,8 +156,8 @@ QStringList familiesOf(Face face) {
             if (installed.contains(family, Qt::CaseInsensitive)) families << family;
         if (families.isEmpty())
             families << faceName(face);
-        else if (const QString cut = cutOf(families.first()); !cut.isEmpty())
-            families.prepend(cut);
+        else if (cuts.contains(families.first()))
+            families.prepend(cuts.value(families.first()));
     }
     return families;
 }

@@ -113,8 +113,8 @@ TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
         drawn(text, font);
         const QStringList families = font.families();
         if (families.size() < 2 || !families.first().startsWith("Marovel cut of ")) continue;
-        if (const auto file = fontFileOf(families.at(1)); file && !cutFiles.contains(file->path))
-            cutFiles << file->path;
+        for (const FontFile& file : fontFilesOf(families.at(1)))
+            if (!cutFiles.contains(file.path)) cutFiles << file.path;
     }
     if (cutFiles.isEmpty()) GTEST_SKIP() << "no face was cut here";
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -137,7 +137,7 @@ TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
 TEST(FontCut, aFileThatIsNoFontGivesNoCut) {
     EXPECT_TRUE(cutFont({QStringLiteral("/nonexistent/face.ttf"), 0}, "abc", "X").isEmpty());
     EXPECT_TRUE(cutFont({QStringLiteral("/proc/self/status"), 0}, "abc", "X").isEmpty());
-    EXPECT_TRUE(registerCut(QStringLiteral("No Such Family Anywhere"), "abc").isEmpty());
+    EXPECT_TRUE(fontFilesOf(QStringLiteral("No Such Family Anywhere")).empty());
 }
 
 // Set by ctest for the run with the substitutes hidden: they must really be missing then.
