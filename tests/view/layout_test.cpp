@@ -5,10 +5,13 @@
 // own table shows up as a difference.
 #include "view_fixture.h"
 
+#include "view/fonts.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <string>
+#include <tuple>
 
 namespace marovel::view::testing {
 namespace {
@@ -215,8 +218,13 @@ TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes) {
                     asked = substitute;
                     break;
                 }
-        EXPECT_EQ(want.font.families().value(0).toLower().toStdString(),
-                  asked.toLower().toStdString());
+        // Drawn from the face's cut first, where it was cut (fonts_test), then the face.
+        QStringList families = want.font.families();
+        if (families.value(0).startsWith(QStringLiteral("Marovel cut of "))) {
+            const QString cut = families.takeFirst();
+            EXPECT_EQ(cut, QStringLiteral("Marovel cut of ") + families.value(0));
+        }
+        EXPECT_EQ(families.value(0).toLower().toStdString(), asked.toLower().toStdString());
         EXPECT_EQ(want.font.pixelSize(), want.pixels);
         EXPECT_EQ(want.font.bold(), want.bold);
         EXPECT_EQ(want.font.italic(), want.italic);
@@ -225,18 +233,23 @@ TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes) {
 
 // Where the setup step has installed them, the substitutes of the same style draw the text.
 TEST_F(Layout, missingFacesAreReplacedBySubstitutesOfTheSameStyle) {
-    const std::vector<std::pair<QFont, QString>> wants{
-        {w->scene().tai(0).font, "KouzanBrushFont"}, {w->scene().tai(5).font, "IPAPGothic"},
-        {w->scene().kaku().font, "M PLUS 1 Black"},  {w->scene().mei(0, 0).font, "RocknRoll One"},
-        {w->startButton()->font(), "RocknRoll One"},
+    const std::vector<std::tuple<QFont, Face, QString>> wants{
+        {w->scene().tai(0).font, Face::Brush, "KouzanBrushFont"},
+        {w->scene().tai(5).font, Face::PGothic, "IPAPGothic"},
+        {w->scene().kaku().font, Face::HeavyGothic, "M PLUS 1 Black"},
+        {w->scene().mei(0, 0).font, Face::PopS, "RocknRoll One"},
+        {w->startButton()->font(), Face::Pop, "RocknRoll One"},
     };
-    for (const auto& [font, family] : wants) {
-        if (QFontDatabase::hasFamily(font.family())) continue; // the named face itself is here
+    for (const auto& [font, face, family] : wants) {
+        if (QFontDatabase::hasFamily(faceName(face))) continue; // the named face itself is here
         if (!QFontDatabase::hasFamily(family)) {
             ADD_FAILURE() << family.toStdString() << " is not installed (scripts/setup.sh)";
             continue;
         }
-        EXPECT_EQ(QFontInfo(font).family(), family) << font.family().toStdString();
+        // The substitute draws, from its cut (fonts_test) or whole.
+        const QString drawing = QFontInfo(font).family();
+        EXPECT_TRUE(drawing == family || drawing == QStringLiteral("Marovel cut of ") + family)
+            << family.toStdString() << " drawn as " << drawing.toStdString();
     }
 }
 
