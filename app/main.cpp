@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "desktop/integration.h"
+#include "view/fonts.h"
 #include "view/local_paths.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     const bool window = !parsed.exitCode && parsed.options.exportCsv.isEmpty();
     app::RunFiles files;
     if (window) files = app::openRunFiles(parsed.options);
+    // The window's faces are cut while the display opens.
+    if (window && !files.problem) view::cutFacesAhead();
     const auto application = app::openApplication(argc, argv, window && !files.problem);
     desktop::integrate();
     if (parsed.exitCode) {

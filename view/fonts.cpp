@@ -101,10 +101,14 @@ QHash<QString, QString> registeredCuts() {
 
 } // namespace
 
+void cutFacesAhead() {
+    if (!cutsUnderWay().valid()) cutsUnderWay() = std::async(std::launch::async, cutFaces);
+}
+
 void installFontSubstitutes() {
     for (Face f : kFaces)
         QFont::insertSubstitutions(faceName(f), substitutesOf(f));
-    if (!cutsUnderWay().valid()) cutsUnderWay() = std::async(std::launch::async, cutFaces);
+    cutFacesAhead();
 }
 
 int pixelSize(double points) {

@@ -16,8 +16,13 @@ namespace marovel::view {
 QString faceName(Face face);
 // The substitutes tried for a face, in order.
 QStringList substitutesOf(Face face);
-// Registers the substitutes with QFont; done once, before the first font is made.
+// Registers the substitutes with QFont; done once, before the first font is made. Starts cutting
+// the faces (cutFacesAhead) if that has not begun.
 void installFontSubstitutes();
+// Starts cutting the faces the window draws with down to its characters (font_subset.h), on a
+// thread of their own: called as early as may be, before the application object even, the cuts are
+// ready by the first font.
+void cutFacesAhead();
 
 // Every character the machine's faces draw; their fonts are cut down to these (font_subset.h).
 QString machineCharacters();

@@ -293,6 +293,8 @@ int main(int argc, char** argv) {
     sinceMain.start();
     const double startedAt = processStartSinceBoot();
 
+    // As the program does: the faces are cut while the display opens.
+    view::cutFacesAhead();
     QApplication app(argc, argv);
     QCommandLineParser cli;
     cli.setApplicationDescription(
