@@ -123,7 +123,8 @@ TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
     for (const QString& file : cutFiles)
         EXPECT_FALSE(mapped.contains(file)) << file.toStdString();
 
-    // 鬱 is no machine text: it is drawn from the installed face, as it was before the cut.
+    // 鬱 is no machine text, and KouzanBrushFont has it: it is drawn from the installed face, as
+    // it was before the cut.
     const QFont brush = w->scene().tai(0).font;
     ASSERT_FALSE(machineCharacters().contains(QStringLiteral("鬱")));
     QFont whole = brush;
@@ -133,7 +134,7 @@ TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
     EXPECT_EQ(drawn(QStringLiteral("大鬱"), brush), drawn(QStringLiteral("大鬱"), whole));
 }
 
-// The cut of a face that cannot be read is no font at all, and nothing is registered for it.
+// A file that cannot be read as a face gives no cut, and a family that is not installed no file.
 TEST(FontCut, aFileThatIsNoFontGivesNoCut) {
     EXPECT_TRUE(cutFont({QStringLiteral("/nonexistent/face.ttf"), 0}, "abc", "X").isEmpty());
     EXPECT_TRUE(cutFont({QStringLiteral("/proc/self/status"), 0}, "abc", "X").isEmpty());
