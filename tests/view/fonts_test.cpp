@@ -108,15 +108,20 @@ TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
     // whole, and that may be one that was cut for another face.
     if (qEnvironmentVariableIsSet("MAROVEL_SUBSTITUTES_HIDDEN"))
         GTEST_SKIP() << "the faces drawn whole here are the system's fallback";
+    // Other tests draw the whole faces, and what they mapped stays mapped; ctest runs each test
+    // in a process of its own.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+        GTEST_SKIP() << "run it alone: other tests in this process draw the whole faces";
     QStringList cutFiles;
     for (const auto& [text, font] : windowTexts()) {
         drawn(text, font);
         const QStringList families = font.families();
-        if (families.size() < 2 || !families.first().startsWith("Marovel cut of ")) continue;
+        ASSERT_GE(families.size(), 2) << text.toStdString();
+        ASSERT_TRUE(families.first().startsWith("Marovel cut of ")) << text.toStdString();
         for (const FontFile& file : fontFilesOf(families.at(1)))
             if (!cutFiles.contains(file.path)) cutFiles << file.path;
     }
-    if (cutFiles.isEmpty()) GTEST_SKIP() << "no face was cut here";
+    ASSERT_FALSE(cutFiles.isEmpty());
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QString mapped = QString::fromUtf8(maps.readAll());
