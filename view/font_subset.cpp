@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "font_subset.h"
 
+#include "local_paths.h"
+
 #include <QList>
 #include <fontconfig/fontconfig.h>
 #include <hb-subset.h>
@@ -66,7 +68,7 @@ std::vector<FontFile> fontFilesOf(const QString& family) {
         int index = 0;
         if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
         FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-        files.push_back({QString::fromUtf8(reinterpret_cast<const char*>(file)), index});
+        files.push_back({fromLocalBytes(reinterpret_cast<const char*>(file)), index});
     }
     return files;
 }
@@ -75,7 +77,7 @@ QByteArray cutFont(const FontFile& file, const QString& characters, const QStrin
     Face subset;
     {
         // The file is mapped only while it is cut: its pages leave with it.
-        const Blob blob(hb_blob_create_from_file_or_fail(file.path.toLocal8Bit().constData()));
+        const Blob blob(hb_blob_create_from_file_or_fail(localBytes(file.path).c_str()));
         if (!blob) return {};
         const Face face(hb_face_create(blob.get(), static_cast<unsigned>(file.index)));
         if (hb_face_get_glyph_count(face.get()) == 0) return {};
