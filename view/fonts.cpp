@@ -52,10 +52,6 @@ namespace {
 
 constexpr std::array kFaces{Face::PGothic, Face::Brush, Face::HeavyGothic, Face::PopS, Face::Pop};
 
-QString cutName(const QString& family) {
-    return QStringLiteral("Marovel cut of ") + family;
-}
-
 // A face cut down to the machine's characters: the installed family it was cut from, and the font.
 struct Cut {
     QString from;
@@ -74,7 +70,7 @@ std::vector<Cut> cutFaces() {
             const bool done = std::any_of(cuts.begin(), cuts.end(),
                                           [&](const Cut& c) { return c.from == family; });
             if (files.size() == 1 && !done)
-                if (QByteArray font = cutFont(files.front(), characters, cutName(family));
+                if (QByteArray font = cutFont(files.front(), characters, cutFamily(family));
                     !font.isEmpty())
                     cuts.push_back({family, std::move(font)});
             break;
@@ -93,13 +89,17 @@ QHash<QString, QString> registeredCuts() {
     if (!cutsUnderWay().valid()) return registered;
     for (const Cut& cut : cutsUnderWay().get()) {
         const int id = QFontDatabase::addApplicationFontFromData(cut.font);
-        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(cutName(cut.from)))
-            registered.insert(cut.from, cutName(cut.from));
+        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(cutFamily(cut.from)))
+            registered.insert(cut.from, cutFamily(cut.from));
     }
     return registered;
 }
 
 } // namespace
+
+QString cutFamily(const QString& family) {
+    return QStringLiteral("Marovel cut of ") + family;
+}
 
 void cutFacesAhead() {
     if (!cutsUnderWay().valid()) cutsUnderWay() = std::async(std::launch::async, cutFaces);

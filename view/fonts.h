@@ -23,6 +23,8 @@ void installFontSubstitutes();
 // thread of their own: called as early as may be, before the application object even, the cuts are
 // ready by the first font.
 void cutFacesAhead();
+// The family name Qt knows the cut of `family` by.
+QString cutFamily(const QString& family);
 
 // Every character the machine's faces draw; their fonts are cut down to these (font_subset.h).
 QString machineCharacters();

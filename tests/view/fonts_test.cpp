@@ -82,7 +82,7 @@ TEST_F(Fonts, theCutFacesDrawWhatTheInstalledFacesDraw) {
     int cut = 0;
     for (const auto& [text, windowFont] : windowTexts()) {
         QStringList families = windowFont.families();
-        if (families.isEmpty() || !families.first().startsWith("Marovel cut of ")) continue;
+        if (families.isEmpty() || !families.first().startsWith(cutFamily({}))) continue;
         ++cut;
         families.removeFirst();
         for (const auto hinting : {QFont::PreferDefaultHinting, QFont::PreferNoHinting,
@@ -117,7 +117,7 @@ TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
         drawn(text, font);
         const QStringList families = font.families();
         ASSERT_GE(families.size(), 2) << text.toStdString();
-        ASSERT_TRUE(families.first().startsWith("Marovel cut of ")) << text.toStdString();
+        ASSERT_TRUE(families.first().startsWith(cutFamily({}))) << text.toStdString();
         for (const FontFile& file : fontFilesOf(families.at(1)))
             if (!cutFiles.contains(file.path)) cutFiles << file.path;
     }

@@ -220,9 +220,9 @@ TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes) {
                 }
         // Drawn from the face's cut first, where it was cut (fonts_test), then the face.
         QStringList families = want.font.families();
-        if (families.value(0).startsWith(QStringLiteral("Marovel cut of "))) {
+        if (families.value(0).startsWith(cutFamily({}))) {
             const QString cut = families.takeFirst();
-            EXPECT_EQ(cut, QStringLiteral("Marovel cut of ") + families.value(0));
+            EXPECT_EQ(cut, cutFamily(families.value(0)));
         }
         EXPECT_EQ(families.value(0).toLower().toStdString(), asked.toLower().toStdString());
         EXPECT_EQ(want.font.pixelSize(), want.pixels);
@@ -248,7 +248,7 @@ TEST_F(Layout, missingFacesAreReplacedBySubstitutesOfTheSameStyle) {
         }
         // The substitute draws, from its cut (fonts_test) or whole.
         const QString drawing = QFontInfo(font).family();
-        EXPECT_TRUE(drawing == family || drawing == QStringLiteral("Marovel cut of ") + family)
+        EXPECT_TRUE(drawing == family || drawing == cutFamily(family))
             << family.toStdString() << " drawn as " << drawing.toStdString();
     }
 }
