@@ -5,6 +5,7 @@
 #include "local_paths.h"
 
 #include <QList>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <hb-subset.h>
 #include <hb.h>
@@ -19,8 +20,6 @@ template <class T, void (*Destroy)(T*)> struct Deleter {
 };
 using Blob = std::unique_ptr<hb_blob_t, Deleter<hb_blob_t, hb_blob_destroy>>;
 using Face = std::unique_ptr<hb_face_t, Deleter<hb_face_t, hb_face_destroy>>;
-using SubsetInput =
-    std::unique_ptr<hb_subset_input_t, Deleter<hb_subset_input_t, hb_subset_input_destroy>>;
 using Pattern = std::unique_ptr<FcPattern, Deleter<FcPattern, FcPatternDestroy>>;
 using ObjectSet = std::unique_ptr<FcObjectSet, Deleter<FcObjectSet, FcObjectSetDestroy>>;
 using FontSet = std::unique_ptr<FcFontSet, Deleter<FcFontSet, FcFontSetDestroy>>;
@@ -55,6 +54,33 @@ QByteArray nameTable(const QString& family) {
 
 } // namespace
 
+// The subsetter's four calls, from the library loaded for the cut.
+struct Subsetter::Calls {
+    decltype(&hb_subset_input_create_or_fail) createInput;
+    decltype(&hb_subset_input_destroy) destroyInput;
+    decltype(&hb_subset_input_unicode_set) unicodes;
+    decltype(&hb_subset_or_fail) subset;
+};
+
+Subsetter::Subsetter() : library_(dlopen(kSubsetLibrary, RTLD_NOW | RTLD_LOCAL)) {
+    if (!library_) return;
+    const auto find = [this](auto& call, const char* name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library_, name));
+        return call != nullptr;
+    };
+    auto calls = std::make_unique<Calls>();
+    if (find(calls->createInput, "hb_subset_input_create_or_fail") &&
+        find(calls->destroyInput, "hb_subset_input_destroy") &&
+        find(calls->unicodes, "hb_subset_input_unicode_set") &&
+        find(calls->subset, "hb_subset_or_fail"))
+        calls_ = std::move(calls);
+}
+
+Subsetter::~Subsetter() {
+    calls_.reset();
+    if (library_) dlclose(library_);
+}
+
 std::vector<FontFile> fontFilesOf(const QString& family) {
     const Pattern pattern(FcPatternCreate());
     const QByteArray name = family.toUtf8();
@@ -74,6 +100,9 @@ std::vector<FontFile> fontFilesOf(const QString& family) {
 }
 
 QByteArray cutFont(const FontFile& file, const QString& characters, const QString& family) {
+    const Subsetter subsetter;
+    const Subsetter::Calls* hb = subsetter.calls();
+    if (!hb) return {};
     Face subset;
     {
         // The file is mapped only while it is cut: its pages leave with it.
@@ -81,12 +110,13 @@ QByteArray cutFont(const FontFile& file, const QString& characters, const QStrin
         if (!blob) return {};
         const Face face(hb_face_create(blob.get(), static_cast<unsigned>(file.index)));
         if (hb_face_get_glyph_count(face.get()) == 0) return {};
-        const SubsetInput input(hb_subset_input_create_or_fail());
+        const std::unique_ptr<hb_subset_input_t, decltype(hb->destroyInput)> input(
+            hb->createInput(), hb->destroyInput);
         if (!input) return {};
-        hb_set_t* unicodes = hb_subset_input_unicode_set(input.get());
+        hb_set_t* unicodes = hb->unicodes(input.get());
         for (char32_t c : characters.toUcs4())
             hb_set_add(unicodes, c);
-        subset.reset(hb_subset_or_fail(face.get(), input.get()));
+        subset.reset(hb->subset(face.get(), input.get()));
         if (!subset) return {};
     }
     // The cut again as a font file, read back for its tables, and built anew with a name of its

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace marovel::view {
@@ -21,6 +22,25 @@ struct FontFile {
     int index = 0;
 };
 std::vector<FontFile> fontFilesOf(const QString& family);
+
+// HarfBuzz's subsetter, a megabyte of code wanted only while the faces are cut at launch: loaded
+// while one of these lives, and let go with the last. Without the library there is no cut, and
+// the faces are drawn whole.
+inline constexpr const char* kSubsetLibrary = "libharfbuzz-subset.so.0";
+class Subsetter {
+  public:
+    struct Calls;
+    Subsetter();
+    ~Subsetter();
+    Subsetter(const Subsetter&) = delete;
+    Subsetter& operator=(const Subsetter&) = delete;
+    // The library's calls; none where it cannot be loaded.
+    const Calls* calls() const { return calls_.get(); }
+
+  private:
+    void* library_;
+    std::unique_ptr<Calls> calls_;
+};
 
 // The face at `file` cut down to the glyphs `characters` need (with what shaping them may bring
 // in), named `family`: a font file in memory, or empty where the face cannot be read or cut.

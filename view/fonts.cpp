@@ -61,6 +61,8 @@ struct Cut {
 // The face each of the five draws with (the first of its names installed) cut down, where it is
 // a single face. Made on a thread of its own while the window starts.
 std::vector<Cut> cutFaces() {
+    // The subsetter is loaded once for all the cuts, and let go after the last.
+    const Subsetter subsetter;
     std::vector<Cut> cuts;
     const QString characters = machineCharacters();
     for (Face face : kFaces)

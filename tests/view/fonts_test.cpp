@@ -102,7 +102,8 @@ TEST_F(Fonts, theCutFacesDrawWhatTheInstalledFacesDraw) {
 }
 
 // What the cuts are for: once every text of the window is drawn, no installed face that was cut
-// is mapped into the program, while a character outside the cut still comes from the whole face.
+// is mapped into the program, nor the subsetter, while a character outside the cut still comes from
+// the whole face.
 TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
     // Without the substitutes a face with no cut falls back on whatever Japanese face there is,
     // whole, and that may be one that was cut for another face.
@@ -127,6 +128,8 @@ TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
     const QString mapped = QString::fromUtf8(maps.readAll());
     for (const QString& file : cutFiles)
         EXPECT_FALSE(mapped.contains(file)) << file.toStdString();
+    // Nor is the subsetter that cut them.
+    EXPECT_FALSE(mapped.contains(QLatin1String(kSubsetLibrary)));
 
     // 鬱 is no machine text, and KouzanBrushFont has it: it is drawn from the installed face, as
     // it was before the cut.
