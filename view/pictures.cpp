@@ -33,7 +33,9 @@ std::future<PictureSet> PictureSet::decodeResources() {
     return std::async(std::launch::async | std::launch::deferred, [icon]() {
         PictureSet set;
         set.icon = icon;
-        set.background = load(QStringLiteral("background.jpg"), kBackgroundSize);
+        // Opaque: kept in three bytes a pixel, not the four it is decoded in.
+        set.background = load(QStringLiteral("background.jpg"), kBackgroundSize)
+                             .convertToFormat(QImage::Format_RGB888);
         for (int s = 0; s < kSymbolCount; ++s)
             set.symbols[static_cast<std::size_t>(s)] = Picture(
                 QStringLiteral("symbol-%1.jpg").arg(s, 2, 10, QLatin1Char('0')), kSymbolSize);

@@ -193,7 +193,9 @@ const QPixmap& Scene::scaled(int kind, int index, const Picture& picture, QSize 
                         static_cast<quint64>(device.height() & 0xFFFFFF);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        const QImage source = picture.image();
+        QImage source = picture.image();
+        // Scaled as decoded, four bytes a pixel: smooth scaling from three rounds otherwise.
+        if (source.format() == QImage::Format_RGB888) source.convertTo(QImage::Format_RGB32);
         QPixmap pm = QPixmap::fromImage(
             source.size() == device
                 ? source
@@ -242,11 +244,18 @@ void Scene::paint(QPainter& p, const Form& form, const QRect& exposedRect) const
     // The background at its natural size from the top-left corner; the face colour beyond it.
     const QRectF picture(QPointF(0, 0), QSizeF(pictures_.background.size()));
     if (!picture.contains(exposed)) p.fillRect(exposed, faceColor_);
-    const QSize bgDevice = (QSizeF(pictures_.background.size()) * dpr).toSize();
-    const QPixmap& bg = scaled(KindBackground, 0, Picture(pictures_.background), bgDevice, dpr);
     const QRectF bgPart = exposed & picture;
-    if (!bgPart.isEmpty())
-        p.drawPixmap(bgPart, bg, QRectF(bgPart.topLeft() * dpr, bgPart.size() * dpr));
+    if (!bgPart.isEmpty()) {
+        const QSize bgDevice = (QSizeF(pictures_.background.size()) * dpr).toSize();
+        if (bgDevice == pictures_.background.size())
+            // At its own size, straight from the picture as decoded (three bytes a pixel): no
+            // copy of four bytes a pixel beside it.
+            p.drawImage(bgPart, pictures_.background, bgPart);
+        else
+            p.drawPixmap(bgPart,
+                         scaled(KindBackground, 0, Picture(pictures_.background), bgDevice, dpr),
+                         QRectF(bgPart.topLeft() * dpr, bgPart.size() * dpr));
+    }
 
     // Title, Siyou labels and board: they overlap nothing else.
     for (std::size_t i = 0; i < tai_.size(); ++i)

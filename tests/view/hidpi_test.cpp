@@ -57,6 +57,24 @@ TEST(HighDpi, atScaleTwoTheWindowIsTwiceTheSizeAndSharp) {
     EXPECT_EQ(twice.pixelColor(1400, 1200), kBackground);
 }
 
+// The background is kept in three bytes a pixel; enlarged for the screen it comes out exactly as
+// the picture decoded in four does.
+TEST(HighDpi, theBackgroundKeptInThreeBytesAPixelIsEnlargedAsDecoded) {
+    const PictureSet kept = PictureSet::decodeResources().get();
+    ASSERT_EQ(kept.background.format(), QImage::Format_RGB888);
+    PictureSet decoded = kept;
+    decoded.background = kept.background.convertToFormat(QImage::Format_RGB32);
+    ScriptedSource draws, sameDraws;
+    MachineWindow w(draws, WindowOptions{ClockMode::Virtual, kept});
+    MachineWindow asDecoded(sameDraws, WindowOptions{ClockMode::Virtual, decoded});
+    // The program's first drawing of the title at this scale gives its first glyphs a shade apart
+    // from every later one: the windows are compared on later ones.
+    w.grab();
+    const QImage shot = w.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(1414, 1374));
+    EXPECT_EQ(shot, asDecoded.grab().toImage());
+}
+
 } // namespace
 } // namespace marovel::view::testing
 
