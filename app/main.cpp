@@ -8,11 +8,13 @@
 #include "desktop/integration.h"
 #include "view/fonts.h"
 #include "view/local_paths.h"
+#include "view/process_memory.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     using namespace marovel;
+    view::limitMallocArenas();
     // Read once, before the application object, whose kind it chooses; every byte of a file name
     // kept. What it has to say is said once the catalogues are installed.
     const app::ParsedOptions parsed = app::parseOptions(view::argumentsOf(argc, argv));

@@ -25,6 +25,7 @@
 #include "view/fonts.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
+#include "view/process_memory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -101,6 +102,7 @@ void fillToday(const std::string& path, std::int64_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    view::limitMallocArenas(); // as the program does
     QApplication app(argc, argv);
     QCommandLineParser cli;
     cli.setApplicationDescription(

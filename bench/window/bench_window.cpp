@@ -21,6 +21,7 @@
 #include "view/fonts.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
+#include "view/process_memory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -293,7 +294,8 @@ int main(int argc, char** argv) {
     sinceMain.start();
     const double startedAt = processStartSinceBoot();
 
-    // As the program does: the faces are cut while the display opens.
+    // As the program does: few malloc arenas, and the faces cut while the display opens.
+    view::limitMallocArenas();
     view::cutFacesAhead();
     QApplication app(argc, argv);
     QCommandLineParser cli;
