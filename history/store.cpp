@@ -228,6 +228,9 @@ std::unique_ptr<Connection> openForReading(const std::string& path) {
     try {
         auto db = openReader(path);
         checkHeader(*db, path);
+        // A reader goes through a day's games once, in order, and then through the few that come
+        // after them: a cache beyond the trees' paths to them only holds memory.
+        db->exec("PRAGMA cache_size = -256");
         return db;
     } catch (const SqliteError& e) {
         throw HistoryError(classify(e), path + ": " + e.what());
