@@ -26,6 +26,7 @@
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/process_memory.h"
+#include "resident.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,25 +43,10 @@
 #include <optional>
 
 using namespace marovel;
+using bench::Resident;
+using bench::resident;
 
 namespace {
-
-struct Resident {
-    double rssMiB = -1, hwmMiB = -1;
-};
-
-// VmRSS (now) and VmHWM (the peak so far) of this process, in MiB.
-Resident resident() {
-    Resident r;
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return r;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const auto value = [&] { return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024; };
-        if (line.startsWith("VmRSS:")) r.rssMiB = value();
-        if (line.startsWith("VmHWM:")) r.hwmMiB = value();
-    }
-    return r;
-}
 
 bool positive(const QString& text, double& out) {
     bool ok = false;

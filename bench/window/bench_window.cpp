@@ -22,6 +22,7 @@
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/process_memory.h"
+#include "resident.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -38,7 +39,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -70,12 +70,6 @@ double cpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec t{};
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double peakResidentMiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 // Lateness of every tick, in microseconds: the driver's clock when the pump that ran it began,
@@ -420,7 +414,7 @@ int main(int argc, char** argv) {
         std::printf("  second half      %.2f s per minute of play (%.2f%% of one core)\n",
                     halfCpu / halfMin, 100.0 * halfCpu / (halfMin * 60.0));
     }
-    std::printf("peak resident      %.1f MiB\n", peakResidentMiB());
+    std::printf("peak resident      %.1f MiB\n", bench::resident().hwmMiB);
     lateness.report();
     if (writer) {
         writer->flush();
