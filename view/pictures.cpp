@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures.h"
 
+#include <QList>
 #include <QString>
 
 // The resources live in this static library; naming them here keeps the linker from dropping them.
@@ -21,10 +22,52 @@ QImage load(const QString& name, QSize size) {
     return image;
 }
 
+// The image in one byte a pixel by a table of its colours, exactly; a null image where it has
+// more than 256.
+QImage indexed(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage out(argb.size(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    int last = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uchar* to = out.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x) {
+            // Runs of one colour are the rule: the colour before is tried first.
+            if (last < 0 || table[last] != in[x]) {
+                last = static_cast<int>(table.indexOf(in[x]));
+                if (last < 0) {
+                    if (table.size() == 256) return {};
+                    last = static_cast<int>(table.size());
+                    table.append(in[x]);
+                }
+            }
+            to[x] = static_cast<uchar>(last);
+        }
+    }
+    out.setColorTable(table);
+    return out;
+}
+
 } // namespace
 
+QImage compact(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB888);
+    if (image.format() == QImage::Format_ARGB32)
+        if (QImage few = indexed(image); !few.isNull()) return few;
+    return image;
+}
+
+QImage expanded(const QImage& image) {
+    switch (image.format()) {
+    case QImage::Format_RGB888: return image.convertToFormat(QImage::Format_RGB32);
+    case QImage::Format_Indexed8: return image.convertToFormat(QImage::Format_ARGB32);
+    default: return image;
+    }
+}
+
 QImage Picture::image() const {
-    return resource_.isEmpty() ? image_ : load(resource_, size_);
+    return resource_.isEmpty() ? expanded(image_) : load(resource_, size_);
 }
 
 std::future<PictureSet> PictureSet::decodeResources() {
@@ -33,9 +76,8 @@ std::future<PictureSet> PictureSet::decodeResources() {
     return std::async(std::launch::async | std::launch::deferred, [icon]() {
         PictureSet set;
         set.icon = icon;
-        // Opaque: kept in three bytes a pixel, not the four it is decoded in.
-        set.background = load(QStringLiteral("background.jpg"), kBackgroundSize)
-                             .convertToFormat(QImage::Format_RGB888);
+        set.background = compact(load(QStringLiteral("background.jpg"), kBackgroundSize));
+        set.wholeBackground = Picture(QStringLiteral("background.jpg"), kBackgroundSize);
         for (int s = 0; s < kSymbolCount; ++s)
             set.symbols[static_cast<std::size_t>(s)] = Picture(
                 QStringLiteral("symbol-%1.jpg").arg(s, 2, 10, QLatin1Char('0')), kSymbolSize);

@@ -19,17 +19,25 @@ inline constexpr QSize kSymbolSize{200, 200};
 inline constexpr std::array<QSize, 6> kNoticeSize{
     {{200, 182}, {78, 241}, {104, 78}, {175, 130}, {205, 419}, {126, 87}}};
 
+// A decoded picture in as few bytes a pixel as hold it exactly: an opaque one in three, one of
+// at most 256 colours (a GIF's, its transparent one among them) in one, by a table of them;
+// expanded() gives back the picture as it was.
+QImage compact(const QImage& image);
+QImage expanded(const QImage& image);
+
 // A picture the window draws only scaled to its box: the scene keeps the scaled copies, so a
 // symbol is decoded from the resources each time a new size is wanted (twice, at the home and the
 // stopped size; a third of a millisecond) and not kept. The group notice's pictures are decoded
 // at launch and held: GIFs take milliseconds, and all six are wanted in the same frame.
-// A picture made from an image holds it.
+// A picture made from an image holds it in as few bytes a pixel as keep it exactly (compact()).
 class Picture {
   public:
     Picture() = default;
-    Picture(QImage image) : image_(std::move(image)) {} // NOLINT: an image is a picture
+    Picture(const QImage& image) : image_(compact(image)) {} // NOLINT: an image is a picture
     Picture(QString resource, QSize size) : resource_(std::move(resource)), size_(size) {}
-    // The picture, decoded; a plain grey one of its size where the resource cannot be decoded.
+    bool isEmpty() const { return resource_.isEmpty() && image_.isNull(); }
+    // The picture as decoded, four bytes a pixel; a plain grey one of its size where the
+    // resource cannot be decoded.
     QImage image() const;
 
   private:
@@ -39,7 +47,11 @@ class Picture {
 };
 
 struct PictureSet {
+    // The background, compact. The scene keeps only the part of it the window shows, and makes
+    // the rest, or the picture at another scale, from wholeBackground: decoded again from the
+    // resources when wanted (where it is empty, the background given here).
     QImage background;
+    Picture wholeBackground;
     QIcon icon;
     std::array<Picture, kSymbolCount> symbols; // the pictures of Youso(0) .. Youso(13)
     std::array<Picture, 6> notices;            // Gun(0) .. Gun(5)

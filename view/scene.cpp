@@ -109,6 +109,21 @@ Scene::Scene(std::future<PictureSet> pictures) : faceColor_(0xF0, 0xF0, 0xF0) {
     for (std::size_t i = 0; i < mei_.size(); ++i)
         mei_[i] = resolve(kMei[i], utf8(kMei[i].text));
     pictures_ = pictures.get();
+    // The window shows the background from its top-left corner: what lies beyond the window is
+    // not kept, but for the pixels next to its edges that a smooth scaling reads. A window made
+    // larger (a tiling window manager's) has it made again from the whole picture.
+    backgroundSize_ = pictures_.background.size();
+    if (pictures_.wholeBackground.isEmpty())
+        pictures_.wholeBackground = Picture(pictures_.background);
+    QImage shown = compact(pictures_.background.copy(QRect(QPoint(0, 0), shownBackground(1)) &
+                                                     pictures_.background.rect()));
+    cache_.insert(cacheKey(KindBackground, 0, backgroundSize_), shown);
+    pictures_.background = QImage();
+}
+
+QSize Scene::shownBackground(qreal dpr) {
+    return (twipsRect(0, 0, kClientWidth, kClientHeight).size() * dpr).toSize() +
+           QSize(kBackgroundMargin, kBackgroundMargin);
 }
 
 Label Scene::mei(int i, std::int32_t left) const {
@@ -186,22 +201,32 @@ QRegion Scene::changes(const Form& a, const Form& b) const {
     return region;
 }
 
-const QPixmap& Scene::scaled(int kind, int index, const Picture& picture, QSize device,
-                             qreal dpr) const {
-    const quint64 key = (static_cast<quint64>(kind) << 56) | (static_cast<quint64>(index) << 48) |
-                        (static_cast<quint64>(device.width() & 0xFFFFFF) << 24) |
-                        static_cast<quint64>(device.height() & 0xFFFFFF);
+quint64 Scene::cacheKey(int kind, int index, QSize device) {
+    return (static_cast<quint64>(kind) << 56) | (static_cast<quint64>(index) << 48) |
+           (static_cast<quint64>(device.width() & 0xFFFFFF) << 24) |
+           static_cast<quint64>(device.height() & 0xFFFFFF);
+}
+
+const QImage& Scene::scaled(int kind, int index, const Picture& picture, QSize device, qreal dpr,
+                            QSize keep) const {
+    const quint64 key = cacheKey(kind, index, device);
     auto it = cache_.find(key);
+    // A copy kept in part is made again when more of it is wanted.
+    const QSize wanted = keep.isValid() ? keep.boundedTo(device) : device;
+    if (it != cache_.end() && (it->width() < wanted.width() || it->height() < wanted.height()))
+        it = cache_.end();
     if (it == cache_.end()) {
-        QImage source = picture.image();
-        // Scaled as decoded, four bytes a pixel: smooth scaling from three rounds otherwise.
-        if (source.format() == QImage::Format_RGB888) source.convertTo(QImage::Format_RGB32);
-        QPixmap pm = QPixmap::fromImage(
-            source.size() == device
-                ? source
-                : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        pm.setDevicePixelRatio(dpr);
-        it = cache_.insert(key, pm);
+        const QImage source = picture.image();
+        QImage sized = source.size() == device
+                           ? source
+                           : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (keep.isValid()) sized = sized.copy(QRect(QPoint(0, 0), keep) & sized.rect());
+        // Kept as it is drawn: an opaque picture in three bytes a pixel, one with transparency
+        // premultiplied, as a pixmap would hold it.
+        QImage kept = sized.convertToFormat(
+            sized.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888);
+        kept.setDevicePixelRatio(dpr);
+        it = cache_.insert(key, kept);
     }
     return *it;
 }
@@ -232,7 +257,7 @@ void Scene::drawReel(QPainter& p, const Image& reel, qreal dpr) const {
     if (inner.isEmpty()) return;
     const QSize device = (inner.size() * dpr).toSize();
     const int image = imageOf(reel.picture);
-    p.drawPixmap(
+    p.drawImage(
         inner.topLeft(),
         scaled(KindSymbol, image, pictures_.symbols[static_cast<std::size_t>(image)], device, dpr));
 }
@@ -242,19 +267,19 @@ void Scene::paint(QPainter& p, const Form& form, const QRect& exposedRect) const
     const QRectF exposed(exposedRect);
 
     // The background at its natural size from the top-left corner; the face colour beyond it.
-    const QRectF picture(QPointF(0, 0), QSizeF(pictures_.background.size()));
+    const QRectF picture(QPointF(0, 0), QSizeF(backgroundSize_));
     if (!picture.contains(exposed)) p.fillRect(exposed, faceColor_);
     const QRectF bgPart = exposed & picture;
     if (!bgPart.isEmpty()) {
-        const QSize bgDevice = (QSizeF(pictures_.background.size()) * dpr).toSize();
-        if (bgDevice == pictures_.background.size())
-            // At its own size, straight from the picture as decoded (three bytes a pixel): no
-            // copy of four bytes a pixel beside it.
-            p.drawImage(bgPart, pictures_.background, bgPart);
-        else
-            p.drawPixmap(bgPart,
-                         scaled(KindBackground, 0, Picture(pictures_.background), bgDevice, dpr),
-                         QRectF(bgPart.topLeft() * dpr, bgPart.size() * dpr));
+        const QSize bgDevice = (QSizeF(backgroundSize_) * dpr).toSize();
+        const QRectF from(bgPart.topLeft() * dpr, bgPart.size() * dpr);
+        // As far as the window shows it, or as far as it is drawn now where that is farther.
+        const QSize keep = shownBackground(dpr).expandedTo(
+            QSize(static_cast<int>(std::ceil(from.right())) + kBackgroundMargin,
+                  static_cast<int>(std::ceil(from.bottom())) + kBackgroundMargin));
+        p.drawImage(bgPart,
+                    scaled(KindBackground, 0, pictures_.wholeBackground, bgDevice, dpr, keep),
+                    from);
     }
 
     // Title, Siyou labels and board: they overlap nothing else.
@@ -282,7 +307,7 @@ void Scene::paint(QPainter& p, const Form& form, const QRect& exposedRect) const
         const QRectF r = snapped(gunRect(n, form.gun[i].left), dpr);
         if (!form.gun[i].visible || !r.intersects(exposed)) continue;
         const QSize device = (r.size() * dpr).toSize();
-        p.drawPixmap(r.topLeft(), scaled(KindNotice, n, pictures_.notices[i], device, dpr));
+        p.drawImage(r.topLeft(), scaled(KindNotice, n, pictures_.notices[i], device, dpr));
     }
     // 2. Their names.
     for (std::size_t i = 0; i < 6; ++i) {

@@ -13,7 +13,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
-#include <QPixmap>
+#include <QImage>
 #include <QRectF>
 #include <QRegion>
 #include <QString>
@@ -75,19 +75,27 @@ class Scene {
     void drawLabel(QPainter& p, const Label& label, const QColor& color) const;
     void drawBoard(QPainter& p, const Form& form, const QRectF& exposed) const;
     void drawReel(QPainter& p, const Image& reel, qreal dpr) const;
-    // A picture scaled once to the device pixels it covers, then kept.
-    const QPixmap& scaled(int kind, int index, const Picture& picture, QSize devicePixels,
-                          qreal dpr) const;
+    // A picture scaled once to the device pixels it covers, then kept; where `keep` is given,
+    // only that much of it from its top-left corner (made again when more is wanted).
+    const QImage& scaled(int kind, int index, const Picture& picture, QSize devicePixels, qreal dpr,
+                         QSize keep = {}) const;
     QRectF date1Ink(int k, const std::string& text) const;
+    // The part of the background the window shows at a scale, from its top-left corner, in
+    // device pixels: the window and the pixels beyond its edges that smooth scaling reads.
+    static constexpr int kBackgroundMargin = 2;
+    static QSize shownBackground(qreal dpr);
 
-    PictureSet pictures_;
+    static quint64 cacheKey(int kind, int index, QSize devicePixels);
+
+    PictureSet pictures_;  // the background in it is kept, in part, in cache_
+    QSize backgroundSize_; // the whole picture's
     QColor faceColor_;
     std::array<Label, 7> tai_;
     std::array<Label, 3> siyou_;
     Label kaku_;
     std::array<Label, board::kLabelCount> date1_;
     std::array<Label, 6> mei_; // at their parked Left
-    mutable QHash<quint64, QPixmap> cache_;
+    mutable QHash<quint64, QImage> cache_;
 };
 
 } // namespace marovel::view

@@ -57,29 +57,38 @@ TEST(HighDpi, atScaleTwoTheWindowIsTwiceTheSizeAndSharp) {
     EXPECT_EQ(twice.pixelColor(1400, 1200), kBackground);
 }
 
-// The background is kept in three bytes a pixel; enlarged for the screen it comes out exactly as
-// the picture decoded in four does.
-TEST(HighDpi, theBackgroundKeptInThreeBytesAPixelIsEnlargedAsDecoded) {
-    const PictureSet kept = PictureSet::decodeResources().get();
-    ASSERT_EQ(kept.background.format(), QImage::Format_RGB888);
-    PictureSet decoded = kept;
-    decoded.background = kept.background.convertToFormat(QImage::Format_RGB32);
-    ScriptedSource draws, sameDraws;
-    MachineWindow w(draws, WindowOptions{ClockMode::Virtual, kept});
-    MachineWindow asDecoded(sameDraws, WindowOptions{ClockMode::Virtual, decoded});
-    // The program's first drawing of the title at this scale gives its first glyphs a shade apart
-    // from every later one: the windows are compared on later ones.
-    w.grab();
+// Only the part of the background the window shows is kept, in three bytes a pixel; enlarged
+// for the screen it comes out exactly as the whole picture, as decoded, enlarged: at the window's
+// right and bottom edges too. ctest runs it at a scale of 1.5 as well.
+TEST(HighDpi, theBackgroundIsEnlargedFromTheWholePictureAsDecoded) {
+    ScriptedSource draws;
+    MachineWindow w(draws, WindowOptions{ClockMode::Virtual, PictureSet::decodeResources().get()});
+    const qreal dpr = w.devicePixelRatioF();
     const QImage shot = w.grab().toImage();
-    ASSERT_EQ(shot.size(), QSize(1414, 1374));
-    EXPECT_EQ(shot, asDecoded.grab().toImage());
+    ASSERT_EQ(shot.size(), (QSizeF(707, 687) * dpr).toSize());
+    const QImage whole = QImage(QStringLiteral(":/marovel/background.jpg"))
+                             .scaled((QSizeF(768, 850) * dpr).toSize(), Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
+    // The fields under the reels, out to the right edge, and the furrows along the bottom edge
+    // between the board and the address: nothing but the background is drawn there.
+    int differ = 0, compared = 0;
+    for (const QRectF logical :
+         {QRectF(0, 440, 707, 80), QRectF(510, 600, 197, 64), QRectF(310, 670, 120, 17)}) {
+        const QRect area = QRect(QPoint(0, 0), shot.size()) &
+                           QRectF(logical.topLeft() * dpr, logical.size() * dpr).toAlignedRect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x, ++compared)
+                differ += shot.pixel(x, y) != whole.pixel(x, y);
+    }
+    EXPECT_GT(compared, 50'000);
+    EXPECT_EQ(differ, 0);
 }
 
 } // namespace
 } // namespace marovel::view::testing
 
 int main(int argc, char** argv) {
-    qputenv("QT_SCALE_FACTOR", "2");
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -387,7 +387,7 @@ TEST_F(RealPictures, aGifsTransparentColourShowsWhatLiesBelow) {
 
 TEST_F(RealPictures, theEmbeddedPicturesHaveTheirSizes) {
     const PictureSet& p = w->scene().pictures();
-    EXPECT_EQ(p.background.size(), QSize(768, 850));
+    EXPECT_EQ(p.wholeBackground.image().size(), QSize(768, 850));
     for (const Picture& s : p.symbols)
         EXPECT_EQ(s.image().size(), QSize(200, 200));
     for (std::size_t i = 0; i < 6; ++i)
@@ -396,6 +396,26 @@ TEST_F(RealPictures, theEmbeddedPicturesHaveTheirSizes) {
     for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48)})
         EXPECT_TRUE(icons.contains(size)) << size.width();
     EXPECT_FALSE(w->windowIcon().isNull());
+}
+
+// The pictures kept decoded are kept small, and give back exactly what was decoded: an opaque
+// one in three bytes a pixel, a GIF in one.
+TEST_F(RealPictures, theKeptPicturesGiveBackExactlyWhatWasDecoded) {
+    for (const char* name : {"background.jpg", "symbol-05.jpg", "notice-0.gif", "notice-1.gif",
+                             "notice-2.jpg", "notice-3.gif", "notice-4.gif", "notice-5.jpg"}) {
+        const QImage decoded(QStringLiteral(":/marovel/") + QLatin1String(name));
+        ASSERT_FALSE(decoded.isNull()) << name;
+        const QImage kept = compact(decoded);
+        EXPECT_EQ(kept.depth(), decoded.hasAlphaChannel() ? 8 : 24) << name;
+        EXPECT_EQ(expanded(kept), decoded) << name;
+        EXPECT_EQ(Picture(decoded).image(), decoded) << name;
+    }
+    // Transparency in more than 256 colours is kept as it is.
+    QImage many(32, 32, QImage::Format_ARGB32);
+    for (int i = 0; i < 1024; ++i)
+        many.setPixel(i % 32, i / 32, qRgba(i % 256, i / 256, 7, 128));
+    EXPECT_EQ(compact(many), many);
+    EXPECT_EQ(Picture(many).image(), many);
 }
 
 } // namespace
