@@ -76,7 +76,7 @@ std::future<PictureSet> PictureSet::decodeResources() {
     return std::async(std::launch::async | std::launch::deferred, [icon]() {
         PictureSet set;
         set.icon = icon;
-        set.background = compact(load(QStringLiteral("background.jpg"), kBackgroundSize));
+        set.background = load(QStringLiteral("background.jpg"), kBackgroundSize);
         set.wholeBackground = Picture(QStringLiteral("background.jpg"), kBackgroundSize);
         for (int s = 0; s < kSymbolCount; ++s)
             set.symbols[static_cast<std::size_t>(s)] = Picture(

@@ -19,9 +19,10 @@ inline constexpr QSize kSymbolSize{200, 200};
 inline constexpr std::array<QSize, 6> kNoticeSize{
     {{200, 182}, {78, 241}, {104, 78}, {175, 130}, {205, 419}, {126, 87}}};
 
-// A decoded picture in as few bytes a pixel as hold it exactly: an opaque one in three, one of
-// at most 256 colours (a GIF's, its transparent one among them) in one, by a table of them;
-// expanded() gives back the picture as it was.
+// A decoded picture kept to be scaled later, in as few bytes a pixel as hold it exactly: an
+// opaque one in three, one of at most 256 colours (a GIF's, its transparent one among them) in
+// one, by a table of them; expanded() gives back the picture as it was. Not for drawing: the
+// raster engine copies only four bytes a pixel straight.
 QImage compact(const QImage& image);
 QImage expanded(const QImage& image);
 
@@ -47,9 +48,9 @@ class Picture {
 };
 
 struct PictureSet {
-    // The background, compact. The scene keeps only the part of it the window shows, and makes
-    // the rest, or the picture at another scale, from wholeBackground: decoded again from the
-    // resources when wanted (where it is empty, the background given here).
+    // The background. The scene keeps only the part of it the window shows, and makes the rest,
+    // or the picture at another scale, from wholeBackground: decoded again from the resources
+    // when wanted (where it is empty, the background given here).
     QImage background;
     Picture wholeBackground;
     QIcon icon;

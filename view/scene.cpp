@@ -48,6 +48,14 @@ Label resolve(const LabelLayout& layout, const QString& text) {
 
 constexpr int kTextFlags = Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLine;
 
+// A picture in the form the raster engine copies straight, as a pixmap holds it: four bytes a
+// pixel, premultiplied where it has transparency. (Three bytes a pixel would be converted pixel by
+// pixel at every repaint, and handed to other threads in rows: a third more CPU at speed 1.)
+QImage asDrawn(const QImage& image) {
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
 // The columns a label's glyphs ink, as drawn: measured on a drawing of it, since side bearings,
 // synthetic bold and stretch all move the ink.
 QRectF inkOf(const Label& label) {
@@ -115,9 +123,9 @@ Scene::Scene(std::future<PictureSet> pictures) : faceColor_(0xF0, 0xF0, 0xF0) {
     backgroundSize_ = pictures_.background.size();
     if (pictures_.wholeBackground.isEmpty())
         pictures_.wholeBackground = Picture(pictures_.background);
-    QImage shown = compact(pictures_.background.copy(QRect(QPoint(0, 0), shownBackground(1)) &
-                                                     pictures_.background.rect()));
-    cache_.insert(cacheKey(KindBackground, 0, backgroundSize_), shown);
+    cache_.insert(cacheKey(KindBackground, 0, backgroundSize_),
+                  asDrawn(pictures_.background.copy(QRect(QPoint(0, 0), shownBackground(1)) &
+                                                    pictures_.background.rect())));
     pictures_.background = QImage();
 }
 
@@ -221,10 +229,7 @@ const QImage& Scene::scaled(int kind, int index, const Picture& picture, QSize d
                            ? source
                            : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (keep.isValid()) sized = sized.copy(QRect(QPoint(0, 0), keep) & sized.rect());
-        // Kept as it is drawn: an opaque picture in three bytes a pixel, one with transparency
-        // premultiplied, as a pixmap would hold it.
-        QImage kept = sized.convertToFormat(
-            sized.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888);
+        QImage kept = asDrawn(sized);
         kept.setDevicePixelRatio(dpr);
         it = cache_.insert(key, kept);
     }

@@ -57,7 +57,7 @@ TEST(HighDpi, atScaleTwoTheWindowIsTwiceTheSizeAndSharp) {
     EXPECT_EQ(twice.pixelColor(1400, 1200), kBackground);
 }
 
-// Only the part of the background the window shows is kept, in three bytes a pixel; enlarged
+// Only the part of the background the window shows is kept; enlarged
 // for the screen it comes out exactly as the whole picture, as decoded, enlarged: at the window's
 // right and bottom edges too. ctest runs it at a scale of 1.5 as well.
 TEST(HighDpi, theBackgroundIsEnlargedFromTheWholePictureAsDecoded) {

@@ -5,6 +5,8 @@
 #include "view_fixture.h"
 
 #include <QRegion>
+#include <QScreen>
+#include <QTest>
 
 namespace marovel::view::testing {
 namespace {
@@ -396,6 +398,28 @@ TEST_F(RealPictures, theEmbeddedPicturesHaveTheirSizes) {
     for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48)})
         EXPECT_TRUE(icons.contains(size)) << size.width();
     EXPECT_FALSE(w->windowIcon().isNull());
+}
+
+// Repainted piece by piece through play (reels spinning and stopping, the parade passing over
+// them), the window on the screen shows what one whole paint of it shows.
+TEST_F(RealPictures, repaintedPieceByPieceTheWindowShowsWhatAWholePaintShows) {
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const auto onScreen = [this] {
+        QCoreApplication::processEvents();
+        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    startPlay();
+    for (int n = 0; n < 40; ++n) {
+        runTick(T::Timer1);
+        onScreen();
+    }
+    noticeSuperReachHit();
+    for (int n = 0; n < 30; ++n) {
+        parade(1);
+        onScreen();
+    }
+    EXPECT_EQ(onScreen(), grab());
 }
 
 // The pictures kept decoded are kept small, and give back exactly what was decoded: an opaque
