@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
     using namespace marovel;
-    view::limitMallocArenas();
+    view::tuneMalloc();
     // Read once, before the application object, whose kind it chooses; every byte of a file name
     // kept. What it has to say is said once the catalogues are installed.
     const app::ParsedOptions parsed = app::parseOptions(view::argumentsOf(argc, argv));

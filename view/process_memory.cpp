@@ -6,10 +6,9 @@
 
 namespace marovel::view {
 
-void limitMallocArenas() {
-#ifdef M_ARENA_MAX
+void tuneMalloc() {
     mallopt(M_ARENA_MAX, 2);
-#endif
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 } // namespace marovel::view

@@ -88,7 +88,7 @@ void fillToday(const std::string& path, std::int64_t n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    view::limitMallocArenas(); // as the program does
+    view::tuneMalloc(); // as the program does
     QApplication app(argc, argv);
     QCommandLineParser cli;
     cli.setApplicationDescription(

@@ -288,8 +288,8 @@ int main(int argc, char** argv) {
     sinceMain.start();
     const double startedAt = processStartSinceBoot();
 
-    // As the program does: few malloc arenas, and the faces cut while the display opens.
-    view::limitMallocArenas();
+    // As the program does: malloc tuned, and the faces cut while the display opens.
+    view::tuneMalloc();
     view::cutFacesAhead();
     QApplication app(argc, argv);
     QCommandLineParser cli;
