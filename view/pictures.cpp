@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -28,21 +29,22 @@ QImage indexed(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QImage out(argb.size(), QImage::Format_Indexed8);
     QList<QRgb> table;
-    int last = -1;
+    QHash<QRgb, uchar> index;
     for (int y = 0; y < argb.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uchar* to = out.scanLine(y);
         for (int x = 0; x < argb.width(); ++x) {
-            // Runs of one colour are the rule: the colour before is tried first.
-            if (last < 0 || table[last] != in[x]) {
-                last = static_cast<int>(table.indexOf(in[x]));
-                if (last < 0) {
-                    if (table.size() == 256) return {};
-                    last = static_cast<int>(table.size());
-                    table.append(in[x]);
-                }
+            if (x > 0 && in[x] == in[x - 1]) { // runs of one colour are the rule
+                to[x] = to[x - 1];
+                continue;
             }
-            to[x] = static_cast<uchar>(last);
+            auto it = index.constFind(in[x]);
+            if (it == index.cend()) {
+                if (table.size() == 256) return {};
+                it = index.insert(in[x], static_cast<uchar>(table.size()));
+                table.append(in[x]);
+            }
+            to[x] = *it;
         }
     }
     out.setColorTable(table);
