@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <thread>
 
 namespace marovel::history {
@@ -92,6 +93,10 @@ void HistoryWriter::startCheck() {
         } catch (const HistoryError&) {
             done = false; // busy, or given up: looked at again later
         }
+        // The check is the launch's largest piece of passing work. malloc keeps what is freed in
+        // its arenas; what the check and the rest of the launch freed goes back to the system
+        // (about 0.45 MiB at the window's peak).
+        malloc_trim(0);
         {
             std::lock_guard lock(mutex_);
             checkDone_ = true;
