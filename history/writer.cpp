@@ -94,8 +94,7 @@ void HistoryWriter::startCheck() {
             done = false; // busy, or given up: looked at again later
         }
         // The check is the launch's largest piece of passing work. malloc keeps what is freed in
-        // its arenas; what the check and the rest of the launch freed goes back to the system
-        // (about 0.45 MiB at the window's peak).
+        // its arenas; what the check and the rest of the launch freed goes back to the system.
         malloc_trim(0);
         {
             std::lock_guard lock(mutex_);
