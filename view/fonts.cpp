@@ -4,10 +4,12 @@
 
 #include "font_subset.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <vector>
@@ -80,16 +82,20 @@ std::vector<Cut> cutFaces() {
     return cuts;
 }
 
-std::future<std::vector<Cut>>& cutsUnderWay() {
+std::future<std::vector<Cut>>& cutsInHand() {
     static std::future<std::vector<Cut>> cuts;
     return cuts;
+}
+
+void finishCuts() {
+    if (cutsInHand().valid()) cutsInHand().wait();
 }
 
 // The cuts registered with Qt: the cut's family by the family it was cut from.
 QHash<QString, QString> registeredCuts() {
     QHash<QString, QString> registered;
-    if (!cutsUnderWay().valid()) return registered;
-    for (const Cut& cut : cutsUnderWay().get()) {
+    if (!cutsInHand().valid()) return registered;
+    for (const Cut& cut : cutsInHand().get()) {
         const int id = QFontDatabase::addApplicationFontFromData(cut.font);
         if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(cutFamily(cut.from)))
             registered.insert(cut.from, cutFamily(cut.from));
@@ -104,7 +110,17 @@ QString cutFamily(const QString& family) {
 }
 
 void cutFacesAhead() {
-    if (!cutsUnderWay().valid()) cutsUnderWay() = std::async(std::launch::async, cutFaces);
+    if (cutsInHand().valid()) return;
+    cutsInHand() = std::async(std::launch::async, cutFaces);
+    // The thread reads fontconfig's configuration, which Qt destroys with the application object,
+    // and libraries whose statics go at exit: a program that ends before its first font (which
+    // takes the cuts) waits for the thread as the application object goes.
+    qAddPostRoutine(finishCuts);
+}
+
+bool cutsUnderWay() {
+    return cutsInHand().valid() &&
+           cutsInHand().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void installFontSubstitutes() {

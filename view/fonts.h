@@ -23,6 +23,8 @@ void installFontSubstitutes();
 // thread of their own: called as early as may be, before the application object even, the cuts are
 // ready by the first font.
 void cutFacesAhead();
+// Whether that thread is still at work. The application object waits for it as it goes.
+bool cutsUnderWay();
 // The family name Qt knows the cut of `family` by.
 QString cutFamily(const QString& family);
 
