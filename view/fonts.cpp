@@ -110,7 +110,10 @@ QString cutFamily(const QString& family) {
 }
 
 void cutFacesAhead() {
-    if (cutsInHand().valid()) return;
+    // Once a run: the first font takes the cuts, and what it found is kept.
+    static bool begun = false;
+    if (begun) return;
+    begun = true;
     cutsInHand() = std::async(std::launch::async, cutFaces);
     // The thread reads fontconfig's configuration, which Qt destroys with the application object,
     // and libraries whose statics go at exit: a program that ends before its first font (which
