@@ -99,8 +99,8 @@ std::vector<FontFile> fontFilesOf(const QString& family) {
     return files;
 }
 
-QByteArray cutFont(const FontFile& file, const QString& characters, const QString& family) {
-    const Subsetter subsetter;
+QByteArray cutFont(const Subsetter& subsetter, const FontFile& file, const QString& characters,
+                   const QString& family) {
     const Subsetter::Calls* hb = subsetter.calls();
     if (!hb) return {};
     Face subset;

@@ -42,9 +42,10 @@ class Subsetter {
     std::unique_ptr<Calls> calls_;
 };
 
-// The face at `file` cut down to the glyphs `characters` need (with what shaping them may bring
-// in), named `family`: a font file in memory, or empty where the face cannot be read or cut.
-// Safe on any thread.
-QByteArray cutFont(const FontFile& file, const QString& characters, const QString& family);
+// The face at `file` cut down by `subsetter` to the glyphs `characters` need (with what shaping
+// them may bring in), named `family`: a font file in memory, or empty where the face cannot be
+// read or cut, or the subsetter was not loaded. Safe on any thread.
+QByteArray cutFont(const Subsetter& subsetter, const FontFile& file, const QString& characters,
+                   const QString& family);
 
 } // namespace marovel::view

@@ -74,7 +74,8 @@ std::vector<Cut> cutFaces() {
             const bool done = std::any_of(cuts.begin(), cuts.end(),
                                           [&](const Cut& c) { return c.from == family; });
             if (files.size() == 1 && !done)
-                if (QByteArray font = cutFont(files.front(), characters, cutFamily(family));
+                if (QByteArray font =
+                        cutFont(subsetter, files.front(), characters, cutFamily(family));
                     !font.isEmpty())
                     cuts.push_back({family, std::move(font)});
             break;

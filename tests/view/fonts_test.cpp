@@ -144,8 +144,10 @@ TEST_F(Fonts, theInstalledFacesThatWereCutAreNotMapped) {
 
 // A file that cannot be read as a face gives no cut, and a family that is not installed no file.
 TEST(FontCut, aFileThatIsNoFontGivesNoCut) {
-    EXPECT_TRUE(cutFont({QStringLiteral("/nonexistent/face.ttf"), 0}, "abc", "X").isEmpty());
-    EXPECT_TRUE(cutFont({QStringLiteral("/proc/self/status"), 0}, "abc", "X").isEmpty());
+    const Subsetter subsetter;
+    EXPECT_TRUE(
+        cutFont(subsetter, {QStringLiteral("/nonexistent/face.ttf"), 0}, "abc", "X").isEmpty());
+    EXPECT_TRUE(cutFont(subsetter, {QStringLiteral("/proc/self/status"), 0}, "abc", "X").isEmpty());
     EXPECT_TRUE(fontFilesOf(QStringLiteral("No Such Family Anywhere")).empty());
 }
 
