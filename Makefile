@@ -3,7 +3,7 @@
 # The two commands that matter: `make run` opens the window, `make test` runs every test.
 # Both install what is missing first (scripts/setup.sh), then configure and build.
 
-.PHONY: all setup setup-package configure build run sim test test-asan test-slurm test-container bench assets package clean
+.PHONY: all setup setup-package configure build run sim test test-asan test-clang test-slurm test-container bench assets package source-package clean
 
 all: build
 
@@ -29,6 +29,7 @@ test: build
 	ctest --preset default
 	@$(MAKE) --no-print-directory test-slurm
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-clang
 
 # A one-node Slurm on this computer runs marovel-sim in 4 shards and merges them (about 15 s;
 # needs root, skipped without it).
@@ -45,6 +46,12 @@ test-asan: setup
 	@cmake --build --preset asan
 	ctest --preset asan
 
+# What ships, built with Debian's clang (build-clang/), every warning an error: the code stays
+# clean under a second compiler (a minute or two).
+test-clang: setup
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang
+
 bench: build
 	@for b in build/bin/bench-*; do echo "== $$b"; $$b; done
 
@@ -59,4 +66,4 @@ assets: setup
 	scripts/render-assets.sh
 
 clean:
-	rm -rf build build-asan build-package
+	rm -rf build build-asan build-clang build-package

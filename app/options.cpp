@@ -4,6 +4,7 @@
 
 #include "app/tr.h"
 #include "history/day_summary.h"
+#include "packaging/version_notice.h"
 
 #include <QCommandLineParser>
 #include <charconv>
@@ -213,8 +214,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (!cli.parse(arguments)) return unreadable(arguments);
     if (cli.isSet(QStringLiteral("help"))) return helpText(arguments);
     if (cli.isSet(QStringLiteral("version")))
-        return ending(
-            0, [] { return QStringLiteral("marovel %1\n").arg(QStringLiteral(MAROVEL_VERSION)); });
+        return ending(0, [] {
+            return QStringLiteral("marovel %1\n%2\n")
+                .arg(QStringLiteral(MAROVEL_VERSION), QString::fromUtf8(kCopyrightNotice));
+        });
     if (!cli.positionalArguments().isEmpty())
         return refuse(QT_TR_NOOP("unexpected argument \"%1\""), cli.positionalArguments().first());
     for (const QString& name : cli.optionNames())

@@ -116,7 +116,10 @@ class Machine {
     void Bump(int k);
     void addPoints(std::int64_t delta);
     void showSymbol(int reelIndex, int s);
-    bool samePicture(int a, int b) const { return form_.waku[a].picture == form_.waku[b].picture; }
+    bool samePicture(int a, int b) const {
+        return form_.waku[static_cast<std::size_t>(a)].picture ==
+               form_.waku[static_cast<std::size_t>(b)].picture;
+    }
     bool showsSymbol(int reelIndex, int s) const;
     void setGeometry(int reelIndex, std::int32_t size, std::int32_t top, std::int32_t left);
     void setHomeGeometry(int reelIndex);

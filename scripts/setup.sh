@@ -35,6 +35,8 @@ development=(
   slurm-wlm munge parallel
   # the container image test (make test-container)
   mmdebstrap podman runc
+  # a second compiler (make test-clang)
+  clang
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # tests in a real X server

@@ -3,6 +3,7 @@
 #include "sim/cli/options.h"
 
 #include "history/local_day.h"
+#include "packaging/version_notice.h"
 #include "sim/run/excerpt.h"
 #include "sim/stats/summary.h"
 
@@ -257,7 +258,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv, std::ostream& out,
     app.footer("Example: marovel-sim --games 1000000 --seed 42 --machines 4 --plot slump.svg\n"
                "Shards: marovel-sim --seed 42 --machines 8 --shard I/4 --state shard-I.json, "
                "then marovel-sim merge shard-*.json (--json, --plot FILE.svg)");
-    app.set_version_flag("--version", "marovel-sim " MAROVEL_VERSION, "print the version and exit");
+    app.set_version_flag("--version",
+                         std::string("marovel-sim " MAROVEL_VERSION "\n") + kCopyrightNotice,
+                         "print the version and exit");
     Given given;
     addRunOptions(app, o, given);
     addOutputOptions(app, o, given);

@@ -6,10 +6,12 @@
 # desktop entry and the AppStream metadata of the unpacked tree, and run both programs from there.
 # Two builds of one commit give the same bytes.
 #
-#   package_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID
+#   package_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID BINDIR
 set -euo pipefail
 
-build=$1 source=$2 version=$3 app_id=$4
+# BINDIR: where an install puts the programs (CMAKE_INSTALL_BINDIR: bin, or games as a
+# distribution's build has it); the package has them in /usr/games either way.
+build=$1 source=$2 version=$3 app_id=$4 bindir=${5:-bin}
 work=$(mktemp -d)
 # Installing writes the build folder's install manifest, which a person's own install of the
 # build tree may need for uninstalling: keep it as it was.
@@ -27,15 +29,15 @@ MANUAL_PAGES=(marovel marovel-sim)
 
 # Build the package into a folder of its own (the build folder's copy stays as `make package`
 # left it).
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+(umask 0022 && cpack --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
 deb="$work/out/marovel_${version}_${arch}.deb"
 [ -f "$deb" ] || fail "no $(basename "$deb"); cpack wrote: $(ls "$work/out")"
 
-# Reproducible: a second build, a while later, gives the same bytes (every time in it is the
-# last commit's).
+# Reproducible: a second build, a while later and by one whose umask lets the group write,
+# gives the same bytes (every time in it is the last commit's, every folder 0755).
 sleep 1
-cpack --config "$build/CPackConfig.cmake" -B "$work/again" >"$work/cpack-again.log" 2>&1 ||
+(umask 0002 && cpack --config "$build/CPackConfig.cmake" -B "$work/again") >"$work/cpack-again.log" 2>&1 ||
   { cat "$work/cpack-again.log"; fail "the second cpack failed"; }
 cmp -s "$deb" "$work/again/$(basename "$deb")" ||
   fail "two builds of the package differ: $(sha256sum "$deb" "$work/again/$(basename "$deb")")"
@@ -84,10 +86,13 @@ dpkg-deb -x "$deb" "$root"
 # Installed without root into a home folder, the same files land under that prefix.
 home="$work/home/.local"
 cmake --install "$build" --prefix "$home" >"$work/install.log" || fail "cmake --install failed"
-# Games go to /usr/games in the package, to bin/ (on the user's PATH) under a prefix.
-(cd "$home" && find . -type f | sed 's|^\./|./usr/|; s|^\./usr/bin/|./usr/games/|' | sort) >"$work/home-files"
-diff -u "$work/expected" "$work/home-files" || fail "cmake --install --prefix puts other files"
-[ -x "$home/bin/marovel" ] || fail "cmake --install --prefix puts no bin/marovel"
+# Games go to /usr/games in the package, to BINDIR (bin/, on the user's PATH) under a prefix.
+# Debian's copyright file and changelog are the package's alone: a plain install has NEWS.
+(cd "$home" && find . -type f | sed "s|^\./|./usr/|; s|^\./usr/$bindir/|./usr/games/|" | sort) >"$work/home-files"
+grep -v -e '/doc/marovel/copyright$' -e '/doc/marovel/changelog.gz$' "$work/expected" |
+  { cat; echo ./usr/share/doc/marovel/NEWS; } | sort >"$work/home-expected"
+diff -u "$work/home-expected" "$work/home-files" || fail "cmake --install --prefix puts other files"
+[ -x "$home/$bindir/marovel" ] || fail "cmake --install --prefix puts no $bindir/marovel"
 
 # Each icon is the size its folder says.
 for n in "${sizes[@]}"; do
@@ -120,6 +125,7 @@ for page in "${MANUAL_PAGES[@]}"; do
   grep -q "^\.TH \"\?${page^^}\"\? \"6\" .* \"$page $version\"" <<<"$text" ||
     fail "$page.6: $(grep '^\.TH' <<<"$text")"
   grep -q -F -- '\-\-version' <<<"$text" || fail "$page.6 does not list --version"
+  grep -q '^\.SH COPYRIGHT' <<<"$text" || fail "$page.6 has no COPYRIGHT section"
 done
 
 # The licence and the changelog, where Debian keeps them, each made from the tree's own facts.
@@ -167,10 +173,13 @@ cd "$work"
 bin="$root/usr/games"
 # Whatever the programs keep goes into this test's folders, not the user's.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-out=$("$bin/marovel-sim" --version) || fail "marovel-sim --version: status $?"
-[ "$out" = "marovel-sim $version" ] || fail "marovel-sim --version says: $out"
-out=$("$bin/marovel" --version) || fail "marovel --version: status $?"
-[ "$out" = "marovel $version" ] || fail "marovel --version says: $out"
+# --version: the name and version, then the copyright and the licence.
+for program in marovel-sim marovel; do
+  out=$("$bin/$program" --version) || fail "$program --version: status $?"
+  [ "$(head -n 1 <<<"$out")" = "$program $version" ] || fail "$program --version says: $out"
+  grep -q '^Copyright (C) 2026 Marovel developers$' <<<"$out" || fail "$program --version names no copyright: $out"
+  grep -q '^License GPL-3.0-or-later: ' <<<"$out" || fail "$program --version names no licence: $out"
+done
 
 # Help in one language: in a language the program does not speak, Qt's part is English too.
 out=$(LANG=de_DE.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= "$bin/marovel" --help) || fail "marovel --help: status $?"
