@@ -6,6 +6,7 @@
 #include "history/csv_export.h"
 #include "history/day_summary.h"
 #include "history/local_day.h"
+#include "history/sqlite.h"
 #include "history/store.h"
 #include "history/whole_file.h"
 #include "view/counter/placement.h"
@@ -34,6 +35,29 @@ int fail(const QString& message) {
     std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
     return 2;
 }
+
+// A reader of a history in WAL mode makes its -wal and -shm where they are missing, and as a
+// reader cannot take them away. Where the export made them, a connection that may write opens
+// the file once more as the export's reader has gone: SQLite removes both as the file's last
+// connection closes, and leaves them where another program has the file open.
+struct CompanionsTidied {
+    explicit CompanionsTidied(std::string file)
+        : path(std::move(file)),
+          there(std::filesystem::exists(path + "-wal") || std::filesystem::exists(path + "-shm")) {}
+    CompanionsTidied(const CompanionsTidied&) = delete;
+    CompanionsTidied& operator=(const CompanionsTidied&) = delete;
+    ~CompanionsTidied() {
+        if (there || !std::filesystem::exists(path + "-shm")) return;
+        try {
+            history::Connection db(path, history::Connection::Mode::ReadWrite, 0);
+            db.pragmaInt("PRAGMA application_id");
+        } catch (const std::exception&) {
+            // Busy, or not ours to write: they stay, as a reader left them.
+        }
+    }
+    const std::string path;
+    const bool there;
+};
 
 } // namespace
 
@@ -74,6 +98,7 @@ int exportHistory(const Options& o) {
     if (const LaterText refused = outputsOverInputs(o)) return fail(refused.said());
     const QString path = historyPath(o);
     try {
+        const CompanionsTidied tidied{historyFile(o)};
         auto db = history::openForReading(historyFile(o));
         std::optional<history::DayRange> range;
         if (o.day) range = history::dayRange(*o.day);

@@ -37,7 +37,13 @@ fi
 # 2. --export-csv: a byte order mark, then the table's rows; one day; bad input.
 csv_rows() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | sed 's/,[^,]*$//'; }
 table_rows() { sqlite3 -csv -header "$out/d/history.sqlite" "SELECT * FROM games $1 ORDER BY id" | tr -d '\r'; }
+# The export reads the file as it stands and leaves no companion beside it.
+companions() { for c in -wal -shm; do [ ! -e "$out/d/history.sqlite$c" ] || echo "history.sqlite$c"; done; }
+# (The dump's reader left them; the shell, which may write, takes them away as it closes.)
+rows "$out/d/history.sqlite" "PRAGMA application_id" >/dev/null
+[ -z "$(companions)" ] || fail "before the export: $(companions)"
 "$marovel" --export-csv "$out/all.csv" --data-dir "$out/d" || fail "--export-csv: status $?"
+[ -z "$(companions)" ] || fail "--export-csv left $(companions) behind"
 [ "$(head -c 3 "$out/all.csv" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "no byte order mark"
 cmp -s <(csv_rows "$out/all.csv") <(table_rows "") && echo "ok: the CSV rows are the table's" ||
   fail "the CSV rows differ from the table's"
