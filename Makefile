@@ -62,6 +62,13 @@ package: setup-package
 	@cmake --build --preset package
 	@cmake --build --preset package --target package
 
+# The Debian source package of HEAD built in a clean bookworm chroot, with and without its tests,
+# then lintian and the package's own tests (minutes; needs root and mmdebstrap; not part of make
+# test): build-source-package/ and build-source-package-nocheck/.
+source-package: setup
+	scripts/source-package.sh --nocheck build-source-package-nocheck
+	scripts/source-package.sh build-source-package
+
 assets: setup
 	scripts/render-assets.sh
 
