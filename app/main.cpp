@@ -21,8 +21,6 @@ int main(int argc, char** argv) {
     const bool window = !parsed.exitCode && parsed.options.exportCsv.isEmpty();
     app::RunFiles files;
     if (window) files = app::openRunFiles(parsed.options);
-    // The window's faces are cut while the display opens.
-    if (window && !files.problem) view::cutFacesAhead();
     const auto application = app::openApplication(argc, argv, window && !files.problem);
     desktop::integrate();
     if (parsed.exitCode) {

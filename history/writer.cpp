@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <malloc.h>
 #include <thread>
 
 namespace marovel::history {
@@ -93,9 +92,6 @@ void HistoryWriter::startCheck() {
         } catch (const HistoryError&) {
             done = false; // busy, or given up: looked at again later
         }
-        // The check is the launch's largest piece of passing work. malloc keeps what is freed in
-        // its arenas; what the check and the rest of the launch freed goes back to the system.
-        malloc_trim(0);
         {
             std::lock_guard lock(mutex_);
             checkDone_ = true;

@@ -14,8 +14,6 @@ package_build=(
   build-essential cmake ninja-build pkg-config git
   # window
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libxcb1-dev
-  # the machine's faces cut down at launch
-  libfontconfig-dev libharfbuzz-dev
   # simulator
   libcli11-dev nlohmann-json3-dev libboost-math-dev libssl-dev
   # game history

@@ -72,7 +72,7 @@ mmdebstrap --quiet --variant=buildd \
     --customize-hook='mkdir -p "$1/build"' \
     --customize-hook="copy-in $work/source /build" \
     --customize-hook='chroot "$1" useradd --create-home builder' \
-    --customize-hook="chroot \"\$1\" sh -c 'cd /build/source && dpkg-source --extract marovel_$debian_version.dsc tree >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get build-dep --quiet --yes $profiles ./tree >/build/build-dep.log && chown -R builder /build/source'" \
+    --customize-hook="chroot \"\$1\" sh -c 'cd /build/source && dpkg-source --extract marovel_$debian_version.dsc tree >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get build-dep --quiet --yes $profiles ./tree >/build/build-dep.log && chown -R builder /build'" \
     --customize-hook="chroot \"\$1\" runuser -u builder -- sh -c 'cd /build/source/tree && DEB_BUILD_OPTIONS=\"$build_options\" dpkg-buildpackage -us -uc $profiles >/build/build.log 2>&1; echo \$? >/build/status'" \
     --customize-hook="sync-out /build $work/result" \
     bookworm /dev/null || status=$?

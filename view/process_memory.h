@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// How the window's process has glibc's malloc keep its memory.
+// How the window's process has glibc's malloc keep its memory (another C library's malloc is left
+// as it is).
 // - Two arenas. glibc gives each thread that meets another in malloc an arena of its own, up to
 //   eight a core, and each arena keeps the pages its threads freed: Qt's painting helpers, the
 //   history's writer, the counter's reader and the check of the file each left some hundreds of

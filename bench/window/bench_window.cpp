@@ -288,9 +288,8 @@ int main(int argc, char** argv) {
     sinceMain.start();
     const double startedAt = processStartSinceBoot();
 
-    // As the program does: malloc tuned, and the faces cut while the display opens.
+    // As the program does: malloc tuned first.
     view::tuneMalloc();
-    view::cutFacesAhead();
     QApplication app(argc, argv);
     QCommandLineParser cli;
     cli.setApplicationDescription(

@@ -218,12 +218,7 @@ TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes) {
                     asked = substitute;
                     break;
                 }
-        // Drawn from the face's cut first, where it was cut (fonts_test), then the face.
-        QStringList families = want.font.families();
-        if (families.value(0).startsWith(cutFamily({}))) {
-            const QString cut = families.takeFirst();
-            EXPECT_EQ(cut, cutFamily(families.value(0)));
-        }
+        const QStringList families = want.font.families();
         EXPECT_EQ(families.value(0).toLower().toStdString(), asked.toLower().toStdString());
         EXPECT_EQ(want.font.pixelSize(), want.pixels);
         EXPECT_EQ(want.font.bold(), want.bold);
@@ -231,7 +226,9 @@ TEST_F(Layout, fontsAreAskedForByTheirNamesAtTheirSizes) {
     }
 }
 
-// Where the setup step has installed them, the substitutes of the same style draw the text.
+// Where the setup step has installed them, the substitutes of the same style draw the text. They
+// are welcome, not needed (the package recommends them): where one is missing the test says so
+// and is skipped, after checking those that are there.
 TEST_F(Layout, missingFacesAreReplacedBySubstitutesOfTheSameStyle) {
     const std::vector<std::tuple<QFont, Face, QString>> wants{
         {w->scene().tai(0).font, Face::Brush, "KouzanBrushFont"},
@@ -240,17 +237,18 @@ TEST_F(Layout, missingFacesAreReplacedBySubstitutesOfTheSameStyle) {
         {w->scene().mei(0, 0).font, Face::PopS, "RocknRoll One"},
         {w->startButton()->font(), Face::Pop, "RocknRoll One"},
     };
+    QStringList missing;
     for (const auto& [font, face, family] : wants) {
         if (QFontDatabase::hasFamily(faceName(face))) continue; // the named face itself is here
         if (!QFontDatabase::hasFamily(family)) {
-            ADD_FAILURE() << family.toStdString() << " is not installed (scripts/setup.sh)";
+            if (!missing.contains(family)) missing << family;
             continue;
         }
-        // The substitute draws, from its cut (fonts_test) or whole.
-        const QString drawing = QFontInfo(font).family();
-        EXPECT_TRUE(drawing == family || drawing == cutFamily(family))
-            << family.toStdString() << " drawn as " << drawing.toStdString();
+        EXPECT_EQ(QFontInfo(font).family(), family);
     }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.join(QStringLiteral(", ")).toStdString()
+                     << " not installed (scripts/setup.sh installs them)";
 }
 
 } // namespace
