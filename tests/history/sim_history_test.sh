@@ -6,7 +6,10 @@
 # history is refused (exit 2) and left as it was.
 #
 #   sim_history_test.sh MAROVEL_SIM HISTORY_DUMP OUTPUT_DIR
+#
+# Reads the file with the sqlite3 shell: skipped (status 77) where it is not installed.
 set -euo pipefail
+command -v sqlite3 >/dev/null || { echo "SKIP: sqlite3 is not installed (scripts/setup.sh installs it)"; exit 77; }
 sim=$1 dump=$2 out=$3
 rm -rf "$out" && mkdir -p "$out"
 export TZ=Asia/Tokyo

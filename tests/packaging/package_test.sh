@@ -12,6 +12,11 @@ set -euo pipefail
 # BINDIR: where an install puts the programs (CMAKE_INSTALL_BINDIR: bin, or games as a
 # distribution's build has it); the package has them in /usr/games either way.
 build=$1 source=$2 version=$3 app_id=$4 bindir=${5:-bin}
+# What the package and its checks need; lintian and hardening-check are welcome (said below
+# where missing). Skipped (status 77) without them.
+for tool in cpack dpkg-deb dpkg-parsechangelog dpkg-shlibdeps desktop-file-validate appstreamcli file; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
+done
 work=$(mktemp -d)
 # Installing writes the build folder's install manifest, which a person's own install of the
 # build tree may need for uninstalling: keep it as it was.

@@ -7,7 +7,10 @@
 # would reach past now is refused (exit 2, one line) without making the file.
 #
 #   history_ends_by_now.sh MAROVEL_SIM
+#
+# Reads the file with the sqlite3 shell: skipped (status 77) where it is not installed.
 set -eu
+command -v sqlite3 >/dev/null || { echo "SKIP: sqlite3 is not installed (scripts/setup.sh installs it)"; exit 77; }
 sim=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
