@@ -3,10 +3,12 @@
 # REUSE-IgnoreStart (the lines below read the tags; they are not this file's)
 #
 # Writes the package's machine-readable copyright file (Debian's copyright format 1.0) from the
-# facts the tree keeps for REUSE: the header and the paragraphs of .reuse/dep5, the SPDX lines
-# of the files that are not under the project's licence, and the licences in LICENSES/.
+# facts the tree keeps for REUSE: the package and the annotations of REUSE.toml (the comment
+# above each is its paragraph's Comment), the SPDX lines of the files that are not under the
+# project's licence, and the licences in LICENSES/. With -DDEP5=ON, only the header and the
+# annotations' paragraphs: the .reuse/dep5 that a reuse older than REUSE.toml reads.
 #
-#   cmake -DSOURCE_DIR=. -DOUTPUT=copyright -P copyright.cmake
+#   cmake -DSOURCE_DIR=. -DOUTPUT=copyright [-DDEP5=ON] -P copyright.cmake
 foreach(v SOURCE_DIR OUTPUT)
     if(NOT DEFINED ${v})
         message(FATAL_ERROR "copyright.cmake: ${v} is not set")
@@ -19,18 +21,78 @@ set(project_license "GPL-3.0-or-later")
 # Files under another licence than the project's (their SPDX lines say which).
 set(other_files packaging/marovel.metainfo.xml.in)
 
-# .reuse/dep5 is itself in the copyright format: its first paragraph is the header, the others
-# name the files that cannot carry a comment.
-file(READ "${SOURCE_DIR}/.reuse/dep5" dep5)
-string(REGEX REPLACE "\n\n+" "\n\n" dep5 "${dep5}")
-string(FIND "${dep5}" "\n\n" end_of_header)
-string(SUBSTRING "${dep5}" 0 ${end_of_header} header)
-math(EXPR rest_begin "${end_of_header} + 2")
-string(SUBSTRING "${dep5}" ${rest_begin} -1 paragraphs)
-string(STRIP "${paragraphs}" paragraphs)
+# REUSE.toml, as this tree writes it: one key a line, each annotation's paths in one list.
+# Its `**` (any depth) is the copyright format's `*`; a `*` of ours never stands before a `/`.
+set(toml "${SOURCE_DIR}/REUSE.toml")
+file(STRINGS "${toml}" lines ENCODING UTF-8)
+set(comment "")
+set(paragraphs "")
+set(paragraph "")
+macro(close_paragraph)
+    if(paragraph)
+        if(NOT files OR NOT owner OR NOT license)
+            message(FATAL_ERROR "${toml}: an annotation lacks its path, copyright or licence")
+        endif()
+        string(APPEND paragraphs "\nFiles: ${files}\nCopyright: ${owner}\nLicense: ${license}\n")
+        if(paragraph_comment)
+            string(APPEND paragraphs "Comment: ${paragraph_comment}\n")
+        endif()
+    endif()
+endmacro()
+foreach(line IN LISTS lines)
+    if(line MATCHES "^# SPDX-")
+    elseif(line MATCHES "^# ?(.*)$")
+        if(comment)
+            string(APPEND comment "\n ")
+        endif()
+        string(APPEND comment "${CMAKE_MATCH_1}")
+    elseif(line STREQUAL "[[annotations]]")
+        close_paragraph()
+        set(paragraph ON)
+        set(paragraph_comment "${comment}")
+        set(comment "")
+        set(files "")
+        set(owner "")
+        set(license "")
+    elseif(line MATCHES "^path = (.*)$")
+        string(REGEX MATCHALL "\"[^\"]*\"" paths "${CMAKE_MATCH_1}")
+        list(TRANSFORM paths REPLACE "^\"(.*)\"$" "\\1")
+        list(TRANSFORM paths REPLACE "\\*\\*" "*")
+        list(JOIN paths " " files)
+    elseif(line MATCHES "^SPDX-FileCopyrightText = \"(.*)\"$")
+        set(owner "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^SPDX-License-Identifier = \"(.*)\"$")
+        set(license "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^SPDX-PackageName = \"(.*)\"$")
+        set(package_name "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^SPDX-PackageSupplier = \"(.*)\"$")
+        set(package_contact "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^SPDX-PackageDownloadLocation = \"(.*)\"$")
+        set(package_source "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^(version|precedence) = ")
+        set(comment "")
+    elseif(NOT line STREQUAL "")
+        message(FATAL_ERROR "${toml}: copyright.cmake does not read \"${line}\"")
+    endif()
+endforeach()
+close_paragraph()
+foreach(v package_name package_contact package_source)
+    if(NOT DEFINED ${v})
+        message(FATAL_ERROR "${toml}: the package's ${v} is missing")
+    endif()
+endforeach()
 
-set(text "${header}\n\nFiles: *\nCopyright: ${project_copyright}\nLicense: ${project_license}\n")
-string(APPEND text "\n${paragraphs}\n")
+set(header "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${package_name}
+Upstream-Contact: ${package_contact}
+Source: ${package_source}
+")
+if(DEP5)
+    file(WRITE "${OUTPUT}" "${header}${paragraphs}")
+    return()
+endif()
+set(text "${header}\nFiles: *\nCopyright: ${project_copyright}\nLicense: ${project_license}\n")
+string(APPEND text "${paragraphs}")
 
 set(licenses ${project_license})
 foreach(path IN LISTS other_files)

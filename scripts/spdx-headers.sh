@@ -12,7 +12,7 @@
 # at the top of the file, after a shebang line or an XML declaration where there is one. A file
 # that already names its licence in its first lines is left as it is, so the script may run again
 # at any time (after a merge, say); it prints the files it changed. Files that cannot carry a
-# comment (pictures, catalogues, data) are named in .reuse/dep5 instead and skipped here; a file
+# comment (pictures, catalogues, data) are named in REUSE.toml instead and skipped here; a file
 # of neither kind is reported, and the script then ends with status 1.
 #
 #   scripts/spdx-headers.sh          # the files git knows, tracked or new (not ignored ones)
@@ -23,17 +23,18 @@ cd "$(dirname "$0")/.."
 copyright_line='SPDX-FileCopyrightText: 2026 Marovel developers'
 license_line='SPDX-License-Identifier: GPL-3.0-or-later'
 
-# The patterns of .reuse/dep5's Files fields: those files carry their licence there.
-dep5_patterns=()
-if [ -f .reuse/dep5 ]; then
-  while read -r -a words; do
-    dep5_patterns+=("${words[@]}")
-  done < <(sed -n 's/^Files: *//p' .reuse/dep5)
+# The paths of REUSE.toml's annotations: those files carry their licence there. Its `**` (any
+# depth) is the shell's `*` here, which also matches a `/`; a `*` of ours never stands before one.
+annotated=()
+if [ -f REUSE.toml ]; then
+  while read -r pattern; do
+    annotated+=("${pattern//\*\*/*}")
+  done < <(sed -n 's/^path = //p' REUSE.toml | grep -o '"[^"]*"' | tr -d '"')
 fi
 in_dep5() {
   local pattern
-  for pattern in "${dep5_patterns[@]}"; do
-    # shellcheck disable=SC2053 # the pattern is a glob, as in dep5 (* also matches /)
+  for pattern in "${annotated[@]}"; do
+    # shellcheck disable=SC2053 # the pattern is a glob
     [[ $1 == $pattern ]] && return 0
   done
   return 1
@@ -114,7 +115,7 @@ for path in "${files[@]}"; do
 done
 
 if [ ${#unknown[@]} -gt 0 ]; then
-  echo "spdx-headers: no comment syntax known for these; name them in .reuse/dep5:" >&2
+  echo "spdx-headers: no comment syntax known for these; name them in REUSE.toml:" >&2
   printf '  %s\n' "${unknown[@]}" >&2
   exit 1
 fi
