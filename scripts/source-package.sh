@@ -21,6 +21,13 @@ if [ "${1:-}" = --nocheck ]; then
     shift
 fi
 out=$(realpath -m "${1:-build-source-package}")
+# The folder is emptied for the results: only one that is empty or that this script filled
+# before (it leaves a mark there).
+mark=.marovel-source-package
+if [ -e "$out" ] && { [ ! -d "$out" ] || { [ -n "$(ls -A "$out")" ] && [ ! -e "$out/$mark" ]; }; }; then
+    echo "source-package: $out is not an empty folder nor one this script filled; give another" >&2
+    exit 2
+fi
 if [ "$(id -u)" -ne 0 ]; then
     echo "source-package: skipped: it needs root for mmdebstrap" >&2
     exit 0
@@ -89,6 +96,7 @@ grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$work/result/build.lo
 
 rm -rf "$out"
 mkdir -p "$out"
+touch "$out/$mark"
 cp "$work/result/source/"*.{dsc,debian.tar.xz,orig.tar.xz,changes,buildinfo,deb} "$out/" 2>/dev/null || true
 cp "$work/result/build.log" "$out/build.log"
 changes="$out/marovel_${debian_version}_${arch}.changes"
