@@ -92,7 +92,8 @@ if [ "$(cat "$work/result/status" 2>/dev/null)" != 0 ]; then
 fi
 echo "source-package: built in $build_seconds s (the chroot, its build dependencies and the build)"
 grep -E '^(100% tests passed|[0-9]+% tests passed)|tests passed, ' "$work/result/build.log" || true
-grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$work/result/build.log" | sed 's/^ */  skipped: /' || true
+grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$work/result/build.log" |
+    sed 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: /  skipped: /; s/ \.*\*\*\*Skipped.*//' || true
 
 rm -rf "$out"
 mkdir -p "$out"
