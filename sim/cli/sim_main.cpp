@@ -15,7 +15,7 @@
 #include "sim/run/run_layout.h"
 #include "sim/run/run_state.h"
 #include "sim/run/simulation.h"
-#include "sim/stats/machine_clock.h"
+#include "rules/machine_clock.h"
 #include "sim/stats/summary.h"
 
 #include <array>

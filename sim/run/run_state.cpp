@@ -5,7 +5,7 @@
 #include "sim/run/excerpt.h"
 #include "sim/run/run_info_json.h"
 #include "sim/run/run_layout.h"
-#include "sim/stats/machine_clock.h"
+#include "rules/machine_clock.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>

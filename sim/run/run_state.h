@@ -6,7 +6,7 @@
 // figures of the whole run.
 
 #include "sim/run/shard.h"
-#include "sim/stats/slump_series.h"
+#include "rules/slump_series.h"
 #include "sim/stats/statistics.h"
 #include "sim/stats/summary.h"
 

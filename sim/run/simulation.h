@@ -10,7 +10,7 @@
 #include "machine/timer_service.h"
 #include "sim/run/run_layout.h"
 #include "sim/run/shard.h"
-#include "sim/stats/slump_series.h"
+#include "rules/slump_series.h"
 #include "sim/stats/statistics.h"
 
 #include <cstdint>

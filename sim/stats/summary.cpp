@@ -3,7 +3,7 @@
 #include "sim/stats/summary.h"
 
 #include "sim/stats/intervals.h"
-#include "sim/stats/machine_clock.h"
+#include "rules/machine_clock.h"
 
 #include <algorithm>
 #include <boost/math/distributions/binomial.hpp>
@@ -449,7 +449,7 @@ std::vector<FitTest> fits(const Tally& t, const Theory& th) {
         kinds.push_back(r.toDouble());
     out.push_back(pearson("jackpot_kinds", "jackpot kinds", counts(t.kinds), kinds, false));
     out.push_back(pearson("jackpot_symbols", "symbol of the jackpot", counts(t.jackpotSymbols),
-                          std::vector<double>(kSymbols, 1.0 / kSymbols), false));
+                          std::vector<double>(kSymbolCount, 1.0 / kSymbolCount), false));
     std::vector<double> reached, ended;
     for (std::size_t k = 0; k < kStreakBuckets; ++k) {
         reached.push_back(d(t.chainReached[k]));

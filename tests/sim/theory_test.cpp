@@ -5,7 +5,7 @@
 #include "machine/machine.h"
 #include "sim/run/simulation.h"
 #include "sim/stats/statistics.h"
-#include "sim/stats/theory.h"
+#include "rules/theory.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,12 +14,12 @@
 #include <ostream>
 #include <vector>
 
-namespace marovel::sim {
+namespace marovel {
 // Failures show the fraction.
 void PrintTo(const Rational& r, std::ostream* os) {
     *os << r.str();
 }
-} // namespace marovel::sim
+} // namespace marovel
 
 namespace marovel::sim::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "machine/random_source.h"
 #include "sim/stats/intervals.h"
 #include "sim/stats/summary.h"
-#include "sim/stats/theory.h"
+#include "rules/theory.h"
 #include "sim_runner.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "history/store.h"
 #include "tests/history/zone_scope.h"
-#include "view/counter/chance_band.h"
+#include "rules/chance_band.h"
 #include "view/counter/counter_window.h"
 #include "view/counter/counter_text.h"
 
