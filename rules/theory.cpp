@@ -204,8 +204,9 @@ ModeTheory solveMode(const Rules& r, int m) {
         mt.shown[at(shownOf(action))] += mt.action[at(a)];
         if (isHit(action)) hits[at(shownOf(action))] += mt.action[at(a)];
     }
-    for (int s = 0; s < kShown; ++s)
-        mt.shownHit[at(s)] = hits[at(s)] / mt.shown[at(s)];
+    for (int s = 0; s < kShown; ++s) // a way of showing a reach that never comes hits never
+        mt.shownHit[at(s)] =
+            mt.shown[at(s)] == Rational(0) ? Rational(0) : hits[at(s)] / mt.shown[at(s)];
     mt.meanDrySpell = Rational(1) / mt.jackpot;
     return mt;
 }
@@ -267,8 +268,9 @@ std::array<Dist, kModes> centreCounters(const Rules& r, const Theory& t,
         }
     }
     for (int m = 0; m < kModes; ++m)
-        for (Rational& x : c[at(m)])
-            x = x / pi[at(m)];
+        if (!(pi[at(m)] == Rational(0))) // a mode the machine never reaches has no starts
+            for (Rational& x : c[at(m)])
+                x = x / pi[at(m)];
     return c;
 }
 

@@ -3,9 +3,9 @@
 // The theoretical figures, exact, and the game lengths they rest on against the machine.
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
+#include "rules/theory.h"
 #include "sim/run/simulation.h"
 #include "sim/stats/statistics.h"
-#include "rules/theory.h"
 
 #include <cmath>
 #include <cstdlib>
