@@ -182,17 +182,28 @@ struct Outcome {
     int points;
 };
 
+bool kakuhenSymbol(int s) {
+    return kMarovel.kakuhenSymbols.contains(s);
+}
+
 std::vector<Outcome> gamesFrom(int mode, int c) {
     std::vector<Outcome> out;
-    const bool outside = mode == kOutside;
-    const Rational reach = outside ? Rational(1, 12) + Rational(11, 12) * Rational(1, 14)
-                                   : Rational(1, 3) + Rational(2, 3) * Rational(1, 14);
-    const Rational hit = outside ? Rational(1, 9) : Rational(1, 3);
-    const int cost = outside ? -11 : 0;
+    // The table's draws, each read as one winning value of its size.
+    const ModeRules& rules = kMarovel.mode[static_cast<std::size_t>(mode)];
+    EXPECT_EQ(rules.forcedReach.count, 1);
+    EXPECT_EQ(rules.reachHit.count, 1);
+    const Rational forced(1, rules.forcedReach.size);
+    const Rational reach = forced + (Rational(1) - forced) * Rational(1, 14);
+    const Rational hit(1, rules.reachHit.size);
+    const int cost = -static_cast<int>(rules.cost);
     for (int stop = 0; stop < 14; ++stop) // no reach: the centre stop is a free Draw(14)
         out.push_back({(Rational(1) - reach) * Rational(1, 14),
                        static_cast<int>(gameLengthMs(mode, -1, c, 0, false)), mode, stop, cost});
-    const std::array<int, kActions> draws{1, 1, 4, 2, 8, 4, 12, 6, 2}; // of Draw(20)
+    std::array<int, kActions> draws{}; // of Draw(20)
+    for (const Action a : kMarovel.hitRows)
+        ++draws[static_cast<std::size_t>(a)];
+    for (const Action a : kMarovel.missRows)
+        ++draws[static_cast<std::size_t>(a)];
     for (int a = 0; a < kActions; ++a) {
         const auto action = static_cast<Action>(a);
         const Rational pAction = reach * (isHit(action) ? hit : Rational(1) - hit) *
@@ -221,17 +232,20 @@ std::vector<Outcome> gamesFrom(int mode, int c) {
                                    (first + 1) % 14, cost});
                     continue;
                 }
-                const bool kakuhen = left % 2 == 1 && left <= 9;
-                // kakuhen jackpot; else the re-lottery with Draw(5) = 2, or a normal jackpot
+                const bool kakuhen = kakuhenSymbol(left);
+                // kakuhen jackpot; else the re-lottery with one value of its draw, or a
+                // normal jackpot
+                const Rational relottery(1, kMarovel.relottery.size);
                 for (int kind = 0; kind < 3; ++kind) {
                     const Rational pKind = kakuhen     ? Rational(kind == 0 ? 1 : 0)
                                            : kind == 0 ? Rational(0)
-                                           : kind == 1 ? Rational(1, 5)
-                                                       : Rational(4, 5);
+                                           : kind == 1 ? relottery
+                                                       : Rational(1) - relottery;
                     if (pKind == Rational(0)) continue;
                     out.push_back({pLeft * pFirst * pKind,
                                    static_cast<int>(gameLengthMs(mode, a, c, first, kind == 1)),
-                                   kind == 2 ? kOutside : kInside, left, cost + 370});
+                                   kind == 2 ? kOutside : kInside, left,
+                                   cost + static_cast<int>(kMarovel.payout)});
                 }
             }
         }
