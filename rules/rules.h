@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <string_view>
 
 namespace marovel {
@@ -67,10 +68,14 @@ struct Win {
 class Symbols {
   public:
     constexpr Symbols(std::initializer_list<int> symbols) {
-        for (int s : symbols)
+        for (int s : symbols) {
+            if (s < 0 || s >= kSymbolCount) throw std::out_of_range("a symbol is 0 to 13");
             bits_ = static_cast<std::uint16_t>(bits_ | 1u << s);
+        }
     }
-    constexpr bool contains(int s) const { return s >= 0 && s < 16 && (bits_ >> s & 1u) != 0; }
+    constexpr bool contains(int s) const {
+        return s >= 0 && s < kSymbolCount && (bits_ >> s & 1u) != 0;
+    }
     constexpr int size() const {
         int n = 0;
         for (int s = 0; s < kSymbolCount; ++s)

@@ -37,6 +37,8 @@ development=(
   mmdebstrap podman runc
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the libraries without Qt compiled for 32-bit x86 (scripts/cross-i686.sh, in make test)
+  g++-i686-linux-gnu
   # tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick openbox
   # picture sources

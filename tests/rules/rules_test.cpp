@@ -31,6 +31,8 @@ TEST(Rules, symbolSetsCountTheirMembersInRisingOrder) {
     EXPECT_FALSE(kMarovel.kakuhenSymbols.contains(11)) << "11 is odd but a normal symbol";
     EXPECT_EQ(Symbols({13, 0}).at(0), 0);
     EXPECT_EQ(Symbols({}).size(), 0);
+    EXPECT_THROW(Symbols({14}), std::out_of_range);
+    EXPECT_THROW(Symbols({-1}), std::out_of_range);
 }
 
 TEST(Rules, everyRowOfTheLotteryIsOnItsOwnSide) {
