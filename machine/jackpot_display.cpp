@@ -20,7 +20,7 @@ void Machine::Resel2() {
         timers_.setInterval(spin, rules_->stages.spinStep);
     }
     off(TimerId::Resel2);
-    const Symbols& ends = rules_->relotterySymbols;
+    const Symbols& ends = rules_->kakuhenSymbols;
     const int s = ends.at(Draw(static_cast<std::int16_t>(ends.size())));
     // Only the pictures change: registers and rotation counters keep the last spin step.
     for (int k = 0; k < 3; ++k)

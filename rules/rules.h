@@ -137,14 +137,13 @@ struct Rules {
     // The reach lottery's second draw, Draw(20) = v, plays row v of its side.
     std::array<Action, 20> hitRows;
     std::array<Action, 20> missRows;
-    // Draw(2) = d puts the near miss at offset d from the left symbol.
+    // Draw(2) = d: the near miss stands at the d-th offset from the left symbol.
     std::array<std::int8_t, 2> nearMissOffsets;
-    // A jackpot on one of these leads into kakuhen mode without a draw.
+    // A jackpot on one of these leads into kakuhen mode without a draw, and a re-lottery ends
+    // on the d-th of them, d = Draw(their number).
     Symbols kakuhenSymbols;
-    // A jackpot on another symbol goes to the re-lottery when this draw wins...
+    // A jackpot on another symbol goes to the re-lottery when this draw wins.
     Win relottery;
-    // ...which ends on the d-th of these, d = Draw(their number).
-    Symbols relotterySymbols;
     std::int64_t payout; // points added at the end of every jackpot display
     Stages stages;
     Labels labels;
@@ -172,7 +171,6 @@ inline constexpr Rules kMarovel{
     .nearMissOffsets{-1, 1},
     .kakuhenSymbols{1, 3, 5, 7, 9},
     .relottery{5, 2, 1},
-    .relotterySymbols{1, 3, 5, 7, 9},
     .payout = 370,
     .stages{.nextGame = 1500,
             .spinStep = 30,

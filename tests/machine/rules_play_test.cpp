@@ -25,7 +25,6 @@ constexpr Rules kOther = [] {
     r.nearMissOffsets = {2, -3};
     r.kakuhenSymbols = {0, 2};
     r.relottery = {3, 0, 1};
-    r.relotterySymbols = {0, 2};
     r.payout = 500;
     r.stages.nextGame = 1000;
     r.stages.slowSpin = 400;
@@ -126,7 +125,7 @@ TEST_F(OtherRules, itsReLotteryDrawsItsOwnSymbolsAndItsNearMissItsOwnOffsets) {
     EXPECT_EQ(board(board::Relotteries), "1");
     EXPECT_EQ(tickOf(T::Resel1), resolved + 1200);
     EXPECT_EQ(m.timers().interval(T::Timer1), 90);
-    draws.push(2, 1); // the second re-lottery symbol: 2
+    draws.push(2, 1); // the second of its kakuhen symbols: 2
     EXPECT_EQ(tickOf(T::Resel2), resolved + 1200 + 1300);
     for (const Image& reel : m.form().waku)
         EXPECT_EQ(reel.picture, symbolPicture(2));

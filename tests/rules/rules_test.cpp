@@ -22,7 +22,7 @@ TEST(Rules, theLabelsClaimWhatTheirTextsSay) {
 }
 
 TEST(Rules, symbolSetsCountTheirMembersInRisingOrder) {
-    constexpr Symbols s = kMarovel.relotterySymbols;
+    constexpr Symbols s = kMarovel.kakuhenSymbols; // d-th: the re-lottery's symbol 2d + 1
     EXPECT_EQ(s.size(), 5);
     for (int d = 0; d < 5; ++d)
         EXPECT_EQ(s.at(d), 2 * d + 1);
