@@ -30,8 +30,9 @@ class TickObserver {
 // buttons. It knows no window and reads no clock: whoever runs it moves its time.
 class Machine {
   public:
-    // It plays the table of rules it is given, which must outlive it.
+    // It plays the table of rules it is given, which must outlive it (so not a temporary).
     explicit Machine(RandomSource& random, const Rules& rules = kMarovel);
+    Machine(RandomSource& random, const Rules&& rules) = delete;
     // A copy that plays on with `random` for its draws: it carries all of the original's
     // state (the form, the timers, a poll that waits, whether it is closed and how it runs)
     // and, given the draws the original would get, takes the very course the original takes.
