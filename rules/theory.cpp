@@ -351,9 +351,11 @@ std::int64_t gameLengthMs(const Rules& r, int mode, int action, int c, int wante
     if (action < 0) return tm.noReachEnd;
     const int steps =
         (((wanted - c - tm.firstPollShift) % kSymbolCount) + kSymbolCount) % kSymbolCount;
-    const Ms waited = st.opening + st.wait;
-    Ms end =
-        tm.reachTest + tm.lottery + (steps == 0 ? waited + st.poll : waited + st.slowSpin * steps);
+    // The first poll, or the slow step that shows the wanted symbol (the poll due with it sees
+    // it at once).
+    const Ms stop = steps == 0 ? st.opening + st.wait + st.poll
+                               : st.opening + st.slowSpin * Ms{st.wait / st.slowSpin + steps};
+    Ms end = tm.reachTest + tm.lottery + stop;
     const auto a = static_cast<Action>(action);
     if (isRevival(a)) end += st.restart + st.landing;
     if (isHit(a)) end += displayMs(st, relottery);

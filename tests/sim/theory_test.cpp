@@ -103,17 +103,21 @@ TEST(Theory, gameLengthsWithoutReachAndTheirBounds) {
 // 1500 ms after it ends: the building blocks of the mean game length.
 class Lengths final : public GameSink {
   public:
+    explicit Lengths(const Rules& rules = kMarovel) : rules_(rules) {}
     void gameEnded(const GameRecord& g) override {
         // The centre counter: 0 at first, then the centre stop's symbol, a jackpot's left
-        // symbol, or one past the symbol a miss stopped on.
+        // symbol (moved on by a re-lottery spin's steps), or one past the symbol a miss stopped
+        // on.
         const GameRecord* before = previous_ ? &*previous_ : nullptr;
-        const int c = !before                                ? 0
-                      : before->reach == ReachAction::None   ? before->reels[1]
-                      : before->jackpot != JackpotKind::None ? before->left
-                                                             : (before->reels[1] + 1) % 14;
+        const int spun = (rules_.stages.relotteryEnd - 1) / rules_.stages.relotteryStep;
+        const int c = !before                                     ? 0
+                      : before->reach == ReachAction::None        ? before->reels[1]
+                      : before->jackpot == JackpotKind::Relottery ? (before->left + spun) % 14
+                      : before->jackpot != JackpotKind::None      ? before->left
+                                                                  : (before->reels[1] + 1) % 14;
         check(g, c);
         if (before) {
-            EXPECT_EQ(g.startMs - before->endMs, 1500) << "game " << g.game;
+            EXPECT_EQ(g.startMs - before->endMs, rules_.stages.nextGame) << "game " << g.game;
         }
         previous_ = g;
     }
@@ -125,7 +129,7 @@ class Lengths final : public GameSink {
         const int mode = g.kakuhen ? kInside : kOutside;
         const Ms length = g.endMs - g.startMs;
         if (g.reach == ReachAction::None) {
-            EXPECT_EQ(length, gameLengthMs(mode, -1, c, 0, false)) << "game " << g.game;
+            EXPECT_EQ(length, gameLengthMs(rules_, mode, -1, c, 0, false)) << "game " << g.game;
             return;
         }
         ++reaches;
@@ -138,7 +142,8 @@ class Lengths final : public GameSink {
             for (int s = 0; s < 14; ++s)
                 wanted.push_back(s);
         } else if (a == Action::SuperRevival || a == Action::NoticeSuperRevival) {
-            wanted = {std::abs(g.left - 1) % 14, (g.left + 1) % 14};
+            for (const int o : rules_.nearMissOffsets)
+                wanted.push_back(std::abs(g.left + o) % 14);
         } else if (isHit(a)) {
             wanted = {g.left};
         } else {
@@ -146,10 +151,11 @@ class Lengths final : public GameSink {
         }
         bool fits = false;
         for (int w : wanted)
-            fits = fits ||
-                   gameLengthMs(mode, action, c, w, g.jackpot == JackpotKind::Relottery) == length;
+            fits = fits || gameLengthMs(rules_, mode, action, c, w,
+                                        g.jackpot == JackpotKind::Relottery) == length;
         EXPECT_TRUE(fits) << "game " << g.game << " lasted " << length << " ms";
     }
+    const Rules& rules_;
     std::optional<GameRecord> previous_;
 };
 
@@ -166,6 +172,45 @@ TEST(Theory, everyGameLastsWhatTheRulesGiveForItsStopPosition) {
             m.advanceTo(t);
         EXPECT_EQ(lengths.games, 400);
         EXPECT_GT(lengths.reaches, 50);
+    }
+}
+
+// Another table's timing, with intervals that are no multiples of one another, is what its
+// machine plays too.
+constexpr Rules kOtherTiming = [] {
+    Rules r = kMarovel;
+    r.mode[kOutside].stops = {1700, 900, 800};
+    r.mode[kInside].stops = {1100, 650, 500};
+    r.mode[kOutside].forcedReach = {4, 0, 1}; // reaches often, to see many of them
+    r.nearMissOffsets = {3, -2};
+    r.stages.nextGame = 1300;
+    r.stages.spinStep = 35;
+    r.stages.slowSpin = 450;
+    r.stages.opening = 1900;
+    r.stages.wait = 3100;
+    r.stages.restart = 900;
+    r.stages.landing = 1100;
+    r.stages.relotteryStart = 1200;
+    r.stages.relotteryEnd = 1300;
+    r.stages.relotteryStep = 90;
+    r.stages.displayStart = 1400;
+    r.stages.display = 5000;
+    return r;
+}();
+
+TEST(Theory, everyGameOfAnotherTableLastsWhatItsRulesGive) {
+    for (std::uint64_t seed : {6u, 7u}) {
+        SeededSource draws(seed);
+        Machine m(draws, kOtherTiming);
+        m.setSkipIdlePolls(true);
+        Lengths lengths(kOtherTiming);
+        GameRecorder recorder(0, lengths);
+        m.setObserver(&recorder);
+        m.clickStart();
+        for (Ms t = 1000; recorder.gamesEnded() < 400; t += 1000)
+            m.advanceTo(t);
+        EXPECT_EQ(lengths.games, 400);
+        EXPECT_GT(lengths.reaches, 100);
     }
 }
 
