@@ -16,8 +16,8 @@ package_build=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libxcb1-dev
   # the machine's faces cut down at launch
   libfontconfig-dev libharfbuzz-dev
-  # simulator
-  libcli11-dev nlohmann-json3-dev libboost-math-dev libssl-dev
+  # simulator; the rules' exact fractions (Boost.Multiprecision, in libboost-dev)
+  libcli11-dev nlohmann-json3-dev libboost-math-dev libboost-dev libssl-dev
   # game history
   libsqlite3-dev
   # translations, manual pages, the package
