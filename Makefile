@@ -27,6 +27,7 @@ sim: build
 
 test: build
 	ctest --preset default
+	scripts/cross-i686.sh
 	@$(MAKE) --no-print-directory test-slurm
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-clang

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/rules.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -26,7 +28,6 @@ enum class Picture : std::uint8_t {
     StartCopy2 = 15,
     StartCopy3 = 16,
 };
-inline constexpr int kSymbolCount = 14;
 
 constexpr Picture symbolPicture(int s) {
     return static_cast<Picture>(s);

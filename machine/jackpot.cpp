@@ -3,18 +3,15 @@
 // Jackpot resolution and kakuhen mode. Kakuhen mode is on exactly while Tkaku is enabled.
 #include "machine.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 namespace marovel {
 
 void Machine::ResolveJackpot(std::int16_t category) {
-    // The group is told by the text of the left symbol, compared as text.
-    static constexpr std::array<std::string_view, 9> normalSymbols{"0",  "2",  "4",  "6", "8",
-                                                                   "10", "11", "12", "13"};
-    const bool normalSymbol =
-        std::find(normalSymbols.begin(), normalSymbols.end(), form_.ind[0]) != normalSymbols.end();
+    // The group is told by the text of the left symbol, compared as text with the text of
+    // every symbol that is not a kakuhen symbol.
+    bool normalSymbol = false;
+    for (int s = 0; s < kSymbolCount; ++s)
+        if (!rules_->kakuhenSymbols.contains(s) && form_.ind[0] == symbolRegister(s))
+            normalSymbol = true;
 
     if (!normalSymbol) { // kakuhen jackpot: no draw
         on(TimerId::Hitiv1);
@@ -23,7 +20,7 @@ void Machine::ResolveJackpot(std::int16_t category) {
         on(TimerId::Tkaku2);
         return;
     }
-    if (Draw(5) == 2) { // re-lottery: it always ends on a kakuhen symbol
+    if (rules_->relottery.wins(Draw(rules_->relottery.size))) { // re-lottery
         on(TimerId::Resel1);
         Bump(board::KakuhenJackpots);
         Bump(category);

@@ -5,13 +5,10 @@
 
 namespace marovel {
 
-// The spin steps' Interval during the re-lottery spin.
-constexpr std::int32_t kReselSpinInterval = 100;
-
 void Machine::Resel1() {
     for (TimerId spin : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         on(spin);
-        timers_.setInterval(spin, kReselSpinInterval);
+        timers_.setInterval(spin, rules_->stages.relotteryStep);
     }
     on(TimerId::Resel2);
     off(TimerId::Resel1);
@@ -20,10 +17,11 @@ void Machine::Resel1() {
 void Machine::Resel2() {
     for (TimerId spin : {TimerId::Timer1, TimerId::Timer2, TimerId::Timer3}) {
         off(spin);
-        timers_.setInterval(spin, startInterval(spin));
+        timers_.setInterval(spin, rules_->stages.spinStep);
     }
     off(TimerId::Resel2);
-    const int s = 2 * Draw(5) + 1; // a kakuhen symbol
+    const Symbols& ends = rules_->kakuhenSymbols;
+    const int s = ends.at(Draw(static_cast<std::int16_t>(ends.size())));
     // Only the pictures change: registers and rotation counters keep the last spin step.
     for (int k = 0; k < 3; ++k)
         showSymbol(k, s);
@@ -40,7 +38,7 @@ void Machine::Hitiv3() {
     off(TimerId::Hitiv2);
     off(TimerId::Hitiv3);
     form_.date1[board::DrySpell] = "0";
-    addPoints(370);
+    addPoints(rules_->payout);
     on(TimerId::Timer8);
     for (Frame& f : form_.waku2) {
         f.backColor = kFrameRest;

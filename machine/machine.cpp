@@ -8,7 +8,10 @@
 
 namespace marovel {
 
-Machine::Machine(RandomSource& random) : random_(&random) {}
+Machine::Machine(RandomSource& random, const Rules& rules) : random_(&random), rules_(&rules) {
+    for (std::size_t i = 0; i < kTimerCount; ++i)
+        timers_.setInterval(timerAt(i), intervalIn(rules, timerAt(i)));
+}
 
 Machine::Machine(const Machine& original, RandomSource& random) : Machine(original) {
     random_ = &random;

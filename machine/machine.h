@@ -4,6 +4,7 @@
 
 #include "form.h"
 #include "random_source.h"
+#include "rules/rules.h"
 #include "scripted_source.h"
 #include "timer_service.h"
 
@@ -29,7 +30,9 @@ class TickObserver {
 // buttons. It knows no window and reads no clock: whoever runs it moves its time.
 class Machine {
   public:
-    explicit Machine(RandomSource& random);
+    // It plays the table of rules it is given, which must outlive it (so not a temporary).
+    explicit Machine(RandomSource& random, const Rules& rules = kMarovel);
+    Machine(RandomSource& random, const Rules&& rules) = delete;
     // A copy that plays on with `random` for its draws: it carries all of the original's
     // state (the form, the timers, a poll that waits, whether it is closed and how it runs)
     // and, given the draws the original would get, takes the very course the original takes.
@@ -37,6 +40,7 @@ class Machine {
     Machine(const Machine& original, RandomSource& random);
     Machine& operator=(const Machine&) = delete;
 
+    const Rules& rules() const { return *rules_; }
     const Form& form() const { return form_; }
     const TimerService& timers() const { return timers_; }
     // For tests that set up a state directly, and for the tie-order setting.
@@ -136,6 +140,7 @@ class Machine {
     void alignCentreWithLeft();
     int nearMissSymbol() const;
     void nearMissOffsetDraw();
+    void playReachAction(Action action);
     void missTargetDraw();
     bool takeBatch(const TimerService::Batch& batch, Ms t);
     bool skipIdlePoll(const TimerService::Batch& batch);
@@ -164,6 +169,7 @@ class Machine {
 
     // The wiring: where the draws come from and who is told.
     RandomSource* random_;
+    const Rules* rules_; // the table the handlers play
     TickObserver* observer_ = nullptr;
     std::function<void()> onClose_;
     // The state: a copy carries all of it.

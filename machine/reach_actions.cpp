@@ -12,12 +12,12 @@ namespace marovel {
 // Timer2 is running; restarting its countdown at 500 ms makes the steps slow and pulsing.
 void Machine::startSlowSpin() {
     on(TimerId::Timer2);
-    timers_.setInterval(TimerId::Timer2, kSlowSpinInterval);
+    timers_.setInterval(TimerId::Timer2, rules_->stages.slowSpin);
 }
 
 void Machine::stopCentreReel() {
     off(TimerId::Timer2);
-    timers_.setInterval(TimerId::Timer2, startInterval(TimerId::Timer2));
+    timers_.setInterval(TimerId::Timer2, rules_->stages.spinStep);
 }
 
 // The centre register and counter follow the left reel, which a hit has landed on.

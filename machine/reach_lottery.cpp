@@ -7,63 +7,69 @@
 namespace marovel {
 
 void Machine::Timer7() {
-    const std::int16_t n = kakuhen() ? 3 : 9;
-    on(Draw(n) == 0 ? TimerId::Hit : TimerId::Out);
+    const Win& hit = rules_->mode[kakuhen() ? kInside : kOutside].reachHit;
+    on(hit.wins(Draw(hit.size)) ? TimerId::Hit : TimerId::Out);
     off(TimerId::Timer7);
 }
 
+// The second draw picks a row of its side's table, and the row's reach action is prepared:
+// the group notice first for a notice super reach, the reach target, the board slot, the
+// opening stage.
 void Machine::Hit() {
-    const std::int16_t v = Draw(20);
-    if (v == 0) {
-        on(TimerId::Hit1); // normal reach hit
-    } else if (v == 1) {
-        form_.ind[4] = symbolRegister(Draw(14)); // revival target, may be the left symbol itself
-        on(TimerId::Hit2);
-    } else if (v <= 5) {
-        on(TimerId::Hit3);
-        form_.hitSlot = board::SuperHits;
-    } else if (v <= 7) {
-        nearMissOffsetDraw();
-        on(TimerId::Hit4);
-        form_.hitSlot = board::SuperHits;
-    } else if (v <= 15) {
-        on(TimerId::Gungo);
-        on(TimerId::Hit3);
-        form_.hitSlot = board::NoticeHits;
-    } else {
-        on(TimerId::Gungo);
-        nearMissOffsetDraw();
-        on(TimerId::Hit4);
-        form_.hitSlot = board::NoticeHits;
-    }
+    playReachAction(rules_->hitRows[static_cast<std::size_t>(
+        Draw(static_cast<std::int16_t>(rules_->hitRows.size())))]);
     off(TimerId::Hit);
 }
 
 void Machine::Out() {
-    const std::int16_t v = Draw(20);
-    if (v <= 11) {
-        missTargetDraw();
-        on(TimerId::Out1);
-    } else if (v <= 17) {
-        nearMissOffsetDraw();
-        form_.outSlot = board::SuperMisses;
-        on(TimerId::Out2);
-    } else {
-        on(TimerId::Gungo);
-        nearMissOffsetDraw();
-        form_.outSlot = board::NoticeMisses;
-        on(TimerId::Out2);
-    }
+    playReachAction(rules_->missRows[static_cast<std::size_t>(
+        Draw(static_cast<std::int16_t>(rules_->missRows.size())))]);
     off(TimerId::Out);
 }
 
+void Machine::playReachAction(Action action) {
+    if (isNotice(action)) on(TimerId::Gungo);
+    switch (action) {
+    case Action::NormalHit: on(TimerId::Hit1); break;
+    case Action::NormalRevival:
+        // revival target, may be the left symbol itself
+        form_.ind[4] = symbolRegister(Draw(kSymbolCount));
+        on(TimerId::Hit2);
+        break;
+    case Action::SuperHit:
+    case Action::NoticeSuperHit:
+        on(TimerId::Hit3);
+        form_.hitSlot = isNotice(action) ? board::NoticeHits : board::SuperHits;
+        break;
+    case Action::SuperRevival:
+    case Action::NoticeSuperRevival:
+        nearMissOffsetDraw();
+        on(TimerId::Hit4);
+        form_.hitSlot = isNotice(action) ? board::NoticeHits : board::SuperHits;
+        break;
+    case Action::NormalMiss:
+        missTargetDraw();
+        on(TimerId::Out1);
+        break;
+    case Action::SuperMiss:
+    case Action::NoticeSuperMiss:
+        nearMissOffsetDraw();
+        form_.outSlot = isNotice(action) ? board::NoticeMisses : board::SuperMisses;
+        on(TimerId::Out2);
+        break;
+    }
+}
+
+// The side of the near miss: its offset from the left symbol.
 void Machine::nearMissOffsetDraw() {
-    form_.ind[4] = Draw(2) == 0 ? "-1" : "1";
+    const auto& offsets = rules_->nearMissOffsets;
+    form_.ind[4] =
+        textOf(offsets[static_cast<std::size_t>(Draw(static_cast<std::int16_t>(offsets.size())))]);
 }
 
 // Never the left symbol: a draw of it becomes the symbol just below (1 below 0).
 void Machine::missTargetDraw() {
-    std::int64_t b = Draw(14);
+    std::int64_t b = Draw(kSymbolCount);
     const std::int64_t left = numericValue(form_.ind[0]);
     if (b == left) b = left == 0 ? 1 : left - 1;
     form_.ind[4] = symbolRegister(static_cast<int>(b));

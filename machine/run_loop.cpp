@@ -69,7 +69,7 @@ std::uint64_t Machine::freeRunning() const {
     using T = TimerId;
     const auto bit = [](TimerId id) { return TimerService::bit(id); };
     std::uint64_t free = kRunAtOnce;
-    if (timers_.interval(T::Timer2) == kSlowSpinInterval) free &= ~bit(T::Timer2);
+    if (timers_.interval(T::Timer2) == rules_->stages.slowSpin) free &= ~bit(T::Timer2);
     if (timers_.enabled(T::Ttai) && timers_.enabled(T::Ttai2))
         free &= ~(bit(T::Ttai) | bit(T::Ttai2));
     if (timers_.enabled(T::Sp) && timers_.enabled(T::Hitiv2))

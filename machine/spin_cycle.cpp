@@ -14,13 +14,13 @@ void Machine::Timer8() {
         setHomeGeometry(k);
     Bump(board::Games);
     Bump(board::DrySpell);
-    // The reel stops come at their own pace, or quicker in kakuhen mode.
+    // The game costs what its mode says, and the reel stops come at the mode's pace.
     static constexpr std::array<TimerId, 3> stops{TimerId::Timer4, TimerId::Timer5,
                                                   TimerId::Timer6};
-    static constexpr std::array<std::int32_t, 3> kakuhenPace{1000, 700, 700};
-    if (!kakuhen()) addPoints(-11);
+    const ModeRules& mode = rules_->mode[kakuhen() ? kInside : kOutside];
+    if (mode.cost != 0) addPoints(-mode.cost);
     for (std::size_t k = 0; k < stops.size(); ++k)
-        timers_.setInterval(stops[k], kakuhen() ? kakuhenPace[k] : startInterval(stops[k]));
+        timers_.setInterval(stops[k], mode.stops[k]);
     on(TimerId::Timer1);
     on(TimerId::Timer2);
     on(TimerId::Timer3);
@@ -35,7 +35,7 @@ void Machine::spinStep(int k, std::int32_t& roll) {
     const auto s = static_cast<std::int16_t>(roll % kSymbolCount);
     form_.ind[static_cast<std::size_t>(k)] = symbolRegister(s);
     showSymbol(k, s);
-    if (k == 1 && timers_.interval(TimerId::Timer2) == kSlowSpinInterval) {
+    if (k == 1 && timers_.interval(TimerId::Timer2) == rules_->stages.slowSpin) {
         // Slow reach spin: each step starts from home, and the pulse enlarges it 40 ms later.
         setHomeGeometry(1);
         on(TimerId::Timer22);
@@ -88,16 +88,17 @@ void Machine::Timer22() {
 
 void Machine::Timer4() {
     off(TimerId::Timer1);
-    stopReelOn(0, Draw(14));
+    stopReelOn(0, Draw(kSymbolCount));
     off(TimerId::Timer4);
     on(TimerId::Timer5);
 }
 
 void Machine::Timer5() {
     off(TimerId::Timer3);
-    // The forced reach: one time in three in kakuhen mode, one in twelve outside it.
-    const bool forced = kakuhen() ? Draw(3) == 1 : Draw(12) == 1;
-    stopReelOn(2, forced ? static_cast<std::int16_t>(form_.roll0) : Draw(14));
+    // The forced reach puts the right reel on the left symbol; otherwise it is drawn freely.
+    const Win& forced = rules_->mode[kakuhen() ? kInside : kOutside].forcedReach;
+    stopReelOn(2, forced.wins(Draw(forced.size)) ? static_cast<std::int16_t>(form_.roll0)
+                                                 : Draw(kSymbolCount));
     if (samePicture(0, 2)) {
         on(TimerId::Timer7);
         off(TimerId::Timer5);
@@ -111,7 +112,7 @@ void Machine::Timer5() {
 
 void Machine::Timer6() {
     off(TimerId::Timer2);
-    stopReelOn(1, Draw(14));
+    stopReelOn(1, Draw(kSymbolCount));
     off(TimerId::Timer6);
     on(TimerId::Timer8);
 }

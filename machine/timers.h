@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/rules.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +13,10 @@
 namespace marovel {
 
 // The 44 timers of the machine window, each declared here once: its own name (which is also
-// the name of its tick handler, Machine::Name), its Interval in ms as the window opens, and
-// its kind. The enum, the timer table, the handler declarations and what fast-forward and the
-// idle-poll skip know of each timer all follow from this list. Adding a timer means a line
-// here and its handler.
+// the name of its tick handler, Machine::Name), its Interval in ms as the window opens (for the
+// stages and the spins, the one its table of rules r declares), and its kind. The enum, the
+// timer table, the handler declarations and what fast-forward and the idle-poll skip know of
+// each timer all follow from this list. Adding a timer means a line here and its handler.
 //
 // Kinds:
 //   Chain   moves the game on; ticks one by one.
@@ -25,45 +27,45 @@ namespace marovel {
 //           nothing else reads what it does; a run of ticks may be made at once (NameRun).
 //   Parade  the parade: touches nothing another timer reads either, but ticks one by one.
 #define MAROVEL_TIMERS(X)                                                                          \
-    X(Timer8, 1500, Chain)                                                                         \
-    X(Timer1, 30, Spin)                                                                            \
-    X(Timer2, 30, Spin)                                                                            \
-    X(Timer3, 30, Spin)                                                                            \
-    X(Timer4, 2000, Chain)                                                                         \
-    X(Timer5, 1000, Chain)                                                                         \
-    X(Timer6, 1000, Chain)                                                                         \
-    X(Timer22, 40, Chain)                                                                          \
-    X(Timer7, 1, Chain)                                                                            \
-    X(Hit, 1, Chain)                                                                               \
-    X(Out, 1, Chain)                                                                               \
-    X(Hit1, 2000, Chain)                                                                           \
-    X(Hit11, 3000, Chain)                                                                          \
-    X(Hit12, 1, Poll)                                                                              \
-    X(Hit2, 2000, Chain)                                                                           \
-    X(Hit20, 3000, Chain)                                                                          \
-    X(Hit21, 1, Poll)                                                                              \
-    X(Hit22, 1000, Chain)                                                                          \
-    X(Hit23, 1000, Chain)                                                                          \
-    X(Hit3, 2000, Chain)                                                                           \
-    X(Hit32, 3000, Chain)                                                                          \
-    X(Hit33, 1, Poll)                                                                              \
-    X(Hit4, 2000, Chain)                                                                           \
-    X(Hit42, 3000, Chain)                                                                          \
-    X(Hit43, 1, Poll)                                                                              \
-    X(Hit44, 1000, Chain)                                                                          \
-    X(Hit45, 1000, Chain)                                                                          \
-    X(Out1, 2000, Chain)                                                                           \
-    X(Out11, 3000, Chain)                                                                          \
-    X(Out12, 1, Poll)                                                                              \
-    X(Out2, 2000, Chain)                                                                           \
-    X(Out22, 3000, Chain)                                                                          \
-    X(Out23, 1, Poll)                                                                              \
-    X(Tkaku2, 3000, Chain)                                                                         \
+    X(Timer8, r.stages.nextGame, Chain)                                                            \
+    X(Timer1, r.stages.spinStep, Spin)                                                             \
+    X(Timer2, r.stages.spinStep, Spin)                                                             \
+    X(Timer3, r.stages.spinStep, Spin)                                                             \
+    X(Timer4, r.mode[kOutside].stops[0], Chain)                                                    \
+    X(Timer5, r.mode[kOutside].stops[1], Chain)                                                    \
+    X(Timer6, r.mode[kOutside].stops[2], Chain)                                                    \
+    X(Timer22, r.stages.pulse, Chain)                                                              \
+    X(Timer7, r.stages.lotteryStep, Chain)                                                         \
+    X(Hit, r.stages.lotteryStep, Chain)                                                            \
+    X(Out, r.stages.lotteryStep, Chain)                                                            \
+    X(Hit1, r.stages.opening, Chain)                                                               \
+    X(Hit11, r.stages.wait, Chain)                                                                 \
+    X(Hit12, r.stages.poll, Poll)                                                                  \
+    X(Hit2, r.stages.opening, Chain)                                                               \
+    X(Hit20, r.stages.wait, Chain)                                                                 \
+    X(Hit21, r.stages.poll, Poll)                                                                  \
+    X(Hit22, r.stages.restart, Chain)                                                              \
+    X(Hit23, r.stages.landing, Chain)                                                              \
+    X(Hit3, r.stages.opening, Chain)                                                               \
+    X(Hit32, r.stages.wait, Chain)                                                                 \
+    X(Hit33, r.stages.poll, Poll)                                                                  \
+    X(Hit4, r.stages.opening, Chain)                                                               \
+    X(Hit42, r.stages.wait, Chain)                                                                 \
+    X(Hit43, r.stages.poll, Poll)                                                                  \
+    X(Hit44, r.stages.restart, Chain)                                                              \
+    X(Hit45, r.stages.landing, Chain)                                                              \
+    X(Out1, r.stages.opening, Chain)                                                               \
+    X(Out11, r.stages.wait, Chain)                                                                 \
+    X(Out12, r.stages.poll, Poll)                                                                  \
+    X(Out2, r.stages.opening, Chain)                                                               \
+    X(Out22, r.stages.wait, Chain)                                                                 \
+    X(Out23, r.stages.poll, Poll)                                                                  \
+    X(Tkaku2, r.stages.kakuhenDelay, Chain)                                                        \
     X(Tkaku, 1000, Light)                                                                          \
-    X(Resel1, 1500, Chain)                                                                         \
-    X(Resel2, 1500, Chain)                                                                         \
-    X(Hitiv1, 1500, Chain)                                                                         \
-    X(Hitiv3, 5600, Chain)                                                                         \
+    X(Resel1, r.stages.relotteryStart, Chain)                                                      \
+    X(Resel2, r.stages.relotteryEnd, Chain)                                                        \
+    X(Hitiv1, r.stages.displayStart, Chain)                                                        \
+    X(Hitiv3, r.stages.display, Chain)                                                             \
     X(Hitiv2, 700, Light)                                                                          \
     X(Sp, 70, Light)                                                                               \
     X(Ttai, 700, Light)                                                                            \
@@ -100,6 +102,17 @@ constexpr TimerId timerAt(std::size_t i) {
     return static_cast<TimerId>(i);
 }
 
+// A timer's Interval as the window opens, in a machine of the rules r.
+constexpr std::int32_t intervalIn(const Rules& r, TimerId id) {
+    switch (id) {
+#define MAROVEL_TIMER_INTERVAL(name, interval, kind)                                               \
+    case TimerId::name: return interval;
+        MAROVEL_TIMERS(MAROVEL_TIMER_INTERVAL)
+#undef MAROVEL_TIMER_INTERVAL
+    }
+    return 1;
+}
+
 namespace detail {
 struct TimerFacts {
     std::string_view name;
@@ -107,13 +120,15 @@ struct TimerFacts {
     TimerKind kind;
 };
 inline constexpr std::array<TimerFacts, kTimerCount> kTimerFacts{{
-#define MAROVEL_TIMER_FACTS(name, interval, kind) {#name, interval, TimerKind::kind},
+#define MAROVEL_TIMER_FACTS(name, interval, kind)                                                  \
+    {#name, intervalIn(kMarovel, TimerId::name), TimerKind::kind},
     MAROVEL_TIMERS(MAROVEL_TIMER_FACTS)
 #undef MAROVEL_TIMER_FACTS
 }};
 } // namespace detail
 
-// A timer's own name, its Interval (ms) as the window opens, and its kind.
+// A timer's own name, its Interval (ms) as the window opens in the built-in machine, and its
+// kind.
 constexpr std::string_view name(TimerId id) {
     return detail::kTimerFacts[index(id)].name;
 }
@@ -148,7 +163,8 @@ inline constexpr std::uint64_t kRunAtOnce = [] {
     return bits;
 }();
 
-// Timer2's Interval during the slow reach spin, whose steps pulse the centre reel.
-inline constexpr std::int32_t kSlowSpinInterval = 500;
+// Timer2's Interval during the slow reach spin of the built-in machine, whose steps pulse the
+// centre reel.
+inline constexpr std::int32_t kSlowSpinInterval = kMarovel.stages.slowSpin;
 
 } // namespace marovel

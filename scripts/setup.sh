@@ -14,8 +14,8 @@ package_build=(
   build-essential cmake ninja-build pkg-config git
   # window
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libxcb1-dev
-  # simulator
-  libcli11-dev nlohmann-json3-dev libboost-math-dev libssl-dev
+  # simulator; the rules' exact fractions (Boost.Multiprecision, in libboost-dev)
+  libcli11-dev nlohmann-json3-dev libboost-math-dev libboost-dev libssl-dev
   # game history
   libsqlite3-dev
   # translations, manual pages, the package
@@ -37,6 +37,8 @@ development=(
   clang
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the libraries without Qt compiled for 32-bit x86 (scripts/cross-i686.sh, in make test)
+  g++-i686-linux-gnu
   # tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick openbox
   # picture sources

@@ -69,12 +69,13 @@ inline constexpr std::array<LabelLayout, 7> kTai{{
     {"Marovel群予告 再抽選搭載", 3360, 2010, 3885, 360, kSubtitleFont, kTitleUnlit, true},
 }};
 
-// Siyou(0) .. Siyou(2): fixed texts along the top edge.
+// Siyou(0) .. Siyou(2): fixed texts along the top edge, the machine's claims as its rules
+// declare them.
 inline constexpr FontStyle kSiyouFont{Face::PGothic, 11.25, true, false};
 inline constexpr std::array<LabelLayout, 3> kSiyou{{
-    {"大当たり確率 1/58.14 ＆ 1/7.41", 1155, 90, 3495, 225, kSiyouFont, 0x0000FF, true},
-    {"確率変動割合 48.6/100", 5115, 90, 2565, 225, kSiyouFont, 0x0000FF, true},
-    {"ポイント 370", 8145, 90, 1305, 225, kSiyouFont, 0x0000FF, true},
+    {kMarovel.labels.odds, 1155, 90, 3495, 225, kSiyouFont, 0x0000FF, true},
+    {kMarovel.labels.kakuhenShare, 5115, 90, 2565, 225, kSiyouFont, 0x0000FF, true},
+    {kMarovel.labels.payout, 8145, 90, 1305, 225, kSiyouFont, 0x0000FF, true},
 }};
 
 // The kakuhen sign below the centre reel; hidden at start.

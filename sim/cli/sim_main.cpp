@@ -3,6 +3,7 @@
 #include "sim/cli/sim_main.h"
 
 #include "history/whole_file.h"
+#include "rules/machine_clock.h"
 #include "sim/cli/options.h"
 #include "sim/output/history_sink.h"
 #include "sim/output/output.h"
@@ -15,7 +16,6 @@
 #include "sim/run/run_layout.h"
 #include "sim/run/run_state.h"
 #include "sim/run/simulation.h"
-#include "sim/stats/machine_clock.h"
 #include "sim/stats/summary.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // The slump graph as an SVG picture: each machine's points against its games, with its
 // jackpots marked.
 
-#include "sim/stats/slump_series.h"
+#include "rules/slump_series.h"
 
 #include <string>
 #include <vector>

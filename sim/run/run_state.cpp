@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/run/run_state.h"
 
+#include "rules/machine_clock.h"
 #include "sim/run/excerpt.h"
 #include "sim/run/run_info_json.h"
 #include "sim/run/run_layout.h"
-#include "sim/stats/machine_clock.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>

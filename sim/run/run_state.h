@@ -5,8 +5,8 @@
 // JSON file (--state) so that the shards of a run, played anywhere, merge into exactly the
 // figures of the whole run.
 
+#include "rules/slump_series.h"
 #include "sim/run/shard.h"
-#include "sim/stats/slump_series.h"
 #include "sim/stats/statistics.h"
 #include "sim/stats/summary.h"
 

@@ -6,7 +6,7 @@
 #include "machine/machine.h"
 #include "machine/scripted_source.h"
 #include "machine/splitmix64.h"
-#include "sim/stats/machine_clock.h"
+#include "rules/machine_clock.h"
 
 #include <algorithm>
 #include <atomic>

@@ -8,9 +8,9 @@
 #include "machine/game_record.h"
 #include "machine/game_recorder.h"
 #include "machine/timer_service.h"
+#include "rules/slump_series.h"
 #include "sim/run/run_layout.h"
 #include "sim/run/shard.h"
-#include "sim/stats/slump_series.h"
 #include "sim/stats/statistics.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/stats/statistics.h"
 
-#include "sim/stats/machine_clock.h"
+#include "rules/machine_clock.h"
 
 #include <algorithm>
 
@@ -94,7 +94,7 @@ void Statistics::addJackpot(Tally& t, const GameRecord& g, int mode) {
                      : g.jackpot == JackpotKind::Relottery ? 1
                                                            : 2;
     ++t.kinds[static_cast<std::size_t>(kind)];
-    if (g.left >= 0 && g.left < kSymbols) ++t.jackpotSymbols[static_cast<std::size_t>(g.left)];
+    if (g.left >= 0 && g.left < kSymbolCount) ++t.jackpotSymbols[static_cast<std::size_t>(g.left)];
     if (mode == kInside && g.jackpot == JackpotKind::Normal) ++t.spellsEnded;
 
     ++t.drySpells[m];

@@ -6,7 +6,7 @@
 // them), but batches of many games nearly are.
 
 #include "machine/game_record.h"
-#include "sim/stats/theory.h"
+#include "rules/theory.h"
 
 #include <array>
 #include <cstdint>
@@ -44,7 +44,7 @@ struct Tally {
     std::array<std::int64_t, kStreakBuckets> chainReached{};
     std::int64_t spellsEnded = 0; // kakuhen spells ended by a normal jackpot
     std::int64_t sessions = 0, sessionPoints = 0, sessionsAboveZero = 0;
-    std::array<std::int64_t, kSymbols> jackpotSymbols{}; // the symbol each jackpot landed on
+    std::array<std::int64_t, kSymbolCount> jackpotSymbols{}; // the symbol each jackpot landed on
 
     // Every count, in a fixed order: what adding, saving and loading go through.
     static constexpr auto fields() {

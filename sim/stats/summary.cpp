@@ -2,13 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/stats/summary.h"
 
+#include "rules/machine_clock.h"
 #include "sim/stats/intervals.h"
-#include "sim/stats/machine_clock.h"
 
 #include <algorithm>
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 
@@ -24,6 +25,13 @@ double d(std::int64_t v) {
 // (base)^(k) kept as a formula: the exact fraction would have hundreds of digits.
 Exact power(const Rational& base, int k) {
     return {std::pow(base.toDouble(), k), "(" + base.str() + ")^" + std::to_string(k)};
+}
+
+// A figure a label claims, as the label writes it.
+std::string claimed(const char* format, double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
 }
 
 std::string modeName(int m) {
@@ -150,7 +158,8 @@ Section perGame(const Builder& b, const Theory& th, const Scope& sc) {
         s.figures.push_back(b.share(
             "jackpot_rate_" + modeKey(m), "jackpot rate, " + modeName(m), Format::Odds,
             [mi](const Tally& t) { return d(t.jackpots[mi]); }, games, exact(mt.jackpot),
-            m == kOutside ? "the label claims 1/58.14" : "the label claims 1/7.41"));
+            "the label claims " +
+                claimed("1/%.2f", m == kOutside ? kClaimOutside : kClaimInside)));
     }
     const double inside = shareOfRun(sc);
     const double perGameOfRun = (1 - inside) * th.mode[kOutside].jackpot.toDouble() +
@@ -219,7 +228,8 @@ Section jackpots(const Builder& b, const Theory& th) {
     s.figures.push_back(b.share(
         "jackpot_kind_kakuhen_or_relottery", "leading into kakuhen mode", Format::Share,
         [](const Tally& t) { return d(t.kinds[0] + t.kinds[1]); }, all, exact(th.streakContinues),
-        "the label \"" + std::string(kKakuhenShareLabel) + "\" claims 48.6/100"));
+        "the label \"" + std::string(kKakuhenShareLabel) + "\" claims " +
+            claimed("%g/100", claimsOf(kMarovel.labels).kakuhenPercent)));
     return s;
 }
 
@@ -449,7 +459,7 @@ std::vector<FitTest> fits(const Tally& t, const Theory& th) {
         kinds.push_back(r.toDouble());
     out.push_back(pearson("jackpot_kinds", "jackpot kinds", counts(t.kinds), kinds, false));
     out.push_back(pearson("jackpot_symbols", "symbol of the jackpot", counts(t.jackpotSymbols),
-                          std::vector<double>(kSymbols, 1.0 / kSymbols), false));
+                          std::vector<double>(kSymbolCount, 1.0 / kSymbolCount), false));
     std::vector<double> reached, ended;
     for (std::size_t k = 0; k < kStreakBuckets; ++k) {
         reached.push_back(d(t.chainReached[k]));

@@ -3,9 +3,9 @@
 // The theoretical figures, exact, and the game lengths they rest on against the machine.
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
+#include "rules/theory.h"
 #include "sim/run/simulation.h"
 #include "sim/stats/statistics.h"
-#include "sim/stats/theory.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,12 +14,12 @@
 #include <ostream>
 #include <vector>
 
-namespace marovel::sim {
+namespace marovel {
 // Failures show the fraction.
 void PrintTo(const Rational& r, std::ostream* os) {
     *os << r.str();
 }
-} // namespace marovel::sim
+} // namespace marovel
 
 namespace marovel::sim::testing {
 namespace {
@@ -103,17 +103,21 @@ TEST(Theory, gameLengthsWithoutReachAndTheirBounds) {
 // 1500 ms after it ends: the building blocks of the mean game length.
 class Lengths final : public GameSink {
   public:
+    explicit Lengths(const Rules& rules = kMarovel) : rules_(rules) {}
     void gameEnded(const GameRecord& g) override {
         // The centre counter: 0 at first, then the centre stop's symbol, a jackpot's left
-        // symbol, or one past the symbol a miss stopped on.
+        // symbol (moved on by a re-lottery spin's steps), or one past the symbol a miss stopped
+        // on.
         const GameRecord* before = previous_ ? &*previous_ : nullptr;
-        const int c = !before                                ? 0
-                      : before->reach == ReachAction::None   ? before->reels[1]
-                      : before->jackpot != JackpotKind::None ? before->left
-                                                             : (before->reels[1] + 1) % 14;
+        const int spun = (rules_.stages.relotteryEnd - 1) / rules_.stages.relotteryStep;
+        const int c = !before                                     ? 0
+                      : before->reach == ReachAction::None        ? before->reels[1]
+                      : before->jackpot == JackpotKind::Relottery ? (before->left + spun) % 14
+                      : before->jackpot != JackpotKind::None      ? before->left
+                                                                  : (before->reels[1] + 1) % 14;
         check(g, c);
         if (before) {
-            EXPECT_EQ(g.startMs - before->endMs, 1500) << "game " << g.game;
+            EXPECT_EQ(g.startMs - before->endMs, rules_.stages.nextGame) << "game " << g.game;
         }
         previous_ = g;
     }
@@ -125,7 +129,7 @@ class Lengths final : public GameSink {
         const int mode = g.kakuhen ? kInside : kOutside;
         const Ms length = g.endMs - g.startMs;
         if (g.reach == ReachAction::None) {
-            EXPECT_EQ(length, gameLengthMs(mode, -1, c, 0, false)) << "game " << g.game;
+            EXPECT_EQ(length, gameLengthMs(rules_, mode, -1, c, 0, false)) << "game " << g.game;
             return;
         }
         ++reaches;
@@ -138,7 +142,8 @@ class Lengths final : public GameSink {
             for (int s = 0; s < 14; ++s)
                 wanted.push_back(s);
         } else if (a == Action::SuperRevival || a == Action::NoticeSuperRevival) {
-            wanted = {std::abs(g.left - 1) % 14, (g.left + 1) % 14};
+            for (const int o : rules_.nearMissOffsets)
+                wanted.push_back(std::abs(g.left + o) % 14);
         } else if (isHit(a)) {
             wanted = {g.left};
         } else {
@@ -146,10 +151,11 @@ class Lengths final : public GameSink {
         }
         bool fits = false;
         for (int w : wanted)
-            fits = fits ||
-                   gameLengthMs(mode, action, c, w, g.jackpot == JackpotKind::Relottery) == length;
+            fits = fits || gameLengthMs(rules_, mode, action, c, w,
+                                        g.jackpot == JackpotKind::Relottery) == length;
         EXPECT_TRUE(fits) << "game " << g.game << " lasted " << length << " ms";
     }
+    const Rules& rules_;
     std::optional<GameRecord> previous_;
 };
 
@@ -169,6 +175,45 @@ TEST(Theory, everyGameLastsWhatTheRulesGiveForItsStopPosition) {
     }
 }
 
+// Another table's timing, with intervals that are no multiples of one another, is what its
+// machine plays too.
+constexpr Rules kOtherTiming = [] {
+    Rules r = kMarovel;
+    r.mode[kOutside].stops = {1700, 900, 800};
+    r.mode[kInside].stops = {1100, 650, 500};
+    r.mode[kOutside].forcedReach = {4, 0, 1}; // reaches often, to see many of them
+    r.nearMissOffsets = {3, -2};
+    r.stages.nextGame = 1300;
+    r.stages.spinStep = 35;
+    r.stages.slowSpin = 450;
+    r.stages.opening = 1900;
+    r.stages.wait = 3100;
+    r.stages.restart = 900;
+    r.stages.landing = 1100;
+    r.stages.relotteryStart = 1200;
+    r.stages.relotteryEnd = 1300;
+    r.stages.relotteryStep = 90;
+    r.stages.displayStart = 1400;
+    r.stages.display = 5000;
+    return r;
+}();
+
+TEST(Theory, everyGameOfAnotherTableLastsWhatItsRulesGive) {
+    for (std::uint64_t seed : {6u, 7u}) {
+        SeededSource draws(seed);
+        Machine m(draws, kOtherTiming);
+        m.setSkipIdlePolls(true);
+        Lengths lengths(kOtherTiming);
+        GameRecorder recorder(0, lengths);
+        m.setObserver(&recorder);
+        m.clickStart();
+        for (Ms t = 1000; recorder.gamesEnded() < 400; t += 1000)
+            m.advanceTo(t);
+        EXPECT_EQ(lengths.games, 400);
+        EXPECT_GT(lengths.reaches, 100);
+    }
+}
+
 // The mean game cycles, games and points per hour, worked out a second way: every game from
 // every state (mode, centre counter c) of the machine at a game start, enumerated draw by draw
 // with its left symbol, its first stop's symbol and its jackpot kind jointly (where the theory
@@ -182,17 +227,28 @@ struct Outcome {
     int points;
 };
 
+bool kakuhenSymbol(int s) {
+    return kMarovel.kakuhenSymbols.contains(s);
+}
+
 std::vector<Outcome> gamesFrom(int mode, int c) {
     std::vector<Outcome> out;
-    const bool outside = mode == kOutside;
-    const Rational reach = outside ? Rational(1, 12) + Rational(11, 12) * Rational(1, 14)
-                                   : Rational(1, 3) + Rational(2, 3) * Rational(1, 14);
-    const Rational hit = outside ? Rational(1, 9) : Rational(1, 3);
-    const int cost = outside ? -11 : 0;
+    // The table's draws, each read as one winning value of its size.
+    const ModeRules& rules = kMarovel.mode[static_cast<std::size_t>(mode)];
+    EXPECT_EQ(rules.forcedReach.count, 1);
+    EXPECT_EQ(rules.reachHit.count, 1);
+    const Rational forced(1, rules.forcedReach.size);
+    const Rational reach = forced + (Rational(1) - forced) * Rational(1, 14);
+    const Rational hit(1, rules.reachHit.size);
+    const int cost = -static_cast<int>(rules.cost);
     for (int stop = 0; stop < 14; ++stop) // no reach: the centre stop is a free Draw(14)
         out.push_back({(Rational(1) - reach) * Rational(1, 14),
                        static_cast<int>(gameLengthMs(mode, -1, c, 0, false)), mode, stop, cost});
-    const std::array<int, kActions> draws{1, 1, 4, 2, 8, 4, 12, 6, 2}; // of Draw(20)
+    std::array<int, kActions> draws{}; // of Draw(20)
+    for (const Action a : kMarovel.hitRows)
+        ++draws[static_cast<std::size_t>(a)];
+    for (const Action a : kMarovel.missRows)
+        ++draws[static_cast<std::size_t>(a)];
     for (int a = 0; a < kActions; ++a) {
         const auto action = static_cast<Action>(a);
         const Rational pAction = reach * (isHit(action) ? hit : Rational(1) - hit) *
@@ -221,17 +277,20 @@ std::vector<Outcome> gamesFrom(int mode, int c) {
                                    (first + 1) % 14, cost});
                     continue;
                 }
-                const bool kakuhen = left % 2 == 1 && left <= 9;
-                // kakuhen jackpot; else the re-lottery with Draw(5) = 2, or a normal jackpot
+                const bool kakuhen = kakuhenSymbol(left);
+                // kakuhen jackpot; else the re-lottery with one value of its draw, or a
+                // normal jackpot
+                const Rational relottery(1, kMarovel.relottery.size);
                 for (int kind = 0; kind < 3; ++kind) {
                     const Rational pKind = kakuhen     ? Rational(kind == 0 ? 1 : 0)
                                            : kind == 0 ? Rational(0)
-                                           : kind == 1 ? Rational(1, 5)
-                                                       : Rational(4, 5);
+                                           : kind == 1 ? relottery
+                                                       : Rational(1) - relottery;
                     if (pKind == Rational(0)) continue;
                     out.push_back({pLeft * pFirst * pKind,
                                    static_cast<int>(gameLengthMs(mode, a, c, first, kind == 1)),
-                                   kind == 2 ? kOutside : kInside, left, cost + 370});
+                                   kind == 2 ? kOutside : kInside, left,
+                                   cost + static_cast<int>(kMarovel.payout)});
                 }
             }
         }

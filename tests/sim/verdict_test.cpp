@@ -5,9 +5,9 @@
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
 #include "machine/random_source.h"
+#include "rules/theory.h"
 #include "sim/stats/intervals.h"
 #include "sim/stats/summary.h"
-#include "sim/stats/theory.h"
 #include "sim_runner.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 // the exports.
 
 #include "history/store.h"
+#include "rules/chance_band.h"
 #include "tests/history/zone_scope.h"
-#include "view/counter/chance_band.h"
 #include "view/counter/counter_window.h"
 #include "view/counter/counter_text.h"
 

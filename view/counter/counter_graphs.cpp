@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_graphs.h"
 
-#include "chance_band.h"
 #include "counter_text.h"
-#include "sim/stats/slump_series.h"
+#include "rules/chance_band.h"
+#include "rules/slump_series.h"
 
 #include <QImage>
 #include <QLocale>
@@ -24,7 +24,7 @@ const QColor kBand(110, 200, 160);
 
 // Points and games are whole: a grid step is never under 1.
 double gridStep(double span, int lines) {
-    return std::max(1.0, sim::niceStep(span, lines));
+    return std::max(1.0, niceStep(span, lines));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_text.h"
 
-#include "chance_band.h"
-#include "sim/stats/theory.h"
+#include "rules/chance_band.h"
+#include "rules/theory.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -44,8 +44,8 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
         {tr("Label odds"),
          tr("label %1 & %2, true %3 & %4: the label is printed, the true odds follow from the "
             "rules")
-             .arg(QStringLiteral("1/") + QString::number(sim::kClaimOutside, 'f', 2),
-                  QStringLiteral("1/") + QString::number(sim::kClaimInside, 'f', 2),
+             .arg(QStringLiteral("1/") + QString::number(kClaimOutside, 'f', 2),
+                  QStringLiteral("1/") + QString::number(kClaimInside, 'f', 2),
                   odds(firstHitGames()),
                   QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6)),
          K::Note},
@@ -53,13 +53,13 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
 }
 
 double CounterText::firstHitGames() {
-    return 1 / sim::theory().mode[sim::kOutside].jackpot.toDouble();
+    return 1 / theory().mode[kOutside].jackpot.toDouble();
 }
 double CounterText::kakuhenGames() {
-    return 1 / sim::theory().mode[sim::kInside].jackpot.toDouble();
+    return 1 / theory().mode[kInside].jackpot.toDouble();
 }
 double CounterText::combinedGames() {
-    return 1 / sim::theory().jackpotPerGame.toDouble();
+    return 1 / theory().jackpotPerGame.toDouble();
 }
 
 QString CounterText::chanceLine(std::int64_t games, std::int64_t points) {

@@ -1,42 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the machine's rules say it does, as exact fractions.
+// What a machine's rules say it does, as exact fractions: solved from the table of rules.
 
-#include "sim/stats/rational.h"
+#include "rules/rational.h"
+#include "rules/rules.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-namespace marovel::sim {
+namespace marovel {
 
-// The reel symbols 0 to 13.
-inline constexpr int kSymbols = 14;
-
-// Kakuhen mode at a game's start.
-inline constexpr int kOutside = 0, kInside = 1, kModes = 2;
-
-// The reach actions as the board tells them apart, in the order of the lottery's tables.
-enum class Action {
-    NormalHit,
-    NormalRevival,
-    SuperHit,
-    SuperRevival,
-    NoticeSuperHit,
-    NoticeSuperRevival,
-    NormalMiss,
-    SuperMiss,
-    NoticeSuperMiss,
-};
-inline constexpr int kActions = 9;
 inline constexpr std::array<std::string_view, kActions> kActionLabels{
     "normal reach hit",    "normal reach revival",   "super reach hit",
     "super reach revival", "notice super reach hit", "notice super reach revival",
     "normal reach miss",   "super reach miss",       "notice super reach miss"};
-constexpr bool isHit(Action a) {
-    return a <= Action::NoticeSuperRevival;
-}
 
 // How a reach is shown: normal reach, super reach, notice super reach.
 inline constexpr int kShown = 3;
@@ -82,6 +61,12 @@ struct Theory {
     Rational pointsPerHour;
     Rational meanStreak;      // jackpots per chain
     Rational streakContinues; // chance that a jackpot leads into kakuhen mode
+    // The spread of the points: the variance per game of the points over n games, as n grows
+    // (the points of n games have the mean n * pointsPerGame and, for large n, the variance
+    // n * pointsVariance). Games are not independent: kakuhen mode carries from one to the
+    // next, so this is the asymptotic variance of the chain of modes with its points, not the
+    // variance of one game's points.
+    Rational pointsVariance;
 
     // Chains of exactly k jackpots, and of at least k.
     Rational streakShare(int k) const;
@@ -92,21 +77,24 @@ struct Theory {
 // action: an Action, or -1 for a game without reach; c: the centre reel's rotation counter at
 // the start, mod 14; wanted: the symbol of the reach's first stop (the left symbol, the revival
 // or miss target, or the near miss); relottery: a hit's jackpot went to the re-lottery.
-std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool relottery);
+std::int64_t gameLengthMs(const Rules& rules, int mode, int action, int c, int wanted,
+                          bool relottery);
+inline std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool relottery) {
+    return gameLengthMs(kMarovel, mode, action, c, wanted, relottery);
+}
 
-// Derived once from the machine's rules.
+// Every figure of a table of rules, solved.
+Theory solve(const Rules& rules);
+// The built-in machine's, solved once.
 const Theory& theory();
+inline const Rational& pointsVariancePerGame() {
+    return theory().pointsVariance;
+}
 
-// The spread of the points: the variance per game of the points over n games, as n grows
-// (the points of n games have the mean n * pointsPerGame and, for large n, the variance
-// n * pointsVariancePerGame()). Games are not independent: kakuhen mode carries from one to
-// the next, so this is the asymptotic variance of the chain of modes with its points, not the
-// variance of one game's points.
-Rational pointsVariancePerGame();
+// What the window's fixed labels claim, as the built-in machine shows them.
+inline constexpr std::string_view kClaimLabel = kMarovel.labels.odds;
+inline constexpr double kClaimOutside = claimsOf(kMarovel.labels).oddsOutside;
+inline constexpr double kClaimInside = claimsOf(kMarovel.labels).oddsInside;
+inline constexpr std::string_view kKakuhenShareLabel = kMarovel.labels.kakuhenShare;
 
-// What the window's fixed labels claim.
-inline constexpr std::string_view kClaimLabel = "大当たり確率 1/58.14 ＆ 1/7.41";
-inline constexpr double kClaimOutside = 58.14, kClaimInside = 7.41;
-inline constexpr std::string_view kKakuhenShareLabel = "確率変動割合 48.6/100";
-
-} // namespace marovel::sim
+} // namespace marovel

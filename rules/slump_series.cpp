@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sim/stats/slump_series.h"
+#include "rules/slump_series.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace marovel::sim {
+namespace marovel {
 
 SlumpSeries::SlumpSeries(std::size_t maxBuckets)
     : maxBuckets_(std::max<std::size_t>(maxBuckets, 2)) {
@@ -57,4 +57,4 @@ double niceStep(double span, int lines) {
     return 10 * magnitude;
 }
 
-} // namespace marovel::sim
+} // namespace marovel

@@ -4,13 +4,13 @@
 // counts that kakuhen mode carries from game to game (pointsVariancePerGame). The band is the
 // mean path plus and minus two standard deviations; a day outside it is one that chance gives
 // less than about one time in twenty, by the normal approximation to the points' sum.
-#include "chance_band.h"
+#include "rules/chance_band.h"
 
-#include "sim/stats/theory.h"
+#include "rules/theory.h"
 
 #include <cmath>
 
-namespace marovel::view {
+namespace marovel {
 namespace {
 
 struct PerGame {
@@ -18,8 +18,7 @@ struct PerGame {
 };
 
 const PerGame& perGame() {
-    static const PerGame g{sim::theory().pointsPerGame.toDouble(),
-                           sim::pointsVariancePerGame().toDouble()};
+    static const PerGame g{theory().pointsPerGame.toDouble(), theory().pointsVariance.toDouble()};
     return g;
 }
 
@@ -43,4 +42,4 @@ ChanceReading readChance(std::int64_t games, std::int64_t points) {
     return r;
 }
 
-} // namespace marovel::view
+} // namespace marovel

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What chance allows a day's points: the machine's mean path and its spread over the games
-// played, from the rules (sim/stats/theory.h), and where the day's points fall against them.
+// played, from the rules (rules/theory.h), and where the day's points fall against them.
 
 #include <cstdint>
 
-namespace marovel::view {
+namespace marovel {
 
 // After `games` games: the mean points the rules give, and the half-width of the band, two
 // standard deviations of the points over that many games.
@@ -26,4 +26,4 @@ struct ChanceReading {
 };
 ChanceReading readChance(std::int64_t games, std::int64_t points);
 
-} // namespace marovel::view
+} // namespace marovel

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace marovel::sim {
+namespace marovel {
 
 class SlumpSeries {
   public:
@@ -41,4 +41,4 @@ class SlumpSeries {
 // span under 1 counts as 1), for the slump graph's axes wherever it is drawn.
 double niceStep(double span, int lines);
 
-} // namespace marovel::sim
+} // namespace marovel

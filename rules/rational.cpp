@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rules/rational.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace marovel {
+
+Rational::Rational(std::int64_t num, std::int64_t den) {
+    if (den == 0) throw std::domain_error("fraction with denominator 0");
+    value_ = Value(num);
+    value_ /= den; // keeps the sign in front of the numerator
+}
+
+Rational operator/(const Rational& a, const Rational& b) {
+    if (b.value_ == 0) throw std::domain_error("division by 0");
+    return Rational(a.value_ / b.value_);
+}
+
+double Rational::toDouble() const {
+    using boost::multiprecision::cpp_int;
+    const cpp_int& num = boost::multiprecision::numerator(value_);
+    const cpp_int& den = boost::multiprecision::denominator(value_);
+    // Terms beyond a double's range: Boost scales them itself.
+    if (!std::isfinite(num.convert_to<double>()) || !std::isfinite(den.convert_to<double>()))
+        return value_.convert_to<double>();
+    // Whole part and remainder apart, so that large fractions keep their precision.
+    const cpp_int whole = num / den;
+    const cpp_int rest = num % den;
+    return whole.convert_to<double>() + rest.convert_to<double>() / den.convert_to<double>();
+}
+
+Rational pow(Rational base, int exponent) {
+    Rational r = 1;
+    for (int i = 0; i < exponent; ++i)
+        r *= base;
+    return r;
+}
+
+} // namespace marovel

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Exact fractions for the theoretical figures, of any size: always in lowest terms with a
+// positive denominator, on every architecture (Boost's cpp_rational, no 128-bit integers).
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cstdint>
+#include <string>
+
+namespace marovel {
+
+class Rational {
+  public:
+    Rational() = default;
+    Rational(std::int64_t n) : value_(n) {} // NOLINT: a whole number is a fraction
+    Rational(std::int64_t num, std::int64_t den);
+
+    double toDouble() const;
+    // "25/168", or "7" for a whole number.
+    std::string str() const { return value_.str(); }
+
+    friend Rational operator+(const Rational& a, const Rational& b) {
+        return Rational(a.value_ + b.value_);
+    }
+    friend Rational operator-(const Rational& a, const Rational& b) {
+        return Rational(a.value_ - b.value_);
+    }
+    friend Rational operator*(const Rational& a, const Rational& b) {
+        return Rational(a.value_ * b.value_);
+    }
+    friend Rational operator/(const Rational& a, const Rational& b);
+    Rational& operator+=(const Rational& b) {
+        value_ += b.value_;
+        return *this;
+    }
+    Rational& operator-=(const Rational& b) {
+        value_ -= b.value_;
+        return *this;
+    }
+    Rational& operator*=(const Rational& b) {
+        value_ *= b.value_;
+        return *this;
+    }
+    friend bool operator==(const Rational& a, const Rational& b) { return a.value_ == b.value_; }
+    friend bool operator<(const Rational& a, const Rational& b) { return a.value_ < b.value_; }
+
+  private:
+    using Value = boost::multiprecision::cpp_rational;
+    explicit Rational(Value v) : value_(std::move(v)) {}
+    Value value_;
+};
+
+Rational pow(Rational base, int exponent);
+
+} // namespace marovel
