@@ -92,6 +92,11 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
         label->hide();
     }
 
+    // Return and keypad Enter never press End: once Start is pressed the focus moves on to End
+    // (the next in the focus order), and an Enter meant for Start, or for nothing, must not end
+    // the session. A click, Ctrl+Q, the close box and the menu's Quit still end at once.
+    window.endButton()->installEventFilter(this);
+
     // Only a skip or a watch decides anything at a game start.
     window.driver().setBeforeGameStart(
         [this] { return beforeGameStart(); },
@@ -103,12 +108,15 @@ void PlayControls::playBegan() {
     pause_->setShortcut(QKeySequence(Qt::Key_Space));
     // Where the shortcut does not fire (the window not active, as under a bare X server), the
     // key would reach the focused button: End must never take a Space meant to pause.
-    for (QWidget* w :
-         {static_cast<QWidget*>(window_.startButton()), static_cast<QWidget*>(window_.endButton())})
-        w->installEventFilter(this);
+    window_.startButton()->installEventFilter(this);
 }
 
 bool PlayControls::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_.endButton() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
     if (playBegan_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {

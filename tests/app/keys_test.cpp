@@ -183,6 +183,35 @@ TEST_P(KeysFromEitherWindow, ctrlQQuitsAsEndDoes) {
     EXPECT_TRUE(w->machine().closed());
 }
 
+// Enter on a focused Start begins play, as ever; the focus then moves on to End, and neither Return
+// nor keypad Enter there ends the program (a click still does).
+TEST(EnterOnEnd, neitherReturnNorKeypadEnterEndsPlay) {
+    QTemporaryDir dir;
+    view::Settings settings(dir.filePath(QStringLiteral("marovel.conf")));
+    ScriptedSource draws;
+    view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+    view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+    bool ended = false;
+    QObject::connect(&w, &view::MachineWindow::ended, [&] { ended = true; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.startButton()->setFocus();
+    QTest::keyClick(w.startButton(), Qt::Key_Return);
+    ASSERT_FALSE(w.shown().startEnabled) << "Enter on Start begins play";
+    w.endButton()->setFocus();
+    for (auto [key, mods] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                             std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        QTest::keyClick(w.endButton(), key, mods);
+        EXPECT_FALSE(ended) << "key " << key;
+        EXPECT_FALSE(w.machine().closed());
+    }
+    QTest::keyClick(w.endButton(), Qt::Key_Space);
+    EXPECT_TRUE(w.controls().paused()) << "Space on End pauses";
+    EXPECT_FALSE(ended);
+    QTest::mouseClick(w.endButton(), Qt::LeftButton);
+    EXPECT_TRUE(ended) << "a click ends at once";
+}
+
 // The first launch says, in one line over the machine and without stopping play, that the lights
 // flash and what calms them; the next launch, or one with the setting on, says nothing.
 TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
