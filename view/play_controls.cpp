@@ -5,6 +5,7 @@
 #include "machine/numbers.h"
 #include "machine/play/lookahead.h"
 #include "machine_window.h"
+#include "window_keys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -48,13 +49,9 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     connect(pause_, &QAction::toggled, this, &PlayControls::setPaused);
     connect(&window, &MachineWindow::playBegan, this, &PlayControls::playBegan);
 
-    faster_ = newAction(window, tr("Faster"),
-                        {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
-                         QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+    faster_ = newAction(window, tr("Faster"), keysOf(KeyAction::Faster));
     connect(faster_, &QAction::triggered, this, [this] { setSpeed(faster(speed_)); });
-    slower_ =
-        newAction(window, tr("Slower"),
-                  {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+    slower_ = newAction(window, tr("Slower"), keysOf(KeyAction::Slower));
     connect(slower_, &QAction::triggered, this, [this] { setSpeed(slower(speed_)); });
 
     auto* speedMenu = new QMenu(tr("Speed"), &window);
@@ -70,9 +67,10 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     window.addAction(speedMenu->menuAction());
 
     separator(window);
-    nextReach_ = newAction(window, tr("Skip to the next reach"), {QKeySequence(Qt::Key_N)});
+    nextReach_ = newAction(window, tr("Skip to the next reach"), keysOf(KeyAction::NextReach));
     connect(nextReach_, &QAction::triggered, this, [this] { skipTo(Skip::Reach); });
-    nextJackpot_ = newAction(window, tr("Skip to the next jackpot"), {QKeySequence(Qt::Key_J)});
+    nextJackpot_ =
+        newAction(window, tr("Skip to the next jackpot"), keysOf(KeyAction::NextJackpot));
     connect(nextJackpot_, &QAction::triggered, this, [this] { skipTo(Skip::Jackpot); });
     separator(window);
 
@@ -105,7 +103,7 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
 
 void PlayControls::playBegan() {
     playBegan_ = true;
-    pause_->setShortcut(QKeySequence(Qt::Key_Space));
+    pause_->setShortcuts(keysOf(KeyAction::Pause));
     // Where the shortcut does not fire (the window not active, as under a bare X server), the
     // key would reach the focused button: End must never take a Space meant to pause.
     window_.startButton()->installEventFilter(this);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,10 +122,12 @@ TEST_P(KeysFromEitherWindow, dOpensAndClosesTheCounter) {
 
 TEST_P(KeysFromEitherWindow, fReducesFlashingAndItIsRemembered) {
     key(Qt::Key_F);
+    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Reduce flashing on"));
     EXPECT_TRUE(w->reduceFlashing());
     EXPECT_TRUE(settings->reduceFlashing());
     EXPECT_TRUE(view::Settings(dir.filePath(QStringLiteral("marovel.conf"))).reduceFlashing());
     key(Qt::Key_F);
+    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Reduce flashing off"));
     EXPECT_FALSE(w->reduceFlashing());
     EXPECT_FALSE(settings->reduceFlashing());
 }
@@ -168,6 +171,10 @@ TEST_P(KeysFromEitherWindow, shiftF10AndTheMenuKeyOpenTheContextMenuWithStartHel
         QTest::keyClick(focus && focus->window() == t ? focus : t, k,
                         k == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
         poll.stop();
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_EQ(entries.first(), QStringLiteral("Start")) << entries.join(", ").toStdString();
+        EXPECT_EQ(entries.last(), QStringLiteral("Quit")) << entries.join(", ").toStdString();
+        EXPECT_LT(entries.indexOf(QStringLiteral("Data counter")), entries.indexOf(QStringLiteral("Quit")));
         for (const char* want : {"Start", "Help", "About Marovel", "Quit", "Reduce flashing",
                                  "Save a screenshot", "Pause", "Data counter"})
             EXPECT_TRUE(entries.contains(QString::fromUtf8(want)))
@@ -181,6 +188,41 @@ TEST_P(KeysFromEitherWindow, ctrlQQuitsAsEndDoes) {
     key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(w->machine().closed());
+}
+
+// The help holds every word of the README's glossary, is opaque, and lies whole in the window at
+// every size the window is drawn at (a scale-2 desktop on 1366x768 draws it at about half).
+TEST(Help, holdsTheReadmeGlossaryAndLiesWholeInTheWindow) {
+    QFile readme(QStringLiteral(MAROVEL_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    QStringList words;
+    bool inGlossary = false;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("| Word |"))) inGlossary = true;
+        else if (inGlossary && !line.startsWith(QLatin1Char('|'))) break;
+        else if (inGlossary && !line.startsWith(QStringLiteral("|---")))
+            words << line.section(QLatin1Char('|'), 1, 1).trimmed();
+    }
+    ASSERT_GE(words.size(), 5) << "the README's glossary";
+    QTemporaryDir dir;
+    view::Settings settings(dir.filePath(QStringLiteral("marovel.conf")));
+    ScriptedSource draws;
+    view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+    view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+    w.show();
+    for (qreal scale : {1.0, 0.75, 0.5}) {
+        SCOPED_TRACE(scale);
+        w.setDrawScale(scale);
+        keys.showHelp(true);
+        QLabel* help = keys.helpOverlay();
+        for (const QString& word : words)
+            EXPECT_TRUE(help->text().contains(word.toHtmlEscaped())) << word.toStdString();
+        EXPECT_TRUE(w.rect().contains(help->geometry())) << "inside the window";
+        EXPECT_GE(help->height(), help->heightForWidth(help->width())) << "nothing cut off";
+        const QImage shot = help->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, 3).alpha(), 255) << "opaque";
+        keys.showHelp(false);
+    }
 }
 
 // Enter on a focused Start begins play, as ever; the focus then moves on to End, and neither Return
