@@ -5,6 +5,7 @@
 #include "machine_window.h"
 #include "play_controls.h"
 #include "settings.h"
+#include "sound.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -78,6 +79,16 @@ const std::vector<KeyDeclaration>& declarations() {
          QT_TRANSLATE_NOOP("marovel::view::WindowKeys", "F"),
          QT_TRANSLATE_NOOP("marovel::view::WindowKeys",
                            "Reduce flashing: the lights change at most three times a second")},
+        {KeyAction::Sound,
+         {QKeySequence(Qt::Key_S)},
+         QT_TRANSLATE_NOOP("marovel::view::WindowKeys", "S"),
+         QT_TRANSLATE_NOOP("marovel::view::WindowKeys",
+                           "turns the sound on and off (off at first)")},
+        {KeyAction::Volume,
+         {QKeySequence(Qt::Key_V)},
+         QT_TRANSLATE_NOOP("marovel::view::WindowKeys", "V"),
+         QT_TRANSLATE_NOOP("marovel::view::WindowKeys",
+                           "the sound's volume in turn: soft, middle, loud")},
         {KeyAction::Screenshot,
          {QKeySequence(Qt::Key_F12)},
          QT_TRANSLATE_NOOP("marovel::view::WindowKeys", "F12"),
@@ -195,6 +206,7 @@ WindowKeys::WindowKeys(MachineWindow& window, Settings& settings, QString versio
         // The lights change slowly either way at first sight: say which it is now.
         window_.controls().sayFor(on ? tr("Reduce flashing on") : tr("Reduce flashing off"), 2000);
     });
+    sound_ = new Sound(window, settings_);
     shot_ = newAction(window, tr("Save a screenshot"), keysOf(KeyAction::Screenshot));
     connect(shot_, &QAction::triggered, this, [this] { screenshot(); });
 
@@ -349,8 +361,9 @@ void WindowKeys::showContextMenu() {
 
 void WindowKeys::noticeFlashingOnce() {
     if (settings_.flashNoticeShown() || settings_.reduceFlashing()) return;
-    window_.controls().sayFor(
-        tr("The lights flash quickly. F or the context menu's Reduce flashing calms them."), 15000);
+    window_.controls().sayFor(tr("The lights flash quickly: F (Reduce flashing) calms them. Sound "
+                                 "is off: S turns it on."),
+                              15000);
     // After the notice: a settings file that cannot be written is said below it.
     settings_.setFlashNoticeShown(true);
 }

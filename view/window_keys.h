@@ -22,6 +22,7 @@ namespace marovel::view {
 
 class MachineWindow;
 class Settings;
+class Sound;
 
 // What a key of the window does.
 enum class KeyAction {
@@ -84,7 +85,8 @@ class WindowKeys final : public QObject {
     // Escape and the context-menu keys in another window too (the window's actions it carries
     // by QWidget::addActions).
     void carryTo(QWidget& other);
-    // The notice of the first launch, once: the lights flash, and how to calm them.
+    // The notice of the first launch, once: the lights flash, and how to calm them; the sound is
+    // off, and how to turn it on.
     void noticeFlashingOnce();
 
     QAction* helpAction() const { return helpAct_; }
@@ -93,6 +95,7 @@ class WindowKeys final : public QObject {
     QAction* reduceFlashingAction() const { return reduce_; }
     QAction* quitAction() const { return quit_; }
     QAction* startAction() const { return start_; }
+    Sound& sound() const { return *sound_; }
 
   signals:
     void screenshotSaved(const QString& file);
@@ -117,6 +120,7 @@ class WindowKeys final : public QObject {
     QAction* shot_ = nullptr;
     QAction* reduce_ = nullptr;
     QAction* quit_ = nullptr;
+    Sound* sound_ = nullptr;
 };
 
 } // namespace marovel::view

@@ -818,11 +818,6 @@
         <translation>The screenshot could not be written to %1</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
-        <translation>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</translation>
-    </message>
-    <message>
         <location line="+9"/>
         <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
         <translation>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</translation>
@@ -870,6 +865,22 @@
     <message>
         <source>skips to the next jackpot, the same way</source>
         <translation>skips to the next jackpot, the same way</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>turns the sound on and off (off at first)</source>
+        <translation>turns the sound on and off (off at first)</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>the sound&apos;s volume in turn: soft, middle, loud</source>
+        <translation>the sound&apos;s volume in turn: soft, middle, loud</translation>
     </message>
     <message>
         <source>F1 or ?</source>
@@ -954,6 +965,53 @@
     <message>
         <source>Words</source>
         <translation>Words</translation>
+    </message>
+    <message>
+        <source>The lights flash quickly: F (Reduce flashing) calms them. Sound is off: S turns it on.</source>
+        <translation>The lights flash quickly: F (Reduce flashing) calms them. Sound is off: S turns it on.</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::Sound</name>
+    <message>
+        <source>Sound</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Sound on</source>
+        <translation>Sound on</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>Loud</source>
+        <translation>Loud</translation>
+    </message>
+    <message>
+        <source>Volume: soft</source>
+        <translation>Volume: soft</translation>
+    </message>
+    <message>
+        <source>Volume: middle</source>
+        <translation>Volume: middle</translation>
+    </message>
+    <message>
+        <source>Volume: loud</source>
+        <translation>Volume: loud</translation>
     </message>
 </context>
 </TS>

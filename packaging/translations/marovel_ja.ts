@@ -813,11 +813,6 @@
         <translation>スクリーンショットを %1 に書き込めませんでした</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
-        <translation>ランプが速く点滅します。F キーかメニューの「点滅を抑える」で抑えられます。</translation>
-    </message>
-    <message>
         <location line="+9"/>
         <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
         <translation>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;デジタルパチンコ台のリール表示のシミュレーターです。&lt;/p&gt;&lt;p&gt;ライセンス: GPL-3.0-or-later。このプログラムは無保証です。GNU 一般公衆利用許諾書 第 3 版以降の条件で再頒布できます (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;)。&lt;/p&gt;</translation>
@@ -865,6 +860,22 @@
     <message>
         <source>skips to the next jackpot, the same way</source>
         <translation>次の大当たりまで同じようにスキップ</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>turns the sound on and off (off at first)</source>
+        <translation>音のオン・オフ (初めはオフ)</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>the sound&apos;s volume in turn: soft, middle, loud</source>
+        <translation>音量を順に切り替える: 小、中、大</translation>
     </message>
     <message>
         <source>F1 or ?</source>
@@ -949,6 +960,53 @@
     <message>
         <source>Words</source>
         <translation>用語</translation>
+    </message>
+    <message>
+        <source>The lights flash quickly: F (Reduce flashing) calms them. Sound is off: S turns it on.</source>
+        <translation>ランプが速く点滅します。F (点滅を抑える) で落ち着きます。音はオフです。S でオンになります。</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::Sound</name>
+    <message>
+        <source>Sound</source>
+        <translation>音</translation>
+    </message>
+    <message>
+        <source>Sound on</source>
+        <translation>音: オン</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <translation>音: オフ</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Loud</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Volume: soft</source>
+        <translation>音量: 小</translation>
+    </message>
+    <message>
+        <source>Volume: middle</source>
+        <translation>音量: 中</translation>
+    </message>
+    <message>
+        <source>Volume: loud</source>
+        <translation>音量: 大</translation>
     </message>
 </context>
 </TS>

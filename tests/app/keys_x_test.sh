@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The keys of the window pressed for real, under openbox in Xvfb: Return on the focused Start
 # begins play, after which the focus stands on End; there Return and keypad Enter leave the
-# program running, and Ctrl+Q still ends it at once with status 0.
+# program running; S turns the sound on and the settings keep it for the next launch (the sound
+# device may be missing: nothing is heard then); and Ctrl+Q still ends it at once with status 0.
 #
 #   keys_x_test.sh MAROVEL OUTPUT_DIR
 #
@@ -51,6 +52,15 @@ for key in Return KP_Enter Return; do
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || { fail "$key on End ended the program"; break; }
 done
+
+conf="$out/config/marovel/marovel.conf"
+grep -q '^soundOn=true' "$conf" 2>/dev/null && fail "the sound is on before S"
+xdotool key --clearmodifiers s
+for _ in $(seq 1 50); do
+  grep -q '^soundOn=true' "$conf" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^soundOn=true' "$conf" 2>/dev/null || fail "S did not turn the sound on and keep it: $(cat "$conf" 2>&1)"
 
 if kill -0 "$pid" 2>/dev/null; then
   xdotool key --clearmodifiers ctrl+q
