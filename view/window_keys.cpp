@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_keys.h"
 
+#include "machine_accessible.h"
 #include "machine_window.h"
 #include "play_controls.h"
 #include "settings.h"
@@ -188,6 +189,7 @@ std::vector<GlossaryEntry> glossary() {
 
 WindowKeys::WindowKeys(MachineWindow& window, Settings& settings, QString version)
     : QObject(&window), window_(window), settings_(settings), version_(std::move(version)) {
+    installMachineAccessibility(window);
     start_ = newAction(window, tr("Start"), keysOf(KeyAction::Start));
     connect(start_, &QAction::triggered, this, [this] { window_.startButton()->click(); });
     // Start heads the context menu; Quit ends it, after whatever another panel adds (see

@@ -972,6 +972,28 @@
     </message>
 </context>
 <context>
+    <name>marovel::view::MachineAccessible</name>
+    <message>
+        <source>Left reel</source>
+        <translation>Left reel</translation>
+    </message>
+    <message>
+        <source>Centre reel</source>
+        <translation>Centre reel</translation>
+    </message>
+    <message>
+        <source>Right reel</source>
+        <translation>Right reel</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::Part</name>
+    <message>
+        <source>symbol %1</source>
+        <translation>symbol %1</translation>
+    </message>
+</context>
+<context>
     <name>marovel::view::Sound</name>
     <message>
         <source>Sound</source>

@@ -967,6 +967,28 @@
     </message>
 </context>
 <context>
+    <name>marovel::view::MachineAccessible</name>
+    <message>
+        <source>Left reel</source>
+        <translation>左リール</translation>
+    </message>
+    <message>
+        <source>Centre reel</source>
+        <translation>中リール</translation>
+    </message>
+    <message>
+        <source>Right reel</source>
+        <translation>右リール</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::Part</name>
+    <message>
+        <source>symbol %1</source>
+        <translation>図柄 %1</translation>
+    </message>
+</context>
+<context>
     <name>marovel::view::Sound</name>
     <message>
         <source>Sound</source>
