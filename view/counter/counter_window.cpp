@@ -334,9 +334,9 @@ bool DataCounter::exportSlumpGraph(const QString& file) {
 
 void DataCounter::chooseCsv() {
     const QString date = QString::fromStdString(history::formatDate(shownDate_));
-    const QString file = QFileDialog::getSaveFileName(this, tr("Export the day as CSV"),
-                                                      QStringLiteral("marovel-%1.csv").arg(date),
-                                                      tr("CSV files (*.csv)"));
+    const QString file = QFileDialog::getSaveFileName(
+        this, tr("Export the day as CSV"), inDocuments(QStringLiteral("marovel-%1.csv").arg(date)),
+        tr("CSV files (*.csv)"));
     if (file.isEmpty()) return;
     if (!exportCsv(file)) message_->setText(tr("The day could not be written to %1.").arg(file));
 }
@@ -344,7 +344,8 @@ void DataCounter::chooseCsv() {
 void DataCounter::chooseSlumpGraph() {
     const QString date = QString::fromStdString(history::formatDate(shownDate_));
     const QString file = QFileDialog::getSaveFileName(
-        this, tr("Export the slump graph"), QStringLiteral("marovel-slump-%1.png").arg(date),
+        this, tr("Export the slump graph"),
+        inDocuments(QStringLiteral("marovel-slump-%1.png").arg(date)),
         tr("PNG pictures (*.png);;SVG pictures (*.svg)"));
     if (file.isEmpty()) return;
     if (!exportSlumpGraph(file))
