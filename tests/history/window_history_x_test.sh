@@ -35,7 +35,8 @@ else
 fi
 
 # 2. --export-csv: a byte order mark, then the table's rows; one day; bad input.
-csv_rows() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | sed 's/,[^,]*$//'; }
+# Without the three local-time columns at the end.
+csv_rows() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | sed 's/,[^,]*,[^,]*,[^,]*$//'; }
 table_rows() { sqlite3 -csv -header "$out/d/history.sqlite" "SELECT * FROM games $1 ORDER BY id" | tr -d '\r'; }
 "$marovel" --export-csv "$out/all.csv" --data-dir "$out/d" || fail "--export-csv: status $?"
 [ "$(head -c 3 "$out/all.csv" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "no byte order mark"
