@@ -18,8 +18,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Games</source>
-        <translation>Games</translation>
+        <source>Games since the last</source>
+        <translation>Games since the last</translation>
     </message>
     <message>
         <location line="+1"/>

@@ -18,8 +18,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Games</source>
-        <translation>総回転数</translation>
+        <source>Games since the last</source>
+        <translation>回転数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -44,7 +44,7 @@
     <message>
         <location line="+1"/>
         <source>Jackpots</source>
-        <translation>大当り回数</translation>
+        <translation>大当たり回数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -124,7 +124,7 @@
     <message>
         <location line="+2"/>
         <source>Odds in kakuhen mode</source>
-        <translation>確変中の大当り確率</translation>
+        <translation>確変中の大当たり確率</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -514,7 +514,7 @@
     <message>
         <location filename="../../view/counter/counter_window.cpp" line="+196"/>
         <source>Jackpot history</source>
-        <translation>大当り履歴</translation>
+        <translation>大当たり履歴</translation>
     </message>
     <message>
         <location line="-54"/>
@@ -524,7 +524,7 @@
     <message>
         <location line="+71"/>
         <source>Games between the last 20 jackpots</source>
-        <translation>直近 20 回の大当りの回転数</translation>
+        <translation>直近 20 回の大当たりの回転数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -661,7 +661,7 @@
     <message>
         <location line="+2"/>
         <source>Skip to the next jackpot</source>
-        <translation>次の大当りまでスキップ</translation>
+        <translation>次の大当たりまでスキップ</translation>
     </message>
     <message>
         <location line="+95"/>
@@ -676,7 +676,7 @@
     <message>
         <location line="+1"/>
         <source>→ jackpot</source>
-        <translation>→ 大当り</translation>
+        <translation>→ 大当たり</translation>
     </message>
     <message>
         <location line="+1"/>
