@@ -81,19 +81,6 @@ Sound::Sound(MachineWindow& window, Settings& settings)
     }
     volume_ = menu->menuAction();
     window.addAction(volume_);
-    // V steps through the volumes, round.
-    auto* next = new QAction(&window);
-    next->setShortcuts(keysOf(KeyAction::Volume));
-    next->setShortcutContext(Qt::WindowShortcut);
-    next->setVisible(false);
-    window.addAction(next);
-    connect(next, &QAction::triggered, this, [this] {
-        setVolumeStep((step_ + 1) % 3);
-        const std::array<QString, 3> said{tr("Volume: soft"), tr("Volume: middle"),
-                                          tr("Volume: loud")};
-        window_.controls().sayFor(said[static_cast<std::size_t>(step_)], 2000);
-    });
-
     setVolumeStep(settings_.soundVolume());
     setOn(settings_.soundOn());
     // After the window has reconciled the pump (it connected first).
@@ -116,6 +103,12 @@ void Sound::setOn(bool on) {
     toggle_->blockSignals(false);
     if (on != settings_.soundOn()) settings_.setSoundOn(on);
     heard_ = hear(window_.machine()); // nothing of before it was turned on sounds now
+}
+
+void Sound::stepVolume() {
+    setVolumeStep((step_ + 1) % 3);
+    const std::array<QString, 3> said{tr("Volume: soft"), tr("Volume: middle"), tr("Volume: loud")};
+    window_.controls().sayFor(said[static_cast<std::size_t>(step_)], 2000);
 }
 
 void Sound::setVolumeStep(int step) {

@@ -54,6 +54,8 @@ class Sound final : public QObject {
     void setOn(bool on);
     int volumeStep() const { return step_; }
     void setVolumeStep(int step);
+    // The next volume, round (V), and says which.
+    void stepVolume();
     // How many times each cue has been started since the window opened.
     int started(Cue cue) const { return started_[static_cast<std::size_t>(cue)]; }
 

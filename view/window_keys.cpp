@@ -253,6 +253,11 @@ void WindowKeys::carryTo(QWidget& other) {
         auto* escape = new QShortcut(k, &other);
         connect(escape, &QShortcut::activated, this, &WindowKeys::escapePressed);
     }
+    // V has no entry of its own in the menu (the volumes have), so it is a shortcut too.
+    for (const QKeySequence& k : keysOf(KeyAction::Volume)) {
+        auto* volume = new QShortcut(k, &other);
+        connect(volume, &QShortcut::activated, this, [this] { sound_->stepVolume(); });
+    }
     for (const QKeySequence& k : keysOf(KeyAction::Menu)) {
         auto* menu = new QShortcut(k, &other);
         connect(menu, &QShortcut::activated, this, &WindowKeys::showContextMenu);

@@ -14,6 +14,7 @@
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/settings.h"
+#include "view/sound.h"
 #include "view/window_keys.h"
 
 #include <QApplication>
@@ -132,6 +133,20 @@ TEST_P(KeysFromEitherWindow, fReducesFlashingAndItIsRemembered) {
     EXPECT_FALSE(settings->reduceFlashing());
 }
 
+TEST_P(KeysFromEitherWindow, sTurnsTheSoundOnAndVStepsItsVolumeBothRemembered) {
+    ASSERT_FALSE(keys->sound().on()) << "off at the first launch";
+    key(Qt::Key_S);
+    EXPECT_TRUE(keys->sound().on());
+    EXPECT_TRUE(settings->soundOn());
+    const int step = keys->sound().volumeStep();
+    key(Qt::Key_V);
+    EXPECT_EQ(keys->sound().volumeStep(), (step + 1) % 3);
+    EXPECT_EQ(settings->soundVolume(), (step + 1) % 3);
+    key(Qt::Key_S);
+    EXPECT_FALSE(keys->sound().on());
+    EXPECT_FALSE(settings->soundOn());
+}
+
 TEST_P(KeysFromEitherWindow, f12SavesTheMachineAsATimeStampedPicture) {
     key(Qt::Key_F12);
     const QStringList shots =
@@ -174,7 +189,8 @@ TEST_P(KeysFromEitherWindow, shiftF10AndTheMenuKeyOpenTheContextMenuWithStartHel
         ASSERT_FALSE(entries.isEmpty());
         EXPECT_EQ(entries.first(), QStringLiteral("Start")) << entries.join(", ").toStdString();
         EXPECT_EQ(entries.last(), QStringLiteral("Quit")) << entries.join(", ").toStdString();
-        EXPECT_LT(entries.indexOf(QStringLiteral("Data counter")), entries.indexOf(QStringLiteral("Quit")));
+        EXPECT_LT(entries.indexOf(QStringLiteral("Data counter")),
+                  entries.indexOf(QStringLiteral("Quit")));
         for (const char* want : {"Start", "Help", "About Marovel", "Quit", "Reduce flashing",
                                  "Save a screenshot", "Pause", "Data counter"})
             EXPECT_TRUE(entries.contains(QString::fromUtf8(want)))
@@ -198,8 +214,10 @@ TEST(Help, holdsTheReadmeGlossaryAndLiesWholeInTheWindow) {
     QStringList words;
     bool inGlossary = false;
     for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("| Word |"))) inGlossary = true;
-        else if (inGlossary && !line.startsWith(QLatin1Char('|'))) break;
+        if (line.startsWith(QStringLiteral("| Word |")))
+            inGlossary = true;
+        else if (inGlossary && !line.startsWith(QLatin1Char('|')))
+            break;
         else if (inGlossary && !line.startsWith(QStringLiteral("|---")))
             words << line.section(QLatin1Char('|'), 1, 1).trimmed();
     }
@@ -325,11 +343,9 @@ TEST(UnwritableSettings, areSaidOnceAndPlayGoesOn) {
     EXPECT_TRUE(w.machine().timers().enabled(TimerId::Timer8)) << "play goes on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(),
-                         [](const auto& param) {
-                             return param.param ? std::string("FromTheDataCounter")
-                                                : std::string("FromTheMachine");
-                         });
+INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(), [](const auto& param) {
+    return param.param ? std::string("FromTheDataCounter") : std::string("FromTheMachine");
+});
 
 } // namespace
 } // namespace marovel::app
