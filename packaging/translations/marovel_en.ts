@@ -1036,4 +1036,23 @@
         <translation>Volume: loud</translation>
     </message>
 </context>
+<context>
+    <name>marovel::view</name>
+    <message>
+        <source>No jackpot yet.</source>
+        <translation>No jackpot yet.</translation>
+    </message>
+    <message>
+        <source>Games between the day&apos;s last jackpots, oldest first: %1. The longest: %2.</source>
+        <translation>Games between the day&apos;s last jackpots, oldest first: %1. The longest: %2.</translation>
+    </message>
+    <message>
+        <source>No game yet.</source>
+        <translation>No game yet.</translation>
+    </message>
+    <message>
+        <source>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</source>
+        <translation>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</translation>
+    </message>
+</context>
 </TS>

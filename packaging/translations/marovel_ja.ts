@@ -1031,4 +1031,23 @@
         <translation>音量: 大</translation>
     </message>
 </context>
+<context>
+    <name>marovel::view</name>
+    <message>
+        <source>No jackpot yet.</source>
+        <translation>まだ大当たりはありません。</translation>
+    </message>
+    <message>
+        <source>Games between the day&apos;s last jackpots, oldest first: %1. The longest: %2.</source>
+        <translation>その日の直近の大当たりの間のゲーム数 (古い順): %1。最長: %2。</translation>
+    </message>
+    <message>
+        <source>No game yet.</source>
+        <translation>まだゲームはありません。</translation>
+    </message>
+    <message>
+        <source>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</source>
+        <translation>ゲーム数: %1。ポイントは開店時の 0 から現在 %2、最高 %3、最低 %4。大当たりの印: %5。</translation>
+    </message>
+</context>
 </TS>

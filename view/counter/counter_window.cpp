@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_window.h"
+#include "view/graph_summary.h"
 #include "view/local_paths.h"
 
 #include "jackpot_model.h"
@@ -113,6 +114,7 @@ class GraphPanel : public QWidget {
     GraphPanel(QString title, Painter painter, const CounterDay& figures, QWidget* parent)
         : QWidget(parent), title_(std::move(title)), painter_(painter), figures_(figures) {
         setMinimumHeight(150);
+        setAccessibleName(title_);
     }
 
   protected:
@@ -296,6 +298,8 @@ void DataCounter::take(const CounterSnapshot& s) {
     figuresPanel_->setFigures(day_.figures, s.daysBack > 0);
     bars_->update();
     slump_->update();
+    bars_->setAccessibleDescription(describeJackpotBars(day_));
+    slump_->setAccessibleDescription(describeSlumpGraph(day_));
     const QString line = message();
     if (message_->text() != line) message_->setText(line);
     emit figuresShown();
