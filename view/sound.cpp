@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QSoundEffect>
 #include <QUrl>
+#include <algorithm>
 
 namespace marovel::view {
 namespace {

@@ -84,15 +84,16 @@ TEST(Options, helpAndVersionEndWithStatusZero) {
     // One line a key of the window's table, the keys two spaces or more from what they do (the
     // manual page's KEYS section is cut from these lines).
     const QStringList lines = keys.section(QStringLiteral("\n\n"), 0, 0).split(QLatin1Char('\n'));
-    ASSERT_EQ(static_cast<std::size_t>(lines.size()), view::keyTable().size()) << keys.toStdString();
-    for (std::size_t i = 0; i < view::keyTable().size(); ++i) {
-        const view::KeyEntry& k = view::keyTable()[i];
+    const std::vector<view::KeyEntry> table = view::keyTable();
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), table.size()) << keys.toStdString();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const view::KeyEntry& k = table[i];
         const QString& line = lines[static_cast<qsizetype>(i)];
         EXPECT_TRUE(line.startsWith(QStringLiteral("  ") + k.keys + QStringLiteral("  ")) &&
                     line.endsWith(QLatin1Char(' ') + k.what) &&
                     line.mid(2 + k.keys.size(), line.size() - 2 - k.keys.size() - k.what.size())
-                            .trimmed()
-                            .isEmpty())
+                        .trimmed()
+                        .isEmpty())
             << lines[static_cast<qsizetype>(i)].toStdString();
     }
     const ParsedOptions version = parse({"--version"});
