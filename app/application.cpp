@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 
+#include "desktop/integration.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +29,11 @@ void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
         std::fprintf(
             stderr, "%s\n",
-            qPrintable(QCoreApplication::translate("Application",
-                                                   "marovel: no display found (DISPLAY=\"%1\"%2); "
-                                                   "start it on a desktop or under xvfb-run")
+            qPrintable(desktop::translatedEarly(
+                           "Application",
+                           QT_TRANSLATE_NOOP("Application", "marovel: no display found "
+                                                            "(DISPLAY=\"%1\"%2); start it on a "
+                                                            "desktop or under xvfb-run"))
                            .arg(QString::fromLocal8Bit(display),
                                 platform.isEmpty() ? QString()
                                                    : QStringLiteral(", QT_QPA_PLATFORM=\"%1\"")

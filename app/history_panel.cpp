@@ -14,6 +14,7 @@
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/settings.h"
+#include "view/window_keys.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -176,7 +177,7 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
     counter_->setStatusSource([this] { return writer_->status(); });
     toggle_ = new QAction(tr("Data counter"), &window);
     toggle_->setCheckable(true);
-    toggle_->setShortcut(QKeySequence(Qt::Key_D));
+    toggle_->setShortcuts(view::keysOf(view::KeyAction::Counter));
     toggle_->setShortcutContext(Qt::WindowShortcut);
     window.addAction(toggle_);
     connect(toggle_, &QAction::toggled, this, [this](bool open) {

@@ -5,6 +5,7 @@
 #include "app/tr.h"
 #include "history/day_summary.h"
 #include "packaging/version_notice.h"
+#include "view/window_keys.h"
 
 #include <QCommandLineParser>
 #include <charconv>
@@ -13,79 +14,85 @@
 namespace marovel::app {
 namespace {
 
-// Every option with its text, for reading the command line and for --help alike. The texts are
-// those of the catalogues installed when this runs.
-void declareOptions(QCommandLineParser& cli) {
-    cli.setApplicationDescription(
-        tr("Opens the machine window. With no option it opens in its start state and plays on "
-           "the real clock with clock-seeded draws. End or the window's close box ends the "
-           "program.\n\n"
-           "Keys:\n"
-           "  Space   pauses and resumes (before play begins, presses a focused Start)\n"
-           "  + or =  plays faster: speed 1, 2, 5, 10, 50, max\n"
-           "  -       plays slower\n"
-           "  N       skips to the next reach: max until the game that brings one starts, then "
-           "the speed from before\n"
-           "  J       skips to the next jackpot, the same way\n"
-           "  D       opens or closes the data counter\n"
-           "  F       Reduce flashing: the lights change at most three times a second\n"
-           "  F12     saves a screenshot of the machine to the Pictures folder\n"
-           "  F1 or ? shows and hides the help over the machine\n"
-           "  Escape  closes the help, then the data counter\n"
-           "  Ctrl+Q  ends the program, as End does\n"
-           "  Shift+F10 or the Menu key opens the context menu\n"
-           "The context menu (right click) holds every control, Help, About and Quit."));
-    cli.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                     tr("Shows this help and ends.")));
-    cli.addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
-                                     tr("Shows the version and ends.")));
-    cli.addOption(QCommandLineOption(QStringLiteral("seed"),
-                                     tr("Draws from the seeded source: the course of machine 0 of "
-                                        "marovel-sim --seed S."),
-                                     QStringLiteral("S")));
-    cli.addOption(QCommandLineOption(QStringLiteral("replay"),
-                                     tr("Draws from a draw script in marovel-sim's --draw-script "
-                                        "format (lines \"n v\")."),
-                                     QStringLiteral("FILE")));
-    cli.addOption(QCommandLineOption(QStringLiteral("autostart"),
-                                     tr("Presses Start at launch (machine time 0).")));
-    cli.addOption(QCommandLineOption(QStringLiteral("speed"),
-                                     tr("Plays at speed X: 1 (default), 2, 5, 10, 50 or max."),
-                                     QStringLiteral("X"), QStringLiteral("1")));
-    cli.addOption(QCommandLineOption(QStringLiteral("games"),
-                                     tr("Ends the program with status 0 once N games have ended."),
-                                     QStringLiteral("N")));
-    cli.addOption(QCommandLineOption(
-        QStringLiteral("watch-from"),
-        tr("Plays at max until game G starts, then at the chosen speed (1 by default)."),
-        QStringLiteral("G")));
-    cli.addOption(QCommandLineOption(QStringLiteral("trace"),
-                                     tr("Writes one JSON line per ended game to FILE, as "
-                                        "marovel-sim --trace does."),
-                                     QStringLiteral("FILE")));
-    cli.addOption(QCommandLineOption(
-        QStringLiteral("reduce-flashing"),
-        tr("Reduce flashing: the title and frame lights change at most three times a second "
-           "(remembered; the machine plays as ever).")));
-    cli.addOption(QCommandLineOption(
-        QStringLiteral("data-dir"),
-        tr("Keeps the history of games in DIR/history.sqlite (default: the application data "
-           "folder)."),
-        QStringLiteral("DIR")));
-    cli.addOption(QCommandLineOption(QStringLiteral("export-csv"),
-                                     tr("Writes the history's games to FILE as CSV and ends, "
-                                        "without a window."),
-                                     QStringLiteral("FILE")));
-    cli.addOption(QCommandLineOption(
-        QStringLiteral("day"),
-        tr("With --export-csv: only the games of local day D (YYYY-MM-DD); all days without it."),
-        QStringLiteral("D")));
-    cli.addOption(QCommandLineOption(
-        QStringLiteral("history-budget"),
-        tr("Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): "
-           "past it the oldest days are kept as day summaries with all their figures."),
-        QStringLiteral("SIZE")));
+struct Declared {
+    QCommandLineOption help, version, seed, replay, autostart, speed, games, watchFrom, trace,
+        reduceFlashing, dataDir, exportCsv, day, historyBudget;
+};
+
+// Made in a function of the namespace, whose catalogue context the texts are filed under.
+Declared declared() {
+    return Declared{
+        QCommandLineOption{{QStringLiteral("h"), QStringLiteral("help")},
+                           tr("Shows this help and ends.")},
+        QCommandLineOption{{QStringLiteral("v"), QStringLiteral("version")},
+                           tr("Shows the version and ends.")},
+        QCommandLineOption{QStringLiteral("seed"),
+                           tr("Draws from the seeded source: the course of machine 0 of "
+                              "marovel-sim --seed S."),
+                           QStringLiteral("S")},
+        QCommandLineOption{QStringLiteral("replay"),
+                           tr("Draws from a draw script in marovel-sim's --draw-script "
+                              "format (lines \"n v\")."),
+                           QStringLiteral("FILE")},
+        QCommandLineOption{QStringLiteral("autostart"),
+                           tr("Presses Start at launch (machine time 0).")},
+        QCommandLineOption{QStringLiteral("speed"),
+                           tr("Plays at speed X: 1 (default), 2, 5, 10, 50 or max."),
+                           QStringLiteral("X"), QStringLiteral("1")},
+        QCommandLineOption{QStringLiteral("games"),
+                           tr("Ends the program with status 0 once N games have ended."),
+                           QStringLiteral("N")},
+        QCommandLineOption{
+            QStringLiteral("watch-from"),
+            tr("Plays at max until game G starts, then at the chosen speed (1 by default)."),
+            QStringLiteral("G")},
+        QCommandLineOption{QStringLiteral("trace"),
+                           tr("Writes one JSON line per ended game to FILE, as "
+                              "marovel-sim --trace does."),
+                           QStringLiteral("FILE")},
+        QCommandLineOption{
+            QStringLiteral("reduce-flashing"),
+            tr("Reduce flashing: the title and frame lights change at most three times a second "
+               "(remembered; the machine plays as ever).")},
+        QCommandLineOption{
+            QStringLiteral("data-dir"),
+            tr("Keeps the history of games in DIR/history.sqlite (default: the application data "
+               "folder)."),
+            QStringLiteral("DIR")},
+        QCommandLineOption{QStringLiteral("export-csv"),
+                           tr("Writes the history's games to FILE as CSV and ends, "
+                              "without a window."),
+                           QStringLiteral("FILE")},
+        QCommandLineOption{QStringLiteral("day"),
+                           tr("With --export-csv: only the games of local day D (YYYY-MM-DD); all "
+                              "days without it."),
+                           QStringLiteral("D")},
+        QCommandLineOption{
+            QStringLiteral("history-budget"),
+            tr("Keeps the history near SIZE (such as 500M or 2G; 2G at first, then as last given): "
+               "past it the oldest days are kept as day summaries with all their figures."),
+            QStringLiteral("SIZE")},
+    };
 }
+
+QString description() {
+    // The keys come from the window's one table of keys, as the help overlay's do.
+    return tr("Opens the machine window. With no option it opens in its start state and plays "
+              "on the real clock with clock-seeded draws. End or the window's close box ends "
+              "the program.") +
+           QStringLiteral("\n\n") + tr("Keys:") + QLatin1Char('\n') + view::keyLines();
+}
+
+// Every option, declared once with its text and named, for reading the command line and for
+// --help alike. The texts are those of the catalogues installed when this is made.
+struct CommandLine : Declared {
+    QCommandLineParser cli;
+    CommandLine() : Declared(declared()) {
+        cli.setApplicationDescription(description());
+        cli.addOptions({help, version, seed, replay, autostart, speed, games, watchFrom, trace,
+                        reduceFlashing, dataDir, exportCsv, day, historyBudget});
+    }
+};
 
 // A whole number from `least` up, nothing else; nullopt otherwise.
 template <class Int> std::optional<Int> wholeNumber(const QString& text, Int least) {
@@ -122,32 +129,31 @@ ParsedOptions refuse(const char* text, const QString& value) {
 // Qt's own word on a command line it cannot read, in the language of Qt's catalogue.
 ParsedOptions unreadable(const QStringList& arguments) {
     return ending(2, [arguments] {
-        QCommandLineParser cli;
-        declareOptions(cli);
-        cli.parse(arguments);
-        return tr("marovel: %1 (see --help)").arg(cli.errorText()) + QLatin1Char('\n');
+        CommandLine c;
+        c.cli.parse(arguments);
+        return tr("marovel: %1 (see --help)").arg(c.cli.errorText()) + QLatin1Char('\n');
     });
 }
 
 ParsedOptions helpText(const QStringList& arguments) {
     return ending(0, [arguments] {
-        QCommandLineParser cli;
-        declareOptions(cli);
-        cli.parse(arguments);
-        return cli.helpText();
+        CommandLine c;
+        c.cli.parse(arguments);
+        return c.cli.helpText();
     });
 }
 
 // The values that only the history reads.
-std::optional<ParsedOptions> readHistoryOptions(const QCommandLineParser& cli, Options& o) {
-    o.dataDir = cli.value(QStringLiteral("data-dir"));
-    if (cli.isSet(QStringLiteral("data-dir")) && o.dataDir.isEmpty())
+std::optional<ParsedOptions> readHistoryOptions(const CommandLine& c, Options& o) {
+    const QCommandLineParser& cli = c.cli;
+    o.dataDir = cli.value(c.dataDir);
+    if (cli.isSet(c.dataDir) && o.dataDir.isEmpty())
         return refuse(QT_TR_NOOP("--data-dir needs a folder"));
-    o.exportCsv = cli.value(QStringLiteral("export-csv"));
-    if (cli.isSet(QStringLiteral("export-csv")) && o.exportCsv.isEmpty())
+    o.exportCsv = cli.value(c.exportCsv);
+    if (cli.isSet(c.exportCsv) && o.exportCsv.isEmpty())
         return refuse(QT_TR_NOOP("--export-csv needs a file name"));
-    if (cli.isSet(QStringLiteral("history-budget"))) {
-        const QString budget = cli.value(QStringLiteral("history-budget"));
+    if (cli.isSet(c.historyBudget)) {
+        const QString budget = cli.value(c.historyBudget);
         o.historyBudget = history::parseBudget(budget.toStdString());
         if (!o.historyBudget)
             return refuse(
@@ -155,10 +161,9 @@ std::optional<ParsedOptions> readHistoryOptions(const QCommandLineParser& cli, O
                            "\"%1\""),
                 budget);
     }
-    if (cli.isSet(QStringLiteral("day"))) {
-        const QString day = cli.value(QStringLiteral("day"));
-        if (!cli.isSet(QStringLiteral("export-csv")))
-            return refuse(QT_TR_NOOP("--day goes with --export-csv"));
+    if (cli.isSet(c.day)) {
+        const QString day = cli.value(c.day);
+        if (!cli.isSet(c.exportCsv)) return refuse(QT_TR_NOOP("--day goes with --export-csv"));
         o.day = history::parseDate(day.toStdString());
         if (!o.day)
             return refuse(QT_TR_NOOP("--day needs a date of the form YYYY-MM-DD, not \"%1\""), day);
@@ -167,41 +172,42 @@ std::optional<ParsedOptions> readHistoryOptions(const QCommandLineParser& cli, O
 }
 
 // The values that steer play: the draws, the speed, the end, the trace.
-std::optional<ParsedOptions> readPlayOptions(const QCommandLineParser& cli, Options& o) {
-    if (cli.isSet(QStringLiteral("seed"))) {
-        const QString seed = cli.value(QStringLiteral("seed"));
+std::optional<ParsedOptions> readPlayOptions(const CommandLine& c, Options& o) {
+    const QCommandLineParser& cli = c.cli;
+    if (cli.isSet(c.seed)) {
+        const QString seed = cli.value(c.seed);
         o.seed = wholeNumber<std::uint64_t>(seed, 0);
         if (!o.seed)
             return refuse(QT_TR_NOOP("--seed needs a whole number from 0 to 2^64 - 1, not \"%1\""),
                           seed);
     }
-    o.replay = cli.value(QStringLiteral("replay"));
-    if (cli.isSet(QStringLiteral("replay")) && o.replay.isEmpty())
+    o.replay = cli.value(c.replay);
+    if (cli.isSet(c.replay) && o.replay.isEmpty())
         return refuse(QT_TR_NOOP("--replay needs a file name"));
-    if (o.seed && cli.isSet(QStringLiteral("replay")))
+    if (o.seed && cli.isSet(c.replay))
         return refuse(QT_TR_NOOP("--seed and --replay both choose the draws; give one of them"));
-    o.autostart = cli.isSet(QStringLiteral("autostart"));
-    o.reduceFlashing = cli.isSet(QStringLiteral("reduce-flashing"));
-    const QString speed = cli.value(QStringLiteral("speed"));
+    o.autostart = cli.isSet(c.autostart);
+    o.reduceFlashing = cli.isSet(c.reduceFlashing);
+    const QString speed = cli.value(c.speed);
     const std::optional<view::Speed> s = view::parseSpeed(speed);
     if (!s) return refuse(QT_TR_NOOP("--speed needs 1, 2, 5, 10, 50 or max, not \"%1\""), speed);
     o.speed = *s;
-    if (cli.isSet(QStringLiteral("games"))) {
-        const QString games = cli.value(QStringLiteral("games"));
+    if (cli.isSet(c.games)) {
+        const QString games = cli.value(c.games);
         o.games = wholeNumber<std::int64_t>(games, 1);
         if (!o.games)
             return refuse(QT_TR_NOOP("--games needs a whole number of 1 or more, not \"%1\""),
                           games);
     }
-    if (cli.isSet(QStringLiteral("watch-from"))) {
-        const QString from = cli.value(QStringLiteral("watch-from"));
+    if (cli.isSet(c.watchFrom)) {
+        const QString from = cli.value(c.watchFrom);
         o.watchFrom = wholeNumber<std::int64_t>(from, 1);
         if (!o.watchFrom)
             return refuse(QT_TR_NOOP("--watch-from needs a game number of 1 or more, not \"%1\""),
                           from);
     }
-    o.trace = cli.value(QStringLiteral("trace"));
-    if (cli.isSet(QStringLiteral("trace")) && o.trace.isEmpty())
+    o.trace = cli.value(c.trace);
+    if (cli.isSet(c.trace) && o.trace.isEmpty())
         return refuse(QT_TR_NOOP("--trace needs a file name"));
     return std::nullopt;
 }
@@ -209,11 +215,11 @@ std::optional<ParsedOptions> readPlayOptions(const QCommandLineParser& cli, Opti
 } // namespace
 
 ParsedOptions parseOptions(const QStringList& arguments) {
-    QCommandLineParser cli;
-    declareOptions(cli);
+    CommandLine c;
+    QCommandLineParser& cli = c.cli;
     if (!cli.parse(arguments)) return unreadable(arguments);
-    if (cli.isSet(QStringLiteral("help"))) return helpText(arguments);
-    if (cli.isSet(QStringLiteral("version")))
+    if (cli.isSet(c.help)) return helpText(arguments);
+    if (cli.isSet(c.version))
         return ending(0, [] {
             return QStringLiteral("marovel %1\n%2\n")
                 .arg(QStringLiteral(MAROVEL_VERSION), QString::fromUtf8(kCopyrightNotice));
@@ -225,8 +231,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             return refuse(QT_TR_NOOP("--%1 is given more than once"), name);
 
     ParsedOptions p;
-    if (auto refused = readPlayOptions(cli, p.options)) return *refused;
-    if (auto refused = readHistoryOptions(cli, p.options)) return *refused;
+    if (auto refused = readPlayOptions(c, p.options)) return *refused;
+    if (auto refused = readHistoryOptions(c, p.options)) return *refused;
     return p;
 }
 

@@ -34,6 +34,16 @@ bool installCatalogues(const QLocale& locale) {
     return true;
 }
 
+QString translatedEarly(const char* context, const char* text) {
+    QTranslator translator;
+    if (translator.load(QLocale::system(), QStringLiteral("marovel"), QStringLiteral("_"),
+                        QStringLiteral(":/i18n"))) {
+        const QString t = translator.translate(context, text);
+        if (!t.isEmpty()) return t;
+    }
+    return QString::fromUtf8(text);
+}
+
 void integrate() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));

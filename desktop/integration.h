@@ -6,6 +6,7 @@
 // through here; they are the same in every language.
 
 class QLocale;
+class QString;
 
 namespace marovel::desktop {
 
@@ -18,6 +19,10 @@ inline constexpr const char* kApplicationId = MAROVEL_APP_ID;
 // has a catalogue for it; without one the program speaks English, its source language, Qt's
 // texts included.
 bool installCatalogues(const QLocale& locale);
+
+// `text` of `context` in the system locale's language, before the application object exists
+// (the catalogues are installed with it): for what is said when it cannot be made.
+QString translatedEarly(const char* context, const char* text);
 
 // Called once, right after the application object exists and before any text is made: names
 // the desktop entry and installs the catalogues of the system locale.

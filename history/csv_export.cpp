@@ -25,8 +25,13 @@ void appendCell(std::string& line, std::string_view text) {
     line += '"';
 }
 
-// 2026-12-14T13:45:07.123+09:00: the moment in the local time zone of the export, with its offset.
-std::string localTime(std::int64_t ms) {
+struct LocalCells {
+    std::string stamp, date, time;
+};
+
+// 2026-12-14T13:45:07.123+09:00: the moment in the local time zone of the export, with its
+// offset; and apart, 2026-12-14 and 13:45:07, which spreadsheets read as a date and a time.
+LocalCells localTime(std::int64_t ms) {
     const std::time_t t = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
     std::tm local{};
     localtime_r(&t, &local);
@@ -36,7 +41,8 @@ std::string localTime(std::int64_t ms) {
     char tail[64];
     std::snprintf(tail, sizeof tail, ".%03d%c%02ld:%02ld", static_cast<int>(ms - t * 1000LL),
                   offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
-    return std::string(text, n) + tail;
+    const std::string whole(text, n);
+    return {whole + tail, whole.substr(0, 10), whole.substr(11)};
 }
 
 } // namespace
@@ -56,7 +62,7 @@ std::int64_t exportCsv(Connection& db, std::ostream& out, const std::optional<Da
         appendCell(line, s.columnName(c));
         if (s.columnName(c) == "ended_at") endedAt = c;
     }
-    line += ",ended_at_local\r\n";
+    line += ",ended_at_local,local_date,local_time\r\n";
     out << line;
     std::int64_t rows = 0;
     while (s.step()) {
@@ -65,8 +71,11 @@ std::int64_t exportCsv(Connection& db, std::ostream& out, const std::optional<Da
             if (c > 0) line += ',';
             if (!s.isNull(c)) appendCell(line, s.text(c));
         }
-        line += ',';
-        line += localTime(s.integer(endedAt));
+        const LocalCells local = localTime(s.integer(endedAt));
+        for (const std::string* cell : {&local.stamp, &local.date, &local.time}) {
+            line += ',';
+            line += *cell;
+        }
         line += "\r\n";
         out << line;
         ++rows;

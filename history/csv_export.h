@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The `games` table as CSV for spreadsheets: UTF-8 with a byte order mark, a header row of the
-// column names, one line per game in the order they were stored, CRLF line ends. A last column,
-// ended_at_local, gives ended_at as a local date and time with its offset (ISO 8601).
+// column names, one line per game in the order they were stored, CRLF line ends. Three last
+// columns give ended_at in local time: ended_at_local as a date and time with its offset (ISO
+// 8601), and local_date (YYYY-MM-DD) and local_time (HH:MM:SS) apart, which spreadsheets import
+// as a date and a time rather than as text.
 
 #include "history/local_day.h"
 #include "history/sqlite.h"

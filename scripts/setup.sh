@@ -14,6 +14,8 @@ package_build=(
   build-essential cmake ninja-build pkg-config git
   # window
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libxcb1-dev
+  # the machine's sounds
+  qt6-multimedia-dev
   # simulator; the rules' exact fractions (Boost.Multiprecision, in libboost-dev)
   libcli11-dev nlohmann-json3-dev libboost-math-dev libboost-dev libssl-dev
   # game history
@@ -41,6 +43,8 @@ development=(
   g++-i686-linux-gnu
   # tests in a real X server
   xvfb xauth xdotool x11-utils imagemagick openbox
+  # the names a screen reader reads, over AT-SPI
+  at-spi2-core python3-pyatspi dbus-x11
   # picture sources
   librsvg2-bin
   # the Japanese gothic face the package depends on, and the faces standing in for the

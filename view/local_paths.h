@@ -16,5 +16,8 @@ QString fromLocalBytes(const char* bytes);
 std::string localBytes(const QString& name);
 // argv as text, each argument through fromLocalBytes.
 QStringList argumentsOf(int argc, char** argv);
+// Where a save dialog offers to put `name`: the Documents folder where there is one, else the
+// home folder; never the folder the program happened to be started in.
+QString inDocuments(const QString& name);
 
 } // namespace marovel::view

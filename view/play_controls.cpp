@@ -5,6 +5,7 @@
 #include "machine/numbers.h"
 #include "machine/play/lookahead.h"
 #include "machine_window.h"
+#include "window_keys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -48,13 +49,9 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     connect(pause_, &QAction::toggled, this, &PlayControls::setPaused);
     connect(&window, &MachineWindow::playBegan, this, &PlayControls::playBegan);
 
-    faster_ = newAction(window, tr("Faster"),
-                        {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
-                         QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+    faster_ = newAction(window, tr("Faster"), keysOf(KeyAction::Faster));
     connect(faster_, &QAction::triggered, this, [this] { setSpeed(faster(speed_)); });
-    slower_ =
-        newAction(window, tr("Slower"),
-                  {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+    slower_ = newAction(window, tr("Slower"), keysOf(KeyAction::Slower));
     connect(slower_, &QAction::triggered, this, [this] { setSpeed(slower(speed_)); });
 
     auto* speedMenu = new QMenu(tr("Speed"), &window);
@@ -70,9 +67,10 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     window.addAction(speedMenu->menuAction());
 
     separator(window);
-    nextReach_ = newAction(window, tr("Skip to the next reach"), {QKeySequence(Qt::Key_N)});
+    nextReach_ = newAction(window, tr("Skip to the next reach"), keysOf(KeyAction::NextReach));
     connect(nextReach_, &QAction::triggered, this, [this] { skipTo(Skip::Reach); });
-    nextJackpot_ = newAction(window, tr("Skip to the next jackpot"), {QKeySequence(Qt::Key_J)});
+    nextJackpot_ =
+        newAction(window, tr("Skip to the next jackpot"), keysOf(KeyAction::NextJackpot));
     connect(nextJackpot_, &QAction::triggered, this, [this] { skipTo(Skip::Jackpot); });
     separator(window);
 
@@ -92,6 +90,11 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
         label->hide();
     }
 
+    // Return and keypad Enter never press End: once Start is pressed the focus moves on to End
+    // (the next in the focus order), and an Enter meant for Start, or for nothing, must not end
+    // the session. A click, Ctrl+Q, the close box and the menu's Quit still end at once.
+    window.endButton()->installEventFilter(this);
+
     // Only a skip or a watch decides anything at a game start.
     window.driver().setBeforeGameStart(
         [this] { return beforeGameStart(); },
@@ -100,15 +103,18 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
 
 void PlayControls::playBegan() {
     playBegan_ = true;
-    pause_->setShortcut(QKeySequence(Qt::Key_Space));
+    pause_->setShortcuts(keysOf(KeyAction::Pause));
     // Where the shortcut does not fire (the window not active, as under a bare X server), the
     // key would reach the focused button: End must never take a Space meant to pause.
-    for (QWidget* w :
-         {static_cast<QWidget*>(window_.startButton()), static_cast<QWidget*>(window_.endButton())})
-        w->installEventFilter(this);
+    window_.startButton()->installEventFilter(this);
 }
 
 bool PlayControls::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_.endButton() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
     if (playBegan_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {

@@ -10,6 +10,8 @@ namespace {
 
 const QString kReduceFlashing = QStringLiteral("view/reduceFlashing");
 const QString kFlashNotice = QStringLiteral("view/flashNoticeShown");
+const QString kSoundOn = QStringLiteral("view/soundOn");
+const QString kSoundVolume = QStringLiteral("view/soundVolume");
 const QString kCounterOpen = QStringLiteral("dataCounter/open");
 const QString kHistoryBudget = QStringLiteral("history/budgetBytes");
 
@@ -31,6 +33,22 @@ bool Settings::reduceFlashing() const {
 void Settings::setReduceFlashing(bool on) {
     write(kReduceFlashing, on);
 }
+bool Settings::soundOn() const {
+    return settings_->value(kSoundOn, false).toBool();
+}
+void Settings::setSoundOn(bool on) {
+    write(kSoundOn, on);
+}
+int Settings::soundVolume() const {
+    // A hand-edited value out of the three steps is taken as the middle one.
+    bool ok = false;
+    const int step = settings_->value(kSoundVolume, 1).toInt(&ok);
+    return ok && step >= 0 && step <= 2 ? step : 1;
+}
+void Settings::setSoundVolume(int step) {
+    write(kSoundVolume, step);
+}
+
 bool Settings::flashNoticeShown() const {
     return settings_->value(kFlashNotice, false).toBool();
 }

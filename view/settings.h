@@ -5,8 +5,8 @@
 // the places of its windows. The machine keeps nothing: play always begins from its start
 // state at speed 1.
 
-#include <QRect>
 #include <QObject>
+#include <QRect>
 #include <QSettings>
 #include <QString>
 #include <functional>
@@ -22,6 +22,11 @@ class Settings {
 
     bool reduceFlashing() const;
     void setReduceFlashing(bool on);
+    // Sound: off until turned on; the volume as a step, 0 soft, 1 middle, 2 loud.
+    bool soundOn() const;
+    void setSoundOn(bool on);
+    int soundVolume() const;
+    void setSoundVolume(int step);
     // Whether the one-line notice about the flashing lights has been shown once.
     bool flashNoticeShown() const;
     void setFlashNoticeShown(bool shown);

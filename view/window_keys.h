@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's keys beyond play: help (F1, ?), About, a screenshot (F12), Reduce flashing (F),
-// Quit (Ctrl+Q, as End), Escape, and the context menu from the keyboard (Shift+F10, Menu).
-// Every key of the window is listed once, in keyTable(), which the help overlay shows; each is
-// an action of the window, so it is in the context menu and works from any window that carries
-// the window's actions (the data counter does).
+// sound (S), Quit (Ctrl+Q, as End), Escape, and the context menu from the keyboard (Shift+F10,
+// Menu). Every key of the window is declared once, in keyTable(): the actions take their keys
+// from it, and the help overlay, --help and the manual page list it. Each is an action of the
+// window, so it is in the context menu and works from any window that carries the window's
+// actions (the data counter does).
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -19,14 +22,48 @@ namespace marovel::view {
 
 class MachineWindow;
 class Settings;
+class Sound;
+
+// What a key of the window does.
+enum class KeyAction {
+    Start,
+    End,
+    Quit,
+    Pause,
+    Faster,
+    Slower,
+    NextReach,
+    NextJackpot,
+    Counter,
+    ReduceFlashing,
+    Sound,
+    Volume,
+    Screenshot,
+    Help,
+    Escape,
+    Menu,
+};
 
 struct KeyEntry {
-    QString keys; // as the user presses them
+    KeyAction action;
+    QString keys; // as the user presses them, in the catalogues' language
     QString what;
 };
 
 // Every key and control of the machine window and the data counter, in the order of help.
 std::vector<KeyEntry> keyTable();
+// The key sequences that trigger `action` (none for a control that only a click or the menu
+// reaches).
+QList<QKeySequence> keysOf(KeyAction action);
+// The table as plain text, a line a key: the keys, two spaces or more, what they do.
+QString keyLines();
+
+// The words of the machine's board and play, as the README's glossary has them.
+struct GlossaryEntry {
+    QString word;
+    QString meaning;
+};
+std::vector<GlossaryEntry> glossary();
 
 class WindowKeys final : public QObject {
     Q_OBJECT
@@ -48,7 +85,8 @@ class WindowKeys final : public QObject {
     // Escape and the context-menu keys in another window too (the window's actions it carries
     // by QWidget::addActions).
     void carryTo(QWidget& other);
-    // The notice of the first launch, once: the lights flash, and how to calm them.
+    // The notice of the first launch, once: the lights flash, and how to calm them; the sound is
+    // off, and how to turn it on.
     void noticeFlashingOnce();
 
     QAction* helpAction() const { return helpAct_; }
@@ -57,9 +95,13 @@ class WindowKeys final : public QObject {
     QAction* reduceFlashingAction() const { return reduce_; }
     QAction* quitAction() const { return quit_; }
     QAction* startAction() const { return start_; }
+    Sound& sound() const { return *sound_; }
 
   signals:
     void screenshotSaved(const QString& file);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void showAbout();
@@ -78,6 +120,7 @@ class WindowKeys final : public QObject {
     QAction* shot_ = nullptr;
     QAction* reduce_ = nullptr;
     QAction* quit_ = nullptr;
+    Sound* sound_ = nullptr;
 };
 
 } // namespace marovel::view

@@ -18,8 +18,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Games</source>
-        <translation>Games</translation>
+        <source>Games since the last</source>
+        <translation>Games since the last</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -277,41 +277,6 @@
         <translation>marovel: %1 (see --help)</translation>
     </message>
     <message>
-        <location line="-108"/>
-        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.
-
-Keys:
-  Space   pauses and resumes (before play begins, presses a focused Start)
-  + or =  plays faster: speed 1, 2, 5, 10, 50, max
-  -       plays slower
-  N       skips to the next reach: max until the game that brings one starts, then the speed from before
-  J       skips to the next jackpot, the same way
-  D       opens or closes the data counter
-  F       Reduce flashing: the lights change at most three times a second
-  F12     saves a screenshot of the machine to the Pictures folder
-  F1 or ? shows and hides the help over the machine
-  Escape  closes the help, then the data counter
-  Ctrl+Q  ends the program, as End does
-  Shift+F10 or the Menu key opens the context menu
-The context menu (right click) holds every control, Help, About and Quit.</source>
-        <translation>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.
-
-Keys:
-  Space   pauses and resumes (before play begins, presses a focused Start)
-  + or =  plays faster: speed 1, 2, 5, 10, 50, max
-  -       plays slower
-  N       skips to the next reach: max until the game that brings one starts, then the speed from before
-  J       skips to the next jackpot, the same way
-  D       opens or closes the data counter
-  F       Reduce flashing: the lights change at most three times a second
-  F12     saves a screenshot of the machine to the Pictures folder
-  F1 or ? shows and hides the help over the machine
-  Escape  closes the help, then the data counter
-  Ctrl+Q  ends the program, as End does
-  Shift+F10 or the Menu key opens the context menu
-The context menu (right click) holds every control, Help, About and Quit.</translation>
-    </message>
-    <message>
         <location line="+19"/>
         <source>Shows this help and ends.</source>
         <translation>Shows this help and ends.</translation>
@@ -522,6 +487,14 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <source>writing the CSV to %1 failed: %2</source>
         <translation>writing the CSV to %1 failed: %2</translation>
     </message>
+    <message>
+        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.</source>
+        <translation>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.</translation>
+    </message>
+    <message>
+        <source>Keys:</source>
+        <translation>Keys:</translation>
+    </message>
 </context>
 <context>
     <name>marovel::app::HistoryPanel</name>
@@ -724,24 +697,9 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::WindowKeys</name>
     <message>
-        <location filename="../../view/window_keys.cpp" line="+22"/>
-        <source>Start button, or Space on it</source>
-        <translation>Start button, or Space on it</translation>
-    </message>
-    <message>
         <location line="+0"/>
         <source>begins play</source>
         <translation>begins play</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>End button, close box, Ctrl+Q</source>
-        <translation>End button, close box, Ctrl+Q</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>ends the program</source>
-        <translation>ends the program</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -755,33 +713,13 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
     </message>
     <message>
         <location line="+1"/>
-        <source>+ / -</source>
-        <translation>+ / -</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>the next speed up or down: 1, 2, 5, 10, 50, max</source>
-        <translation>the next speed up or down: 1, 2, 5, 10, 50, max</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <source>N</source>
         <translation>N</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>skips to the next reach</source>
-        <translation>skips to the next reach</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>J</source>
         <translation>J</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>skips to the next jackpot</source>
-        <translation>skips to the next jackpot</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -815,16 +753,6 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
     </message>
     <message>
         <location line="+1"/>
-        <source>F1, ?</source>
-        <translation>F1, ?</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>shows and hides this help</source>
-        <translation>shows and hides this help</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <source>Escape</source>
         <translation>Escape</translation>
     </message>
@@ -832,16 +760,6 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <location line="+0"/>
         <source>closes the help, then the data counter</source>
         <translation>closes the help, then the data counter</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Shift+F10, Menu key, right click</source>
-        <translation>Shift+F10, Menu key, right click</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>the context menu: every control, Help, About, Quit</source>
-        <translation>the context menu: every control, Help, About, Quit</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -900,14 +818,241 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>The screenshot could not be written to %1</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
-        <translation>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</translation>
-    </message>
-    <message>
         <location line="+9"/>
         <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
         <translation>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Start button, or Enter or Space on it</source>
+        <translation>Start button, or Enter or Space on it</translation>
+    </message>
+    <message>
+        <source>End button, close box</source>
+        <translation>End button, close box</translation>
+    </message>
+    <message>
+        <source>ends the program at once (Enter on End does not)</source>
+        <translation>ends the program at once (Enter on End does not)</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>ends the program, as End does</source>
+        <translation>ends the program, as End does</translation>
+    </message>
+    <message>
+        <source>+ or =</source>
+        <translation>+ or =</translation>
+    </message>
+    <message>
+        <source>plays faster: speed 1, 2, 5, 10, 50, max</source>
+        <translation>plays faster: speed 1, 2, 5, 10, 50, max</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>plays slower</source>
+        <translation>plays slower</translation>
+    </message>
+    <message>
+        <source>skips to the next reach: max until the game that brings one starts, then the speed from before</source>
+        <translation>skips to the next reach: max until the game that brings one starts, then the speed from before</translation>
+    </message>
+    <message>
+        <source>skips to the next jackpot, the same way</source>
+        <translation>skips to the next jackpot, the same way</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>turns the sound on and off (off at first)</source>
+        <translation>turns the sound on and off (off at first)</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>the sound&apos;s volume in turn: soft, middle, loud</source>
+        <translation>the sound&apos;s volume in turn: soft, middle, loud</translation>
+    </message>
+    <message>
+        <source>F1 or ?</source>
+        <translation>F1 or ?</translation>
+    </message>
+    <message>
+        <source>shows and hides the help over the machine</source>
+        <translation>shows and hides the help over the machine</translation>
+    </message>
+    <message>
+        <source>Shift+F10 or the Menu key</source>
+        <translation>Shift+F10 or the Menu key</translation>
+    </message>
+    <message>
+        <source>opens the context menu (a right click too): every control, Help, About, Quit</source>
+        <translation>opens the context menu (a right click too): every control, Help, About, Quit</translation>
+    </message>
+    <message>
+        <source>reach (リーチ)</source>
+        <translation>reach (リーチ)</translation>
+    </message>
+    <message>
+        <source>the left and right reels stop on the same symbol while the centre one still spins</source>
+        <translation>the left and right reels stop on the same symbol while the centre one still spins</translation>
+    </message>
+    <message>
+        <source>jackpot (大当たり)</source>
+        <translation>jackpot (大当たり)</translation>
+    </message>
+    <message>
+        <source>the centre reel stops on that symbol too; it pays 370 points</source>
+        <translation>the centre reel stops on that symbol too; it pays 370 points</translation>
+    </message>
+    <message>
+        <source>kakuhen (確変)</source>
+        <translation>kakuhen (確変)</translation>
+    </message>
+    <message>
+        <source>&quot;probability change&quot;: after a jackpot on 1, 3, 5, 7 or 9, games are free and jackpots come about eight times as often, until a jackpot on another symbol</source>
+        <translation>&quot;probability change&quot;: after a jackpot on 1, 3, 5, 7 or 9, games are free and jackpots come about eight times as often, until a jackpot on another symbol</translation>
+    </message>
+    <message>
+        <source>re-lottery (再抽選)</source>
+        <translation>re-lottery (再抽選)</translation>
+    </message>
+    <message>
+        <source>after a jackpot on another symbol, one chance in five that kakuhen mode comes anyway; （再抽選数） counts them</source>
+        <translation>after a jackpot on another symbol, one chance in five that kakuhen mode comes anyway; （再抽選数） counts them</translation>
+    </message>
+    <message>
+        <source>総回転数, 現在はまり数</source>
+        <translation>総回転数, 現在はまり数</translation>
+    </message>
+    <message>
+        <source>games played, and games since the last jackpot (the dry spell)</source>
+        <translation>games played, and games since the last jackpot (the dry spell)</translation>
+    </message>
+    <message>
+        <source>ノーマル, スーパー, 予告スーパー 当たり/はずれ</source>
+        <translation>ノーマル, スーパー, 予告スーパー 当たり/はずれ</translation>
+    </message>
+    <message>
+        <source>reaches by kind (normal, super, notice super) and outcome (hit/miss)</source>
+        <translation>reaches by kind (normal, super, notice super) and outcome (hit/miss)</translation>
+    </message>
+    <message>
+        <source>確変当たり, 通常当たり, ポイント</source>
+        <translation>確変当たり, 通常当たり, ポイント</translation>
+    </message>
+    <message>
+        <source>jackpots with and without kakuhen mode, and the points</source>
+        <translation>jackpots with and without kakuhen mode, and the points</translation>
+    </message>
+    <message>
+        <source>Reduce flashing on</source>
+        <translation>Reduce flashing on</translation>
+    </message>
+    <message>
+        <source>Reduce flashing off</source>
+        <translation>Reduce flashing off</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Words</translation>
+    </message>
+    <message>
+        <source>The lights flash quickly: F (Reduce flashing) calms them. Sound is off: S turns it on.</source>
+        <translation>The lights flash quickly: F (Reduce flashing) calms them. Sound is off: S turns it on.</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::MachineAccessible</name>
+    <message>
+        <source>Left reel</source>
+        <translation>Left reel</translation>
+    </message>
+    <message>
+        <source>Centre reel</source>
+        <translation>Centre reel</translation>
+    </message>
+    <message>
+        <source>Right reel</source>
+        <translation>Right reel</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::Part</name>
+    <message>
+        <source>symbol %1</source>
+        <translation>symbol %1</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::Sound</name>
+    <message>
+        <source>Sound</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Sound on</source>
+        <translation>Sound on</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>Loud</source>
+        <translation>Loud</translation>
+    </message>
+    <message>
+        <source>Volume: soft</source>
+        <translation>Volume: soft</translation>
+    </message>
+    <message>
+        <source>Volume: middle</source>
+        <translation>Volume: middle</translation>
+    </message>
+    <message>
+        <source>Volume: loud</source>
+        <translation>Volume: loud</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view</name>
+    <message>
+        <source>No jackpot yet.</source>
+        <translation>No jackpot yet.</translation>
+    </message>
+    <message>
+        <source>Games between the day&apos;s last jackpots, oldest first: %1. The longest: %2.</source>
+        <translation>Games between the day&apos;s last jackpots, oldest first: %1. The longest: %2.</translation>
+    </message>
+    <message>
+        <source>No game yet.</source>
+        <translation>No game yet.</translation>
+    </message>
+    <message>
+        <source>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</source>
+        <translation>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</translation>
     </message>
 </context>
 </TS>

@@ -18,8 +18,8 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Games</source>
-        <translation>総回転数</translation>
+        <source>Games since the last</source>
+        <translation>回転数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -44,7 +44,7 @@
     <message>
         <location line="+1"/>
         <source>Jackpots</source>
-        <translation>大当り回数</translation>
+        <translation>大当たり回数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -124,7 +124,7 @@
     <message>
         <location line="+2"/>
         <source>Odds in kakuhen mode</source>
-        <translation>確変中の大当り確率</translation>
+        <translation>確変中の大当たり確率</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -270,41 +270,6 @@
         <location line="+16"/>
         <source>marovel: %1 (see --help)</source>
         <translation>marovel: %1 (--help を参照)</translation>
-    </message>
-    <message>
-        <location line="-108"/>
-        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.
-
-Keys:
-  Space   pauses and resumes (before play begins, presses a focused Start)
-  + or =  plays faster: speed 1, 2, 5, 10, 50, max
-  -       plays slower
-  N       skips to the next reach: max until the game that brings one starts, then the speed from before
-  J       skips to the next jackpot, the same way
-  D       opens or closes the data counter
-  F       Reduce flashing: the lights change at most three times a second
-  F12     saves a screenshot of the machine to the Pictures folder
-  F1 or ? shows and hides the help over the machine
-  Escape  closes the help, then the data counter
-  Ctrl+Q  ends the program, as End does
-  Shift+F10 or the Menu key opens the context menu
-The context menu (right click) holds every control, Help, About and Quit.</source>
-        <translation>台のウィンドウを開きます。オプションを付けなければ、初期状態で開き、時計から種を取った抽選で実時間で遊技します。End またはウィンドウを閉じるボタンでプログラムが終了します。
-
-キー:
-  Space   一時停止と再開（遊技が始まる前は、フォーカスのある Start を押します）
-  + か =  速くします: 速度 1、2、5、10、50、max
-  -       遅くします
-  N       次のリーチまでスキップ: リーチが来るゲームが始まるまで max、その後は元の速度
-  J       次の大当りまで同じようにスキップ
-  D       データカウンターを開閉します
-  F       点滅を抑える: ランプの変化を 1 秒に 3 回までにします
-  F12     台のスクリーンショットをピクチャフォルダーに保存します
-  F1 か ? 台の上のヘルプを表示・非表示にします
-  Escape  ヘルプを閉じ、次にデータカウンターを閉じます
-  Ctrl+Q  End と同じくプログラムを終了します
-  Shift+F10 かメニューキー  右クリックのメニューを開きます
-右クリックのメニューにすべての操作、ヘルプ、バージョン情報、終了があります。</translation>
     </message>
     <message>
         <location line="+19"/>
@@ -517,6 +482,14 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <source>writing the CSV to %1 failed: %2</source>
         <translation>CSV を %1 に書き込めませんでした: %2</translation>
     </message>
+    <message>
+        <source>Opens the machine window. With no option it opens in its start state and plays on the real clock with clock-seeded draws. End or the window&apos;s close box ends the program.</source>
+        <translation>台のウィンドウを開きます。オプションを付けなければ、初期状態で開き、時計から種を取った抽選で実時間で遊技します。End またはウィンドウを閉じるボタンでプログラムが終了します。</translation>
+    </message>
+    <message>
+        <source>Keys:</source>
+        <translation>キー:</translation>
+    </message>
 </context>
 <context>
     <name>marovel::app::HistoryPanel</name>
@@ -541,7 +514,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     <message>
         <location filename="../../view/counter/counter_window.cpp" line="+196"/>
         <source>Jackpot history</source>
-        <translation>大当り履歴</translation>
+        <translation>大当たり履歴</translation>
     </message>
     <message>
         <location line="-54"/>
@@ -551,7 +524,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     <message>
         <location line="+71"/>
         <source>Games between the last 20 jackpots</source>
-        <translation>直近 20 回の大当りの回転数</translation>
+        <translation>直近 20 回の大当たりの回転数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -688,7 +661,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     <message>
         <location line="+2"/>
         <source>Skip to the next jackpot</source>
-        <translation>次の大当りまでスキップ</translation>
+        <translation>次の大当たりまでスキップ</translation>
     </message>
     <message>
         <location line="+95"/>
@@ -703,7 +676,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     <message>
         <location line="+1"/>
         <source>→ jackpot</source>
-        <translation>→ 大当り</translation>
+        <translation>→ 大当たり</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -719,24 +692,9 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::WindowKeys</name>
     <message>
-        <location filename="../../view/window_keys.cpp" line="+22"/>
-        <source>Start button, or Space on it</source>
-        <translation>Start ボタン (フォーカス中は Space)</translation>
-    </message>
-    <message>
         <location line="+0"/>
         <source>begins play</source>
         <translation>遊技を始める</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>End button, close box, Ctrl+Q</source>
-        <translation>End ボタン、閉じるボタン、Ctrl+Q</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>ends the program</source>
-        <translation>終了する</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -750,33 +708,13 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     </message>
     <message>
         <location line="+1"/>
-        <source>+ / -</source>
-        <translation>+ / -</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>the next speed up or down: 1, 2, 5, 10, 50, max</source>
-        <translation>速度を上げる・下げる: 1、2、5、10、50、最高速</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <source>N</source>
         <translation>N</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>skips to the next reach</source>
-        <translation>次のリーチまでスキップ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>J</source>
         <translation>J</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>skips to the next jackpot</source>
-        <translation>次の大当りまでスキップ</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -810,16 +748,6 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     </message>
     <message>
         <location line="+1"/>
-        <source>F1, ?</source>
-        <translation>F1、?</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>shows and hides this help</source>
-        <translation>このヘルプを表示・非表示</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <source>Escape</source>
         <translation>Escape</translation>
     </message>
@@ -827,16 +755,6 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <location line="+0"/>
         <source>closes the help, then the data counter</source>
         <translation>ヘルプを閉じる、次にデータカウンターを閉じる</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Shift+F10, Menu key, right click</source>
-        <translation>Shift+F10、メニューキー、右クリック</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>the context menu: every control, Help, About, Quit</source>
-        <translation>コンテキストメニュー: すべての操作、ヘルプ、情報、終了</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -895,14 +813,241 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>スクリーンショットを %1 に書き込めませんでした</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>The lights flash quickly. F or the context menu&apos;s Reduce flashing calms them.</source>
-        <translation>ランプが速く点滅します。F キーかメニューの「点滅を抑える」で抑えられます。</translation>
-    </message>
-    <message>
         <location line="+9"/>
         <source>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;A simulator of a digital pachinko machine&apos;s reel display.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later. This program comes with no warranty; you may redistribute it under the terms of the GNU General Public License, version 3 or later (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;).&lt;/p&gt;</source>
         <translation>&lt;b&gt;Marovel %1&lt;/b&gt;&lt;p&gt;デジタルパチンコ台のリール表示のシミュレーターです。&lt;/p&gt;&lt;p&gt;ライセンス: GPL-3.0-or-later。このプログラムは無保証です。GNU 一般公衆利用許諾書 第 3 版以降の条件で再頒布できます (&lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;gnu.org/licenses&lt;/a&gt;)。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Start button, or Enter or Space on it</source>
+        <translation>Start ボタン (フォーカス中は Enter か Space)</translation>
+    </message>
+    <message>
+        <source>End button, close box</source>
+        <translation>End ボタン、閉じるボタン</translation>
+    </message>
+    <message>
+        <source>ends the program at once (Enter on End does not)</source>
+        <translation>すぐに終了する (End 上の Enter では終了しない)</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>ends the program, as End does</source>
+        <translation>End と同じく終了する</translation>
+    </message>
+    <message>
+        <source>+ or =</source>
+        <translation>+ または =</translation>
+    </message>
+    <message>
+        <source>plays faster: speed 1, 2, 5, 10, 50, max</source>
+        <translation>速度を上げる: 1、2、5、10、50、最高速</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>plays slower</source>
+        <translation>速度を下げる</translation>
+    </message>
+    <message>
+        <source>skips to the next reach: max until the game that brings one starts, then the speed from before</source>
+        <translation>次のリーチまでスキップ: リーチのあるゲームが始まるまで最高速、その後は元の速度</translation>
+    </message>
+    <message>
+        <source>skips to the next jackpot, the same way</source>
+        <translation>次の大当たりまで同じようにスキップ</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>turns the sound on and off (off at first)</source>
+        <translation>音のオン・オフ (初めはオフ)</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>the sound&apos;s volume in turn: soft, middle, loud</source>
+        <translation>音量を順に切り替える: 小、中、大</translation>
+    </message>
+    <message>
+        <source>F1 or ?</source>
+        <translation>F1 または ?</translation>
+    </message>
+    <message>
+        <source>shows and hides the help over the machine</source>
+        <translation>台の上のヘルプを表示・非表示</translation>
+    </message>
+    <message>
+        <source>Shift+F10 or the Menu key</source>
+        <translation>Shift+F10 またはメニューキー</translation>
+    </message>
+    <message>
+        <source>opens the context menu (a right click too): every control, Help, About, Quit</source>
+        <translation>コンテキストメニューを開く (右クリックでも): すべての操作、ヘルプ、情報、終了</translation>
+    </message>
+    <message>
+        <source>reach (リーチ)</source>
+        <translation>リーチ</translation>
+    </message>
+    <message>
+        <source>the left and right reels stop on the same symbol while the centre one still spins</source>
+        <translation>左と右のリールが同じ図柄で止まり、中のリールがまだ回っている状態</translation>
+    </message>
+    <message>
+        <source>jackpot (大当たり)</source>
+        <translation>大当たり</translation>
+    </message>
+    <message>
+        <source>the centre reel stops on that symbol too; it pays 370 points</source>
+        <translation>中のリールもその図柄で止まること。370 ポイントの払い出し</translation>
+    </message>
+    <message>
+        <source>kakuhen (確変)</source>
+        <translation>確変</translation>
+    </message>
+    <message>
+        <source>&quot;probability change&quot;: after a jackpot on 1, 3, 5, 7 or 9, games are free and jackpots come about eight times as often, until a jackpot on another symbol</source>
+        <translation>確率変動: 1、3、5、7、9 の大当たりの後、ゲームは無料になり、大当たりが約 8 倍来やすくなる。ほかの図柄の大当たりまで続く</translation>
+    </message>
+    <message>
+        <source>re-lottery (再抽選)</source>
+        <translation>再抽選</translation>
+    </message>
+    <message>
+        <source>after a jackpot on another symbol, one chance in five that kakuhen mode comes anyway; （再抽選数） counts them</source>
+        <translation>ほかの図柄の大当たりの後、5 回に 1 回は確変になる抽選。（再抽選数）がその回数</translation>
+    </message>
+    <message>
+        <source>総回転数, 現在はまり数</source>
+        <translation>総回転数、現在はまり数</translation>
+    </message>
+    <message>
+        <source>games played, and games since the last jackpot (the dry spell)</source>
+        <translation>遊技したゲーム数と、最後の大当たりからのゲーム数 (はまり)</translation>
+    </message>
+    <message>
+        <source>ノーマル, スーパー, 予告スーパー 当たり/はずれ</source>
+        <translation>ノーマル、スーパー、予告スーパー 当たり/はずれ</translation>
+    </message>
+    <message>
+        <source>reaches by kind (normal, super, notice super) and outcome (hit/miss)</source>
+        <translation>リーチの種類 (ノーマル、スーパー、予告スーパー) と結果 (当たり/はずれ)</translation>
+    </message>
+    <message>
+        <source>確変当たり, 通常当たり, ポイント</source>
+        <translation>確変当たり、通常当たり、ポイント</translation>
+    </message>
+    <message>
+        <source>jackpots with and without kakuhen mode, and the points</source>
+        <translation>確変になった大当たりとならなかった大当たり、そしてポイント</translation>
+    </message>
+    <message>
+        <source>Reduce flashing on</source>
+        <translation>点滅を抑える: オン</translation>
+    </message>
+    <message>
+        <source>Reduce flashing off</source>
+        <translation>点滅を抑える: オフ</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>用語</translation>
+    </message>
+    <message>
+        <source>The lights flash quickly: F (Reduce flashing) calms them. Sound is off: S turns it on.</source>
+        <translation>ランプが速く点滅します。F (点滅を抑える) で落ち着きます。音はオフです。S でオンになります。</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::MachineAccessible</name>
+    <message>
+        <source>Left reel</source>
+        <translation>左リール</translation>
+    </message>
+    <message>
+        <source>Centre reel</source>
+        <translation>中リール</translation>
+    </message>
+    <message>
+        <source>Right reel</source>
+        <translation>右リール</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::Part</name>
+    <message>
+        <source>symbol %1</source>
+        <translation>図柄 %1</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::Sound</name>
+    <message>
+        <source>Sound</source>
+        <translation>音</translation>
+    </message>
+    <message>
+        <source>Sound on</source>
+        <translation>音: オン</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <translation>音: オフ</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Loud</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>Volume: soft</source>
+        <translation>音量: 小</translation>
+    </message>
+    <message>
+        <source>Volume: middle</source>
+        <translation>音量: 中</translation>
+    </message>
+    <message>
+        <source>Volume: loud</source>
+        <translation>音量: 大</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view</name>
+    <message>
+        <source>No jackpot yet.</source>
+        <translation>まだ大当たりはありません。</translation>
+    </message>
+    <message>
+        <source>Games between the day&apos;s last jackpots, oldest first: %1. The longest: %2.</source>
+        <translation>その日の直近の大当たりの間のゲーム数 (古い順): %1。最長: %2。</translation>
+    </message>
+    <message>
+        <source>No game yet.</source>
+        <translation>まだゲームはありません。</translation>
+    </message>
+    <message>
+        <source>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</source>
+        <translation>ゲーム数: %1。ポイントは開店時の 0 から現在 %2、最高 %3、最低 %4。大当たりの印: %5。</translation>
     </message>
 </context>
 </TS>

@@ -124,6 +124,20 @@ for display in unset :4321; do
     echo "ok: DISPLAY $display -> $(cat "$out/nodisplay.err")"
   fi
 done
+# In a Japanese locale both say it in Japanese, the missing display too (said before Qt's
+# application object, and with it the catalogues, could be made).
+status=$(run_status nodisplay env -u QT_QPA_PLATFORM DISPLAY=:4321 LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$marovel")
+if [ "$status" -eq 2 ] && grep -q "ディスプレイが見つかりません" "$out/nodisplay.err"; then
+  echo "ok: in Japanese -> $(cat "$out/nodisplay.err")"
+else
+  fail "no display in Japanese: status $status: $(cat "$out/nodisplay.err")"
+fi
+status=$(run_status bad env -u DISPLAY LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$marovel" --games 0)
+if [ "$status" -eq 2 ] && grep -q "を参照" "$out/bad.err"; then
+  echo "ok: in Japanese -> $(cat "$out/bad.err")"
+else
+  fail "a bad value in Japanese: status $status: $(cat "$out/bad.err")"
+fi
 # A run that cannot open its window leaves an earlier trace as it was.
 printf 'earlier\n' >"$out/kept.jsonl"
 status=$(run_status nodisplay env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$marovel" \

@@ -14,11 +14,13 @@
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/settings.h"
+#include "view/sound.h"
 #include "view/window_keys.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,12 +123,28 @@ TEST_P(KeysFromEitherWindow, dOpensAndClosesTheCounter) {
 
 TEST_P(KeysFromEitherWindow, fReducesFlashingAndItIsRemembered) {
     key(Qt::Key_F);
+    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Reduce flashing on"));
     EXPECT_TRUE(w->reduceFlashing());
     EXPECT_TRUE(settings->reduceFlashing());
     EXPECT_TRUE(view::Settings(dir.filePath(QStringLiteral("marovel.conf"))).reduceFlashing());
     key(Qt::Key_F);
+    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Reduce flashing off"));
     EXPECT_FALSE(w->reduceFlashing());
     EXPECT_FALSE(settings->reduceFlashing());
+}
+
+TEST_P(KeysFromEitherWindow, sTurnsTheSoundOnAndVStepsItsVolumeBothRemembered) {
+    ASSERT_FALSE(keys->sound().on()) << "off at the first launch";
+    key(Qt::Key_S);
+    EXPECT_TRUE(keys->sound().on());
+    EXPECT_TRUE(settings->soundOn());
+    const int step = keys->sound().volumeStep();
+    key(Qt::Key_V);
+    EXPECT_EQ(keys->sound().volumeStep(), (step + 1) % 3);
+    EXPECT_EQ(settings->soundVolume(), (step + 1) % 3);
+    key(Qt::Key_S);
+    EXPECT_FALSE(keys->sound().on());
+    EXPECT_FALSE(settings->soundOn());
 }
 
 TEST_P(KeysFromEitherWindow, f12SavesTheMachineAsATimeStampedPicture) {
@@ -168,6 +186,11 @@ TEST_P(KeysFromEitherWindow, shiftF10AndTheMenuKeyOpenTheContextMenuWithStartHel
         QTest::keyClick(focus && focus->window() == t ? focus : t, k,
                         k == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
         poll.stop();
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_EQ(entries.first(), QStringLiteral("Start")) << entries.join(", ").toStdString();
+        EXPECT_EQ(entries.last(), QStringLiteral("Quit")) << entries.join(", ").toStdString();
+        EXPECT_LT(entries.indexOf(QStringLiteral("Data counter")),
+                  entries.indexOf(QStringLiteral("Quit")));
         for (const char* want : {"Start", "Help", "About Marovel", "Quit", "Reduce flashing",
                                  "Save a screenshot", "Pause", "Data counter"})
             EXPECT_TRUE(entries.contains(QString::fromUtf8(want)))
@@ -181,6 +204,72 @@ TEST_P(KeysFromEitherWindow, ctrlQQuitsAsEndDoes) {
     key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(w->machine().closed());
+}
+
+// The help holds every word of the README's glossary, is opaque, and lies whole in the window at
+// every size the window is drawn at (a scale-2 desktop on 1366x768 draws it at about half).
+TEST(Help, holdsTheReadmeGlossaryAndLiesWholeInTheWindow) {
+    QFile readme(QStringLiteral(MAROVEL_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    QStringList words;
+    bool inGlossary = false;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("| Word |")))
+            inGlossary = true;
+        else if (inGlossary && !line.startsWith(QLatin1Char('|')))
+            break;
+        else if (inGlossary && !line.startsWith(QStringLiteral("|---")))
+            words << line.section(QLatin1Char('|'), 1, 1).trimmed();
+    }
+    ASSERT_GE(words.size(), 5) << "the README's glossary";
+    QTemporaryDir dir;
+    view::Settings settings(dir.filePath(QStringLiteral("marovel.conf")));
+    ScriptedSource draws;
+    view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+    view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+    w.show();
+    for (qreal scale : {1.0, 0.75, 0.5}) {
+        SCOPED_TRACE(scale);
+        w.setDrawScale(scale);
+        keys.showHelp(true);
+        QLabel* help = keys.helpOverlay();
+        for (const QString& word : words)
+            EXPECT_TRUE(help->text().contains(word.toHtmlEscaped())) << word.toStdString();
+        EXPECT_TRUE(w.rect().contains(help->geometry())) << "inside the window";
+        EXPECT_GE(help->height(), help->heightForWidth(help->width())) << "nothing cut off";
+        const QImage shot = help->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, 3).alpha(), 255) << "opaque";
+        keys.showHelp(false);
+    }
+}
+
+// Enter on a focused Start begins play, as ever; the focus then moves on to End, and neither Return
+// nor keypad Enter there ends the program (a click still does).
+TEST(EnterOnEnd, neitherReturnNorKeypadEnterEndsPlay) {
+    QTemporaryDir dir;
+    view::Settings settings(dir.filePath(QStringLiteral("marovel.conf")));
+    ScriptedSource draws;
+    view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+    view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+    bool ended = false;
+    QObject::connect(&w, &view::MachineWindow::ended, [&] { ended = true; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.startButton()->setFocus();
+    QTest::keyClick(w.startButton(), Qt::Key_Return);
+    ASSERT_FALSE(w.shown().startEnabled) << "Enter on Start begins play";
+    w.endButton()->setFocus();
+    for (auto [key, mods] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                             std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+        QTest::keyClick(w.endButton(), key, mods);
+        EXPECT_FALSE(ended) << "key " << key;
+        EXPECT_FALSE(w.machine().closed());
+    }
+    QTest::keyClick(w.endButton(), Qt::Key_Space);
+    EXPECT_TRUE(w.controls().paused()) << "Space on End pauses";
+    EXPECT_FALSE(ended);
+    QTest::mouseClick(w.endButton(), Qt::LeftButton);
+    EXPECT_TRUE(ended) << "a click ends at once";
 }
 
 // The first launch says, in one line over the machine and without stopping play, that the lights
@@ -254,11 +343,9 @@ TEST(UnwritableSettings, areSaidOnceAndPlayGoesOn) {
     EXPECT_TRUE(w.machine().timers().enabled(TimerId::Timer8)) << "play goes on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(),
-                         [](const auto& param) {
-                             return param.param ? std::string("FromTheDataCounter")
-                                                : std::string("FromTheMachine");
-                         });
+INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(), [](const auto& param) {
+    return param.param ? std::string("FromTheDataCounter") : std::string("FromTheMachine");
+});
 
 } // namespace
 } // namespace marovel::app

@@ -4,6 +4,7 @@
 // status 2 before anything opens.
 #include "app/options.h"
 #include "desktop/integration.h"
+#include "view/window_keys.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -80,6 +81,21 @@ TEST(Options, helpAndVersionEndWithStatusZero) {
         EXPECT_TRUE(keys.contains(QStringLiteral("\n  ") + QString::fromUtf8(key)) ||
                     keys.startsWith(QStringLiteral("  ") + QString::fromUtf8(key)))
             << key;
+    // One line a key of the window's table, the keys two spaces or more from what they do (the
+    // manual page's KEYS section is cut from these lines).
+    const QStringList lines = keys.section(QStringLiteral("\n\n"), 0, 0).split(QLatin1Char('\n'));
+    const std::vector<view::KeyEntry> table = view::keyTable();
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), table.size()) << keys.toStdString();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const view::KeyEntry& k = table[i];
+        const QString& line = lines[static_cast<qsizetype>(i)];
+        EXPECT_TRUE(line.startsWith(QStringLiteral("  ") + k.keys + QStringLiteral("  ")) &&
+                    line.endsWith(QLatin1Char(' ') + k.what) &&
+                    line.mid(2 + k.keys.size(), line.size() - 2 - k.keys.size() - k.what.size())
+                        .trimmed()
+                        .isEmpty())
+            << lines[static_cast<qsizetype>(i)].toStdString();
+    }
     const ParsedOptions version = parse({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.output().startsWith(QStringLiteral("marovel %1\n").arg(MAROVEL_VERSION)))

@@ -95,7 +95,7 @@ TEST_F(Language, theMenusSpeakIt) {
     EXPECT_EQ(c.pauseAction()->text(),
               japaneseExpected() ? QStringLiteral("一時停止") : QStringLiteral("Pause"));
     EXPECT_EQ(c.nextJackpotAction()->text(), japaneseExpected()
-                                                 ? QStringLiteral("次の大当りまでスキップ")
+                                                 ? QStringLiteral("次の大当たりまでスキップ")
                                                  : QStringLiteral("Skip to the next jackpot"));
 }
 
@@ -145,7 +145,7 @@ TEST_F(Language, theDataCounterSpeaksIt) {
     QStringList labels;
     for (const QLabel* label : counter.findChildren<QLabel*>())
         labels << label->text();
-    EXPECT_TRUE(labels.contains(japaneseExpected() ? QStringLiteral("大当り履歴")
+    EXPECT_TRUE(labels.contains(japaneseExpected() ? QStringLiteral("大当たり履歴")
                                                    : QStringLiteral("Jackpot history")))
         << labels.join(QLatin1Char('|')).toStdString();
 }

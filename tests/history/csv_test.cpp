@@ -55,10 +55,10 @@ Rows parseCsv(std::string_view text) {
     return rows;
 }
 
-// The rows without their last cell, the local time.
+// The rows without their last three cells, the local time.
 Rows withoutLocalTime(Rows rows) {
     for (auto& row : rows)
-        if (!row.empty()) row.pop_back();
+        row.resize(row.size() >= 3 ? row.size() - 3 : 0);
     return rows;
 }
 
@@ -100,7 +100,8 @@ TEST_F(CsvExport, AllGamesRoundTrip) {
     const Rows rows = parseCsv(std::string_view(text).substr(3));
     ASSERT_EQ(rows.size(), 41u);
     std::vector<std::string> header = gameColumns();
-    header.push_back("ended_at_local");
+    for (const char* local : {"ended_at_local", "local_date", "local_time"})
+        header.push_back(local);
     EXPECT_EQ(rows[0], header);
     EXPECT_EQ(withoutLocalTime(Rows(rows.begin() + 1, rows.end())), tableRows(*db, ""));
     EXPECT_EQ(rows[3][13], "");          // reach: none
@@ -128,14 +129,20 @@ TEST_F(CsvExport, EachGameEndsAtALocalTimeWithItsOffset) {
         const char* zone;
         std::int64_t ms;
         const char* local;
+        const char* date;
+        const char* time;
     };
     HistoryStore store(path(), OnBadFile::Refuse);
     const std::int64_t launch = store.beginLaunch(0, "marovel", "");
     const Case cases[] = {
-        {"Asia/Tokyo", 1'797'087'600'123, "2026-12-13T00:00:00.123+09:00"},
-        {"America/St_Johns", 1'797'087'600'000, "2026-12-12T11:30:00.000-03:30"},
-        {"Europe/Berlin", 1'774'746'000'999, "2026-03-29T03:00:00.999+02:00"},
-        {"UTC", 0, "1970-01-01T00:00:00.000+00:00"},
+        {"Asia/Tokyo", 1'797'087'600'123, "2026-12-13T00:00:00.123+09:00", "2026-12-13",
+         "00:00:00"},
+        {"America/St_Johns", 1'797'087'600'000, "2026-12-12T11:30:00.000-03:30", "2026-12-12",
+         "11:30:00"},
+        {"Europe/Berlin", 1'774'746'000'999, "2026-03-29T03:00:00.999+02:00", "2026-03-29",
+         "03:00:00"},
+        {"UTC", 0, "1970-01-01T00:00:00.000+00:00", "1970-01-01", "00:00:00"},
+        {"UTC", -1, "1969-12-31T23:59:59.999+00:00", "1969-12-31", "23:59:59"},
     };
     for (const Case& c : cases) {
         testing::ZoneScope zone(c.zone);
@@ -146,7 +153,10 @@ TEST_F(CsvExport, EachGameEndsAtALocalTimeWithItsOffset) {
         exportCsv(*db, out);
         const Rows rows = parseCsv(std::string_view(out.str()).substr(3));
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[1].back(), c.local) << c.zone;
+        ASSERT_GE(rows[1].size(), 3u);
+        EXPECT_EQ(rows[1][rows[1].size() - 3], c.local) << c.zone;
+        EXPECT_EQ(rows[1][rows[1].size() - 2], c.date) << c.zone;
+        EXPECT_EQ(rows[1].back(), c.time) << c.zone;
     }
 }
 

@@ -35,7 +35,8 @@ else
 fi
 
 # 2. --export-csv: a byte order mark, then the table's rows; one day; bad input.
-csv_rows() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | sed 's/,[^,]*$//'; }
+# Without the three local-time columns at the end.
+csv_rows() { sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d '\r' | sed 's/,[^,]*,[^,]*,[^,]*$//'; }
 table_rows() { sqlite3 -csv -header "$out/d/history.sqlite" "SELECT * FROM games $1 ORDER BY id" | tr -d '\r'; }
 # The export reads the file as it stands and leaves no companion beside it.
 companions() { for c in -wal -shm; do [ ! -e "$out/d/history.sqlite$c" ] || echo "history.sqlite$c"; done; }

@@ -36,7 +36,10 @@ for c in "${cases[@]}"; do
     fail "$name: cmake failed"
     continue
   fi
-  line=$(ninja -C "$dir" -t commands | grep -m1 -- '-c .*machine/machine\.cpp') || { fail "$name: no compile line"; continue; }
+  # The commands are read whole first: grep -m1 ending the pipe early would make ninja's SIGPIPE
+  # the pipeline's status.
+  commands=$(ninja -C "$dir" -t commands)
+  line=$(grep -m1 -- '-c .*machine/machine\.cpp' <<<"$commands") || { fail "$name: no compile line"; continue; }
   # A flag is a whole word of the line; one that ends in = is the start of one.
   has() { if [[ $1 == *= ]]; then [[ " $line " == *" $1"* ]]; else [[ " $line " == *" $1 "* ]]; fi; }
   for flag in $wanted; do

@@ -4,7 +4,8 @@
 #
 # Every command the docs mark as an example runs as written. A fenced block opened with
 # "```sh example" in README.md or docs/*.md is one example: its lines run as one bash script
-# (errexit, pipefail), with the built programs first on PATH, in a scratch home folder of the
+# (errexit, pipefail), with the built programs first on PATH (not for the README, whose commands
+# are for a clone as it is: build/bin/...), in a scratch home folder of the
 # document's own that is also the working folder (`build/` there is the build folder), so the
 # blocks of one document build on each other and nothing reaches the user's own history.
 #
@@ -24,6 +25,8 @@ for doc in "$source/README.md" "$source"/docs/*.md; do
   home="$work/${name//\//_}"
   mkdir -p "$home"
   ln -s "$build" "$home/build"
+  path="$build/bin:$PATH"
+  [ "$name" = README.md ] && path=$PATH
   # Each block into a script of its own, numbered in the order of the document.
   awk -v dir="$home" '
     /^```sh example[[:space:]]*$/ { n++; file = sprintf("%s/example-%02d.sh", dir, n); inside = 1; line = NR; next }
@@ -35,7 +38,7 @@ for doc in "$source/README.md" "$source"/docs/*.md; do
     examples=$((examples + 1))
     where="$name:$(sed -n '1s/^# line //p' "$script")"
     if (cd "$home" && env HOME="$home" XDG_DATA_HOME="$home/.local/share" \
-      XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" PATH="$build/bin:$PATH" \
+      XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" PATH="$path" \
       QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL= LANGUAGE= \
       timeout 300 bash -euo pipefail "$script" >"$script.out" 2>&1); then
       echo "ok    $where ($(grep -vc '^#' "$script") commands)"

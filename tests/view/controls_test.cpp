@@ -324,7 +324,9 @@ TEST_F(Keys, aSpaceThatReachesTheFocusedEndPausesAndNeverEnds) {
     EXPECT_FALSE(m().closed());
     EXPECT_TRUE(controls().paused());
     key(Qt::Key_Return);
-    EXPECT_TRUE(m().closed()) << "Enter still presses the focused End";
+    EXPECT_FALSE(m().closed()) << "Enter never presses the focused End";
+    w->endButton()->click();
+    EXPECT_TRUE(m().closed()) << "a click on End ends at once";
 }
 
 TEST_F(Keys, nAndJSkipToTheNextReachAndJackpot) {

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_window.h"
+#include "view/graph_summary.h"
 #include "view/local_paths.h"
 
 #include "jackpot_model.h"
@@ -113,6 +114,7 @@ class GraphPanel : public QWidget {
     GraphPanel(QString title, Painter painter, const CounterDay& figures, QWidget* parent)
         : QWidget(parent), title_(std::move(title)), painter_(painter), figures_(figures) {
         setMinimumHeight(150);
+        setAccessibleName(title_);
     }
 
   protected:
@@ -296,6 +298,8 @@ void DataCounter::take(const CounterSnapshot& s) {
     figuresPanel_->setFigures(day_.figures, s.daysBack > 0);
     bars_->update();
     slump_->update();
+    bars_->setAccessibleDescription(describeJackpotBars(day_));
+    slump_->setAccessibleDescription(describeSlumpGraph(day_));
     const QString line = message();
     if (message_->text() != line) message_->setText(line);
     emit figuresShown();
@@ -334,9 +338,9 @@ bool DataCounter::exportSlumpGraph(const QString& file) {
 
 void DataCounter::chooseCsv() {
     const QString date = QString::fromStdString(history::formatDate(shownDate_));
-    const QString file = QFileDialog::getSaveFileName(this, tr("Export the day as CSV"),
-                                                      QStringLiteral("marovel-%1.csv").arg(date),
-                                                      tr("CSV files (*.csv)"));
+    const QString file = QFileDialog::getSaveFileName(
+        this, tr("Export the day as CSV"), inDocuments(QStringLiteral("marovel-%1.csv").arg(date)),
+        tr("CSV files (*.csv)"));
     if (file.isEmpty()) return;
     if (!exportCsv(file)) message_->setText(tr("The day could not be written to %1.").arg(file));
 }
@@ -344,7 +348,8 @@ void DataCounter::chooseCsv() {
 void DataCounter::chooseSlumpGraph() {
     const QString date = QString::fromStdString(history::formatDate(shownDate_));
     const QString file = QFileDialog::getSaveFileName(
-        this, tr("Export the slump graph"), QStringLiteral("marovel-slump-%1.png").arg(date),
+        this, tr("Export the slump graph"),
+        inDocuments(QStringLiteral("marovel-slump-%1.png").arg(date)),
         tr("PNG pictures (*.png);;SVG pictures (*.svg)"));
     if (file.isEmpty()) return;
     if (!exportSlumpGraph(file))
