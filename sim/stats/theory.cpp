@@ -240,7 +240,7 @@ Theory derive() {
     t.kakuhenGames = pi[kInside];
     t.gamesPerSpell = Rational(1) / toN;
     t.jackpotPerGame = pi[kOutside] * out.jackpot + pi[kInside] * in.jackpot;
-    t.pointsPerGame = Rational(-11) * pi[kOutside] + Rational(370) * t.jackpotPerGame;
+    t.pointsPerGame = Rational(-kCostOutside) * pi[kOutside] + Rational(kPayout) * t.jackpotPerGame;
     t.meanStreak = Rational(1) / t.kind[2];
 
     const std::array<Dist, kModes> c = centreCounters(t, pi);
@@ -292,10 +292,9 @@ const Theory& theory() {
 //   sigma^2 = sum over M of pi_M E[(R - g + h(M') - h(M))^2 | M].
 Rational pointsVariancePerGame() {
     static const Rational variance = [] {
-        constexpr std::int64_t kCostOutside = -11, kPayout = 370;
         const Theory& t = theory();
         const std::array<Rational, kModes> pi{Rational(1) - t.kakuhenGames, t.kakuhenGames};
-        const std::array<Rational, kModes> cost{kCostOutside, 0};
+        const std::array<Rational, kModes> cost{-kCostOutside, 0};
         const Rational g = t.pointsPerGame;
         const Rational toN = t.mode[kInside].jackpot * t.kind[2];
         const Rational meanInside = cost[kInside] + Rational(kPayout) * t.mode[kInside].jackpot;

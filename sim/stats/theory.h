@@ -104,6 +104,10 @@ const Theory& theory();
 // variance of one game's points.
 Rational pointsVariancePerGame();
 
+// The points of a game: taken at the start of a game begun outside kakuhen mode, paid at the
+// end of a jackpot's display.
+inline constexpr std::int64_t kCostOutside = 11, kPayout = 370;
+
 // What the window's fixed labels claim.
 inline constexpr std::string_view kClaimLabel = "大当たり確率 1/58.14 ＆ 1/7.41";
 inline constexpr double kClaimOutside = 58.14, kClaimInside = 7.41;
