@@ -26,9 +26,10 @@ SessionChain derive() {
     SessionChain c;
     c.states.push_back({"outside kakuhen mode", sim::kCostOutside,
                         chanceOf(t.mode[sim::kOutside].jackpot), sim::kPayout, kChainOutside,
-                        afterJackpot});
+                        afterJackpot, t.mode[sim::kOutside].meanCycleMs.toDouble()});
     c.states.push_back({"in kakuhen mode", 0, chanceOf(t.mode[sim::kInside].jackpot),
-                        sim::kPayout, kChainInside, afterJackpot});
+                        sim::kPayout, kChainInside, afterJackpot,
+                        t.mode[sim::kInside].meanCycleMs.toDouble()});
     c.start = kChainOutside;
     return c;
 }

@@ -84,6 +84,21 @@ std::vector<double> SessionChain::mixAfter(std::vector<double> from, std::int64_
     return from;
 }
 
+double SessionChain::meanMs(std::vector<double> from, std::int64_t games) const {
+    // Once the mix stands still to the last digit, every further game takes the same.
+    double total = 0;
+    for (std::int64_t g = 0; g < games; ++g) {
+        double game = 0;
+        for (std::size_t s = 0; s < states.size(); ++s)
+            game += from[s] * states[s].meanMs;
+        std::vector<double> next = mixAfter(from, 1);
+        total += game;
+        if (next == from) return total + game * static_cast<double>(games - g - 1);
+        from = std::move(next);
+    }
+    return total;
+}
+
 std::vector<double> SessionChain::longRunMix() const {
     // pi (P - I) = 0 with sum pi = 1: Gaussian elimination on the transposed system, the last
     // equation replaced by the sum.

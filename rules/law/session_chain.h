@@ -32,6 +32,7 @@ struct SessionState {
         Chance chance;
     };
     std::vector<Next> onJackpot; // states of the next game after a jackpot; chances sum to 1
+    double meanMs = 0;           // a game's mean cycle, start to next start; 0: not known
 };
 
 struct SessionChain {
@@ -48,6 +49,8 @@ struct SessionChain {
     std::vector<double> longRunMix() const;
     // The mix of `from` after `games` games.
     std::vector<double> mixAfter(std::vector<double> from, std::int64_t games) const;
+    // The mean machine time of `games` games from `from`, in ms, by the states' mean cycles.
+    double meanMs(std::vector<double> from, std::int64_t games) const;
 };
 
 } // namespace marovel::rules
