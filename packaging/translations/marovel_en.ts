@@ -32,7 +32,7 @@
         <translation>Chain</translation>
     </message>
     <message>
-        <location filename="../../view/counter/counter_text.cpp" line="+22"/>
+        <location filename="../../view/counter/counter_text.cpp" line="+25"/>
         <source>Games at close</source>
         <translation>Games at close</translation>
     </message>
@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+53"/>
+        <location line="+62"/>
         <source>Kakuhen</source>
         <translation>Kakuhen</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-61"/>
+        <location line="+62"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-61"/>
+        <location line="+62"/>
         <source>Re-lottery</source>
         <translation>Re-lottery</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-61"/>
         <source>Dry spell now</source>
         <translation>Dry spell now</translation>
     </message>
@@ -142,7 +142,7 @@
         <translation>within chance</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>above chance (p %1)</source>
         <translation>above chance (p %1)</translation>
     </message>
@@ -151,8 +151,16 @@
         <source>below chance (p %1)</source>
         <translation>below chance (p %1)</translation>
     </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%1; better than %2% of days of %Ln games</source>
+        <translation>
+            <numerusform>%1; better than %2% of days of %Ln game</numerusform>
+            <numerusform>%1; better than %2% of days of %Ln games</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+15"/>
+        <location line="+17"/>
         <source>Today</source>
         <translation>Today</translation>
     </message>
@@ -225,7 +233,7 @@
         <translation>grey: the dry spell now; newest at the right</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+101"/>
         <source>points</source>
         <translation>points</translation>
     </message>
@@ -235,9 +243,9 @@
         <translation>games today</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>band: mean ± 2 standard deviations; the day is %1</source>
-        <translation>band: mean ± 2 standard deviations; the day is %1</translation>
+        <location line="+5"/>
+        <source>band: 95% of days of this length, exact; the day is %1</source>
+        <translation>band: 95% of days of this length, exact; the day is %1</translation>
     </message>
     <message>
         <location line="+24"/>
@@ -661,12 +669,12 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
     <name>marovel::view::PlayControls</name>
     <message>
         <location filename="../../view/play_controls.cpp" line="+46"/>
-        <location line="+139"/>
+        <location line="+142"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-134"/>
+        <location line="-137"/>
         <source>Faster</source>
         <translation>Faster</translation>
     </message>
@@ -696,7 +704,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>Skip to the next jackpot</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+98"/>
         <source>Paused</source>
         <translation>Paused</translation>
     </message>

@@ -32,7 +32,7 @@
         <translation>連チャン</translation>
     </message>
     <message>
-        <location filename="../../view/counter/counter_text.cpp" line="+22"/>
+        <location filename="../../view/counter/counter_text.cpp" line="+25"/>
         <source>Games at close</source>
         <translation>最終総回転数</translation>
     </message>
@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+53"/>
+        <location line="+62"/>
         <source>Kakuhen</source>
         <translation>確変</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-61"/>
+        <location line="+62"/>
         <source>Normal</source>
         <translation>通常</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-61"/>
+        <location line="+62"/>
         <source>Re-lottery</source>
         <translation>再抽選</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-61"/>
         <source>Dry spell now</source>
         <translation>現在のはまり</translation>
     </message>
@@ -142,7 +142,7 @@
         <translation>偶然の範囲内</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>above chance (p %1)</source>
         <translation>偶然の範囲より上 (p %1)</translation>
     </message>
@@ -151,8 +151,15 @@
         <source>below chance (p %1)</source>
         <translation>偶然の範囲より下 (p %1)</translation>
     </message>
+    <message numerus="yes">
+        <location line="+6"/>
+        <source>%1; better than %2% of days of %Ln games</source>
+        <translation>
+            <numerusform>%1。%Ln回転の日の%2%より上</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+15"/>
+        <location line="+17"/>
         <source>Today</source>
         <translation>本日</translation>
     </message>
@@ -220,7 +227,7 @@
         <translation>灰色: 現在のはまり、右が最新</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+101"/>
         <source>points</source>
         <translation>ポイント</translation>
     </message>
@@ -230,9 +237,9 @@
         <translation>本日の回転数</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>band: mean ± 2 standard deviations; the day is %1</source>
-        <translation>帯: 理論の平均 ± 標準偏差2つ分。この日は%1</translation>
+        <location line="+5"/>
+        <source>band: 95% of days of this length, exact; the day is %1</source>
+        <translation>帯: 同じ回転数の日の95%が入る範囲（厳密）。この日は%1</translation>
     </message>
     <message>
         <location line="+24"/>
@@ -656,12 +663,12 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     <name>marovel::view::PlayControls</name>
     <message>
         <location filename="../../view/play_controls.cpp" line="+46"/>
-        <location line="+139"/>
+        <location line="+142"/>
         <source>Pause</source>
         <translation>一時停止</translation>
     </message>
     <message>
-        <location line="-134"/>
+        <location line="-137"/>
         <source>Faster</source>
         <translation>速く</translation>
     </message>
@@ -691,7 +698,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>次の大当りまでスキップ</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+98"/>
         <source>Paused</source>
         <translation>一時停止</translation>
     </message>

@@ -21,15 +21,14 @@ Chance chanceOf(const sim::Rational& r) {
 
 SessionChain derive() {
     const sim::Theory& t = sim::theory();
-    const std::vector<SessionState::Next> afterJackpot{
-        {kChainInside, chanceOf(t.streakContinues)}, {kChainOutside, chanceOf(t.kind[2])}};
+    const std::vector<SessionState::Next> afterJackpot{{kChainInside, chanceOf(t.streakContinues)},
+                                                       {kChainOutside, chanceOf(t.kind[2])}};
     SessionChain c;
     c.states.push_back({"outside kakuhen mode", sim::kCostOutside,
                         chanceOf(t.mode[sim::kOutside].jackpot), sim::kPayout, kChainOutside,
                         afterJackpot, t.mode[sim::kOutside].meanCycleMs.toDouble()});
-    c.states.push_back({"in kakuhen mode", 0, chanceOf(t.mode[sim::kInside].jackpot),
-                        sim::kPayout, kChainInside, afterJackpot,
-                        t.mode[sim::kInside].meanCycleMs.toDouble()});
+    c.states.push_back({"in kakuhen mode", 0, chanceOf(t.mode[sim::kInside].jackpot), sim::kPayout,
+                        kChainInside, afterJackpot, t.mode[sim::kInside].meanCycleMs.toDouble()});
     c.start = kChainOutside;
     return c;
 }

@@ -279,7 +279,8 @@ double LowestLaw::ruin(std::int64_t budget) const {
 
 std::int64_t LowestLaw::budgetFor(double risk) const {
     // below[] falls as the budget grows: the first budget at or under the risk.
-    const auto it = std::find_if(below.begin(), below.end(), [risk](double r) { return r <= risk; });
+    const auto it =
+        std::find_if(below.begin(), below.end(), [risk](double r) { return r <= risk; });
     return static_cast<std::int64_t>(it - below.begin());
 }
 

@@ -317,10 +317,9 @@ std::string readStatistics(const Json& st, RunState& s) {
     }
     std::map<std::int64_t, std::int64_t> lowest;
     if (std::string wrong = readSessionLowest(st, sessions, lowest); !wrong.empty()) return wrong;
-    s.stats = Statistics(std::move(batches), s.run.sessionGames,
-                         get<std::int64_t>(st, "longest_dry_spell"),
-                         get<std::int64_t>(st, "longest_streak"), std::move(outcomes),
-                         std::move(lowest));
+    s.stats = Statistics(
+        std::move(batches), s.run.sessionGames, get<std::int64_t>(st, "longest_dry_spell"),
+        get<std::int64_t>(st, "longest_streak"), std::move(outcomes), std::move(lowest));
     const Tally total = s.stats.total();
     if (std::string wrong = totalProblem(total, s.stats.longestDrySpell(), s.stats.longestStreak());
         !wrong.empty())

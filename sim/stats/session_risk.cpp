@@ -68,13 +68,14 @@ Estimate quantileEstimate(const std::map<std::int64_t, std::int64_t>& m, double 
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const std::int64_t n = countOf(m);
     if (n == 0) return {nan, nan, nan};
-    const double value = atRank(m, std::max<std::int64_t>(
-                                       0, static_cast<std::int64_t>(std::ceil(q * d(n))) - 1));
+    const double value =
+        atRank(m, std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(q * d(n))) - 1));
     const boost::math::binomial_distribution<double> below(d(n), q);
     // The count of sessions below the quantile is binomial (n, q): ranks l and u hold it with
     // 95 %: P(l <= count < u) >= 0.95.
     const auto l = static_cast<std::int64_t>(boost::math::quantile(below, 0.025));
-    const auto u = static_cast<std::int64_t>(boost::math::quantile(boost::math::complement(below, 0.025)));
+    const auto u =
+        static_cast<std::int64_t>(boost::math::quantile(boost::math::complement(below, 0.025)));
     Estimate e{value, nan, nan};
     if (l >= 1 && u < n) {
         e.low = atRank(m, l - 1);
@@ -86,8 +87,8 @@ Estimate quantileEstimate(const std::map<std::int64_t, std::int64_t>& m, double 
 Figure lawFigure(std::string key, std::string label, const Estimate& e, double theory,
                  std::string note, const char* shown = "%.0f") { // "%.2f" for a mean
     const Format format = std::string_view(shown) == "%.0f" ? Format::Whole : Format::Number;
-    Figure f{std::move(key), std::move(label), format, e.value, std::nullopt,
-             Exact{theory, ""}, std::move(note), std::nullopt, false, {}};
+    Figure f{std::move(key),    std::move(label), format,       e.value, std::nullopt,
+             Exact{theory, ""}, std::move(note),  std::nullopt, false,   {}};
     char text[32];
     std::snprintf(text, sizeof text, shown, theory);
     f.theory->text = text;
@@ -98,8 +99,8 @@ Figure lawFigure(std::string key, std::string label, const Estimate& e, double t
 Figure shareFigure(std::string key, std::string label, double yes, double n, double theory,
                    std::string note) {
     const Estimate e = wilsonEstimate(yes, n);
-    Figure f{std::move(key), std::move(label), Format::Share, e.value, std::nullopt,
-             Exact{theory, ""}, std::move(note), std::nullopt, false, {}};
+    Figure f{std::move(key),    std::move(label), Format::Share, e.value, std::nullopt,
+             Exact{theory, ""}, std::move(note),  std::nullopt,  false,   {}};
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", theory);
     f.theory->text = text;
@@ -170,7 +171,8 @@ std::vector<Figure> sessionLawFigures(const Statistics& stats, const SessionRisk
     // An hour of play: the law's mean and spread over the session's mean machine time (the
     // spread as it grows, with the square root of the time).
     const Tally t = stats.total();
-    const double hoursPerGame = d(t.cycleMs[0] + t.cycleMs[1]) / d(std::max<std::int64_t>(t.allGames(), 1)) / d(kMsPerHour);
+    const double hoursPerGame =
+        d(t.cycleMs[0] + t.cycleMs[1]) / d(std::max<std::int64_t>(t.allGames(), 1)) / d(kMsPerHour);
     const double hours = hoursPerGame * d(r.games);
     double mean = 0, squares = 0;
     for (const auto& [v, c] : outcomes)
@@ -180,12 +182,11 @@ std::vector<Figure> sessionLawFigures(const Statistics& stats, const SessionRisk
         squares += (d(v) - mean) * (d(v) - mean) * d(c);
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const double sd = n > 1 ? std::sqrt(squares / d(n - 1)) : nan;
-    const std::string perHour = "exact law over its mean machine time, " +
-                                [&] {
-                                    char h[32];
-                                    std::snprintf(h, sizeof h, "%.3f", r.hours);
-                                    return std::string(h);
-                                }() + " h";
+    const std::string perHour = "exact law over its mean machine time, " + [&] {
+        char h[32];
+        std::snprintf(h, sizeof h, "%.3f", r.hours);
+        return std::string(h);
+    }() + " h";
     out.push_back(lawFigure("session_mean_per_hour", "mean per hour", {mean / hours, nan, nan},
                             r.meanPerHour, perHour, "%.2f"));
     out.push_back(lawFigure("session_sd_per_hour", "standard deviation per hour (sd / sqrt(h))",
@@ -209,11 +210,10 @@ std::vector<Figure> sessionLawFigures(const Statistics& stats, const SessionRisk
         std::int64_t ruined = 0;
         for (const auto& [b, c] : depth)
             if (b > *r.budget) ruined += c;
-        out.push_back(shareFigure("session_ruin",
-                                  "ruin risk of a budget of " + std::to_string(*r.budget),
-                                  d(ruined), d(countOf(depth)), r.ruin,
-                                  "below -" + std::to_string(*r.budget) +
-                                      " at any moment; exact law" + kept));
+        out.push_back(shareFigure(
+            "session_ruin", "ruin risk of a budget of " + std::to_string(*r.budget), d(ruined),
+            d(countOf(depth)), r.ruin,
+            "below -" + std::to_string(*r.budget) + " at any moment; exact law" + kept));
     }
     return out;
 }
@@ -227,12 +227,15 @@ void giveTheLaw(std::vector<Figure>& figures, const Statistics& stats, const Ses
         if (f.key == "session_mean") {
             std::snprintf(text, sizeof text, "%.2f", r.mean);
             f.theory = Exact{r.mean, text};
-            f.note = f.judged ? law : law + "; not in the verdict: the chi-square of sessions judges them";
+            f.note = f.judged
+                         ? law
+                         : law + "; not in the verdict: the chi-square of sessions judges them";
         } else if (f.key == "session_median") {
             const auto median = static_cast<double>(r.percentiles[3]);
             std::snprintf(text, sizeof text, "%.2f", median);
             f.theory = Exact{median, text};
-            if (const Estimate e = quantileEstimate(stats.sessionOutcomes(), 0.5); !std::isnan(e.low))
+            if (const Estimate e = quantileEstimate(stats.sessionOutcomes(), 0.5);
+                !std::isnan(e.low))
                 f.interval = Estimate{f.observed, e.low, e.high};
             f.note = "exact law; in the chi-square of sessions";
             f.judged = false;
@@ -268,12 +271,12 @@ FitTest sessionFit(const Statistics& stats, const SessionRisk& r) {
     }
     shares.push_back(1 - before);
     for (const auto& [v, c] : stats.sessionOutcomes()) {
-        const auto cell = static_cast<std::size_t>(
-            std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
+        const auto cell =
+            static_cast<std::size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
         observed[cell] += d(c);
     }
-    return pearson("sessions", "points of sessions, over the exact law's deciles", observed,
-                   shares, false);
+    return pearson("sessions", "points of sessions, over the exact law's deciles", observed, shares,
+                   false);
 }
 
 } // namespace marovel::sim

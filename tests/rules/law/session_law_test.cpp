@@ -158,10 +158,9 @@ TEST(SessionLaw, aTwoPointWalkEndsBinomially) {
     double gap = 0;
     for (std::size_t i = 0; i < law.mass.size(); ++i) {
         const std::int64_t x = law.lowest + static_cast<std::int64_t>(i);
-        const double want =
-            (x + k) % 2 != 0 || x < -k || x > k
-                ? 0.0
-                : boost::math::pdf(binomial, static_cast<double>((x + k) / 2));
+        const double want = (x + k) % 2 != 0 || x < -k || x > k
+                                ? 0.0
+                                : boost::math::pdf(binomial, static_cast<double>((x + k) / 2));
         gap = std::max(gap, std::abs(law.mass[i] - want));
     }
     EXPECT_LT(gap, 1e-13);
@@ -240,10 +239,16 @@ TEST(SessionChain, aMalformedChainIsRefusedWithWhatIsWrong) {
         {"no states", [](SessionChain& c) { c.states.clear(); }},
         {"start", [](SessionChain& c) { c.start = 3; }},
         {"negative", [](SessionChain& c) { c.states[0].cost = -1; }},
-        {"not a chance", [](SessionChain& c) { c.states[0].jackpot = {3, 2}; }},
+        {"not a chance",
+         [](SessionChain& c) {
+             c.states[0].jackpot = {3, 2};
+         }},
         {"miss state", [](SessionChain& c) { c.states[0].onMiss = 1; }},
         {"no state follows", [](SessionChain& c) { c.states[0].onJackpot.clear(); }},
-        {"do not sum", [](SessionChain& c) { c.states[0].onJackpot[0].chance = {2, 3}; }},
+        {"do not sum",
+         [](SessionChain& c) {
+             c.states[0].onJackpot[0].chance = {2, 3};
+         }},
     };
     for (const Case& k : cases) {
         SessionChain c = good;
