@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+62"/>
+        <location line="+63"/>
         <source>Kakuhen</source>
         <translation>Kakuhen</translation>
     </message>
     <message>
-        <location line="-61"/>
-        <location line="+62"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location line="-61"/>
-        <location line="+62"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>Re-lottery</source>
         <translation>Re-lottery</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-62"/>
         <source>Dry spell now</source>
         <translation>Dry spell now</translation>
     </message>
@@ -142,7 +142,7 @@
         <translation>within chance</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>above chance (p %1)</source>
         <translation>above chance (p %1)</translation>
     </message>
@@ -152,15 +152,15 @@
         <translation>below chance (p %1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+6"/>
-        <source>%1; better than %2% of days of %Ln games</source>
+        <location line="+10"/>
+        <source>better than %1% of days of %Ln games</source>
         <translation>
-            <numerusform>%1; better than %2% of days of %Ln game</numerusform>
-            <numerusform>%1; better than %2% of days of %Ln games</numerusform>
+            <numerusform>better than %1% of days of %Ln game</numerusform>
+            <numerusform>better than %1% of days of %Ln games</numerusform>
         </translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>Today</source>
         <translation>Today</translation>
     </message>
@@ -243,12 +243,12 @@
         <translation>games today</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>band: 95% of days of this length, exact; the day is %1</source>
-        <translation>band: 95% of days of this length, exact; the day is %1</translation>
+        <location line="+4"/>
+        <source>band: 95% of days, exact; the day is %1</source>
+        <translation>band: 95% of days, exact; the day is %1</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+28"/>
         <source>re-lottery</source>
         <translation>re-lottery</translation>
     </message>

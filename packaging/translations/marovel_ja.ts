@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+62"/>
+        <location line="+63"/>
         <source>Kakuhen</source>
         <translation>確変</translation>
     </message>
     <message>
-        <location line="-61"/>
-        <location line="+62"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>Normal</source>
         <translation>通常</translation>
     </message>
     <message>
-        <location line="-61"/>
-        <location line="+62"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>Re-lottery</source>
         <translation>再抽選</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-62"/>
         <source>Dry spell now</source>
         <translation>現在のはまり</translation>
     </message>
@@ -142,7 +142,7 @@
         <translation>偶然の範囲内</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>above chance (p %1)</source>
         <translation>偶然の範囲より上 (p %1)</translation>
     </message>
@@ -152,14 +152,14 @@
         <translation>偶然の範囲より下 (p %1)</translation>
     </message>
     <message numerus="yes">
-        <location line="+6"/>
-        <source>%1; better than %2% of days of %Ln games</source>
+        <location line="+10"/>
+        <source>better than %1% of days of %Ln games</source>
         <translation>
-            <numerusform>%1。%Ln回転の日の%2%より上</numerusform>
+            <numerusform>%Ln回転の日の%1%より上</numerusform>
         </translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>Today</source>
         <translation>本日</translation>
     </message>
@@ -237,12 +237,12 @@
         <translation>本日の回転数</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>band: 95% of days of this length, exact; the day is %1</source>
-        <translation>帯: 同じ回転数の日の95%が入る範囲（厳密）。この日は%1</translation>
+        <location line="+4"/>
+        <source>band: 95% of days, exact; the day is %1</source>
+        <translation>帯: 同じ回転数の日の95%（厳密）。この日は%1</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+28"/>
         <source>re-lottery</source>
         <translation>再抽選</translation>
     </message>

@@ -291,21 +291,25 @@ TEST_F(DataCounterTest, TheChanceBandAndItsReadingOnTheFixtureDay) {
     EXPECT_EQ(reading.side, ChanceReading::Side::Above);
     EXPECT_NEAR(reading.p, 0.0384892, 1e-7);
     EXPECT_NEAR(reading.standing, 0.9814164, 1e-7);
-    EXPECT_EQ(CounterText::chanceLine(f.games, f.points).toStdString(),
-              "above chance (p = 0.04); better than 98% of days of 16 games");
+    EXPECT_EQ(CounterText::chanceLine(f.games, f.points).toStdString(), "above chance (p = 0.04)");
+    EXPECT_EQ(CounterText::standingLine(f.games, f.points).toStdString(),
+              "better than 98% of days of 16 games");
 
     // A day begun in kakuhen mode has a band of its own: its first games are free.
     EXPECT_GT(chanceBand(16, true).low(), band.low());
-    const std::vector<std::tuple<std::int64_t, std::int64_t, const char*>> cases = {
+    const std::vector<std::tuple<std::int64_t, std::int64_t, const char*, const char*>> cases = {
         // The lowest end of 16 games is the band's lower edge: within, below 38 % of days.
-        {16, -176, "within chance; better than 38% of days of 16 games"},
-        {16, 271, "within chance; better than 90% of days of 16 games"},
-        {0, 0, ""},
-        {100'000, -1'000'000, "below chance (p < 0.0001); better than 0% of days of 100,000 games"},
+        {16, -176, "within chance", "better than 38% of days of 16 games"},
+        {16, 271, "within chance", "better than 90% of days of 16 games"},
+        {0, 0, "", ""},
+        {100'000, -1'000'000, "below chance (p < 0.0001)", "better than 0% of days of 100,000 games"},
     };
-    for (const auto& [games, points, text] : cases)
+    for (const auto& [games, points, text, standing] : cases) {
         EXPECT_EQ(CounterText::chanceLine(games, points).toStdString(), text)
             << games << " games, " << points << " points";
+        EXPECT_EQ(CounterText::standingLine(games, points).toStdString(), standing)
+            << games << " games, " << points << " points";
+    }
     EXPECT_EQ(chanceBand(0).high(), 0);
     // One game: -11, or +359 with the jackpot chance 25/1512: above the band, p = 2 * 25/1512,
     // better than all days but the half of its own.

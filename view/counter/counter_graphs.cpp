@@ -113,7 +113,7 @@ SlumpFrame slumpFrame(const QRectF& area, const history::DayFigures& figures, co
         f.axis = std::max(f.axis, fm.horizontalAdvance(locale.toString(static_cast<qint64>(v))));
     f.axis += 8;
     f.line = small.pixelSize() + 4;
-    f.plot = area.adjusted(f.axis, f.line + 2, -8, -3 * f.line - 2);
+    f.plot = area.adjusted(f.axis, f.line + 2, -8, -4 * f.line - 2);
     return f;
 }
 
@@ -186,8 +186,7 @@ void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
     if (figures.games > 0) {
         const QString reading =
             CounterText::chanceLine(figures.games, figures.points, figures.startsInKakuhen);
-        const QString text =
-            QObject::tr("band: 95% of days of this length, exact; the day is %1").arg(reading);
+        const QString text = QObject::tr("band: 95% of days, exact; the day is %1").arg(reading);
         const QFont small = p.font();
         QFont narrowed = small;
         const double w = QFontMetricsF(narrowed).horizontalAdvance(text);
@@ -197,6 +196,10 @@ void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
         p.setPen(kBand);
         p.drawText(QRectF(f.area.left(), f.plot.bottom() + 2 * f.line, f.area.width(), f.line),
                    Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRectF(f.area.left(), f.plot.bottom() + 3 * f.line, f.area.width(), f.line),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   CounterText::standingLine(figures.games, figures.points,
+                                             figures.startsInKakuhen));
         p.setFont(small);
     }
     double lx = f.area.right() - 8;

@@ -34,10 +34,13 @@ class CounterText {
     static double kakuhenGames();
     static double combinedGames();
     // One line on where the day's points lie against what chance allows: "within chance", or
-    // "above chance (p = 0.003)" / "below chance (p = ...)", then where the day stands
-    // ("better than 83% of days of 2,345 games"); "" before the first game.
+    // "above chance (p = 0.003)" / "below chance (p = ...)"; "" before the first game.
     static QString chanceLine(std::int64_t games, std::int64_t points,
                               bool startsInKakuhen = false);
+    // Where the day stands among days of as many games: "better than 83% of days of 2,345
+    // games"; "" before the first game.
+    static QString standingLine(std::int64_t games, std::int64_t points,
+                                bool startsInKakuhen = false);
     static QString kindName(JackpotKind kind);
     static QString tabName(int daysBack);
     // "1/60.48", or "-" before the first jackpot.
