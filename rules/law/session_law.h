@@ -64,28 +64,4 @@ struct LowestLaw {
 LowestLaw lowestPoint(const SessionChain& chain, std::int64_t games,
                       const std::vector<double>& from);
 
-// The ruin risk of one budget alone, by a programme forwards over (state, points) with the
-// barrier absorbing and points that the games left cannot bring down to it set aside: cheaper
-// than the whole lowest law when the budget is small against the session.
-double ruinRisk(const SessionChain& chain, std::int64_t games, const std::vector<double>& from,
-                std::int64_t budget);
-
-// The laws of the points after 1, 2, ..., n games from one mix, played forward one game at a
-// time. Chances below `trim` at the edges of the law are dropped, each edge dropping at most
-// trim in all (so every chance is within 2 * trim * n of the exact law).
-class PointsWalk {
-  public:
-    PointsWalk(const SessionChain& chain, const std::vector<double>& from, double trim = 1e-16);
-    // One more game; then law() is the points after games() games.
-    void step();
-    std::int64_t games() const { return games_; }
-    PointsLaw law() const;
-
-  private:
-    const SessionChain& chain_;
-    double trim_;
-    std::int64_t games_ = 0, lowest_ = 0;
-    std::vector<std::vector<double>> mass_; // per state, over lowest_ + i
-};
-
 } // namespace marovel::rules

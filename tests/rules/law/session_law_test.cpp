@@ -111,6 +111,57 @@ double largestGap(const PointsLaw& law, const std::map<std::int64_t, Exact>& exa
     return gap;
 }
 
+// The ruin risk of one budget by a programme forwards over (state, points), the barrier
+// absorbing: the other way round from the library's backward programme.
+double forwardRuin(const SessionChain& chain, std::int64_t games, const std::vector<double>& from,
+                   std::int64_t budget) {
+    std::vector<std::map<std::int64_t, double>> mass(chain.states.size());
+    for (std::size_t s = 0; s < from.size(); ++s)
+        mass[s][0] = from[s];
+    double ruined = 0;
+    for (std::int64_t g = 0; g < games; ++g) {
+        std::vector<std::map<std::int64_t, double>> next(chain.states.size());
+        for (std::size_t s = 0; s < chain.states.size(); ++s) {
+            const SessionState& st = chain.states[s];
+            const double j = st.jackpot.value();
+            for (const auto& [x, p] : mass[s]) {
+                if (x - st.cost < -budget) {
+                    ruined += p;
+                    continue;
+                }
+                next[static_cast<std::size_t>(st.onMiss)][x - st.cost] += (1 - j) * p;
+                for (const SessionState::Next& n : st.onJackpot)
+                    next[static_cast<std::size_t>(n.state)][x - st.cost + st.payout] +=
+                        j * n.chance.value() * p;
+            }
+        }
+        mass = std::move(next);
+    }
+    return ruined;
+}
+
+// The points after 1, 2, ... games by a plain programme forwards in doubles.
+std::map<std::int64_t, double> forwardStep(const SessionChain& chain,
+                                           std::vector<std::map<std::int64_t, double>>& mass) {
+    std::vector<std::map<std::int64_t, double>> next(chain.states.size());
+    for (std::size_t s = 0; s < chain.states.size(); ++s) {
+        const SessionState& st = chain.states[s];
+        const double j = st.jackpot.value();
+        for (const auto& [x, p] : mass[s]) {
+            next[static_cast<std::size_t>(st.onMiss)][x - st.cost] += (1 - j) * p;
+            for (const SessionState::Next& n : st.onJackpot)
+                next[static_cast<std::size_t>(n.state)][x - st.cost + st.payout] +=
+                    j * n.chance.value() * p;
+        }
+    }
+    mass = std::move(next);
+    std::map<std::int64_t, double> total;
+    for (const auto& m : mass)
+        for (const auto& [x, p] : m)
+            total[x] += p;
+    return total;
+}
+
 // Every chance of the built-in machine's law within 1e-13 of the exact fraction, from the
 // machine's start and from its long-run state, up to 60 games.
 TEST(SessionLaw, pointsAfterKGamesAreTheExactRationalsUpToRounding) {
@@ -135,7 +186,7 @@ TEST(SessionLaw, ruinRisksAreTheExactRationalsUpToRounding) {
         for (const std::int64_t budget : {0, 10, 200, 659}) {
             const double want = exactRuin(chain, k, from, budget).convert_to<double>();
             EXPECT_NEAR(lowest.ruin(budget), want, 1e-13) << name << ", budget " << budget;
-            EXPECT_NEAR(ruinRisk(chain, k, doubles(from), budget), want, 1e-13)
+            EXPECT_NEAR(forwardRuin(chain, k, doubles(from), budget), want, 1e-13)
                 << name << ", budget " << budget;
         }
     }
@@ -178,7 +229,7 @@ TEST(SessionLaw, aTwoPointWalkIsRuinedAsTheGamblersRuinSays) {
     for (const std::int64_t budget : {0, 1, 2, 5, 20, 60}) {
         const double want = std::pow(2.0 / 3.0, static_cast<double>(budget));
         EXPECT_NEAR(lowest.ruin(budget), want, 1e-12) << "budget " << budget;
-        EXPECT_NEAR(ruinRisk(walk, k, walk.startMix(), budget), want, 1e-12) << budget;
+        EXPECT_NEAR(forwardRuin(walk, k, walk.startMix(), budget), want, 1e-12) << budget;
     }
     // The smallest budget for 5 %: (2/3)^B <= 0.05 from B = 8 on.
     EXPECT_EQ(lowest.budgetFor(0.05), 8);
@@ -201,16 +252,22 @@ TEST(SessionLaw, theBuiltInLawHasTheTheorysMeanAndSpread) {
     EXPECT_NEAR(total, 1, 1e-12);
 }
 
-// Game by game, the walk forward gives the law of every length on the way.
-TEST(SessionLaw, theWalkForwardGivesEveryLengthsLaw) {
+// Beyond the lengths the rationals reach: every chance of the transform's law against a plain
+// programme forwards, game by game up to 171 games, from a game in kakuhen mode.
+TEST(SessionLaw, theTransformAgreesWithAPlainProgrammeForwards) {
     const SessionChain& chain = builtInChain();
-    PointsWalk walk(chain, chain.startMix());
-    for (std::int64_t k = 1; k <= 200; ++k) {
-        walk.step();
-        const PointsLaw a = walk.law(), b = pointsAfter(chain, k, chain.startMix());
-        for (const double q : {0.025, 0.5, 0.975})
-            ASSERT_EQ(a.quantile(q), b.quantile(q)) << "K = " << k << ", q = " << q;
-        ASSERT_NEAR(a.mean(), b.mean(), 1e-8) << "K = " << k;
+    std::vector<std::map<std::int64_t, double>> mass(2);
+    mass[kChainInside][0] = 1;
+    for (std::int64_t k = 1; k <= 171; ++k) {
+        const std::map<std::int64_t, double> want = forwardStep(chain, mass);
+        if (k % 57 != 0) continue;
+        const PointsLaw law = pointsAfter(chain, k, {0.0, 1.0});
+        double gap = 0;
+        for (std::size_t i = 0; i < law.mass.size(); ++i) {
+            const auto it = want.find(law.lowest + static_cast<std::int64_t>(i));
+            gap = std::max(gap, std::abs(law.mass[i] - (it == want.end() ? 0.0 : it->second)));
+        }
+        EXPECT_LT(gap, 1e-13) << "K = " << k;
     }
 }
 
