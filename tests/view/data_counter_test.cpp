@@ -318,6 +318,14 @@ TEST_F(DataCounterTest, TheChanceBandAndItsReadingOnTheFixtureDay) {
     EXPECT_NEAR(one.p, 50.0 / 1512, 1e-12);
     EXPECT_NEAR(one.standing, 1 - 12.5 / 1512, 1e-12);
     EXPECT_NEAR(readChance(1, -11).standing, (1 - 25.0 / 1512) / 2, 1e-12);
+
+    // Past 20,000 games the band is the normal one; at the switch the two edges lie within a
+    // twentieth of a standard deviation of each other, so the band does not jump.
+    const ChanceBand exact = chanceBand(20'000), normal = chanceBand(20'001);
+    const double sd = (normal.high() - normal.mean) / 1.959964;
+    EXPECT_LT(std::abs(exact.low() - normal.low()), 0.05 * sd);
+    EXPECT_LT(std::abs(exact.high() - normal.high()), 0.05 * sd);
+    EXPECT_GT(std::abs(exact.low() - normal.low()), 0.0) << "the exact band, not the normal one";
 }
 
 // The band is drawn on the slump graph under the line, in its translucent colour over the

@@ -8,8 +8,9 @@
 //
 // The graph asks for the same lengths again at every refresh while a day grows; the laws are
 // kept, a few thousand bands at most, so a refresh works out only the lengths that are new.
-// Beyond a million games the law is not worked out and the band is the normal one of the
-// long-run spread (at that length the two differ by less than a point in a thousand).
+// Beyond 20,000 games (a day at Max) the law is not worked out, a tenth of a second a length,
+// and the band is the normal one of the long-run spread: there the law's skew has fallen to
+// where its quantiles lie within a few hundredths of a standard deviation of the normal ones.
 #include "chance_band.h"
 
 #include "rules/law/built_in_chain.h"
@@ -23,7 +24,7 @@
 namespace marovel::view {
 namespace {
 
-constexpr std::int64_t kExactGames = 1'000'000;
+constexpr std::int64_t kExactGames = 20'000;
 constexpr std::size_t kKept = 4096;
 
 std::vector<double> startOf(bool inKakuhen) {

@@ -119,13 +119,13 @@ SlumpFrame slumpFrame(const QRectF& area, const history::DayFigures& figures, co
 
 // The band of chance under everything else: the mean path and the 95 % of days of each length,
 // traced along the games. The lengths are whole steps of 1, 2 or 5 times a power of ten (at most
-// 48 of them) and the day's own: they stay the same while a day grows, and their laws are kept.
+// 24 of them) and the day's own: they stay the same while a day grows, and their laws are kept.
 void drawChanceBand(QPainter& p, const SlumpFrame& f, std::int64_t games, bool startsInKakuhen) {
     if (games <= 0) return;
     std::int64_t step = 1;
-    for (std::int64_t scale = 1; step * 48 < games; scale *= 10)
+    for (std::int64_t scale = 1; step * 24 < games; scale *= 10)
         for (const std::int64_t m : {1, 2, 5})
-            if (step * 48 < games) step = m * scale;
+            if (step * 24 < games) step = m * scale;
     std::vector<std::int64_t> lengths;
     for (std::int64_t g = 0; g < games; g += step)
         lengths.push_back(g);
