@@ -177,7 +177,7 @@ std::vector<Figure> sessionLawFigures(const Statistics& stats, const SessionRisk
     double mean = 0, squares = 0;
     for (const auto& [v, c] : outcomes)
         mean += d(v) * d(c);
-    mean /= d(std::max<std::int64_t>(n, 1));
+    mean = n > 0 ? mean / d(n) : std::numeric_limits<double>::quiet_NaN();
     for (const auto& [v, c] : outcomes)
         squares += (d(v) - mean) * (d(v) - mean) * d(c);
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -275,8 +275,7 @@ FitTest sessionFit(const Statistics& stats, const SessionRisk& r) {
             static_cast<std::size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
         observed[cell] += d(c);
     }
-    return pearson("sessions", "points of sessions, over the exact law's deciles", observed, shares,
-                   false);
+    return pearson("sessions", "sessions' points, exact law's deciles", observed, shares, false);
 }
 
 } // namespace marovel::sim
