@@ -202,6 +202,11 @@ std::vector<Figure> sessionLawFigures(const Statistics& stats, const SessionRisk
     if (!whole) depth.clear();
     const std::string kept = whole ? "" : "; not in the states merged";
     const std::string exactDepth = "exact law of the lowest point" + kept;
+    std::map<std::int64_t, std::int64_t> lowest;
+    if (whole) lowest = stats.sessionLowest();
+    out.push_back(lawFigure("session_lowest_median", "lowest point on the way, median",
+                            quantileEstimate(lowest, 0.5), d(r.lowest->quantile(0.5)),
+                            exactDepth));
     out.push_back(lawFigure("session_budget_for_ruin_5", "budget for a ruin risk of 5%",
                             quantileEstimate(depth, 0.95), d(r.budgetFor5), exactDepth));
     out.push_back(lawFigure("session_budget_for_ruin_1", "budget for a ruin risk of 1%",

@@ -33,7 +33,8 @@ TEST(SessionRisk, theRealMachinesSessionsLieWithinTheExactLaw) {
             EXPECT_TRUE(f["within"].get<bool>()) << key;
             ++checked;
         }
-    EXPECT_EQ(checked, 12) << "mean, median, share above zero, 6 percentiles, 2 budgets, ruin";
+    EXPECT_EQ(checked, 13)
+        << "mean, median, share above zero, 6 percentiles, lowest point, 2 budgets, ruin";
     bool fitted = false;
     for (const Json& fit : j["goodness_of_fit"])
         if (fit["key"] == "sessions") {
