@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace marovel::view {
@@ -51,9 +52,13 @@ ChanceBand normalBand(std::int64_t games) {
     return {mean, mean - half, mean + half};
 }
 
-} // namespace
+// The kept laws and bands are one store: whichever thread asks, one at a time.
+std::mutex& keeping() {
+    static std::mutex m;
+    return m;
+}
 
-ChanceBand chanceBand(std::int64_t games, bool startsInKakuhen) {
+ChanceBand bandOf(std::int64_t games, bool startsInKakuhen) {
     if (games <= 0) return {};
     if (games > kExactGames) return normalBand(games);
     static std::map<std::pair<std::int64_t, bool>, ChanceBand> kept;
@@ -67,9 +72,17 @@ ChanceBand chanceBand(std::int64_t games, bool startsInKakuhen) {
     return band;
 }
 
+} // namespace
+
+ChanceBand chanceBand(std::int64_t games, bool startsInKakuhen) {
+    const std::lock_guard lock(keeping());
+    return bandOf(games, startsInKakuhen);
+}
+
 ChanceReading readChance(std::int64_t games, std::int64_t points, bool startsInKakuhen) {
     if (games <= 0) return {};
-    const ChanceBand band = chanceBand(games, startsInKakuhen);
+    const std::lock_guard lock(keeping());
+    const ChanceBand band = bandOf(games, startsInKakuhen);
     ChanceReading r;
     const auto x = static_cast<double>(points);
     r.side = x > band.high()  ? ChanceReading::Side::Above
