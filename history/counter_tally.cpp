@@ -40,6 +40,7 @@ std::int64_t maxId(Connection& db) {
 
 void DayTally::add(const CounterGame& g, std::int64_t before) {
     lastEndedAt_ = std::max(lastEndedAt_, g.endedAtMs);
+    if (f_.games == 0) f_.startsInKakuhen = g.kakuhen;
     ++f_.games;
     ++f_.drySpell;
     (g.kakuhen ? f_.gamesInKakuhen : f_.gamesOutside) += 1;

@@ -34,25 +34,29 @@ json toJson(const DaySummary& d) {
     json slump = json::array();
     for (const SlumpBucket& b : d.slump)
         slump.push_back({b.lastGame, b.low, b.high, b.last});
-    return {{"games", f.games},
-            {"jackpots", f.jackpots},
-            {"kakuhen_jackpots", f.kakuhenJackpots},
-            {"normal_jackpots", f.normalJackpots},
-            {"relottery_jackpots", f.relotteryJackpots},
-            {"dry_spell", f.drySpell},
-            {"longest_dry_spell", f.longestDrySpell},
-            {"longest_chain", f.longestChain},
-            {"points", f.points},
-            {"highest_points", f.highestPoints},
-            {"lowest_points", f.lowestPoints},
-            {"games_outside", f.gamesOutside},
-            {"jackpots_outside", f.jackpotsOutside},
-            {"games_in_kakuhen", f.gamesInKakuhen},
-            {"jackpots_in_kakuhen", f.jackpotsInKakuhen},
-            {"jackpot_list", jackpotsToJson(f.jackpotList)},
-            {"slump", slump},
-            {"bucket_width", d.bucketWidth},
-            {"marks", jackpotsToJson(d.marks)}};
+    json j{{"games", f.games},
+           {"jackpots", f.jackpots},
+           {"kakuhen_jackpots", f.kakuhenJackpots},
+           {"normal_jackpots", f.normalJackpots},
+           {"relottery_jackpots", f.relotteryJackpots},
+           {"dry_spell", f.drySpell},
+           {"longest_dry_spell", f.longestDrySpell},
+           {"longest_chain", f.longestChain},
+           {"points", f.points},
+           {"highest_points", f.highestPoints},
+           {"lowest_points", f.lowestPoints},
+           {"games_outside", f.gamesOutside},
+           {"jackpots_outside", f.jackpotsOutside},
+           {"games_in_kakuhen", f.gamesInKakuhen},
+           {"jackpots_in_kakuhen", f.jackpotsInKakuhen},
+           {"jackpot_list", jackpotsToJson(f.jackpotList)},
+           {"slump", slump},
+           {"bucket_width", d.bucketWidth},
+           {"marks", jackpotsToJson(d.marks)}};
+    // The mode of the day's first game, for its band of chance; only when kakuhen mode, so
+    // that other summaries stay as they were.
+    if (f.startsInKakuhen) j["starts_in_kakuhen"] = true;
+    return j;
 }
 
 DaySummary fromJson(const json& j) {
@@ -74,6 +78,7 @@ DaySummary fromJson(const json& j) {
     f.gamesInKakuhen = j.at("games_in_kakuhen").get<std::int64_t>();
     f.jackpotsInKakuhen = j.at("jackpots_in_kakuhen").get<std::int64_t>();
     f.jackpotList = jackpotsFromJson(j.at("jackpot_list"));
+    f.startsInKakuhen = j.value("starts_in_kakuhen", false);
     f.folded = true;
     for (const json& b : j.at("slump"))
         d.slump.push_back({b.at(0).get<std::int64_t>(), b.at(1).get<std::int64_t>(),

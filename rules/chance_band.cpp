@@ -1,44 +1,103 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The points of n games have the mean n g and, as n grows, the variance n sigma^2, where sigma^2
-// counts that kakuhen mode carries from game to game (pointsVariancePerGame). The band is the
-// mean path plus and minus two standard deviations; a day outside it is one that chance gives
-// less than about one time in twenty, by the normal approximation to the points' sum.
+// A day's points are a skewed sum: 11 a game outside kakuhen mode, 370 a jackpot, jackpots
+// clustered by kakuhen mode. So the band is the law itself, not a normal one around the mean:
+// its quantiles, exact up to the rounding of doubles, for every number of games the graph
+// draws. A day's first game may already be in kakuhen mode (the machine went on from the day
+// before), and the law starts there.
+//
+// The graph asks for the same lengths again at every refresh while a day grows; the laws are
+// kept, a few thousand bands at most, so a refresh works out only the lengths that are new.
+// Beyond 20,000 games (a day at Max) the law is not worked out, a tenth of a second a length,
+// and the band is the normal one of the long-run spread: there the law's skew has fallen to
+// where its quantiles lie within a few hundredths of a standard deviation of the normal ones.
 #include "rules/chance_band.h"
 
+#include "rules/law/built_in_chain.h"
+#include "rules/law/session_law.h"
 #include "rules/theory.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace marovel {
 namespace {
 
-struct PerGame {
-    double mean, variance;
-};
+constexpr std::int64_t kExactGames = 20'000;
+constexpr std::size_t kKept = 4096;
 
-const PerGame& perGame() {
-    static const PerGame g{theory().pointsPerGame.toDouble(), theory().pointsVariance.toDouble()};
-    return g;
+std::vector<double> startOf(bool inKakuhen) {
+    std::vector<double> v(2, 0.0);
+    v[inKakuhen ? rules::kChainInside : rules::kChainOutside] = 1;
+    return v;
+}
+
+// The law of one length, kept while it is the last one asked for.
+const rules::PointsLaw& lawOf(std::int64_t games, bool inKakuhen) {
+    static std::pair<std::int64_t, bool> key{-1, false};
+    static rules::PointsLaw law;
+    if (key != std::pair{games, inKakuhen}) {
+        law = rules::pointsAfter(rules::builtInChain(), games, startOf(inKakuhen));
+        key = {games, inKakuhen};
+    }
+    return law;
+}
+
+ChanceBand normalBand(std::int64_t games) {
+    const auto n = static_cast<double>(games);
+    const double mean = n * theory().pointsPerGame.toDouble();
+    const double half = 1.959964 * std::sqrt(n * pointsVariancePerGame().toDouble());
+    return {mean, mean - half, mean + half};
+}
+
+// The kept laws and bands are one store: whichever thread asks, one at a time.
+std::mutex& keeping() {
+    static std::mutex m;
+    return m;
+}
+
+ChanceBand bandOf(std::int64_t games, bool startsInKakuhen) {
+    if (games <= 0) return {};
+    if (games > kExactGames) return normalBand(games);
+    static std::map<std::pair<std::int64_t, bool>, ChanceBand> kept;
+    const std::pair key{games, startsInKakuhen};
+    if (const auto it = kept.find(key); it != kept.end()) return it->second;
+    const rules::PointsLaw& law = lawOf(games, startsInKakuhen);
+    const ChanceBand band{law.mean(), static_cast<double>(law.quantile(0.025)),
+                          static_cast<double>(law.quantile(0.975))};
+    if (kept.size() >= kKept) kept.clear();
+    kept.emplace(key, band);
+    return band;
 }
 
 } // namespace
 
-ChanceBand chanceBand(std::int64_t games) {
-    if (games <= 0) return {};
-    const auto n = static_cast<double>(games);
-    return {n * perGame().mean, 2 * std::sqrt(n * perGame().variance)};
+ChanceBand chanceBand(std::int64_t games, bool startsInKakuhen) {
+    const std::lock_guard lock(keeping());
+    return bandOf(games, startsInKakuhen);
 }
 
-ChanceReading readChance(std::int64_t games, std::int64_t points) {
+ChanceReading readChance(std::int64_t games, std::int64_t points, bool startsInKakuhen) {
     if (games <= 0) return {};
-    const ChanceBand band = chanceBand(games);
+    const std::lock_guard lock(keeping());
+    const ChanceBand band = bandOf(games, startsInKakuhen);
     ChanceReading r;
-    r.z = (static_cast<double>(points) - band.mean) / (band.halfWidth / 2);
-    r.p = std::erfc(std::abs(r.z) / std::sqrt(2.0));
-    r.side = r.z > 2    ? ChanceReading::Side::Above
-             : r.z < -2 ? ChanceReading::Side::Below
-                        : ChanceReading::Side::Within;
+    const auto x = static_cast<double>(points);
+    r.side = x > band.high()  ? ChanceReading::Side::Above
+             : x < band.low() ? ChanceReading::Side::Below
+                              : ChanceReading::Side::Within;
+    if (games > kExactGames) {
+        const double sd = (band.high() - band.mean) / 1.959964;
+        const double z = (x - band.mean) / sd;
+        r.p = std::erfc(std::abs(z) / std::sqrt(2.0));
+        r.standing = 0.5 * std::erfc(-z / std::sqrt(2.0));
+        return r;
+    }
+    const rules::PointsLaw& law = lawOf(games, startsInKakuhen);
+    r.p = law.twoSidedP(points);
+    r.standing = law.standing(points);
     return r;
 }
 

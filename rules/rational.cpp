@@ -3,6 +3,7 @@
 #include "rules/rational.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace marovel {
@@ -36,6 +37,21 @@ Rational pow(Rational base, int exponent) {
     for (int i = 0; i < exponent; ++i)
         r *= base;
     return r;
+}
+
+bool Rational::fitsInt64() const {
+    using boost::multiprecision::cpp_int;
+    const cpp_int most = std::numeric_limits<std::int64_t>::max();
+    const cpp_int n = boost::multiprecision::numerator(value_);
+    return abs(n) <= most && boost::multiprecision::denominator(value_) <= most;
+}
+
+std::int64_t Rational::num() const {
+    return boost::multiprecision::numerator(value_).convert_to<std::int64_t>();
+}
+
+std::int64_t Rational::den() const {
+    return boost::multiprecision::denominator(value_).convert_to<std::int64_t>();
 }
 
 } // namespace marovel

@@ -19,6 +19,10 @@ class Rational {
     double toDouble() const;
     // "25/168", or "7" for a whole number.
     std::string str() const { return value_.str(); }
+    // The fraction in lowest terms, when both parts fit 64 bits.
+    bool fitsInt64() const;
+    std::int64_t num() const;
+    std::int64_t den() const;
 
     friend Rational operator+(const Rational& a, const Rational& b) {
         return Rational(a.value_ + b.value_);

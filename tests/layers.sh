@@ -51,7 +51,8 @@ check() {
     done
 }
 check io "io" "fstream filesystem"
-check rules "rules" ""
+# The chance band keeps the laws it has worked out, for the counter's worker and the window alike.
+check rules "rules" "mutex"
 check machine "machine rules io" ""
 check machine/play "machine rules io" ""
 check history "history machine rules io" "nlohmann thread mutex fstream filesystem"

@@ -32,7 +32,7 @@
         <translation>Chain</translation>
     </message>
     <message>
-        <location filename="../../view/counter/counter_text.cpp" line="+22"/>
+        <location filename="../../view/counter/counter_text.cpp" line="+25"/>
         <source>Games at close</source>
         <translation>Games at close</translation>
     </message>
@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+53"/>
+        <location line="+63"/>
         <source>Kakuhen</source>
         <translation>Kakuhen</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>Re-lottery</source>
         <translation>Re-lottery</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-62"/>
         <source>Dry spell now</source>
         <translation>Dry spell now</translation>
     </message>
@@ -151,6 +151,14 @@
         <source>below chance (p %1)</source>
         <translation>below chance (p %1)</translation>
     </message>
+    <message numerus="yes">
+        <location line="+10"/>
+        <source>better than %1% of days of %Ln games</source>
+        <translation>
+            <numerusform>better than %1% of days of %Ln game</numerusform>
+            <numerusform>better than %1% of days of %Ln games</numerusform>
+        </translation>
+    </message>
     <message>
         <location line="+15"/>
         <source>Today</source>
@@ -225,7 +233,7 @@
         <translation>grey: the dry spell now; newest at the right</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+101"/>
         <source>points</source>
         <translation>points</translation>
     </message>
@@ -236,11 +244,11 @@
     </message>
     <message>
         <location line="+4"/>
-        <source>band: mean ± 2 standard deviations; the day is %1</source>
-        <translation>band: mean ± 2 standard deviations; the day is %1</translation>
+        <source>band: 95% of days, exact; the day is %1</source>
+        <translation>band: 95% of days, exact; the day is %1</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+28"/>
         <source>re-lottery</source>
         <translation>re-lottery</translation>
     </message>
@@ -634,12 +642,12 @@
     <name>marovel::view::PlayControls</name>
     <message>
         <location filename="../../view/play_controls.cpp" line="+46"/>
-        <location line="+139"/>
+        <location line="+142"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-134"/>
+        <location line="-137"/>
         <source>Faster</source>
         <translation>Faster</translation>
     </message>
@@ -669,7 +677,7 @@
         <translation>Skip to the next jackpot</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+98"/>
         <source>Paused</source>
         <translation>Paused</translation>
     </message>

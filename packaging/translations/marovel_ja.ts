@@ -32,7 +32,7 @@
         <translation>連チャン</translation>
     </message>
     <message>
-        <location filename="../../view/counter/counter_text.cpp" line="+22"/>
+        <location filename="../../view/counter/counter_text.cpp" line="+25"/>
         <source>Games at close</source>
         <translation>最終総回転数</translation>
     </message>
@@ -53,24 +53,24 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+53"/>
+        <location line="+63"/>
         <source>Kakuhen</source>
         <translation>確変</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>Normal</source>
         <translation>通常</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>Re-lottery</source>
         <translation>再抽選</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-62"/>
         <source>Dry spell now</source>
         <translation>現在のはまり</translation>
     </message>
@@ -151,6 +151,13 @@
         <source>below chance (p %1)</source>
         <translation>偶然の範囲より下 (p %1)</translation>
     </message>
+    <message numerus="yes">
+        <location line="+10"/>
+        <source>better than %1% of days of %Ln games</source>
+        <translation>
+            <numerusform>%Ln回転の日の%1%より上</numerusform>
+        </translation>
+    </message>
     <message>
         <location line="+15"/>
         <source>Today</source>
@@ -220,7 +227,7 @@
         <translation>灰色: 現在のはまり、右が最新</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+101"/>
         <source>points</source>
         <translation>ポイント</translation>
     </message>
@@ -231,11 +238,11 @@
     </message>
     <message>
         <location line="+4"/>
-        <source>band: mean ± 2 standard deviations; the day is %1</source>
-        <translation>帯: 理論の平均 ± 標準偏差2つ分。この日は%1</translation>
+        <source>band: 95% of days, exact; the day is %1</source>
+        <translation>帯: 同じ回転数の日の95%（厳密）。この日は%1</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+28"/>
         <source>re-lottery</source>
         <translation>再抽選</translation>
     </message>
@@ -629,12 +636,12 @@
     <name>marovel::view::PlayControls</name>
     <message>
         <location filename="../../view/play_controls.cpp" line="+46"/>
-        <location line="+139"/>
+        <location line="+142"/>
         <source>Pause</source>
         <translation>一時停止</translation>
     </message>
     <message>
-        <location line="-134"/>
+        <location line="-137"/>
         <source>Faster</source>
         <translation>速く</translation>
     </message>
@@ -664,7 +671,7 @@
         <translation>次の大当たりまでスキップ</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+98"/>
         <source>Paused</source>
         <translation>一時停止</translation>
     </message>

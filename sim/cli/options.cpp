@@ -131,6 +131,23 @@ void addRunOptions(CLI::App& app, Options& o, Given& g) {
         ->check(whole<int>(1, 4096));
 }
 
+// The budget of a session, for its ruin risk.
+void addBudget(CLI::App& app, Options& o) {
+    app.add_option("--budget", o.budget,
+                   "with --session: the chance that a session's points fall below -B")
+        ->type_name("B")
+        ->check(whole<std::int64_t>(0, 1'000'000'000'000));
+}
+
+std::string budgetRefused(const Options& o) {
+    if (!o.budget) return {};
+    if (o.session == 0) return "--budget needs --session";
+    if (o.session > kLowestGames)
+        return "--budget follows every session's path; --session must be at most " +
+               std::to_string(kLowestGames) + " games with it";
+    return {};
+}
+
 // The trace, the replay's script, the report's form, the plot and the sessions.
 void addOutputOptions(CLI::App& app, Options& o, Given& g) {
     app.add_option("--trace", o.trace,
@@ -148,6 +165,7 @@ void addOutputOptions(CLI::App& app, Options& o, Given& g) {
     app.add_option("--session", o.session, "also the outcome of sessions of K games")
         ->type_name("K")
         ->check(whole<std::int64_t>(1, 1'000'000'000'000));
+    addBudget(app, o);
 }
 
 // Shards and their state, playing until precise, and the history.
@@ -225,6 +243,7 @@ std::string precisionRefused(const Options& o) {
 
 // Why the options do not go together, "" when they do.
 std::string refused(const Options& o, const Given& g) {
+    if (const std::string b = budgetRefused(o); !b.empty()) return b;
     if (!g.traceFormat.empty() && o.trace.empty()) return "--trace-format needs --trace";
     if (!o.history.empty() && o.machines != 1)
         return "--history keeps the games of one machine; --machines must be 1";

@@ -284,6 +284,7 @@ void Run::describe() {
         run_.gamesEach = o_.games;
     run_.drawScript = o_.drawScript;
     run_.sessionGames = o_.session;
+    run_.budget = o_.budget;
     if (shard_.count > 1) run_.shard = shard_.str();
     if (o_.precision) {
         run_.precisionTarget = o_.target;

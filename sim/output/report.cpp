@@ -211,6 +211,35 @@ Json fitsJson(const Summary& s) {
     return fits;
 }
 
+// The exact law of the sessions, for scripts: its percentiles, the chance to end above zero,
+// the spread per session and per hour, and the ruin figures.
+Json sessionJson(const SessionRisk& r) {
+    Json percentiles = Json::object();
+    for (std::size_t i = 0; i < kSessionPercentiles.size(); ++i)
+        percentiles[std::to_string(kSessionPercentiles[i])] = r.percentiles[i];
+    Json j{{"games", r.games},
+           {"start_mix", r.from},
+           {"exact_starts", r.exactStarts},
+           {"exact_percentiles", std::move(percentiles)},
+           {"p_above_zero", r.aboveZero},
+           {"mean", r.mean},
+           {"sd", r.sd},
+           {"hours", r.hours},
+           {"mean_per_hour", r.meanPerHour},
+           {"sd_per_hour", r.sdPerHour}};
+    j["budget"] = r.budget ? Json(*r.budget) : Json(nullptr);
+    j["ruin_probability"] = r.budget && r.lowest ? Json(r.ruin) : Json(nullptr);
+    j["budget_for_ruin_5"] = r.lowest ? Json(r.budgetFor5) : Json(nullptr);
+    j["budget_for_ruin_1"] = r.lowest ? Json(r.budgetFor1) : Json(nullptr);
+    if (r.lowest) {
+        Json lowest = Json::object();
+        for (const int p : {1, 5, 25, 50})
+            lowest[std::to_string(p)] = r.lowest->quantile(p / 100.0);
+        j["lowest_percentiles"] = std::move(lowest);
+    }
+    return j;
+}
+
 } // namespace
 
 std::string textReport(const Summary& s) {
@@ -243,6 +272,7 @@ std::string jsonReport(const Summary& s) {
                     {"left_out", s.verdict.left},
                     {"p_value", s.verdict.p},
                     {"inconsistent", s.verdict.failing}};
+    if (s.risk) j["session"] = sessionJson(*s.risk);
     // Names from outside (a script's path) may hold any bytes: shown, not refused.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -99,6 +99,16 @@ std::string totalProblem(const Tally& t, std::int64_t longestDry, std::int64_t l
     return {};
 }
 
+// The sessions' lowest points, for their ruin: kept only when there are sessions, so that
+// other states stay as they were.
+void writeSessionLowest(Json& st, const Statistics& stats) {
+    if (stats.sessionLowest().empty()) return;
+    Json lowest = Json::array();
+    for (const auto& [points, count] : stats.sessionLowest())
+        lowest.push_back({points, count});
+    st["session_lowest"] = std::move(lowest);
+}
+
 } // namespace
 
 std::string sha256Hex(std::string_view bytes) {
@@ -144,6 +154,7 @@ std::string stateJson(const RunState& s) {
     for (const auto& [points, count] : s.stats.sessionOutcomes())
         outcomes.push_back({points, count});
     st["session_outcomes"] = std::move(outcomes);
+    writeSessionLowest(st, s.stats);
     j["statistics"] = std::move(st);
 
     Json plots = Json::array();
@@ -264,6 +275,22 @@ std::string readBatches(const Json& st, const RunState& s, std::vector<Tally>& b
     return {};
 }
 
+// The sessions' lowest points, read back; "" or what is wrong with them.
+std::string readSessionLowest(const Json& st, std::int64_t sessions,
+                              std::map<std::int64_t, std::int64_t>& lowest) {
+    if (!st.contains("session_lowest")) return {};
+    std::int64_t n = 0;
+    for (const Json& row : st.at("session_lowest")) {
+        const auto points = row.at(0).get<std::int64_t>(), count = row.at(1).get<std::int64_t>();
+        if (count < 1 || count > kMaxCount || points > 0 || points < -kMaxCount)
+            return "a session's lowest point out of range";
+        lowest[points] += count;
+        n += count;
+    }
+    if (n != sessions) return "its sessions' lowest points do not add up to its sessions";
+    return {};
+}
+
 // The figures' sums: batches, extremes and session outcomes; "" or what is wrong with them.
 std::string readStatistics(const Json& st, RunState& s) {
     std::vector<Tally> batches;
@@ -288,9 +315,11 @@ std::string readStatistics(const Json& st, RunState& s) {
         outcomes[row.at(0).get<std::int64_t>()] += count;
         sessions += count;
     }
-    s.stats = Statistics(std::move(batches), s.run.sessionGames,
-                         get<std::int64_t>(st, "longest_dry_spell"),
-                         get<std::int64_t>(st, "longest_streak"), std::move(outcomes));
+    std::map<std::int64_t, std::int64_t> lowest;
+    if (std::string wrong = readSessionLowest(st, sessions, lowest); !wrong.empty()) return wrong;
+    s.stats = Statistics(
+        std::move(batches), s.run.sessionGames, get<std::int64_t>(st, "longest_dry_spell"),
+        get<std::int64_t>(st, "longest_streak"), std::move(outcomes), std::move(lowest));
     const Tally total = s.stats.total();
     if (std::string wrong = totalProblem(total, s.stats.longestDrySpell(), s.stats.longestStreak());
         !wrong.empty())

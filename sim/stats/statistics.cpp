@@ -59,7 +59,12 @@ void Statistics::add(const GameRecord& g, int segment) {
     }
     addDrySpell(t, mode);
     if (g.jackpot != JackpotKind::None) addJackpot(t, g, mode);
-    if (sessionGames_ > 0 && ++inSession_ == sessionGames_) endSession(t, g.board.points);
+    if (sessionGames_ > 0) {
+        // The game's cost came off at its start, its payout on at its end.
+        const std::int64_t paid = g.jackpot != JackpotKind::None ? kMarovel.payout : 0;
+        sessionLow_ = std::min(sessionLow_, g.board.points - paid - sessionStart_);
+        if (++inSession_ == sessionGames_) endSession(t, g.board.points);
+    }
 }
 
 // A dry spell runs from one payout to the next, all in one mode: the mode changes only at
@@ -123,6 +128,8 @@ void Statistics::endSession(Tally& t, std::int64_t points) {
     t.sessionPoints += result;
     if (result > 0) ++t.sessionsAboveZero;
     ++sessionOutcomes_[result];
+    ++sessionLowest_[sessionLow_];
+    sessionLow_ = 0;
     sessionStart_ = points;
     inSession_ = 0;
 }
@@ -134,19 +141,24 @@ void Statistics::merge(const Statistics& o, int firstBatch) {
     longestStreak_ = std::max(longestStreak_, o.longestStreak_);
     for (const auto& [points, count] : o.sessionOutcomes_)
         sessionOutcomes_[points] += count;
+    for (const auto& [points, count] : o.sessionLowest_)
+        sessionLowest_[points] += count;
 }
 
 Statistics::Statistics(std::vector<Tally> batches, std::int64_t sessionGames,
                        std::int64_t longestDrySpell, std::int64_t longestStreak,
-                       std::map<std::int64_t, std::int64_t> sessionOutcomes)
+                       std::map<std::int64_t, std::int64_t> sessionOutcomes,
+                       std::map<std::int64_t, std::int64_t> sessionLowest)
     : batches_(std::move(batches)), sessionGames_(sessionGames), longestDrySpell_(longestDrySpell),
-      longestStreak_(longestStreak), sessionOutcomes_(std::move(sessionOutcomes)) {}
+      longestStreak_(longestStreak), sessionOutcomes_(std::move(sessionOutcomes)),
+      sessionLowest_(std::move(sessionLowest)) {}
 
 Statistics Statistics::takeNew() {
     Statistics taken(std::move(batches_), sessionGames_, longestDrySpell_, longestStreak_,
-                     std::move(sessionOutcomes_));
+                     std::move(sessionOutcomes_), std::move(sessionLowest_));
     batches_.assign(taken.batches_.size(), Tally{});
     sessionOutcomes_.clear();
+    sessionLowest_.clear();
     return taken;
 }
 
@@ -167,6 +179,8 @@ void Statistics::append(const Statistics& o, std::size_t maxBatches) {
     longestStreak_ = std::max(longestStreak_, o.longestStreak_);
     for (const auto& [points, count] : o.sessionOutcomes_)
         sessionOutcomes_[points] += count;
+    for (const auto& [points, count] : o.sessionLowest_)
+        sessionLowest_[points] += count;
 }
 
 Tally Statistics::total() const {

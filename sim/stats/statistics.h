@@ -113,7 +113,8 @@ class Statistics {
 
     // A whole sum of machines, as saved and loaded.
     Statistics(std::vector<Tally> batches, std::int64_t sessionGames, std::int64_t longestDrySpell,
-               std::int64_t longestStreak, std::map<std::int64_t, std::int64_t> sessionOutcomes);
+               std::int64_t longestStreak, std::map<std::int64_t, std::int64_t> sessionOutcomes,
+               std::map<std::int64_t, std::int64_t> sessionLowest = {});
 
     Tally total() const;
     const std::vector<Tally>& batches() const { return batches_; }
@@ -122,6 +123,9 @@ class Statistics {
     std::int64_t sessionGames() const { return sessionGames_; }
     // Points at the end of each session of sessionGames games: value -> sessions.
     const std::map<std::int64_t, std::int64_t>& sessionOutcomes() const { return sessionOutcomes_; }
+    // The lowest point of each session (after a game's cost, before its payout; the start's 0
+    // counts): value -> sessions.
+    const std::map<std::int64_t, std::int64_t>& sessionLowest() const { return sessionLowest_; }
 
   private:
     void addDrySpell(Tally& t, int mode);
@@ -131,7 +135,7 @@ class Statistics {
     std::vector<Tally> batches_;
     std::int64_t sessionGames_;
     std::int64_t longestDrySpell_ = 0, longestStreak_ = 0;
-    std::map<std::int64_t, std::int64_t> sessionOutcomes_;
+    std::map<std::int64_t, std::int64_t> sessionOutcomes_, sessionLowest_;
 
     // The machine's course so far.
     std::int64_t lastPoints_ = 0;
@@ -143,7 +147,7 @@ class Statistics {
     std::int64_t played_ = 0;
     std::array<std::uint8_t, kSpellWindow> spellStarts_{};
     std::int64_t chain_ = 0; // jackpots in the chain under way, 0 for none
-    std::int64_t sessionStart_ = 0, inSession_ = 0;
+    std::int64_t sessionStart_ = 0, inSession_ = 0, sessionLow_ = 0;
 };
 
 // The nine reach actions of the board, from a game's reach and notice.

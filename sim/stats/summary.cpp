@@ -671,11 +671,21 @@ std::optional<bool> Figure::within() const {
     return interval->low <= theory->value && theory->value <= interval->high;
 }
 
+// With sessions: their exact law beside what they did, in the sessions section.
+void addSessionLaw(Summary& s, const Statistics& stats, const RunInfo& run) {
+    s.risk = sessionRisk(stats, run);
+    if (!s.risk) return;
+    std::vector<Figure>& figures = s.sections.back().figures;
+    giveTheLaw(figures, stats, *s.risk);
+    for (Figure& f : sessionLawFigures(stats, *s.risk))
+        figures.push_back(std::move(f));
+}
+
 Summary summarize(const Statistics& stats, const RunInfo& run) {
     const Theory& th = theory();
     const Builder b(stats);
     const Scope sc = scopeOf(run);
-    Summary s{run, {}, 0, 0, 0, {}, {}};
+    Summary s{run, {}, 0, 0, 0, {}, {}, std::nullopt};
     for (const Tally& t : stats.batches())
         if (t.allGames() > 0) ++s.batches;
     s.sections.push_back(perGame(b, th, sc));
@@ -687,6 +697,7 @@ Summary summarize(const Statistics& stats, const RunInfo& run) {
     s.sections.push_back(drySpells(b, th, stats));
     s.sections.push_back(streaks(b, th, stats));
     if (stats.sessionGames() > 0) s.sections.push_back(sessions(b, th, stats, sc));
+    addSessionLaw(s, stats, run);
     for (const Section& sec : s.sections)
         for (const Figure& f : sec.figures)
             if (const auto w = f.within()) {
@@ -694,6 +705,7 @@ Summary summarize(const Statistics& stats, const RunInfo& run) {
                 if (*w) ++s.withinCount;
             }
     s.fits = fits(b.total(), th);
+    if (s.risk && s.risk->games >= kFitGames) s.fits.push_back(sessionFit(stats, *s.risk));
     s.verdict = judge(s);
     return s;
 }

@@ -4,6 +4,7 @@
 // The figures of a run beside their theoretical values, ready for the text or JSON report.
 
 #include "sim/stats/intervals.h"
+#include "sim/stats/session_risk.h"
 
 #include <cstdint>
 #include <optional>
@@ -109,6 +110,7 @@ struct RunInfo {
     std::optional<double> hoursEach;
     std::string drawScript; // empty: seeded draws
     std::int64_t sessionGames = 0;
+    std::optional<std::int64_t> budget; // the ruin risk of sessions with this budget
     std::string shard;       // "I/N" for one shard of a run, "" for the whole run
     std::int64_t games = 0;  // games ended, all machines
     double machineHours = 0; // all machines
@@ -126,6 +128,7 @@ struct Summary {
     int batches = 0;                  // the batches the intervals come from
     std::vector<FitTest> fits;
     Verdict verdict;
+    std::optional<SessionRisk> risk; // with sessions: their exact law
 
     const Figure* figure(const std::string& key) const;
 };

@@ -269,46 +269,63 @@ TEST_F(DataCounterTest, DrawsTheSlumpLineAndTheJackpotBars) {
     EXPECT_GT(kakuhenBars, 50);
 }
 
-// The band of chance on the fixture day, worked by hand. The rules give g = 27856/34929 points
-// a game and the variance 51845165464919200/4734955994121 (10,949.45, sigma 104.64) a game,
-// kakuhen mode's carry-over counted. After the 13th's 16 games: mean 12.76, two standard
-// deviations 8 sigma = 837.12, the band -824.36 to +849.88; the day's +967 lies above it,
-// z = 954.24 / 418.56 = 2.280, two-sided p = 0.0226.
+// The band of chance on the fixture day, from the exact law of 16 games begun outside kakuhen
+// mode, worked out apart from the program in exact fractions (a programme over mode and points
+// with j = 25/1512 outside, 8/63 in it, 17/35 of jackpots into kakuhen mode): the mean
+// -41.79, the 2.5 % quantile -176 (the 16 games' cost, 11 each, and one jackpot: the lowest
+// any day of 16 games ends with 76.6 %, since the first is always a jackpot away) and the 97.5 %
+// quantile +707. The day's +967 lies above it: P(points >= 967) = 0.019245, two-sided
+// p = 0.038489; it beats 98.14 % of such days (ties counted half).
 TEST_F(DataCounterTest, TheChanceBandAndItsReadingOnTheFixtureDay) {
     DataCounter counter(path(), clock());
     counter.refresh();
     const auto& f = counter.figures();
     ASSERT_EQ(f.games, 16);
     ASSERT_EQ(f.points, 967);
+    ASSERT_FALSE(f.startsInKakuhen);
     const ChanceBand band = chanceBand(f.games);
-    EXPECT_NEAR(band.mean, 16.0 * 27856 / 34929, 1e-9);
-    EXPECT_NEAR(band.halfWidth, 8 * std::sqrt(51845165464919200.0 / 4734955994121), 1e-9);
-    EXPECT_NEAR(band.low(), -824.357, 1e-3);
-    EXPECT_NEAR(band.high(), 849.877, 1e-3);
+    EXPECT_NEAR(band.mean, -41.791674, 1e-6);
+    EXPECT_EQ(band.low(), -176);
+    EXPECT_EQ(band.high(), 707);
     const ChanceReading reading = readChance(f.games, f.points);
     EXPECT_EQ(reading.side, ChanceReading::Side::Above);
-    EXPECT_NEAR(reading.z, 2.27982, 1e-5);
-    EXPECT_NEAR(reading.p, 0.022618, 1e-6);
-    EXPECT_EQ(CounterText::chanceLine(f.games, f.points), "above chance (p = 0.02)");
+    EXPECT_NEAR(reading.p, 0.0384892, 1e-7);
+    EXPECT_NEAR(reading.standing, 0.9814164, 1e-7);
+    EXPECT_EQ(CounterText::chanceLine(f.games, f.points).toStdString(), "above chance (p = 0.04)");
+    EXPECT_EQ(CounterText::standingLine(f.games, f.points).toStdString(),
+              "better than 98% of days of 16 games");
 
-    // The reading at the band's edges (1000 games: mean 797.50, sigma 3309.0): three standard
-    // deviations out either way is p = 0.0027; just inside two is within chance.
-    const std::vector<std::tuple<std::int64_t, std::int64_t, const char*>> cases = {
-        {1000, 10725, "above chance (p = 0.003)"},
-        {1000, -9130, "below chance (p = 0.003)"},
-        {1000, 7400, "within chance"},
-        {1000, -5800, "within chance"},
-        {16, 271, "within chance"},
-        {0, 0, ""},
-        {1, -11, "within chance"},
-        {100'000, -1'000'000, "below chance (p < 0.0001)"},
-        // z = 3.3: p = 0.00097, one figure.
-        {1000, 11716, "above chance (p = 0.001)"},
+    // A day begun in kakuhen mode has a band of its own: its first games are free.
+    EXPECT_GT(chanceBand(16, true).low(), band.low());
+    const std::vector<std::tuple<std::int64_t, std::int64_t, const char*, const char*>> cases = {
+        // The lowest end of 16 games is the band's lower edge: within, below 38 % of days.
+        {16, -176, "within chance", "better than 38% of days of 16 games"},
+        {16, 271, "within chance", "better than 90% of days of 16 games"},
+        {0, 0, "", ""},
+        {100'000, -1'000'000, "below chance (p < 0.0001)", "better than 0% of days of 100,000 games"},
     };
-    for (const auto& [games, points, text] : cases)
-        EXPECT_EQ(CounterText::chanceLine(games, points), QString::fromUtf8(text))
+    for (const auto& [games, points, text, standing] : cases) {
+        EXPECT_EQ(CounterText::chanceLine(games, points).toStdString(), text)
             << games << " games, " << points << " points";
-    EXPECT_EQ(chanceBand(0).halfWidth, 0);
+        EXPECT_EQ(CounterText::standingLine(games, points).toStdString(), standing)
+            << games << " games, " << points << " points";
+    }
+    EXPECT_EQ(chanceBand(0).high(), 0);
+    // One game: -11, or +359 with the jackpot chance 25/1512: above the band, p = 2 * 25/1512,
+    // better than all days but the half of its own.
+    const ChanceReading one = readChance(1, 359);
+    EXPECT_EQ(one.side, ChanceReading::Side::Above);
+    EXPECT_NEAR(one.p, 50.0 / 1512, 1e-12);
+    EXPECT_NEAR(one.standing, 1 - 12.5 / 1512, 1e-12);
+    EXPECT_NEAR(readChance(1, -11).standing, (1 - 25.0 / 1512) / 2, 1e-12);
+
+    // Past 20,000 games the band is the normal one; at the switch the two edges lie within a
+    // twentieth of a standard deviation of each other, so the band does not jump.
+    const ChanceBand exact = chanceBand(20'000), normal = chanceBand(20'001);
+    const double sd = (normal.high() - normal.mean) / 1.959964;
+    EXPECT_LT(std::abs(exact.low() - normal.low()), 0.05 * sd);
+    EXPECT_LT(std::abs(exact.high() - normal.high()), 0.05 * sd);
+    EXPECT_GT(std::abs(exact.low() - normal.low()), 0.0) << "the exact band, not the normal one";
 }
 
 // The band is drawn on the slump graph under the line, in its translucent colour over the

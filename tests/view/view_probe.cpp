@@ -13,15 +13,22 @@
 //       frames    the slow reach spin with the frame lights on
 //       jackpot   the jackpot display, frames lit
 //       counter   the data counter over a simulated day (seed 7, 10:00 to 22:00 today)
+//       band      the data counter over a short day (seed 7, 10:00 to 10:06), and under it the
+//                 normal band of the mean and spread against the exact band of the law
 #include "history/store.h"
 #include "machine/game_recorder.h"
+#include "rules/chance_band.h"
+#include "rules/theory.h"
 #include "view/counter/counter_window.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -75,13 +82,14 @@ class SimulatedDay final : public GameSink {
         : store_(path, history::OnBadFile::Refuse), startMs_(startMs),
           launch_(store_.beginLaunch(startMs, "view_probe", "7")) {}
     void gameEnded(const GameRecord& g) override { batch_.push_back({startMs_ + g.endMs, g}); }
-    void play(Ms hours) {
+    void play(Ms hours) { playMs(hours * 3'600'000); }
+    void playMs(Ms ms) {
         SeededSource source(7);
         Machine machine(source);
         GameRecorder recorder(0, *this);
         machine.setObserver(&recorder);
         machine.clickStart();
-        machine.advanceTo(hours * 3'600'000);
+        machine.advanceTo(ms);
         store_.append(launch_, batch_);
     }
 
@@ -102,6 +110,73 @@ int counterShot(const char* file) {
     counter.show();
     counter.settle();
     return counter.grab().save(QString::fromLocal8Bit(file)) ? 0 : 1;
+}
+
+// The two bands of a short day side by side, over the games of the day: the normal one, mean
+// plus and minus two standard deviations, and the exact one, the law's 2.5 % to 97.5 %.
+int bandShot(const char* file) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    const QDate today = QDate::currentDate();
+    const std::int64_t opening = QDateTime(today, QTime(10, 0)).toMSecsSinceEpoch();
+    SimulatedDay(path.toStdString(), opening).playMs(6 * 60'000);
+    const std::int64_t evening = QDateTime(today, QTime(10, 30)).toMSecsSinceEpoch();
+    view::DataCounter counter(path, [evening] { return evening; });
+    counter.show();
+    counter.settle();
+    const QImage top = counter.grab().toImage();
+    const std::int64_t games = counter.figures().games;
+    const int w = top.width(), h = 320;
+    QImage shot(w, top.height() + h, QImage::Format_RGB32);
+    shot.fill(QColor(24, 24, 32));
+    QPainter p(&shot);
+    p.drawImage(0, 0, top);
+    const QRectF plot(70, top.height() + 40, w - 100, h - 90);
+    const double g = theory().pointsPerGame.toDouble();
+    const double v = pointsVariancePerGame().toDouble();
+    double lo = -100, hi = 100;
+    for (std::int64_t n = 0; n <= games; ++n) {
+        const auto x = static_cast<double>(n);
+        lo = std::min({lo, x * g - 2 * std::sqrt(x * v), chanceBand(n).low()});
+        hi = std::max({hi, x * g + 2 * std::sqrt(x * v), chanceBand(n).high()});
+    }
+    const auto px = [&](double n) { return plot.left() + plot.width() * n / static_cast<double>(games); };
+    const auto py = [&](double y) { return plot.top() + plot.height() * (hi - y) / (hi - lo); };
+    QPolygonF normal, exact;
+    for (std::int64_t n = 0; n <= games; ++n) {
+        const auto x = static_cast<double>(n);
+        normal << QPointF(px(x), py(x * g + 2 * std::sqrt(x * v)));
+    }
+    for (std::int64_t n = games; n >= 0; --n) {
+        const auto x = static_cast<double>(n);
+        normal << QPointF(px(x), py(x * g - 2 * std::sqrt(x * v)));
+    }
+    for (std::int64_t n = 0; n <= games; ++n)
+        exact << QPointF(px(static_cast<double>(n)), py(chanceBand(n).high()));
+    for (std::int64_t n = games; n >= 0; --n)
+        exact << QPointF(px(static_cast<double>(n)), py(chanceBand(n).low()));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 160, 255), 2, Qt::DashLine));
+    p.setBrush(QColor(120, 160, 255, 40));
+    p.drawPolygon(normal);
+    p.setPen(QPen(QColor(255, 170, 60), 2));
+    p.setBrush(QColor(255, 170, 60, 60));
+    p.drawPolygon(exact);
+    p.setPen(QColor(200, 200, 200));
+    p.drawLine(QPointF(plot.left(), py(0)), QPointF(plot.right(), py(0)));
+    for (const double y : {lo, 0.0, hi})
+        p.drawText(QRectF(0, py(y) - 8, 64, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(std::lround(y)));
+    p.drawText(QRectF(plot.left(), plot.bottom() + 6, plot.width(), 18), Qt::AlignCenter,
+               QStringLiteral("games of the day: 0 to %1").arg(games));
+    p.setPen(QColor(120, 160, 255));
+    p.drawText(QRectF(10, top.height() + 4, w - 20, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("blue, dashed: the normal band, mean ± 2 sd (before)"));
+    p.setPen(QColor(255, 170, 60));
+    p.drawText(QRectF(10, top.height() + 20, w - 20, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("orange: the exact law's 2.5 % to 97.5 % (now)"));
+    p.end();
+    return shot.save(QString::fromLocal8Bit(file)) ? 0 : 1;
 }
 
 } // namespace
@@ -129,6 +204,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "shot") == 0 && std::strcmp(argv[2], "counter") == 0)
         return counterShot(argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "shot") == 0 && std::strcmp(argv[2], "band") == 0)
+        return bandShot(argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "shot") == 0) {
         if (!playTo(w, draws, argv[2])) {
             std::fprintf(stderr, "view_probe: no moment called %s\n", argv[2]);

@@ -101,7 +101,7 @@ SlumpFrame slumpFrame(const QRectF& area, const history::DayFigures& figures, co
     f.games = std::max<double>(10, static_cast<double>(figures.games));
     // What chance allows at the day's end: the band widens with the games, so its end is its
     // widest; the points axis covers it as well as the day's own extremes.
-    const ChanceBand band = chanceBand(figures.games);
+    const ChanceBand band = chanceBand(figures.games, figures.startsInKakuhen);
     f.top = std::max({100.0, static_cast<double>(figures.highestPoints), band.high()});
     f.bottom = std::min({-100.0, static_cast<double>(figures.lowestPoints), band.low()});
     f.step = gridStep(f.top - f.bottom, 4);
@@ -113,21 +113,28 @@ SlumpFrame slumpFrame(const QRectF& area, const history::DayFigures& figures, co
         f.axis = std::max(f.axis, fm.horizontalAdvance(locale.toString(static_cast<qint64>(v))));
     f.axis += 8;
     f.line = small.pixelSize() + 4;
-    f.plot = area.adjusted(f.axis, f.line + 2, -8, -3 * f.line - 2);
+    f.plot = area.adjusted(f.axis, f.line + 2, -8, -4 * f.line - 2);
     return f;
 }
 
-// The band of chance under everything else: the mean path, two standard deviations on either
-// side, traced along the games.
-void drawChanceBand(QPainter& p, const SlumpFrame& f, std::int64_t games) {
+// The band of chance under everything else: the mean path and the 95 % of days of each length,
+// traced along the games. The lengths are whole steps of 1, 2 or 5 times a power of ten (at most
+// 24 of them) and the day's own: they stay the same while a day grows, and their laws are kept.
+void drawChanceBand(QPainter& p, const SlumpFrame& f, std::int64_t games, bool startsInKakuhen) {
     if (games <= 0) return;
-    constexpr int kSteps = 64;
+    std::int64_t step = 1;
+    for (std::int64_t scale = 1; step * 24 < games; scale *= 10)
+        for (const std::int64_t m : {1, 2, 5})
+            if (step * 24 < games) step = m * scale;
+    std::vector<std::int64_t> lengths;
+    for (std::int64_t g = 0; g < games; g += step)
+        lengths.push_back(g);
+    lengths.push_back(games);
     QPolygonF upper, lower;
     QPainterPath mean;
-    for (int i = 0; i <= kSteps; ++i) {
-        const auto g =
-            static_cast<std::int64_t>(std::llround(static_cast<double>(games) * i / kSteps));
-        const ChanceBand b = chanceBand(g);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const std::int64_t g = lengths[i];
+        const ChanceBand b = chanceBand(g, startsInKakuhen);
         upper << QPointF(f.x(static_cast<double>(g)), f.y(b.high()));
         lower.prepend(QPointF(f.x(static_cast<double>(g)), f.y(b.low())));
         if (i == 0)
@@ -177,9 +184,9 @@ void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
     p.drawText(QRectF(f.plot.left(), f.plot.bottom() + f.line, f.plot.width(), f.line),
                Qt::AlignHCenter | Qt::AlignVCenter, QObject::tr("games today"));
     if (figures.games > 0) {
-        const QString reading = CounterText::chanceLine(figures.games, figures.points);
-        const QString text =
-            QObject::tr("band: mean ± 2 standard deviations; the day is %1").arg(reading);
+        const QString reading =
+            CounterText::chanceLine(figures.games, figures.points, figures.startsInKakuhen);
+        const QString text = QObject::tr("band: 95% of days, exact; the day is %1").arg(reading);
         const QFont small = p.font();
         QFont narrowed = small;
         const double w = QFontMetricsF(narrowed).horizontalAdvance(text);
@@ -189,6 +196,10 @@ void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
         p.setPen(kBand);
         p.drawText(QRectF(f.area.left(), f.plot.bottom() + 2 * f.line, f.area.width(), f.line),
                    Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRectF(f.area.left(), f.plot.bottom() + 3 * f.line, f.area.width(), f.line),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   CounterText::standingLine(figures.games, figures.points,
+                                             figures.startsInKakuhen));
         p.setFont(small);
     }
     double lx = f.area.right() - 8;
@@ -250,7 +261,7 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
     const QLocale locale;
     const QFontMetricsF fm(small);
     const SlumpFrame frame = slumpFrame(area, day.figures, small, locale);
-    drawChanceBand(p, frame, day.figures.games);
+    drawChanceBand(p, frame, day.figures.games, day.figures.startsInKakuhen);
     drawSlumpGrid(p, frame, fm, locale);
     drawSlumpWords(p, frame, fm, day.figures);
     drawSlumpSeries(p, frame, day);

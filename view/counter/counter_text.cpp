@@ -7,6 +7,9 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace marovel::view {
 
@@ -62,15 +65,25 @@ double CounterText::combinedGames() {
     return 1 / theory().jackpotPerGame.toDouble();
 }
 
-QString CounterText::chanceLine(std::int64_t games, std::int64_t points) {
+QString CounterText::chanceLine(std::int64_t games, std::int64_t points, bool startsInKakuhen) {
     if (games <= 0) return {};
-    const ChanceReading r = readChance(games, points);
+    const ChanceReading r = readChance(games, points, startsInKakuhen);
     if (r.side == ChanceReading::Side::Within) return tr("within chance");
     // The chance to one significant figure: p = 0.003, p = 0.02; below 0.0001 only a bound.
     const QString p = r.p < 1e-4 ? QStringLiteral("< 0.0001")
                                  : QStringLiteral("= ") + QString::number(r.p, 'g', 1);
     return r.side == ChanceReading::Side::Above ? tr("above chance (p %1)").arg(p)
                                                 : tr("below chance (p %1)").arg(p);
+}
+
+QString CounterText::standingLine(std::int64_t games, std::int64_t points, bool startsInKakuhen) {
+    if (games <= 0) return {};
+    const ChanceReading r = readChance(games, points, startsInKakuhen);
+    // Whole per cent, rounded down: 100 only for a day no day of that length beats.
+    double percent = std::floor(100 * r.standing);
+    if (percent >= 100 && r.standing < 1) percent = 99;
+    const auto n = static_cast<int>(std::min<std::int64_t>(games, INT_MAX));
+    return tr("better than %1% of days of %Ln games", nullptr, n).arg(static_cast<int>(percent));
 }
 
 QString CounterText::kindName(JackpotKind kind) {

@@ -27,7 +27,7 @@ class CounterText {
     // the true ones beside them, then one line on the label's odds. `closed`: a past day, whose
     // figures are those at its close.
     static std::vector<Row> figureRows(const history::DayFigures& f, bool closed = false);
-    // The machine's true odds in games a jackpot, from its rules (sim/stats/theory.h): 1512/25 outside
+    // The machine's true odds in games a jackpot, from its rules (rules/theory.h): 1512/25 outside
     // kakuhen mode, 63/8 in it, and the two combined over the share of games played in kakuhen
     // mode: 244503/7000.
     static double firstHitGames();
@@ -35,7 +35,12 @@ class CounterText {
     static double combinedGames();
     // One line on where the day's points lie against what chance allows: "within chance", or
     // "above chance (p = 0.003)" / "below chance (p = ...)"; "" before the first game.
-    static QString chanceLine(std::int64_t games, std::int64_t points);
+    static QString chanceLine(std::int64_t games, std::int64_t points,
+                              bool startsInKakuhen = false);
+    // Where the day stands among days of as many games: "better than 83% of days of 2,345
+    // games"; "" before the first game.
+    static QString standingLine(std::int64_t games, std::int64_t points,
+                                bool startsInKakuhen = false);
     static QString kindName(JackpotKind kind);
     static QString tabName(int daysBack);
     // "1/60.48", or "-" before the first jackpot.

@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sessions a run played against their exact law: the real machine's sessions within their
+// intervals, the report's keys for scripts, and a fit that tells a wrong law from the right one.
+#include "sim/stats/session_risk.h"
+#include "sim/stats/statistics.h"
+#include "sim/stats/summary.h"
+#include "sim_runner.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace marovel::sim::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+// 20,000 machines of one session each, all from the machine's start: every percentile, the
+// share above zero, the budgets and the ruin risk of the sessions played within the interval
+// of its exact value, and the fit of their points consistent.
+TEST(SessionRisk, theRealMachinesSessionsLieWithinTheExactLaw) {
+    const SimRun run = runSim({"--games", "500", "--machines", "20000", "--seed", "1", "--session",
+                               "500", "--budget", "3000", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json j = Json::parse(run.out);
+    int checked = 0;
+    for (const Json& sec : j["sections"])
+        for (const Json& f : sec["figures"]) {
+            const std::string key = f["key"];
+            if (key.rfind("session_", 0) != 0 || f["within"].is_null()) continue;
+            EXPECT_TRUE(f["within"].get<bool>()) << key;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 13)
+        << "mean, median, share above zero, 6 percentiles, lowest point, 2 budgets, ruin";
+    bool fitted = false;
+    for (const Json& fit : j["goodness_of_fit"])
+        if (fit["key"] == "sessions") {
+            fitted = true;
+            EXPECT_GT(fit["p_value"].get<double>(), 0.01);
+        }
+    EXPECT_TRUE(fitted);
+    const Json& s = j["session"];
+    EXPECT_TRUE(s["exact_starts"].get<bool>());
+    EXPECT_EQ(s["start_mix"][0].get<double>(), 1.0) << "one session a machine: all from the start";
+    for (const char* key : {"exact_percentiles", "ruin_probability", "budget_for_ruin_5",
+                            "budget_for_ruin_1", "p_above_zero", "sd_per_hour"})
+        EXPECT_FALSE(s[key].is_null()) << key;
+    EXPECT_LT(s["budget_for_ruin_5"].get<int>(), s["budget_for_ruin_1"].get<int>());
+    EXPECT_LT(s["exact_percentiles"]["5"].get<int>(), s["exact_percentiles"]["95"].get<int>());
+}
+
+TEST(SessionRisk, withoutSessionsTheReportHasNoSessionObject) {
+    const SimRun run = runSim({"--games", "300", "--seed", "2", "--json"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_FALSE(Json::parse(run.out).contains("session"));
+    const SimRun noBudget = runSim({"--games", "300", "--seed", "2", "--session", "50", "--json"});
+    EXPECT_TRUE(Json::parse(noBudget.out)["session"]["ruin_probability"].is_null());
+}
+
+TEST(SessionRisk, aBudgetWithoutAShortEnoughSessionIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{"--games", "100", "--budget", "100"}, "--budget needs --session"},
+        {{"--games", "100", "--session", "20000", "--budget", "100"}, "at most 10000"},
+        {{"--games", "100", "--session", "10", "--budget", "-1"}, "--budget"},
+        {{"--games", "100", "--session", "10", "--budget", "lots"}, "--budget"},
+    };
+    for (const Case& c : cases) {
+        const SimRun run = runSim(c.args);
+        EXPECT_EQ(run.status, 2) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Sessions made to the exact law's own shares pass the fit; the same sessions with one more
+// jackpot each (370 points up) fail it.
+TEST(SessionRisk, theFitTellsTheLawFromAShiftedOne) {
+    const std::int64_t k = 500, sessions = 4000;
+    RunInfo run;
+    run.machines = 1;
+    run.gamesEach = k * sessions;
+    const auto outcomesOf = [&](std::int64_t shift) {
+        const Statistics probe(std::vector<Tally>(1), k, 0, 0, {{0, sessions}});
+        const SessionRisk r = *sessionRisk(probe, run);
+        std::map<std::int64_t, std::int64_t> made;
+        // Each session at the law's quantile of its rank's middle.
+        for (std::int64_t i = 0; i < sessions; ++i)
+            ++made[r.law.quantile((static_cast<double>(i) + 0.5) / static_cast<double>(sessions)) +
+                   shift];
+        return made;
+    };
+    for (const auto& [shift, consistent] : {std::pair{0, true}, std::pair{370, false}}) {
+        const Statistics stats(std::vector<Tally>(1), k, 0, 0, outcomesOf(shift));
+        const SessionRisk r = *sessionRisk(stats, run);
+        const FitTest fit = sessionFit(stats, r);
+        ASSERT_TRUE(fit.p.has_value());
+        EXPECT_EQ(*fit.p > 0.01, consistent) << "shift " << shift << ": p = " << *fit.p;
+    }
+}
+
+} // namespace
+} // namespace marovel::sim::testing
