@@ -149,6 +149,9 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
 
     counter_ = std::make_unique<view::DataCounter>(path);
     counter_->setStatusSource([this] { return writer_->status(); });
+    counter_->setWatchedOnly(settings_.counterWatchedOnly());
+    connect(counter_.get(), &view::DataCounter::watchedOnlyChanged, this,
+            [this](bool on) { settings_.setCounterWatchedOnly(on); });
     toggle_ = new QAction(tr("Data counter"), &window);
     toggle_->setCheckable(true);
     toggle_->setShortcut(QKeySequence(Qt::Key_D));

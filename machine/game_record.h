@@ -44,6 +44,11 @@ struct GameRecord {
     JackpotKind jackpot = JackpotKind::None;
     int relotterySymbol = -1;
     Board board; // at the end
+    // Played at a pace the player could follow (speed 10 or slower, no skip): told by the window,
+    // which alone knows its speed, and kept by the history only. It is none of the fields below,
+    // so the trace lines and the simulator's outputs never carry it; a game the simulator plays
+    // is watched by nobody.
+    bool watched = false;
 
     bool operator==(const GameRecord&) const = default;
 };

@@ -6,6 +6,7 @@
 
 #include "machine/game_record.h"
 #include "machine/game_recorder.h"
+#include "realtime_driver.h"
 
 #include <QObject>
 
@@ -17,6 +18,14 @@ class GameFeed final : public QObject, public TickObserver {
     explicit GameFeed(QObject* parent = nullptr) : QObject(parent) {}
 
     void afterTick(TimerId id, const Machine& machine) override {
+        // A game is watched when none of its ticks after its start ran too fast to follow; the
+        // ticks at its very start belong to the pace before (a skip ends as its game starts).
+        if (id == TimerId::Timer8) {
+            fast_ = false;
+            startMs_ = machine.now();
+        } else if (pace_ && machine.now() > startMs_ && tooFastToWatch(pace_->speed())) {
+            fast_ = true;
+        }
         recorder_.afterTick(id, machine);
         if (next_) next_->afterTick(id, machine);
     }
@@ -26,6 +35,8 @@ class GameFeed final : public QObject, public TickObserver {
     }
     // Another observer of every tick (a bench's lateness), or nullptr.
     void setNext(TickObserver* next) { next_ = next; }
+    // The driver whose speed tells whether a game is watched; without one every game is.
+    void setPace(const RealTimeDriver* driver) { pace_ = driver; }
     std::int64_t gamesEnded() const { return recorder_.gamesEnded(); }
 
   signals:
@@ -36,11 +47,18 @@ class GameFeed final : public QObject, public TickObserver {
     struct Sink final : GameSink {
         GameFeed* feed;
         explicit Sink(GameFeed* f) : feed(f) {}
-        void gameEnded(const GameRecord& game) override { emit feed->gameEnded(game); }
+        void gameEnded(const GameRecord& game) override {
+            GameRecord told = game;
+            told.watched = !feed->fast_;
+            emit feed->gameEnded(told);
+        }
     };
     Sink sink_{this};
     GameRecorder recorder_{0, sink_};
     TickObserver* next_ = nullptr;
+    const RealTimeDriver* pace_ = nullptr;
+    bool fast_ = false;
+    Ms startMs_ = 0;
 };
 
 } // namespace marovel::view

@@ -11,6 +11,7 @@ namespace {
 const QString kReduceFlashing = QStringLiteral("view/reduceFlashing");
 const QString kFlashNotice = QStringLiteral("view/flashNoticeShown");
 const QString kCounterOpen = QStringLiteral("dataCounter/open");
+const QString kCounterWatchedOnly = QStringLiteral("dataCounter/watchedOnly");
 const QString kHistoryBudget = QStringLiteral("history/budgetBytes");
 
 QString geometryKey(Settings::Window window) {
@@ -51,6 +52,13 @@ bool Settings::counterOpen() const {
 }
 void Settings::setCounterOpen(bool open) {
     write(kCounterOpen, open);
+}
+
+bool Settings::counterWatchedOnly() const {
+    return settings_->value(kCounterWatchedOnly, false).toBool();
+}
+void Settings::setCounterWatchedOnly(bool on) {
+    write(kCounterWatchedOnly, on);
 }
 
 std::optional<QRect> Settings::geometry(Window window) const {

@@ -526,7 +526,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>Data counter</source>
         <translation>Data counter</translation>
     </message>
@@ -544,17 +544,27 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+196"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+209"/>
         <source>Jackpot history</source>
         <translation>Jackpot history</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-65"/>
         <source>Data counter - Marovel</source>
         <translation>Data counter - Marovel</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+50"/>
+        <source>Watched games only</source>
+        <translation>Watched games only</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Leaves out the games played above speed 10 or skipped through</source>
+        <translation>Leaves out the games played above speed 10 or skipped through</translation>
+    </message>
+    <message>
+        <location line="+31"/>
         <source>Games between the last 20 jackpots</source>
         <translation>Games between the last 20 jackpots</translation>
     </message>
@@ -584,7 +594,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>C&amp;lose</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+42"/>
         <source>No games have been kept yet.</source>
         <translation>No games have been kept yet.</translation>
     </message>
@@ -595,6 +605,16 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
     </message>
     <message>
         <location line="+2"/>
+        <source>This day is kept as a summary of all its games: its watched games are not told apart.</source>
+        <translation>This day is kept as a summary of all its games: its watched games are not told apart.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No games watched on this day: the games played above speed 10 or skipped through are left out.</source>
+        <translation>No games watched on this day: the games played above speed 10 or skipped through are left out.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>No games yet today: Start plays them.</source>
         <translation>No games yet today: Start plays them.</translation>
     </message>
@@ -661,12 +681,12 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
     <name>marovel::view::PlayControls</name>
     <message>
         <location filename="../../view/play_controls.cpp" line="+46"/>
-        <location line="+139"/>
+        <location line="+142"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location line="-134"/>
+        <location line="-137"/>
         <source>Faster</source>
         <translation>Faster</translation>
     </message>
@@ -696,7 +716,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>Skip to the next jackpot</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+98"/>
         <source>Paused</source>
         <translation>Paused</translation>
     </message>

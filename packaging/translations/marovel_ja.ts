@@ -521,7 +521,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>Data counter</source>
         <translation>データカウンター</translation>
     </message>
@@ -539,17 +539,27 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+196"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+209"/>
         <source>Jackpot history</source>
         <translation>大当り履歴</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-65"/>
         <source>Data counter - Marovel</source>
         <translation>データカウンター - Marovel</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+50"/>
+        <source>Watched games only</source>
+        <translation>見ていたゲームのみ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Leaves out the games played above speed 10 or skipped through</source>
+        <translation>10倍速より速く遊んだゲームとスキップしたゲームを除きます</translation>
+    </message>
+    <message>
+        <location line="+31"/>
         <source>Games between the last 20 jackpots</source>
         <translation>直近 20 回の大当りの回転数</translation>
     </message>
@@ -579,7 +589,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>閉じる(&amp;L)</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+42"/>
         <source>No games have been kept yet.</source>
         <translation>まだ保存されたゲームはありません。</translation>
     </message>
@@ -590,6 +600,16 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     </message>
     <message>
         <location line="+2"/>
+        <source>This day is kept as a summary of all its games: its watched games are not told apart.</source>
+        <translation>この日は全ゲームの集計として保存されています: 見ていたゲームは区別されていません。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No games watched on this day: the games played above speed 10 or skipped through are left out.</source>
+        <translation>この日に見ていたゲームはありません: 10倍速より速く遊んだゲームとスキップしたゲームは除いています。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>No games yet today: Start plays them.</source>
         <translation>本日はまだ遊技がありません: Start で遊技が始まります。</translation>
     </message>
@@ -656,12 +676,12 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     <name>marovel::view::PlayControls</name>
     <message>
         <location filename="../../view/play_controls.cpp" line="+46"/>
-        <location line="+139"/>
+        <location line="+142"/>
         <source>Pause</source>
         <translation>一時停止</translation>
     </message>
     <message>
-        <location line="-134"/>
+        <location line="-137"/>
         <source>Faster</source>
         <translation>速く</translation>
     </message>
@@ -691,7 +711,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>次の大当りまでスキップ</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+98"/>
         <source>Paused</source>
         <translation>一時停止</translation>
     </message>

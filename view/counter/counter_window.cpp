@@ -10,7 +10,9 @@
 #include "history/store.h"
 #include "history/whole_file.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTableView>
 
@@ -188,7 +190,18 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     date_ = new QLabel(QStringLiteral("0000-00-00"), this);
     date_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(tabs_);
-    layout->addWidget(date_);
+    // The games played fast (above speed 10, a skip) are left out of every figure on demand.
+    watched_ = new QCheckBox(tr("Watched games only"), this);
+    watched_->setToolTip(tr("Leaves out the games played above speed 10 or skipped through"));
+    connect(watched_, &QCheckBox::toggled, this, [this](bool on) {
+        setWatchedOnly(on);
+        emit watchedOnlyChanged(on);
+    });
+    auto* dateLine = new QHBoxLayout;
+    dateLine->addWidget(watched_);
+    dateLine->addStretch(1);
+    dateLine->addWidget(date_);
+    layout->addLayout(dateLine);
 
     figuresPanel_ = new FiguresPanel(this);
     layout->addWidget(figuresPanel_);
@@ -257,6 +270,17 @@ void DataCounter::showDay(int daysBack) {
     QMetaObject::invokeMethod(reader_, [r = reader_, daysBack] { r->show(daysBack); });
 }
 
+void DataCounter::setWatchedOnly(bool on) {
+    const history::GameSet set = on ? history::GameSet::Watched : history::GameSet::All;
+    if (watched_->isChecked() != on) {
+        const QSignalBlocker quiet(watched_);
+        watched_->setChecked(on);
+    }
+    if (set == set_) return;
+    set_ = set;
+    QMetaObject::invokeMethod(reader_, [r = reader_, set] { r->setGameSet(set); });
+}
+
 void DataCounter::settle() {
     QMetaObject::invokeMethod(reader_, &CounterReader::sync, Qt::BlockingQueuedConnection);
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -271,14 +295,21 @@ void DataCounter::refresh() {
 }
 
 void DataCounter::take(const CounterSnapshot& s) {
-    if (s.daysBack != daysBack_) return; // a day no longer shown
+    if (s.daysBack != daysBack_ || s.set != set_) return; // a day or set no longer shown
     read_ = true;
+    setUnknown_ = s.setUnknown;
     shownDate_ = s.date;
     date_->setText(QString::fromStdString(history::formatDate(shownDate_)));
     if (s.missing)
         readProblem_ = tr("No games have been kept yet.");
     else if (!s.problem.isEmpty())
         readProblem_ = tr("The history cannot be read: %1").arg(s.problem);
+    else if (s.setUnknown)
+        readProblem_ = tr("This day is kept as a summary of all its games: its watched games "
+                          "are not told apart.");
+    else if (s.figures.games == 0 && set_ == history::GameSet::Watched)
+        readProblem_ = tr("No games watched on this day: the games played above speed 10 or "
+                          "skipped through are left out.");
     else if (s.figures.games == 0)
         readProblem_ = s.daysBack == 0 ? tr("No games yet today: Start plays them.")
                                        : tr("No games on this day.");
@@ -303,7 +334,7 @@ void DataCounter::take(const CounterSnapshot& s) {
 
 QString DataCounter::message() const {
     QString line = status_ ? CounterText::statusLine(status_()) : QString();
-    if (day_.figures.folded) {
+    if (day_.figures.folded && !setUnknown_) {
         const QString folded = tr("This day is kept as a summary: its figures are whole, its "
                                   "games no longer one by one.");
         line = line.isEmpty() ? folded : folded + QLatin1Char(' ') + line;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QTabBar;
 class QTableView;
@@ -51,6 +52,10 @@ class DataCounter : public QWidget {
     // Waits until the reader has done all it was asked and its figures are shown.
     void settle();
     int daysBack() const { return daysBack_; }
+    // The figures of the watched games alone, or of all games (at first). Remembered by the
+    // window's settings through watchedOnlyChanged().
+    void setWatchedOnly(bool on);
+    bool watchedOnly() const { return set_ == history::GameSet::Watched; }
     history::LocalDate shownDate() const { return shownDate_; }
     // The figures shown (figures().jackpotList is empty: see jackpots()).
     const history::DayFigures& figures() const { return day_.figures; }
@@ -70,6 +75,8 @@ class DataCounter : public QWidget {
     void visibilityChanged(bool shown);
     // The reader's figures of a day have been taken in.
     void figuresShown();
+    // The player switched between all games and the watched ones.
+    void watchedOnlyChanged(bool on);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -89,11 +96,14 @@ class DataCounter : public QWidget {
     CounterDay day_;
     history::LocalDate shownDate_;
     int daysBack_ = 0;
+    history::GameSet set_ = history::GameSet::All;
+    bool setUnknown_ = false;
     bool read_ = false;
     QString readProblem_;
 
     QTabBar* tabs_ = nullptr;
     QLabel* date_ = nullptr;
+    QCheckBox* watched_ = nullptr;
     FiguresPanel* figuresPanel_ = nullptr;
     QTableView* list_ = nullptr;
     JackpotListModel* model_ = nullptr;

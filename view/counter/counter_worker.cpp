@@ -35,13 +35,18 @@ void CounterReader::show(int daysBack) {
     emit ready(read(true));
 }
 
+void CounterReader::setGameSet(history::GameSet set) {
+    set_ = set;
+    emit ready(read(false, true));
+}
+
 void CounterReader::poll() {
     CounterSnapshot s = read(false);
     if (s.readMs < 0) return; // nothing new on a day that was read: nothing to send
     emit ready(std::move(s));
 }
 
-CounterSnapshot CounterReader::read(bool whole) {
+CounterSnapshot CounterReader::read(bool whole, bool resend) {
     if (beforeRead_) beforeRead_();
     if (stop_) {
         CounterSnapshot none;
@@ -52,6 +57,7 @@ CounterSnapshot CounterReader::read(bool whole) {
     took.start();
     CounterSnapshot s;
     s.daysBack = daysBack_;
+    s.set = set_;
     const history::LocalDate want =
         history::addDays(history::localDateOf(clock_()), -daysBack_);
     s.date = want;
@@ -63,6 +69,12 @@ CounterSnapshot CounterReader::read(bool whole) {
             tally_.reset();
             date_ = want;
             s.fresh = true;
+            s.readMs = took.elapsed();
+            if (set_ == history::GameSet::Watched) {
+                s.setUnknown = true;
+                s.figures.folded = true;
+                return s;
+            }
             s.figures = folded->figures;
             s.newJackpots = folded->figures.jackpotList;
             s.figures.jackpotList.clear();
@@ -79,6 +91,10 @@ CounterSnapshot CounterReader::read(bool whole) {
             tally_ = std::make_unique<history::DayTally>(
                 history::tallyDay(*db_, history::dayRange(want), &stop_));
             date_ = want;
+            jackpotsSent_ = 0;
+            s.fresh = true;
+            changed = true;
+        } else if (resend) {
             jackpotsSent_ = 0;
             s.fresh = true;
             changed = true;
@@ -103,19 +119,20 @@ CounterSnapshot CounterReader::read(bool whole) {
         s.readMs = took.elapsed();
         return s;
     }
-    s.figures = tally_->figures();
+    const history::GameSetTally& shown = tally_->of(set_);
+    s.figures = shown.figures();
     // The jackpots not sent yet, of those kept (numbered through the day from 0).
-    const auto& kept = tally_->jackpots();
-    const auto firstKept = static_cast<std::size_t>(tally_->jackpotsDropped());
+    const auto& kept = shown.jackpots();
+    const auto firstKept = static_cast<std::size_t>(shown.jackpotsDropped());
     const std::size_t total = firstKept + kept.size();
     const std::size_t from = std::max(jackpotsSent_, firstKept);
     s.newJackpots.assign(kept.begin() + static_cast<std::ptrdiff_t>(from - firstKept), kept.end());
     jackpotsSent_ = total;
     const std::size_t last = std::min<std::size_t>(20, kept.size());
     s.last20.assign(kept.end() - static_cast<std::ptrdiff_t>(last), kept.end());
-    s.slump = tally_->slump();
-    s.bucketWidth = tally_->bucketWidth();
-    s.marks = tally_->marks();
+    s.slump = shown.slump();
+    s.bucketWidth = shown.bucketWidth();
+    s.marks = shown.marks();
     s.readMs = changed ? took.elapsed() : -1;
     return s;
 }

@@ -25,6 +25,7 @@ namespace marovel::view {
 // What the counter shows of one day, as the reader finished it.
 struct CounterSnapshot {
     int daysBack = 0;
+    history::GameSet set = history::GameSet::All; // whose figures these are
     history::LocalDate date{};
     bool fresh = true; // a new day (or the day again): the jackpot list starts over
     history::DayFigures figures;                   // jackpotList empty; see newJackpots
@@ -34,6 +35,7 @@ struct CounterSnapshot {
     std::vector<history::SlumpBucket> slump;
     std::int64_t bucketWidth = 1;
     bool missing = false;  // no history yet
+    bool setUnknown = false; // a folded day: its watched games were not kept apart
     QString problem;       // the history cannot be read: why
     std::int64_t readMs = 0;
 };
@@ -55,6 +57,8 @@ class CounterReader : public QObject {
     void show(int daysBack);
     // What is new since (or the whole day after midnight or a failure).
     void poll();
+    // All the day's games or the watched ones: the day's figures of that set, sent whole.
+    void setGameSet(marovel::history::GameSet set);
     void setPolling(bool on);
     // Nothing: a call that returns once every call before it has run.
     void sync() {}
@@ -63,7 +67,7 @@ class CounterReader : public QObject {
     void ready(const marovel::view::CounterSnapshot& snapshot);
 
   private:
-    CounterSnapshot read(bool whole);
+    CounterSnapshot read(bool whole, bool resend = false);
 
     QString path_;
     Clock clock_;
@@ -74,6 +78,7 @@ class CounterReader : public QObject {
     history::LocalDate date_{};
     std::size_t jackpotsSent_ = 0;
     int daysBack_ = 0;
+    history::GameSet set_ = history::GameSet::All;
     QTimer* timer_ = nullptr;
 };
 
