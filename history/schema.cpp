@@ -127,7 +127,7 @@ void addFaceOf(Connection& db) {
 // The pace a game was played at, in its place in `face`. Kept apart from packFace(), which also
 // packs the games of files older than the pace: theirs stays unknown.
 std::int64_t paceBits(const GameRecord& g) {
-    const Pace pace = g.watched ? Pace::Watched : Pace::Fast;
+    const Pace pace = g.pace.watched ? Pace::Watched : Pace::Fast;
     return std::int64_t{static_cast<int>(pace)} << kPaceShift;
 }
 static_assert(kPaceShift >= 44, "the pace lies above the relottery symbol's bits");

@@ -49,7 +49,7 @@ class GameFeed final : public QObject, public TickObserver {
         explicit Sink(GameFeed* f) : feed(f) {}
         void gameEnded(const GameRecord& game) override {
             GameRecord told = game;
-            told.watched = !feed->fast_;
+            told.pace.watched = !feed->fast_;
             emit feed->gameEnded(told);
         }
     };

@@ -17,9 +17,9 @@
         <translation>Time</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Games</source>
-        <translation>Games</translation>
+        <location line="+2"/>
+        <source>Games since last</source>
+        <translation>Games since last</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -221,18 +221,28 @@
     <name>QObject</name>
     <message>
         <location filename="../../view/counter/counter_graphs.cpp" line="+82"/>
+        <source>grey: the dry spell at close; newest at the right</source>
+        <translation>grey: the dry spell at close; newest at the right</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>grey: the dry spell now; newest at the right</source>
         <translation>grey: the dry spell now; newest at the right</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+95"/>
         <source>points</source>
         <translation>points</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>games today</source>
         <translation>games today</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>games of the day</source>
+        <translation>games of the day</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -624,7 +634,7 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>No games on this day.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
         <translation>This day is kept as a summary: its figures are whole, its games no longer one by one.</translation>
     </message>

@@ -17,9 +17,9 @@
         <translation>時刻</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Games</source>
-        <translation>総回転数</translation>
+        <location line="+2"/>
+        <source>Games since last</source>
+        <translation>回転数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -44,7 +44,7 @@
     <message>
         <location line="+1"/>
         <source>Jackpots</source>
-        <translation>大当り回数</translation>
+        <translation>大当たり回数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -124,7 +124,7 @@
     <message>
         <location line="+2"/>
         <source>Odds in kakuhen mode</source>
-        <translation>確変中の大当り確率</translation>
+        <translation>確変中の大当たり確率</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -216,18 +216,28 @@
     <name>QObject</name>
     <message>
         <location filename="../../view/counter/counter_graphs.cpp" line="+82"/>
+        <source>grey: the dry spell at close; newest at the right</source>
+        <translation>灰色: 最終はまり、右が最新</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>grey: the dry spell now; newest at the right</source>
         <translation>灰色: 現在のはまり、右が最新</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+95"/>
         <source>points</source>
         <translation>ポイント</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>games today</source>
         <translation>本日の回転数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>games of the day</source>
+        <translation>回転数</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -541,7 +551,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     <message>
         <location filename="../../view/counter/counter_window.cpp" line="+209"/>
         <source>Jackpot history</source>
-        <translation>大当り履歴</translation>
+        <translation>大当たり履歴</translation>
     </message>
     <message>
         <location line="-65"/>
@@ -561,7 +571,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
     <message>
         <location line="+31"/>
         <source>Games between the last 20 jackpots</source>
-        <translation>直近 20 回の大当りの回転数</translation>
+        <translation>直近 20 回の大当たりの回転数</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -619,7 +629,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>この日の遊技はありません。</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
         <translation>この日は日ごとのまとめとして保存されています。数値はすべて残っていますが、ゲームごとの記録はもうありません。</translation>
     </message>

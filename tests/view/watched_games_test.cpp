@@ -76,13 +76,13 @@ TEST(WatchedGames, gamesAtSpeedOneAreWatchedAndGamesAtMaxAreNot) {
     const std::size_t atOne = p.games.size();
     ASSERT_GE(atOne, 5u);
     for (const GameRecord& g : p.games)
-        EXPECT_TRUE(g.watched) << "game " << g.game;
+        EXPECT_TRUE(g.pace.watched) << "game " << g.game;
 
     // Max in the middle of a game: that game and every one after it are played fast.
     p.driver.setSpeed(Speed::Max);
     p.playOn(500);
     for (std::size_t k = atOne; k < p.games.size(); ++k)
-        EXPECT_FALSE(p.games[k].watched) << "game " << p.games[k].game;
+        EXPECT_FALSE(p.games[k].pace.watched) << "game " << p.games[k].game;
 
     // Speed 10 is still watched; 50 is not.
     for (const auto& [speed, watched] : {std::pair{Speed::X10, true}, {Speed::X50, false}}) {
@@ -92,15 +92,16 @@ TEST(WatchedGames, gamesAtSpeedOneAreWatchedAndGamesAtMaxAreNot) {
         p.wait(20'000);
         ASSERT_GT(p.games.size(), from) << speedName(speed).toStdString();
         for (std::size_t k = from; k < p.games.size(); ++k)
-            EXPECT_EQ(p.games[k].watched, watched) << speedName(speed).toStdString();
+            EXPECT_EQ(p.games[k].pace.watched, watched) << speedName(speed).toStdString();
     }
     // The pace is the history's alone: the trace line of a watched game is a fast game's.
     GameRecord a = p.games.front(), b = a;
-    b.watched = !a.watched;
+    b.pace.watched = !a.pace.watched;
     std::string la, lb;
     appendTraceLine(la, a);
     appendTraceLine(lb, b);
     EXPECT_EQ(la, lb);
+    EXPECT_EQ(a, b) << "one game, however fast it went by";
 }
 
 // A skip ends as the game it looked for starts: that game's start tick runs at Max, the rest of
@@ -121,9 +122,9 @@ TEST(WatchedGames, theGameASkipStopsAtIsWatched) {
     p.wait(30'000);
     ASSERT_GT(p.games.size(), fast);
     for (std::size_t k = 0; k < fast; ++k)
-        EXPECT_FALSE(p.games[k].watched) << "game " << p.games[k].game;
+        EXPECT_FALSE(p.games[k].pace.watched) << "game " << p.games[k].game;
     for (std::size_t k = fast; k < p.games.size(); ++k)
-        EXPECT_TRUE(p.games[k].watched) << "game " << p.games[k].game;
+        EXPECT_TRUE(p.games[k].pace.watched) << "game " << p.games[k].game;
 }
 
 // The day of the issue: games watched at speed 1, then a minute at Max. The watched figures are
@@ -183,7 +184,7 @@ TEST(WatchedGames, gamesStoredBeforeThePaceWasKeptAreNeitherWatchedNorFast) {
             g.game = from + k;
             g.board.games = g.game;
             g.board.points = -11 * (before + k + 1);
-            g.watched = watched;
+            g.pace.watched = watched;
             out.push_back({kDay13 + 9 * kHour + g.game * 6000, g});
         }
         return out;
@@ -233,7 +234,7 @@ TEST(WatchedGames, theCounterSwitchesBetweenAllGamesAndTheWatchedOnes) {
         for (int n = 1; n <= 60; ++n) {
             GameRecord g;
             g.game = n;
-            g.watched = n <= 10;
+            g.pace.watched = n <= 10;
             g.jackpot = n == 4 || n == 20 || n == 40 ? JackpotKind::Normal : JackpotKind::None;
             points += -11 + (g.jackpot != JackpotKind::None ? 370 : 0);
             g.board = {.points = points, .games = n};

@@ -79,7 +79,9 @@ void paintJackpotBars(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.setPen(kAxisText);
     p.drawText(QRectF(area.left(), plot.bottom() + 2, area.width(), label),
                Qt::AlignRight | Qt::AlignTop,
-               QObject::tr("grey: the dry spell now; newest at the right") + QStringLiteral(" ▶"));
+               (day.closed ? QObject::tr("grey: the dry spell at close; newest at the right")
+                           : QObject::tr("grey: the dry spell now; newest at the right")) +
+                   QStringLiteral(" ▶"));
     p.restore();
 }
 
@@ -170,12 +172,13 @@ void drawSlumpGrid(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
 
 // Axis titles, the reading of the day against the band on a line of its own, and the legend.
 void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
-                    const history::DayFigures& figures) {
+                    const history::DayFigures& figures, bool closed) {
     p.setPen(kAxisText);
     p.drawText(QRectF(f.area.left(), f.area.top(), f.area.width() / 2, f.line),
                Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("points"));
     p.drawText(QRectF(f.plot.left(), f.plot.bottom() + f.line, f.plot.width(), f.line),
-               Qt::AlignHCenter | Qt::AlignVCenter, QObject::tr("games today"));
+               Qt::AlignHCenter | Qt::AlignVCenter,
+               closed ? QObject::tr("games of the day") : QObject::tr("games today"));
     if (figures.games > 0) {
         const QString reading = CounterText::chanceLine(figures.games, figures.points);
         const QString text =
@@ -252,7 +255,7 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
     const SlumpFrame frame = slumpFrame(area, day.figures, small, locale);
     drawChanceBand(p, frame, day.figures.games);
     drawSlumpGrid(p, frame, fm, locale);
-    drawSlumpWords(p, frame, fm, day.figures);
+    drawSlumpWords(p, frame, fm, day.figures, day.closed);
     drawSlumpSeries(p, frame, day);
     p.restore();
 }

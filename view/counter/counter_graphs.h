@@ -23,6 +23,7 @@ struct CounterDay {
     std::int64_t bucketWidth = 1;
     std::vector<history::DayJackpot> marks;
     std::vector<history::DayJackpot> last20;
+    bool closed = false; // a past day: its figures are those at its close
 };
 
 // The counter's dark panel, behind the figures, the graphs and the list, on the screen and in
