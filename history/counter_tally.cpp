@@ -10,9 +10,7 @@
 namespace marovel::history {
 namespace {
 
-// Straight from the stored rows: the small fields are read from `face` as the `games` view
-// reads them (kakuhen in bit 0, the jackpot's number in bits 35 to 37, the pace from
-// kPaceShift), without making a name of each game's jackpot.
+// Straight from the stored rows, the small fields from `face` (takeFace).
 constexpr const char* kCounterColumns =
     "SELECT id, launch, ended_at, game, face, board_points FROM game_rows WHERE ";
 
@@ -22,12 +20,7 @@ CounterGame counterGameOf(const Statement& row) {
     g.launch = row.integer(1);
     g.endedAtMs = row.integer(2);
     g.game = row.integer(3);
-    const std::int64_t face = row.integer(4);
-    g.kakuhen = (face & 1) != 0;
-    const auto jackpot = static_cast<int>((face >> 35) & 7);
-    g.jackpot = jackpot <= static_cast<int>(JackpotKind::Normal) ? static_cast<JackpotKind>(jackpot)
-                                                                 : JackpotKind::None;
-    g.watched = ((face >> kPaceShift) & 3) == static_cast<int>(Pace::Watched);
+    takeFace(row.integer(4), g);
     g.boardPoints = row.integer(5);
     return g;
 }
@@ -44,6 +37,14 @@ std::int64_t maxId(Connection& db) {
 
 
 } // namespace
+
+void takeFace(std::int64_t face, CounterGame& g) {
+    g.kakuhen = (face & 1) != 0;
+    const auto jackpot = static_cast<int>((face >> 35) & 7);
+    g.jackpot = jackpot <= static_cast<int>(JackpotKind::Normal) ? static_cast<JackpotKind>(jackpot)
+                                                                 : JackpotKind::None;
+    g.watched = ((face >> kPaceShift) & 3) == static_cast<int>(Pace::Watched);
+}
 
 void DayTally::add(const CounterGame& g, std::int64_t before) {
     lastEndedAt_ = std::max(lastEndedAt_, g.endedAtMs);

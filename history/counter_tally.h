@@ -32,6 +32,10 @@ struct CounterGame {
     bool watched = false; // known to be played at a pace the player could follow
 };
 
+// Takes kakuhen, the jackpot and the pace from a stored row's `face` (game_rows), as the `games`
+// view reads them, without making a name of the jackpot.
+void takeFace(std::int64_t face, CounterGame& game);
+
 struct SlumpBucket {
     std::int64_t lastGame = 0; // the day's game that ends the bucket, from 1
     std::int64_t low = 0, high = 0, last = 0;

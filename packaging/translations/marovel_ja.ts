@@ -43,34 +43,39 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+33"/>
         <source>Jackpots</source>
         <translation>大当たり回数</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-32"/>
+        <location line="+33"/>
         <source>First hits</source>
         <translation>初当り回数</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+53"/>
+        <location line="-32"/>
+        <location line="+32"/>
+        <location line="+45"/>
         <source>Kakuhen</source>
         <translation>確変</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-76"/>
+        <location line="+31"/>
+        <location line="+46"/>
         <source>Normal</source>
         <translation>通常</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-76"/>
+        <location line="+31"/>
+        <location line="+46"/>
         <source>Re-lottery</source>
         <translation>再抽選</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-76"/>
         <source>Dry spell now</source>
         <translation>現在のはまり</translation>
     </message>
@@ -81,21 +86,24 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+30"/>
         <source>Longest dry spell</source>
         <translation>最大はまり</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-29"/>
+        <location line="+29"/>
         <source>Longest chain</source>
         <translation>最大連チャン</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-28"/>
+        <location line="+27"/>
         <source>Points</source>
         <translation>ポイント</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-26"/>
         <source>Highest</source>
         <translation>最高</translation>
     </message>
@@ -106,11 +114,12 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+25"/>
         <source>First-hit odds</source>
         <translation>初当り確率</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-24"/>
         <location line="+3"/>
         <location line="+2"/>
         <source>%1 (true %2)</source>
@@ -118,11 +127,12 @@
     </message>
     <message>
         <location line="-3"/>
+        <location line="+21"/>
         <source>Combined odds</source>
         <translation>合成確率</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-19"/>
         <source>Odds in kakuhen mode</source>
         <translation>確変中の大当たり確率</translation>
     </message>
@@ -137,7 +147,17 @@
         <translation>表記 %1 ＆ %2、実質 %3 ＆ %4: 表記は台に書かれた値、実質は抽選の規則から出る値です</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+11"/>
+        <source>Days with games</source>
+        <translation>稼働日数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games</source>
+        <translation>総回転数</translation>
+    </message>
+    <message>
+        <location line="+36"/>
         <source>within chance</source>
         <translation>偶然の範囲内</translation>
     </message>
@@ -230,17 +250,27 @@
         <translation>ポイント</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>games today</source>
         <translation>本日の回転数</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
         <source>games of the day</source>
         <translation>回転数</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-1"/>
+        <source>games of the launch</source>
+        <translation>回転数</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>band: mean ± 2 standard deviations; the launch is %1</source>
+        <translation>帯: 理論の平均 ± 標準偏差2つ分。この起動は%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>band: mean ± 2 standard deviations; the day is %1</source>
         <translation>帯: 理論の平均 ± 標準偏差2つ分。この日は%1</translation>
     </message>
@@ -549,17 +579,17 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+209"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+242"/>
         <source>Jackpot history</source>
         <translation>大当たり履歴</translation>
     </message>
     <message>
-        <location line="-65"/>
+        <location line="-86"/>
         <source>Data counter - Marovel</source>
         <translation>データカウンター - Marovel</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+39"/>
         <source>Watched games only</source>
         <translation>見ていたゲームのみ</translation>
     </message>
@@ -569,7 +599,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>10倍速より速く遊んだゲームとスキップしたゲームを除きます</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+60"/>
         <source>Games between the last 20 jackpots</source>
         <translation>直近 20 回の大当たりの回転数</translation>
     </message>
@@ -579,7 +609,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>スランプグラフ</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+43"/>
         <source>&amp;Counter</source>
         <translation>カウンター(&amp;C)</translation>
     </message>
@@ -599,17 +629,117 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>閉じる(&amp;L)</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+266"/>
         <source>No games have been kept yet.</source>
         <translation>まだ保存されたゲームはありません。</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-138"/>
+        <location line="+95"/>
+        <location line="+45"/>
         <source>The history cannot be read: %1</source>
         <translation>履歴を読めません: %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-368"/>
+        <source>The day shown; the days that hold games are marked in the calendar</source>
+        <translation>表示中の日。ゲームのある日はカレンダーに印が付きます</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Day</source>
+        <translation>日別</translation>
+    </message>
+    <message>
+        <location line="+136"/>
+        <source>Week</source>
+        <translation>週</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All time</source>
+        <translation>累計</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+81"/>
+        <source>A stretch of days adds up its days as each was counted: a dry spell or a chain is the longest one day saw.</source>
+        <translation>期間の値は各日の集計の合計です。はまりと連チャンは1日の中での最大です。</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <source>Totals</source>
+        <translation>集計</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Each launch of the machine, newest first; double-click one for its slump graph.</source>
+        <translation>台の起動ごと、新しい順。ダブルクリックでその起動のスランプグラフ。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Length</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games</source>
+        <translation>総回転数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Jackpots</source>
+        <translation>大当たり</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Points</source>
+        <translation>ポイント</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Launches</source>
+        <translation>起動履歴</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Week %1 to %2, month %3, year %4</source>
+        <translation>週 %1〜%2、月 %3、年 %4</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n day(s) kept as summaries, whose watched games were not told apart, are left out.</source>
+        <translation>
+            <numerusform>集計として保存され、見ていたゲームが区別されていない %n 日は除いています。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1 d %2</source>
+        <translation>%1日 %2</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Slump graph of the launch of %1</source>
+        <translation>%1 の起動のスランプグラフ</translation>
+    </message>
+    <message>
+        <location line="+48"/>
         <source>This day is kept as a summary of all its games: its watched games are not told apart.</source>
         <translation>この日は全ゲームの集計として保存されています: 見ていたゲームは区別されていません。</translation>
     </message>
@@ -634,7 +764,7 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>この日は日ごとのまとめとして保存されています。数値はすべて残っていますが、ゲームごとの記録はもうありません。</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Slump graph %1</source>
         <translation>スランプグラフ %1</translation>
     </message>

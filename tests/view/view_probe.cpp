@@ -13,13 +13,26 @@
 //       frames    the slow reach spin with the frame lights on
 //       jackpot   the jackpot display, frames lit
 //       counter   the data counter over a simulated day (seed 7, 10:00 to 22:00 today)
+//   view_probe look HISTORY PAGE FILE.png: on the display (not offscreen; in the system's
+//       language), the data counter on a history, as tall as the screen lets it, and the whole
+//       screen saved; PAGE one of day, past (the day of the history's last game but 3 before),
+//       calendar (its calendar open), totals, launches, launch (the newest launch's graph)
 #include "history/store.h"
 #include "machine/game_recorder.h"
+#include "desktop/integration.h"
+#include "history/period_totals.h"
 #include "view/counter/counter_window.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -104,10 +117,67 @@ int counterShot(const char* file) {
     return counter.grab().save(QString::fromLocal8Bit(file)) ? 0 : 1;
 }
 
+// Waits for `signal` of the counter, and lets the screen catch up.
+template <class Signal> void waitFor(view::DataCounter& c, Signal signal) {
+    QEventLoop loop;
+    QObject::connect(&c, signal, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int look(const char* historyFile, const std::string& page, const char* file) {
+    marovel::desktop::installCatalogues(QLocale::system());
+    const QString path = QString::fromLocal8Bit(historyFile);
+    // The history's last day stands for today.
+    std::int64_t last = QDateTime::currentMSecsSinceEpoch();
+    {
+        auto db = history::openForReading(historyFile);
+        history::Statement s(*db, "SELECT max(ended_at) FROM game_rows");
+        if (s.step() && !s.isNull(0)) last = s.integer(0);
+    }
+    view::DataCounter counter(path, [last] { return last; });
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    counter.resize(counter.sizeHint().width(), screen.height() - 40);
+    counter.move(screen.right() - counter.width() - 20, screen.top() + 10);
+    counter.show();
+    counter.settle();
+    if (page == "past") {
+        counter.showDay(3);
+        counter.settle();
+    } else if (page == "calendar" || page == "totals") {
+        counter.showPage(view::DataCounter::Page::Totals);
+        waitFor(counter, &view::DataCounter::totalsShown);
+        if (page == "calendar") {
+            auto* edit = counter.findChild<QDateEdit*>();
+            // A click on the field's arrow opens its calendar.
+            const QPointF at(edit->width() - 6, edit->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &press);
+        }
+    } else if (page == "launches" || page == "launch") {
+        counter.showPage(view::DataCounter::Page::Launches);
+        waitFor(counter, &view::DataCounter::launchesShown);
+        if (page == "launch") {
+            counter.openLaunch(0);
+            waitFor(counter, &view::DataCounter::launchShown);
+        }
+    }
+    pause(800);
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(file))
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!(argc == 5 && std::strcmp(argv[1], "look") == 0)) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     view::installFontSubstitutes();
     ScriptedSource draws;
@@ -127,6 +197,7 @@ int main(int argc, char** argv) {
         const QImage shot = w.grab().toImage().copy(counterRegion(w));
         return shot.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
+    if (argc == 5 && std::strcmp(argv[1], "look") == 0) return look(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "shot") == 0 && std::strcmp(argv[2], "counter") == 0)
         return counterShot(argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "shot") == 0) {

@@ -172,17 +172,20 @@ void drawSlumpGrid(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
 
 // Axis titles, the reading of the day against the band on a line of its own, and the legend.
 void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
-                    const history::DayFigures& figures, bool closed) {
+                    const history::DayFigures& figures, bool closed, bool launch) {
     p.setPen(kAxisText);
     p.drawText(QRectF(f.area.left(), f.area.top(), f.area.width() / 2, f.line),
                Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("points"));
     p.drawText(QRectF(f.plot.left(), f.plot.bottom() + f.line, f.plot.width(), f.line),
                Qt::AlignHCenter | Qt::AlignVCenter,
-               closed ? QObject::tr("games of the day") : QObject::tr("games today"));
+               launch   ? QObject::tr("games of the launch")
+               : closed ? QObject::tr("games of the day")
+                        : QObject::tr("games today"));
     if (figures.games > 0) {
         const QString reading = CounterText::chanceLine(figures.games, figures.points);
         const QString text =
-            QObject::tr("band: mean ± 2 standard deviations; the day is %1").arg(reading);
+            launch ? QObject::tr("band: mean ± 2 standard deviations; the launch is %1").arg(reading)
+                   : QObject::tr("band: mean ± 2 standard deviations; the day is %1").arg(reading);
         const QFont small = p.font();
         QFont narrowed = small;
         const double w = QFontMetricsF(narrowed).horizontalAdvance(text);
@@ -248,14 +251,15 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     QFont small = p.font();
-    small.setPixelSize(std::max(9, static_cast<int>(area.height() / 16)));
+    // Bigger with the graph, up to a size that leaves the plot its room in a wide window.
+    small.setPixelSize(std::clamp(static_cast<int>(area.height() / 16), 9, 16));
     p.setFont(small);
     const QLocale locale;
     const QFontMetricsF fm(small);
     const SlumpFrame frame = slumpFrame(area, day.figures, small, locale);
     drawChanceBand(p, frame, day.figures.games);
     drawSlumpGrid(p, frame, fm, locale);
-    drawSlumpWords(p, frame, fm, day.figures, day.closed);
+    drawSlumpWords(p, frame, fm, day.figures, day.closed, day.launch);
     drawSlumpSeries(p, frame, day);
     p.restore();
 }

@@ -6,9 +6,11 @@
 
 #include "history/batcher.h"
 #include "history/day_figures.h"
+#include "history/period_totals.h"
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,9 @@ class CounterText {
     // One line on where the day's points lie against what chance allows: "within chance", or
     // "above chance (p = 0.003)" / "below chance (p = ...)"; "" before the first game.
     static QString chanceLine(std::int64_t games, std::int64_t points);
+    // The rows of the totals table, and one column of its values.
+    static QStringList totalsRowNames();
+    static std::vector<QString> totalsColumn(const history::Totals& t);
     static QString kindName(JackpotKind kind);
     static QString tabName(int daysBack);
     // "1/60.48", or "-" before the first jackpot.

@@ -14,6 +14,84 @@ namespace marovel::view {
 CounterReader::CounterReader(QString path, Clock clock)
     : path_(std::move(path)), clock_(std::move(clock)) {
     qRegisterMetaType<CounterSnapshot>();
+    qRegisterMetaType<TotalsSnapshot>();
+    qRegisterMetaType<LaunchesSnapshot>();
+    qRegisterMetaType<LaunchSlump>();
+}
+
+history::Connection& CounterReader::db() {
+    if (!db_) db_ = history::openForReading(localBytes(path_));
+    return *db_;
+}
+
+namespace {
+
+// The reason a read failed, as the counter says it; empty for a history not made yet.
+QString problemOf(const std::exception& e) {
+    if (const auto* h = dynamic_cast<const history::HistoryError*>(&e))
+        if (h->problem() == history::Problem::Missing) return {};
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void CounterReader::readTotals(history::LocalDate focus) {
+    if (beforeRead_) beforeRead_();
+    if (stop_) return;
+    QElapsedTimer took;
+    took.start();
+    TotalsSnapshot t;
+    t.focus = focus;
+    try {
+        if (!book_.update(db(), history::localDateOf(clock_()), &stop_)) return;
+        t.days = book_.days();
+        t.spans = {history::weekOf(focus), history::monthOf(focus), history::yearOf(focus)};
+        for (const auto set : {history::GameSet::All, history::GameSet::Watched}) {
+            auto& row = t.totals[set == history::GameSet::All ? 0 : 1];
+            for (std::size_t k = 0; k < 3; ++k)
+                row[k] = book_.over(t.spans[k].first, t.spans[k].last, set);
+            row[3] = book_.allTime(set);
+        }
+    } catch (const std::exception& e) {
+        db_.reset();
+        t.problem = problemOf(e);
+    }
+    t.readMs = took.elapsed();
+    emit totalsReady(t);
+}
+
+void CounterReader::readLaunches() {
+    if (stop_) return;
+    LaunchesSnapshot l;
+    try {
+        l.launches = history::launchList(db());
+    } catch (const std::exception& e) {
+        db_.reset();
+        l.problem = problemOf(e);
+    }
+    emit launchesReady(l);
+}
+
+void CounterReader::readLaunch(history::LaunchRow launch) {
+    if (stop_) return;
+    LaunchSlump l;
+    l.launch = launch;
+    try {
+        const history::GameSetTally t = history::launchTally(db(), launch.id, &stop_);
+        l.day.figures = t.figures();
+        l.day.slump = t.slump();
+        l.day.bucketWidth = t.bucketWidth();
+        l.day.marks = t.marks();
+        const auto& kept = t.jackpots();
+        const std::size_t last = std::min<std::size_t>(20, kept.size());
+        l.day.last20.assign(kept.end() - static_cast<std::ptrdiff_t>(last), kept.end());
+        l.day.closed = true;
+        l.day.launch = true;
+    } catch (const std::exception& e) {
+        db_.reset();
+        l.problem = problemOf(e);
+    }
+    emit launchReady(l);
 }
 
 CounterReader::~CounterReader() = default;
@@ -63,7 +141,7 @@ CounterSnapshot CounterReader::read(bool whole, bool resend) {
     s.date = want;
     bool changed = false;
     try {
-        if (!db_) db_ = history::openForReading(localBytes(path_));
+        db();
         // A day kept as a summary is shown as it was kept: nothing more comes to it.
         if (auto folded = history::foldedDay(*db_, want)) {
             tally_.reset();

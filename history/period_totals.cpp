@@ -1,0 +1,185 @@
+// SPDX-FileCopyrightText: 2026 Marovel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/period_totals.h"
+
+#include "history/day_summary.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+namespace marovel::history {
+namespace {
+
+namespace chr = std::chrono;
+
+// game_quarters' unit: a quarter of an hour, and every local day is made of whole ones.
+constexpr std::int64_t kQuarterMs = 900'000;
+
+chr::sys_days daysOf(const LocalDate& d) {
+    return chr::sys_days{chr::year{d.year} / chr::month{static_cast<unsigned>(d.month)} /
+                         chr::day{static_cast<unsigned>(d.day)}};
+}
+
+LocalDate dateOf(chr::sys_days days) {
+    const chr::year_month_day d{days};
+    return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+            static_cast<int>(static_cast<unsigned>(d.day()))};
+}
+
+DayFigures withoutList(DayFigures f) {
+    f.jackpotList.clear();
+    f.slump.clear();
+    return f;
+}
+
+} // namespace
+
+std::int64_t dayKey(const LocalDate& d) {
+    return std::int64_t{d.year} * 10000 + d.month * 100 + d.day;
+}
+
+void Totals::add(const DayFigures& f) {
+    if (f.games == 0) return;
+    ++days;
+    games += f.games;
+    jackpots += f.jackpots;
+    kakuhenJackpots += f.kakuhenJackpots;
+    normalJackpots += f.normalJackpots;
+    relotteryJackpots += f.relotteryJackpots;
+    gamesOutside += f.gamesOutside;
+    jackpotsOutside += f.jackpotsOutside;
+    gamesInKakuhen += f.gamesInKakuhen;
+    jackpotsInKakuhen += f.jackpotsInKakuhen;
+    points += f.points;
+    longestDrySpell = std::max(longestDrySpell, f.longestDrySpell);
+    longestChain = std::max(longestChain, f.longestChain);
+}
+
+Totals& Totals::operator+=(const Totals& o) {
+    days += o.days;
+    games += o.games;
+    jackpots += o.jackpots;
+    kakuhenJackpots += o.kakuhenJackpots;
+    normalJackpots += o.normalJackpots;
+    relotteryJackpots += o.relotteryJackpots;
+    gamesOutside += o.gamesOutside;
+    jackpotsOutside += o.jackpotsOutside;
+    gamesInKakuhen += o.gamesInKakuhen;
+    jackpotsInKakuhen += o.jackpotsInKakuhen;
+    points += o.points;
+    longestDrySpell = std::max(longestDrySpell, o.longestDrySpell);
+    longestChain = std::max(longestChain, o.longestChain);
+    daysUnknown += o.daysUnknown;
+    return *this;
+}
+
+bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomic<bool>* stop) {
+    tallied_ = 0;
+    // The largest id each day's games have, from the quarter hours they ended in.
+    std::map<std::int64_t, std::pair<LocalDate, std::int64_t>> present;
+    {
+        ReadSnapshot snapshot(db);
+        Statement s(db, "SELECT quarter, max(last_id) FROM game_quarters GROUP BY quarter "
+                        "ORDER BY quarter");
+        DayRange range{1, 0};
+        LocalDate date;
+        while (s.step()) {
+            const std::int64_t startMs = s.integer(0) * kQuarterMs;
+            if (startMs < range.fromMs || startMs >= range.toMs) {
+                date = localDateOf(startMs);
+                range = dayRange(date);
+            }
+            auto& [d, last] = present.try_emplace(dayKey(date), date, 0).first->second;
+            last = std::max(last, s.integer(1));
+        }
+    }
+    std::set<std::int64_t> folded;
+    for (const LocalDate& d : foldedDays(db))
+        folded.insert(dayKey(d));
+
+    // Days no longer in the history (a replaced file) go.
+    std::erase_if(days_, [&](const auto& e) {
+        return !present.contains(e.first) && !folded.contains(e.first);
+    });
+    for (const std::int64_t key : folded) {
+        auto it = days_.find(key);
+        if (it != days_.end() && it->second.folded) continue;
+        const LocalDate date{static_cast<int>(key / 10000), static_cast<int>(key / 100 % 100),
+                             static_cast<int>(key % 100)};
+        if (auto summary = foldedDay(db, date)) {
+            DayTotals t;
+            t.date = date;
+            t.all = withoutList(summary->figures);
+            t.folded = true;
+            days_[key] = std::move(t);
+            ++tallied_;
+        }
+    }
+    const std::int64_t todayKey = dayKey(today);
+    for (const auto& [key, day] : present) {
+        if (folded.contains(key)) continue;
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
+        const auto it = days_.find(key);
+        if (it != days_.end() && it->second.lastId == day.second && key != todayKey) continue;
+        const DayTally tally = tallyDay(db, dayRange(day.first), stop);
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
+        DayTotals t;
+        t.date = day.first;
+        t.all = withoutList(tally.of(GameSet::All).figures());
+        t.watched = withoutList(tally.of(GameSet::Watched).figures());
+        t.lastId = day.second;
+        // A day whose games were all folded away but its launches' last ones holds none.
+        if (t.all.games > 0)
+            days_[key] = std::move(t);
+        else
+            days_.erase(key);
+        ++tallied_;
+    }
+    return true;
+}
+
+std::vector<LocalDate> TotalsBook::days() const {
+    std::vector<LocalDate> out;
+    out.reserve(days_.size());
+    for (const auto& [key, day] : days_)
+        out.push_back(day.date);
+    return out;
+}
+
+Totals TotalsBook::over(const LocalDate& from, const LocalDate& to, GameSet set) const {
+    Totals t;
+    for (auto it = days_.lower_bound(dayKey(from)), end = days_.upper_bound(dayKey(to));
+         it != end; ++it) {
+        const DayTotals& d = it->second;
+        if (set == GameSet::Watched && d.folded)
+            ++t.daysUnknown;
+        else
+            t.add(set == GameSet::All ? d.all : d.watched);
+    }
+    return t;
+}
+
+Totals TotalsBook::allTime(GameSet set) const {
+    return over({1, 1, 1}, {9999, 12, 31}, set);
+}
+
+DaySpan weekOf(const LocalDate& date) {
+    const chr::sys_days d = daysOf(date);
+    const unsigned fromMonday = chr::weekday{d}.iso_encoding() - 1;
+    const chr::sys_days monday = d - chr::days{fromMonday};
+    return {dateOf(monday), dateOf(monday + chr::days{6})};
+}
+
+DaySpan monthOf(const LocalDate& date) {
+    const auto last = chr::year{date.year} / chr::month{static_cast<unsigned>(date.month)} /
+                      chr::last;
+    return {{date.year, date.month, 1},
+            {date.year, date.month, static_cast<int>(static_cast<unsigned>(last.day()))}};
+}
+
+DaySpan yearOf(const LocalDate& date) {
+    return {{date.year, 1, 1}, {date.year, 12, 31}};
+}
+
+} // namespace marovel::history
