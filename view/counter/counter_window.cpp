@@ -657,6 +657,11 @@ void DataCounter::showEvent(QShowEvent* event) {
     if (!read_)
         QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
     QMetaObject::invokeMethod(reader_, [r = reader_] { r->setPolling(true); });
+    // The calendar marks the days with games from the first opening on, whatever the page.
+    if (!totalsAsked_) {
+        totalsAsked_ = true;
+        askTotals();
+    }
     emit visibilityChanged(true);
 }
 

@@ -139,6 +139,7 @@ class DataCounter : public QWidget {
     QTableWidget* totalsTable_ = nullptr;
     QTableWidget* launchTable_ = nullptr;
     TotalsSnapshot totals_;
+    bool totalsAsked_ = false;
     std::vector<history::LaunchRow> launches_;
     LaunchGraph* launchGraph_ = nullptr;
     FiguresPanel* figuresPanel_ = nullptr;
