@@ -233,13 +233,20 @@ TEST_F(CounterTotals, theCounterMarksItsDaysShowsTotalsAndOpensALaunchsGraph) {
     counter.settle();
     EXPECT_EQ(counter.shownDate(), (LocalDate{2026, 12, 1}));
     EXPECT_EQ(counter.figures().games, 5);
-    const QTabBar* tabs = nullptr; // the day tabs, not the pages'
-    for (const auto* t : counter.findChildren<QTabBar*>())
+    QTabBar* tabs = nullptr; // the day tabs, not the pages'
+    for (auto* t : counter.findChildren<QTabBar*>())
         if (t->count() > 3) tabs = t;
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->count(), DataCounter::kDays + 1);
     EXPECT_EQ(tabs->currentIndex(), DataCounter::kDays);
     EXPECT_EQ(tabs->tabText(DataCounter::kDays), QStringLiteral("2026-12-01"));
+    // Away to today and back by the tab.
+    tabs->setCurrentIndex(0);
+    counter.settle();
+    EXPECT_EQ(counter.shownDate(), (LocalDate{2026, 12, 13}));
+    tabs->setCurrentIndex(DataCounter::kDays);
+    counter.settle();
+    EXPECT_EQ(counter.shownDate(), (LocalDate{2026, 12, 1}));
 
     // The launch list, newest first; a double-click opens the launch's graph.
     QSignalSpy launches(&counter, &DataCounter::launchesShown);

@@ -232,7 +232,7 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     for (int d = 0; d < kDays; ++d)
         tabs_->addTab(CounterText::tabName(d));
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
-        if (tab >= 0 && tab < kDays) showDay(tab);
+        if (tab >= 0) showDay(tab < kDays ? tab : farDaysBack_);
     });
     dayLayout->addWidget(tabs_);
 
@@ -567,6 +567,9 @@ void DataCounter::take(const CounterSnapshot& s) {
         const QSignalBlocker quiet(calendar_);
         calendar_->setDate(QDate(shownDate_.year, shownDate_.month, shownDate_.day));
     }
+    // Past midnight the day so far back is another: its tab says which.
+    if (s.daysBack >= kDays && tabs_->count() > kDays)
+        tabs_->setTabText(kDays, QString::fromStdString(history::formatDate(shownDate_)));
     if (s.missing)
         readProblem_ = tr("No games have been kept yet.");
     else if (!s.problem.isEmpty())
