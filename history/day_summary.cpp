@@ -34,7 +34,7 @@ json toJson(const DaySummary& d) {
     json slump = json::array();
     for (const SlumpBucket& b : d.slump)
         slump.push_back({b.lastGame, b.low, b.high, b.last});
-    return {{"games", f.games},
+    json j = {{"games", f.games},
             {"jackpots", f.jackpots},
             {"kakuhen_jackpots", f.kakuhenJackpots},
             {"normal_jackpots", f.normalJackpots},
@@ -53,6 +53,8 @@ json toJson(const DaySummary& d) {
             {"slump", slump},
             {"bucket_width", d.bucketWidth},
             {"marks", jackpotsToJson(d.marks)}};
+    if (d.watched) j["watched"] = toJson(*d.watched);
+    return j;
 }
 
 DaySummary fromJson(const json& j) {
@@ -80,6 +82,7 @@ DaySummary fromJson(const json& j) {
                            b.at(2).get<std::int64_t>(), b.at(3).get<std::int64_t>()});
     d.bucketWidth = j.at("bucket_width").get<std::int64_t>();
     d.marks = jackpotsFromJson(j.at("marks"));
+    if (j.contains("watched")) d.watched = std::make_shared<const DaySummary>(fromJson(j.at("watched")));
     return d;
 }
 
@@ -147,12 +150,17 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
 
     // The counter's own tally of the day, kept as it would show it.
     const DayTally tally = tallyDay(db, range);
-    DaySummary summary;
-    summary.figures = tally.figures();
-    summary.figures.jackpotList.assign(tally.jackpots().begin(), tally.jackpots().end());
-    summary.slump = tally.slump();
-    summary.bucketWidth = tally.bucketWidth();
-    summary.marks = tally.marks();
+    const auto summaryOf = [](const GameSetTally& set) {
+        DaySummary d;
+        d.figures = set.figures();
+        d.figures.jackpotList.assign(set.jackpots().begin(), set.jackpots().end());
+        d.slump = set.slump();
+        d.bucketWidth = set.bucketWidth();
+        d.marks = set.marks();
+        return d;
+    };
+    DaySummary summary = summaryOf(tally.of(GameSet::All));
+    summary.watched = std::make_shared<const DaySummary>(summaryOf(tally.of(GameSet::Watched)));
     Statement keep(db, "INSERT INTO day_summaries(day, from_ms, to_ms, figures) VALUES(?,?,?,?)");
     keep.bind(1, formatDate(date));
     keep.bind(2, range.fromMs);

@@ -15,6 +15,8 @@ namespace chr = std::chrono;
 
 // game_quarters' unit: a quarter of an hour, and every local day is made of whole ones.
 constexpr std::int64_t kQuarterMs = 900'000;
+// DayTotals::lastId of a day read from its summary: it changes no more.
+constexpr std::int64_t kFromSummary = -1;
 
 chr::sys_days daysOf(const LocalDate& d) {
     return chr::sys_days{chr::year{d.year} / chr::month{static_cast<unsigned>(d.month)} /
@@ -104,14 +106,18 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
     });
     for (const std::int64_t key : folded) {
         auto it = days_.find(key);
-        if (it != days_.end() && it->second.folded) continue;
+        if (it != days_.end() && it->second.lastId == kFromSummary) continue;
         const LocalDate date{static_cast<int>(key / 10000), static_cast<int>(key / 100 % 100),
                              static_cast<int>(key % 100)};
         if (auto summary = foldedDay(db, date)) {
             DayTotals t;
             t.date = date;
+            t.lastId = kFromSummary;
             t.all = withoutList(summary->figures);
-            t.folded = true;
+            if (summary->watched)
+                t.watched = withoutList(summary->watched->figures);
+            else
+                t.folded = true;
             days_[key] = std::move(t);
             ++tallied_;
         }

@@ -42,7 +42,7 @@ struct Totals {
 struct DayTotals {
     LocalDate date;
     DayFigures all, watched; // without their jackpot lists
-    bool folded = false;     // a summary: its watched games unknown
+    bool folded = false;     // a summary without its watched games told apart
     std::int64_t lastId = 0; // the largest id of its games when tallied
 };
 

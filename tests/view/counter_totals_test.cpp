@@ -7,6 +7,7 @@
 // launch list show them.
 
 #include "history/counter_tally.h"
+#include "history/day_summary.h"
 #include "history/launch_list.h"
 #include "history/period_totals.h"
 #include "history/store.h"
@@ -83,7 +84,7 @@ class CounterTotals : public ::testing::Test {
         HistoryStore store(path(), history::OnBadFile::Refuse);
         // Launch one: the 1st of December and the 12th; launch two: the 13th, in two stretches.
         Launch one(store, kDay13 - 12 * kDay - 2 * kHour);
-        one.play("..K,N", kDay13 - 12 * kDay + 10 * kHour);
+        one.play("..K*,N", kDay13 - 12 * kDay + 10 * kHour);
         one.play("...N", kDay13 - kDay + 10 * kHour);
         Launch two(store, kDay13 + 9 * kHour);
         two.play("....K,,,N..", kDay13 + 10 * kHour);
@@ -178,6 +179,55 @@ TEST_F(CounterTotals, aDayIsTalliedAgainOnlyWhenGamesCameToIt) {
     ASSERT_TRUE(book.update(*db, today));
     EXPECT_EQ(book.lastTallied(), 2);
     EXPECT_EQ(book.over({2026, 12, 1}, {2026, 12, 1}, GameSet::All).games, 5 + 3);
+}
+
+// A day folded to keep the history within its budget keeps its watched games' figures beside all
+// games'; a summary written before they were kept apart leaves them out of the watched totals.
+TEST_F(CounterTotals, aFoldedDayKeepsItsWatchedFigures) {
+    const LocalDate first{2026, 12, 1};
+    history::DayTally before;
+    {
+        auto db = history::openForReading(path());
+        before = history::tallyDay(*db, history::dayRange(first));
+    }
+    ASSERT_EQ(before.of(GameSet::Watched).figures().games, 4);
+    {
+        HistoryStore store(path(), history::OnBadFile::Refuse);
+        ASSERT_EQ(history::foldOldestDay(store, {2026, 12, 13}), first);
+    }
+    auto db = history::openForReading(path());
+    const auto folded = history::foldedDay(*db, first);
+    ASSERT_TRUE(folded);
+    ASSERT_TRUE(folded->watched);
+    history::DayFigures watched = before.of(GameSet::Watched).figures();
+    watched.jackpotList.assign(before.of(GameSet::Watched).jackpots().begin(),
+                               before.of(GameSet::Watched).jackpots().end());
+    watched.folded = true;
+    EXPECT_EQ(folded->watched->figures, watched);
+    history::TotalsBook book;
+    ASSERT_TRUE(book.update(*db, {2026, 12, 13}));
+    EXPECT_EQ(book.over(first, first, GameSet::Watched).games, 4);
+    EXPECT_EQ(book.over(first, first, GameSet::All).games, 5);
+
+    // The counter shows the folded day's watched games too.
+    DataCounter counter(QString::fromStdString(path()), [] { return kDay13 + 20 * kHour; });
+    counter.setWatchedOnly(true);
+    counter.showDate(first);
+    counter.settle();
+    EXPECT_EQ(counter.figures().games, 4);
+    EXPECT_TRUE(counter.figures().folded);
+
+    // As an earlier build folded it: no watched figures.
+    {
+        history::Connection rw(path(), history::Connection::Mode::ReadWrite);
+        rw.exec("UPDATE day_summaries SET figures = json_remove(figures, '$.watched')");
+    }
+    auto again = history::openForReading(path());
+    history::TotalsBook older;
+    ASSERT_TRUE(older.update(*again, {2026, 12, 13}));
+    const history::Totals w = older.over(first, first, GameSet::Watched);
+    EXPECT_EQ(w.games, 0);
+    EXPECT_EQ(w.daysUnknown, 1);
 }
 
 TEST_F(CounterTotals, theLaunchListTellsEachSessionAsItsBoardCountedIt) {

@@ -149,9 +149,13 @@ CounterSnapshot CounterReader::read(bool whole, bool resend) {
             s.fresh = true;
             s.readMs = took.elapsed();
             if (set_ == history::GameSet::Watched) {
-                s.setUnknown = true;
-                s.figures.folded = true;
-                return s;
+                if (!folded->watched) {
+                    s.setUnknown = true;
+                    s.figures.folded = true;
+                    return s;
+                }
+                history::DaySummary watched = *folded->watched;
+                folded.emplace(std::move(watched));
             }
             s.figures = folded->figures;
             s.newJackpots = folded->figures.jackpotList;
