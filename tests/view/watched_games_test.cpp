@@ -7,6 +7,7 @@
 
 #include "history/counter_tally.h"
 #include "history/schema.h"
+#include "history/spill.h"
 #include "history/store.h"
 #include "machine/random_source.h"
 #include "tests/history/zone_scope.h"
@@ -217,6 +218,26 @@ TEST(WatchedGames, gamesStoredBeforeThePaceWasKeptAreNeitherWatchedNorFast) {
     EXPECT_EQ(day.of(GameSet::All).figures().games, 42);
     EXPECT_EQ(day.of(GameSet::Watched).figures().games, 5);
     EXPECT_EQ(day.of(GameSet::Watched).figures().points, -55);
+}
+
+// Games that wait in a spill file for a history that cannot be written come back with their pace.
+TEST(WatchedGames, aSpillFileKeepsWhichGamesWereWatched) {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("history.sqlite").toStdString();
+    std::vector<PendingGame> games;
+    for (int n = 1; n <= 4; ++n) {
+        GameRecord g;
+        g.game = n;
+        g.board.games = n;
+        g.board.points = -11 * n;
+        g.pace.watched = n % 2 == 1;
+        games.push_back({kDay13 + n * 6000, g});
+    }
+    const std::string spill = history::writeSpill(file, {0, kDay13, "marovel", ""}, games);
+    const history::SpillContents back = history::readSpill(spill);
+    ASSERT_EQ(back.games.size(), games.size());
+    for (std::size_t k = 0; k < games.size(); ++k)
+        EXPECT_EQ(back.games[k].record.pace.watched, games[k].record.pace.watched) << k;
 }
 
 // The counter's switch: the same day, all its games or the watched ones, and back, with the
