@@ -3,9 +3,12 @@
 #include "history/period_totals.h"
 
 #include "history/day_summary.h"
+#include "history/whole_file.h"
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace marovel::history {
@@ -78,6 +81,16 @@ Totals& Totals::operator+=(const Totals& o) {
 
 bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomic<bool>* stop) {
     tallied_ = 0;
+    // Another history at the path (a file put back, a fresh one after damage): nothing kept of
+    // the book holds.
+    {
+        Statement first(db, "SELECT id, started_at FROM launches ORDER BY id LIMIT 1");
+        const std::string identity =
+            first.step() ? std::to_string(first.integer(0)) + " " + std::to_string(first.integer(1))
+                         : std::string();
+        if (identity != identity_) days_.clear();
+        identity_ = identity;
+    }
     // The largest id each day's games have, from the quarter hours they ended in.
     std::map<std::int64_t, std::pair<LocalDate, std::int64_t>> present;
     {
@@ -168,6 +181,91 @@ Totals TotalsBook::over(const LocalDate& from, const LocalDate& to, GameSet set)
 
 Totals TotalsBook::allTime(GameSet set) const {
     return over({1, 1, 1}, {9999, 12, 31}, set);
+}
+
+namespace {
+
+using nlohmann::json;
+
+json figuresToJson(const DayFigures& f) {
+    return {f.games,         f.jackpots,        f.kakuhenJackpots, f.normalJackpots,
+            f.relotteryJackpots, f.drySpell,    f.longestDrySpell, f.longestChain,
+            f.points,        f.highestPoints,   f.lowestPoints,    f.gamesOutside,
+            f.jackpotsOutside, f.gamesInKakuhen, f.jackpotsInKakuhen, f.folded};
+}
+
+DayFigures figuresFromJson(const json& j) {
+    DayFigures f;
+    std::size_t k = 0;
+    for (std::int64_t* v : {&f.games, &f.jackpots, &f.kakuhenJackpots, &f.normalJackpots,
+                            &f.relotteryJackpots, &f.drySpell, &f.longestDrySpell})
+        *v = j.at(k++).get<std::int64_t>();
+    f.longestChain = j.at(k++).get<int>();
+    for (std::int64_t* v : {&f.points, &f.highestPoints, &f.lowestPoints, &f.gamesOutside,
+                            &f.jackpotsOutside, &f.gamesInKakuhen, &f.jackpotsInKakuhen})
+        *v = j.at(k++).get<std::int64_t>();
+    f.folded = j.at(k).get<bool>();
+    return f;
+}
+
+constexpr int kBookVersion = 1;
+// How a book's file begins: nlohmann::json writes an object's keys in their order.
+constexpr std::string_view kBookStart = "{\"days\":[";
+
+} // namespace
+
+std::string totalsBookFile(const std::string& historyPath) {
+    std::string base = historyPath;
+    if (base.size() > 7 && base.ends_with(".sqlite")) base.resize(base.size() - 7);
+    return base + ".counter-days.json";
+}
+
+void TotalsBook::load(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    try {
+        const json j = json::parse(in);
+        if (j.at("version").get<int>() != kBookVersion) return;
+        std::map<std::int64_t, DayTotals> days;
+        for (const json& d : j.at("days")) {
+            DayTotals t;
+            const std::int64_t key = d.at(0).get<std::int64_t>();
+            t.date = {static_cast<int>(key / 10000), static_cast<int>(key / 100 % 100),
+                      static_cast<int>(key % 100)};
+            if (!parseDate(formatDate(t.date)) || dayKey(t.date) != key) return;
+            t.lastId = d.at(1).get<std::int64_t>();
+            t.folded = d.at(2).get<bool>();
+            t.all = figuresFromJson(d.at(3));
+            t.watched = figuresFromJson(d.at(4));
+            days[key] = std::move(t);
+        }
+        days_ = std::move(days);
+        identity_ = j.at("identity").get<std::string>();
+    } catch (const std::exception&) {
+        // Damaged or hand-made: as no file at all.
+    }
+}
+
+bool TotalsBook::save(const std::string& file) const {
+    // Never over a file that is not a book (one the user named so, say); a damaged book begins
+    // as every book does, its keys in order.
+    if (std::ifstream in{file, std::ios::binary}) {
+        std::string head(kBookStart.size(), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        if (head != kBookStart) return false;
+    }
+    json days = json::array();
+    for (const auto& [key, d] : days_)
+        days.push_back({key, d.lastId, d.folded, figuresToJson(d.all), figuresToJson(d.watched)});
+    const json j = {{"version", kBookVersion}, {"identity", identity_}, {"days", days}};
+    try {
+        WholeFile out(file);
+        out.stream() << j.dump() << '\n';
+        out.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 DaySpan weekOf(const LocalDate& date) {

@@ -62,10 +62,21 @@ class TotalsBook {
     // How many days were tallied at the last update (for the tests and the bench).
     std::int64_t lastTallied() const { return tallied_; }
 
+    // The book kept between launches, in a file of the counter's own beside the history, so
+    // that a year is read once and not at every launch. A file that cannot be read, is damaged
+    // or belongs to another history (by its first launch) is as none: every day is tallied.
+    // Saving is best effort: the book can always be made again.
+    void load(const std::string& file);
+    bool save(const std::string& file) const;
+
   private:
     std::map<std::int64_t, DayTotals> days_; // by dayKey()
     std::int64_t tallied_ = 0;
+    std::string identity_; // the history's first launch, "id started_at"
 };
+
+// The book's file beside the history at `historyPath`: history.sqlite -> history.counter-days.json
+std::string totalsBookFile(const std::string& historyPath);
 
 // 20261213 for 2026-12-13: days in their order as numbers.
 std::int64_t dayKey(const LocalDate& date);

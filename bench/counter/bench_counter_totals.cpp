@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The counter's totals on a history as its reader makes them: every day tallied once (the first
 // opening of the totals), then brought up to date (each later opening), with the time of each
-// and the all-time and last year's figures, so a change that slows them is seen.
+// and at a later launch (the book kept in its file), with the all-time and this year's figures,
+// so a change that slows them is seen.
 //
 //   marovel-sim --games 4600000 --seed 7 --history DIR/history.sqlite   # about a year
 //   bench-counter-totals DIR/history.sqlite
@@ -12,7 +13,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace marovel::history;
 
@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
         const auto opened = Clock::now();
         auto db = openForReading(argv[1]);
         TotalsBook book;
-        if (std::getenv("MMAP")) db->exec("PRAGMA mmap_size=1000000000");
         const auto first = Clock::now();
         const std::vector<LocalDate> none = book.days();
         Statement last(*db, "SELECT max(ended_at) FROM game_rows");
@@ -40,6 +39,16 @@ int main(int argc, char** argv) {
         const std::int64_t tallied = book.lastTallied();
         book.update(*db, today);
         const auto againDone = Clock::now();
+        // A later launch: the book from its file, brought up to date.
+        const std::string kept = std::string(argv[1]) + ".bench-book.json";
+        std::remove(kept.c_str());
+        book.save(kept);
+        const auto laterStart = Clock::now();
+        TotalsBook later;
+        later.load(kept);
+        later.update(*db, today);
+        const auto laterDone = Clock::now();
+        std::remove(kept.c_str());
         const Totals all = book.allTime(GameSet::All);
         const DaySpan year = yearOf(today);
         const Totals thisYear = book.over(year.first, year.last, GameSet::All);
@@ -48,6 +57,9 @@ int main(int argc, char** argv) {
                     static_cast<long long>(tallied), ms(firstDone - first));
         std::printf("brought up to date: %lld day(s) tallied again in %.1f ms\n",
                     static_cast<long long>(book.lastTallied()), ms(againDone - firstDone));
+        std::printf("a later launch: the book read from its file and %lld day(s) tallied in "
+                    "%.1f ms\n",
+                    static_cast<long long>(later.lastTallied()), ms(laterDone - laterStart));
         std::printf("all time: %lld days, %lld games, %lld jackpots, points %+lld\n",
                     static_cast<long long>(all.days), static_cast<long long>(all.games),
                     static_cast<long long>(all.jackpots), static_cast<long long>(all.points));

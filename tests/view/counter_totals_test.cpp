@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextCharFormat>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace marovel::view {
@@ -179,6 +181,64 @@ TEST_F(CounterTotals, aDayIsTalliedAgainOnlyWhenGamesCameToIt) {
     ASSERT_TRUE(book.update(*db, today));
     EXPECT_EQ(book.lastTallied(), 2);
     EXPECT_EQ(book.over({2026, 12, 1}, {2026, 12, 1}, GameSet::All).games, 5 + 3);
+}
+
+// The book kept beside the history: a later launch tallies only today; a damaged file, or the
+// book of another history at the same path, is as none; a file that is not a book is never
+// written over.
+TEST_F(CounterTotals, theBookOfTheDaysIsKeptForTheNextLaunch) {
+    const LocalDate today{2026, 12, 13};
+    const std::string file = history::totalsBookFile(path());
+    EXPECT_TRUE(QString::fromStdString(file).endsWith(QStringLiteral("history.counter-days.json")));
+    history::Totals all;
+    {
+        auto db = history::openForReading(path());
+        history::TotalsBook book;
+        ASSERT_TRUE(book.update(*db, today));
+        all = book.allTime(GameSet::All);
+        ASSERT_TRUE(book.save(file));
+    }
+    const auto later = [&] {
+        auto db = history::openForReading(path());
+        history::TotalsBook book;
+        book.load(file);
+        EXPECT_TRUE(book.update(*db, today));
+        EXPECT_EQ(book.allTime(GameSet::All), all);
+        return book.lastTallied();
+    };
+    EXPECT_EQ(later(), 1);
+    {
+        std::fstream damaged(file, std::ios::in | std::ios::out | std::ios::binary);
+        damaged.seekp(40);
+        damaged << "]]]";
+    }
+    EXPECT_EQ(later(), 3);
+    // Another history at the path: its first launch differs.
+    {
+        auto db = history::openForReading(path());
+        history::TotalsBook book;
+        ASSERT_TRUE(book.update(*db, today));
+        ASSERT_TRUE(book.save(file));
+    }
+    std::filesystem::remove(path());
+    {
+        HistoryStore store(path(), history::OnBadFile::Refuse);
+        Launch other(store, kDay13 - 12 * kDay - 3 * kHour);
+        other.play("...", kDay13 - 12 * kDay + 10 * kHour);
+    }
+    auto db = history::openForReading(path());
+    history::TotalsBook book;
+    book.load(file);
+    ASSERT_TRUE(book.update(*db, today));
+    EXPECT_EQ(book.allTime(GameSet::All).games, 3);
+    // A CSV the user exported under the book's name stays as it is.
+    {
+        std::ofstream csv(file, std::ios::binary | std::ios::trunc);
+        csv << "id,launch\n";
+    }
+    EXPECT_FALSE(book.save(file));
+    std::ifstream csv(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(csv), {}), "id,launch\n");
 }
 
 // A day folded to keep the history within its budget keeps its watched games' figures beside all

@@ -43,7 +43,15 @@ void CounterReader::readTotals(history::LocalDate focus) {
     TotalsSnapshot t;
     t.focus = focus;
     try {
+        // The book of the days read at an earlier launch, kept beside the history.
+        const std::string bookFile = history::totalsBookFile(localBytes(path_));
+        if (!bookLoaded_) {
+            bookLoaded_ = true;
+            book_.load(bookFile);
+        }
         if (!book_.update(db(), history::localDateOf(clock_()), &stop_)) return;
+        // Today alone is tallied at every reading; a past day read is kept for the next launch.
+        if (book_.lastTallied() > 1) book_.save(bookFile);
         t.days = book_.days();
         t.spans = {history::weekOf(focus), history::monthOf(focus), history::yearOf(focus)};
         for (const auto set : {history::GameSet::All, history::GameSet::Watched}) {

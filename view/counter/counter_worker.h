@@ -113,6 +113,7 @@ class CounterReader : public QObject {
     std::unique_ptr<history::Connection> db_;
     std::unique_ptr<history::DayTally> tally_;
     history::TotalsBook book_;
+    bool bookLoaded_ = false;
     history::LocalDate date_{};
     std::size_t jackpotsSent_ = 0;
     int daysBack_ = 0;
