@@ -142,7 +142,9 @@ int look(const char* historyFile, const std::string& page, const char* file) {
     }
     view::DataCounter counter(path, [last] { return last; });
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    counter.resize(counter.sizeHint().width(), screen.height() - 40);
+    // VIEW_PROBE_WIDTH: the counter at that width (its smallest, say) rather than its own.
+    const int width = qEnvironmentVariableIntValue("VIEW_PROBE_WIDTH");
+    counter.resize(width > 0 ? width : counter.sizeHint().width(), screen.height() - 40);
     counter.move(screen.right() - counter.width() - 20, screen.top() + 10);
     counter.show();
     counter.settle();

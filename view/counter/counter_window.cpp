@@ -47,6 +47,44 @@ const QString kTableStyle = QStringLiteral(
 
 } // namespace
 
+// A table's columns share its width where their texts fit it whole, and take what their texts
+// need where they do not (at the counter's smallest width, a large number): the table scrolls
+// then rather than cutting a figure short.
+void fitColumns(QTableWidget* table) {
+    // Stretched, the columns are as wide as each other.
+    QHeaderView* header = table->horizontalHeader();
+    int widest = 0;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        widest = std::max(widest, header->sectionSizeHint(c));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (const QTableWidgetItem* item = table->item(r, c))
+                widest =
+                    std::max(widest, table->fontMetrics().horizontalAdvance(item->text()) + 12);
+    }
+    const int room = table->viewport()->width();
+    header->setSectionResizeMode(widest * table->columnCount() <= room
+                                     ? QHeaderView::Stretch
+                                     : QHeaderView::ResizeToContents);
+}
+
+// Fits the table's columns again whenever its width changes.
+class ColumnFitter : public QObject {
+  public:
+    explicit ColumnFitter(QTableWidget* table) : QObject(table), table_(table) {
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) fitColumns(table_);
+        return false;
+    }
+
+  private:
+    QTableWidget* table_;
+};
+
 // The figures in two columns of term and value, large red digits as on a hall's counter; the
 // odds and the note across the foot. A text wider than its cell is narrowed to fit it.
 class FiguresPanel : public QWidget {
@@ -358,7 +396,7 @@ void DataCounter::buildTotalsPage() {
     totalsTable_->setHorizontalHeaderLabels(
         {tr("Week"), tr("Month"), tr("Year"), tr("All time")});
     totalsTable_->setVerticalHeaderLabels(CounterText::totalsRowNames());
-    totalsTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    new ColumnFitter(totalsTable_);
     totalsTable_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     totalsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     totalsTable_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -389,9 +427,7 @@ void DataCounter::buildLaunchesPage() {
     launchTable_->setHorizontalHeaderLabels(
         {tr("Start"), tr("Length"), tr("Games"), tr("Jackpots"), tr("Points")});
     launchTable_->verticalHeader()->setVisible(false);
-    launchTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    launchTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    launchTable_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    new ColumnFitter(launchTable_);
     launchTable_->setWordWrap(false);
     launchTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     launchTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -456,6 +492,7 @@ void DataCounter::showTotals() {
                    "left out.",
                    nullptr, static_cast<int>(row[3].daysUnknown));
     totalsNote_->setText(note);
+    fitColumns(totalsTable_);
 }
 
 namespace {
@@ -491,6 +528,7 @@ void DataCounter::takeLaunches(const LaunchesSnapshot& l) {
             launchTable_->setItem(row, c, item);
         }
     }
+    fitColumns(launchTable_);
     emit launchesShown();
 }
 
