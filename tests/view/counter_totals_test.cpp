@@ -98,6 +98,7 @@ class CounterTotals : public ::testing::Test {
     QTemporaryDir dir_;
     history::testing::ZoneScope zone_;
     std::vector<std::int64_t> launches_;
+    std::int64_t now_ = kDay13 + 20 * kHour;
 };
 
 TEST(Spans, weeksRunFromMondayMonthsAndYearsAreTheCalendars) {
@@ -317,7 +318,7 @@ TEST_F(CounterTotals, theLaunchListTellsEachSessionAsItsBoardCountedIt) {
 }
 
 TEST_F(CounterTotals, theCounterMarksItsDaysShowsTotalsAndOpensALaunchsGraph) {
-    DataCounter counter(QString::fromStdString(path()), [] { return kDay13 + 20 * kHour; });
+    DataCounter counter(QString::fromStdString(path()), [this] { return now_; });
     counter.refresh();
     QSignalSpy totals(&counter, &DataCounter::totalsShown);
     counter.showPage(DataCounter::Page::Totals);
@@ -337,6 +338,18 @@ TEST_F(CounterTotals, theCounterMarksItsDaysShowsTotalsAndOpensALaunchsGraph) {
     counter.setWatchedOnly(true);
     EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("15"));
     counter.setWatchedOnly(false);
+
+    // Games played today while the page is shown come to its totals.
+    {
+        HistoryStore store(path(), history::OnBadFile::Refuse);
+        Launch three(store, kDay13 + 19 * kHour);
+        three.play("..N", kDay13 + 19 * kHour + 60'000);
+    }
+    now_ += 10'000;
+    QSignalSpy again(&counter, &DataCounter::totalsShown);
+    counter.refresh();
+    ASSERT_TRUE(again.wait(10'000));
+    EXPECT_EQ(table->item(1, 3)->text(), QStringLiteral("26"));
 
     // A day further back than the tabs, chosen in the calendar, gets a tab of its own.
     counter.showDate({2026, 12, 1});
@@ -362,10 +375,11 @@ TEST_F(CounterTotals, theCounterMarksItsDaysShowsTotalsAndOpensALaunchsGraph) {
     QSignalSpy launches(&counter, &DataCounter::launchesShown);
     counter.showPage(DataCounter::Page::Launches);
     ASSERT_TRUE(launches.wait(10'000));
-    ASSERT_EQ(counter.launchTable()->rowCount(), 2);
-    EXPECT_EQ(counter.launchTable()->item(0, 2)->text(), QStringLiteral("14"));
+    ASSERT_EQ(counter.launchTable()->rowCount(), 3);
+    EXPECT_EQ(counter.launchTable()->item(0, 2)->text(), QStringLiteral("3"));
+    EXPECT_EQ(counter.launchTable()->item(1, 2)->text(), QStringLiteral("14"));
     QSignalSpy graph(&counter, &DataCounter::launchShown);
-    counter.openLaunch(1);
+    counter.openLaunch(2);
     ASSERT_TRUE(graph.wait(10'000));
     ASSERT_NE(counter.launchGraph(), nullptr);
     EXPECT_EQ(counter.launchGraph()->figures.games, 9);

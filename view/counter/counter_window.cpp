@@ -380,6 +380,7 @@ void DataCounter::showPage(Page page) {
 }
 
 void DataCounter::askTotals() {
+    totalsAskedAtMs_ = clock_();
     const history::LocalDate focus =
         history::addDays(history::localDateOf(clock_()), -daysBack_);
     QMetaObject::invokeMethod(reader_, [r = reader_, focus] { r->readTotals(focus); });
@@ -634,6 +635,11 @@ void DataCounter::take(const CounterSnapshot& s) {
     else
         model_->append(s.newJackpots);
     figuresPanel_->setFigures(day_.figures, s.daysBack > 0);
+    // Today grows while it is played: the totals shown follow it, every few seconds at most.
+    constexpr std::int64_t kTotalsEveryMs = 5000;
+    if (pages_->currentIndex() == static_cast<int>(Page::Totals) && !s.fresh &&
+        clock_() - totalsAskedAtMs_ >= kTotalsEveryMs)
+        askTotals();
     bars_->update();
     slump_->update();
     const QString line = message();
