@@ -18,14 +18,6 @@ class GameFeed final : public QObject, public TickObserver {
     explicit GameFeed(QObject* parent = nullptr) : QObject(parent) {}
 
     void afterTick(TimerId id, const Machine& machine) override {
-        // A game is watched when none of its ticks after its start ran too fast to follow; the
-        // ticks at its very start belong to the pace before (a skip ends as its game starts).
-        if (id == TimerId::Timer8) {
-            fast_ = false;
-            startMs_ = machine.now();
-        } else if (pace_ && machine.now() > startMs_ && tooFastToWatch(pace_->speed())) {
-            fast_ = true;
-        }
         recorder_.afterTick(id, machine);
         if (next_) next_->afterTick(id, machine);
     }
@@ -37,6 +29,11 @@ class GameFeed final : public QObject, public TickObserver {
     void setNext(TickObserver* next) { next_ = next; }
     // The driver whose speed tells whether a game is watched; without one every game is.
     void setPace(const RealTimeDriver* driver) { pace_ = driver; }
+    // Whether the game that ends now (asked from gameEnded) was watched: told by the pace it
+    // ends at, once a game rather than at every tick (Max plays a million games a second). A
+    // game a skip stops at ends at the speed it returns to, a game during which the player goes
+    // fast ends fast; at Max a game lasts microseconds, too short to slow down in.
+    bool watchedNow() const { return !(pace_ && tooFastToWatch(pace_->speed())); }
     std::int64_t gamesEnded() const { return recorder_.gamesEnded(); }
 
   signals:
@@ -47,18 +44,12 @@ class GameFeed final : public QObject, public TickObserver {
     struct Sink final : GameSink {
         GameFeed* feed;
         explicit Sink(GameFeed* f) : feed(f) {}
-        void gameEnded(const GameRecord& game) override {
-            GameRecord told = game;
-            told.pace.watched = !feed->fast_;
-            emit feed->gameEnded(told);
-        }
+        void gameEnded(const GameRecord& game) override { emit feed->gameEnded(game); }
     };
     Sink sink_{this};
     GameRecorder recorder_{0, sink_};
     TickObserver* next_ = nullptr;
     const RealTimeDriver* pace_ = nullptr;
-    bool fast_ = false;
-    Ms startMs_ = 0;
 };
 
 } // namespace marovel::view

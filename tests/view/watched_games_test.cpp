@@ -48,6 +48,7 @@ struct Played {
         QObject::connect(&feed, &GameFeed::gameEnded,
                          [this](const GameRecord& g) {
                              games.push_back(g);
+                             games.back().pace.watched = feed.watchedNow();
                              endedAtMs.push_back(clockNs / 1'000'000);
                          });
         driver.start();
