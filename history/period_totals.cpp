@@ -209,8 +209,18 @@ DayFigures figuresFromJson(const json& j) {
 }
 
 constexpr int kBookVersion = 1;
+
+// FNV-1a of the days' text: a book edited by hand, or damaged where it still parses, is as none.
+std::string checkOf(const json& days) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : days.dump()) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return std::to_string(h);
+}
 // How a book's file begins: nlohmann::json writes an object's keys in their order.
-constexpr std::string_view kBookStart = "{\"days\":[";
+constexpr std::string_view kBookStart = "{\"check\":\"";
 
 } // namespace
 
@@ -226,6 +236,7 @@ void TotalsBook::load(const std::string& file) {
     try {
         const json j = json::parse(in);
         if (j.at("version").get<int>() != kBookVersion) return;
+        if (j.at("check").get<std::string>() != checkOf(j.at("days"))) return;
         std::map<std::int64_t, DayTotals> days;
         for (const json& d : j.at("days")) {
             DayTotals t;
@@ -257,7 +268,8 @@ bool TotalsBook::save(const std::string& file) const {
     json days = json::array();
     for (const auto& [key, d] : days_)
         days.push_back({key, d.lastId, d.folded, figuresToJson(d.all), figuresToJson(d.watched)});
-    const json j = {{"version", kBookVersion}, {"identity", identity_}, {"days", days}};
+    const json j = {
+        {"version", kBookVersion}, {"identity", identity_}, {"days", days}, {"check", checkOf(days)}};
     try {
         WholeFile out(file);
         out.stream() << j.dump() << '\n';

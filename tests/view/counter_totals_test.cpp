@@ -214,6 +214,22 @@ TEST_F(CounterTotals, theBookOfTheDaysIsKeptForTheNextLaunch) {
         damaged << "]]]";
     }
     EXPECT_EQ(later(), 3);
+    // Edited by hand where it still reads: a day's games changed.
+    {
+        auto db = history::openForReading(path());
+        history::TotalsBook book;
+        ASSERT_TRUE(book.update(*db, today));
+        ASSERT_TRUE(book.save(file));
+    }
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        const auto at = text.find("[5,");
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, 3, "[6,");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+    EXPECT_EQ(later(), 3);
     // Another history at the path: its first launch differs.
     {
         auto db = history::openForReading(path());
