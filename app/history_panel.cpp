@@ -166,15 +166,21 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
             Qt::QueuedConnection);
     };
     writer_ = std::make_unique<history::HistoryWriter>(config);
-    connect(&window.games(), &view::GameFeed::gameEnded, this, [this](const GameRecord& game) {
-        writer_->add({QDateTime::currentMSecsSinceEpoch(), game});
-    });
+    connect(&window.games(), &view::GameFeed::gameEnded, this,
+            [this, feed = &window.games()](const GameRecord& game) {
+                history::PendingGame kept{QDateTime::currentMSecsSinceEpoch(), game};
+                kept.record.pace.watched = feed->watchedNow();
+                writer_->add(kept);
+            });
     // At Max play waits while the writer is behind: every game is kept, and End never waits
     // long for the last of them.
     window.driver().setHoldBack([w = writer_.get()] { return w->behind(); });
 
     counter_ = std::make_unique<view::DataCounter>(path);
     counter_->setStatusSource([this] { return writer_->status(); });
+    counter_->setWatchedOnly(settings_.counterWatchedOnly());
+    connect(counter_.get(), &view::DataCounter::watchedOnlyChanged, this,
+            [this](bool on) { settings_.setCounterWatchedOnly(on); });
     toggle_ = new QAction(tr("Data counter"), &window);
     toggle_->setCheckable(true);
     toggle_->setShortcuts(view::keysOf(view::KeyAction::Counter));

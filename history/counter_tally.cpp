@@ -10,8 +10,9 @@
 namespace marovel::history {
 namespace {
 
+// Straight from the stored rows, the small fields from `face` (takeFace).
 constexpr const char* kCounterColumns =
-    "SELECT id, launch, ended_at, game, kakuhen, jackpot, board_points FROM games WHERE ";
+    "SELECT id, launch, ended_at, game, face, board_points FROM game_rows WHERE ";
 
 CounterGame counterGameOf(const Statement& row) {
     CounterGame g;
@@ -19,9 +20,8 @@ CounterGame counterGameOf(const Statement& row) {
     g.launch = row.integer(1);
     g.endedAtMs = row.integer(2);
     g.game = row.integer(3);
-    g.kakuhen = row.integer(4) != 0;
-    g.jackpot = jackpotFromName(row.text(5));
-    g.boardPoints = row.integer(6);
+    takeFace(row.integer(4), g);
+    g.boardPoints = row.integer(5);
     return g;
 }
 
@@ -38,15 +38,29 @@ std::int64_t maxId(Connection& db) {
 
 } // namespace
 
+void takeFace(std::int64_t face, CounterGame& g) {
+    g.kakuhen = (face & 1) != 0;
+    const auto jackpot = static_cast<int>((face >> 35) & 7);
+    g.jackpot = jackpot <= static_cast<int>(JackpotKind::Normal) ? static_cast<JackpotKind>(jackpot)
+                                                                 : JackpotKind::None;
+    g.watched = ((face >> kPaceShift) & 3) == static_cast<int>(Pace::Watched);
+}
+
 void DayTally::add(const CounterGame& g, std::int64_t before) {
     lastEndedAt_ = std::max(lastEndedAt_, g.endedAtMs);
+    auto [it, fresh] = lastPoints_.try_emplace(g.launch, before);
+    const std::int64_t points = g.boardPoints - it->second;
+    it->second = g.boardPoints;
+    all_.add(g, points);
+    if (g.watched) watched_.add(g, points);
+}
+
+void GameSetTally::add(const CounterGame& g, std::int64_t points) {
     if (f_.games == 0) f_.startsInKakuhen = g.kakuhen;
     ++f_.games;
     ++f_.drySpell;
     (g.kakuhen ? f_.gamesInKakuhen : f_.gamesOutside) += 1;
-    auto [it, fresh] = lastPoints_.try_emplace(g.launch, before);
-    f_.points += g.boardPoints - it->second;
-    it->second = g.boardPoints;
+    f_.points += points;
     f_.highestPoints = std::max(f_.highestPoints, f_.points);
     f_.lowestPoints = std::min(f_.lowestPoints, f_.points);
     // The spell running now counts as the longest while it is.
@@ -105,7 +119,7 @@ void DayTally::add(const CounterGame& g, std::int64_t before) {
     f_.drySpell = 0;
 }
 
-std::vector<DayJackpot> DayTally::marks() const {
+std::vector<DayJackpot> GameSetTally::marks() const {
     std::vector<DayJackpot> out;
     for (const auto& m : marks_)
         if (m) out.push_back(*m);

@@ -29,7 +29,12 @@ struct CounterGame {
     bool kakuhen = false; // kakuhen mode when the game began
     JackpotKind jackpot = JackpotKind::None;
     std::int64_t boardPoints = 0;
+    bool watched = false; // known to be played at a pace the player could follow
 };
+
+// Takes kakuhen, the jackpot and the pace from a stored row's `face` (game_rows), as the `games`
+// view reads them, without making a name of the jackpot.
+void takeFace(std::int64_t face, CounterGame& game);
 
 struct SlumpBucket {
     std::int64_t lastGame = 0; // the day's game that ends the bucket, from 1
@@ -42,6 +47,40 @@ inline constexpr std::size_t kSlumpBuckets = 512;
 // lists every one), so a day at Max for hours holds no more than these.
 inline constexpr std::size_t kKeptJackpots = 5000;
 
+// The figures of one set of the day's games (all of them, or the watched ones alone), grown game
+// by game in end order, as if the set were the day's only games: its dry spells, chains and
+// jackpots' games count its own games, its points add up each of its games' own points.
+class GameSetTally {
+  public:
+    // One game of the set, after every game of the set that ended before it; `points`: what the
+    // game itself won or cost.
+    void add(const CounterGame& game, std::int64_t points);
+
+    // Every figure but the slump and the jackpot list (figures().jackpotList stays empty).
+    const DayFigures& figures() const { return f_; }
+    // The newest jackpots (up to kKeptJackpots) in the order they came; the first of them is
+    // the set's jackpot number jackpotsDropped() + 1.
+    const std::deque<DayJackpot>& jackpots() const { return jackpots_; }
+    std::int64_t jackpotsDropped() const {
+        return f_.jackpots - static_cast<std::int64_t>(jackpots_.size());
+    }
+    // One jackpot mark for each slump bucket that holds a jackpot (a kakuhen one before others).
+    std::vector<DayJackpot> marks() const;
+    const std::vector<SlumpBucket>& slump() const { return slump_; }
+    std::int64_t bucketWidth() const { return width_; }
+
+  private:
+    DayFigures f_;
+    std::vector<SlumpBucket> slump_;
+    std::deque<DayJackpot> jackpots_;
+    std::vector<std::optional<DayJackpot>> marks_; // beside slump_, bucket by bucket
+    std::int64_t width_ = 1;
+    int chain_ = 0;
+};
+
+// Which of a day's games the counter shows.
+enum class GameSet { All, Watched };
+
 class DayTally {
   public:
     explicit DayTally(DayRange range = {}) : range_(range) {}
@@ -51,16 +90,15 @@ class DayTally {
     void add(const CounterGame& game, std::int64_t pointsBefore);
 
     const DayRange& range() const { return range_; }
-    // Every figure but the slump and the jackpot list (figures().jackpotList stays empty).
-    const DayFigures& figures() const { return f_; }
-    // The day's newest jackpots (up to kKeptJackpots) in the order they came; the first of
-    // them is the day's jackpot number jackpotsDropped() + 1.
-    const std::deque<DayJackpot>& jackpots() const { return jackpots_; }
-    std::int64_t jackpotsDropped() const { return f_.jackpots - static_cast<std::int64_t>(jackpots_.size()); }
-    // One jackpot mark for each slump bucket that holds a jackpot (a kakuhen one before others).
-    std::vector<DayJackpot> marks() const;
-    const std::vector<SlumpBucket>& slump() const { return slump_; }
-    std::int64_t bucketWidth() const { return width_; }
+    // All the day's games, or the watched ones alone.
+    const GameSetTally& of(GameSet set) const { return set == GameSet::All ? all_ : watched_; }
+    // Of all the day's games:
+    const DayFigures& figures() const { return all_.figures(); }
+    const std::deque<DayJackpot>& jackpots() const { return all_.jackpots(); }
+    std::int64_t jackpotsDropped() const { return all_.jackpotsDropped(); }
+    std::vector<DayJackpot> marks() const { return all_.marks(); }
+    const std::vector<SlumpBucket>& slump() const { return all_.slump(); }
+    std::int64_t bucketWidth() const { return all_.bucketWidth(); }
     bool knowsLaunch(std::int64_t launch) const { return lastPoints_.contains(launch); }
     std::int64_t lastEndedAt() const { return lastEndedAt_; }
     std::int64_t lastId = 0; // the highest id read
@@ -70,13 +108,8 @@ class DayTally {
 
   private:
     DayRange range_;
-    DayFigures f_;
+    GameSetTally all_, watched_;
     std::map<std::int64_t, std::int64_t> lastPoints_;
-    std::vector<SlumpBucket> slump_;
-    std::deque<DayJackpot> jackpots_;
-    std::vector<std::optional<DayJackpot>> marks_; // beside slump_, bucket by bucket
-    std::int64_t width_ = 1;
-    int chain_ = 0;
     std::int64_t lastEndedAt_ = INT64_MIN;
     std::uint64_t generation_ = 0;
 };

@@ -34,25 +34,26 @@ json toJson(const DaySummary& d) {
     json slump = json::array();
     for (const SlumpBucket& b : d.slump)
         slump.push_back({b.lastGame, b.low, b.high, b.last});
-    json j{{"games", f.games},
-           {"jackpots", f.jackpots},
-           {"kakuhen_jackpots", f.kakuhenJackpots},
-           {"normal_jackpots", f.normalJackpots},
-           {"relottery_jackpots", f.relotteryJackpots},
-           {"dry_spell", f.drySpell},
-           {"longest_dry_spell", f.longestDrySpell},
-           {"longest_chain", f.longestChain},
-           {"points", f.points},
-           {"highest_points", f.highestPoints},
-           {"lowest_points", f.lowestPoints},
-           {"games_outside", f.gamesOutside},
-           {"jackpots_outside", f.jackpotsOutside},
-           {"games_in_kakuhen", f.gamesInKakuhen},
-           {"jackpots_in_kakuhen", f.jackpotsInKakuhen},
-           {"jackpot_list", jackpotsToJson(f.jackpotList)},
-           {"slump", slump},
-           {"bucket_width", d.bucketWidth},
-           {"marks", jackpotsToJson(d.marks)}};
+    json j = {{"games", f.games},
+            {"jackpots", f.jackpots},
+            {"kakuhen_jackpots", f.kakuhenJackpots},
+            {"normal_jackpots", f.normalJackpots},
+            {"relottery_jackpots", f.relotteryJackpots},
+            {"dry_spell", f.drySpell},
+            {"longest_dry_spell", f.longestDrySpell},
+            {"longest_chain", f.longestChain},
+            {"points", f.points},
+            {"highest_points", f.highestPoints},
+            {"lowest_points", f.lowestPoints},
+            {"games_outside", f.gamesOutside},
+            {"jackpots_outside", f.jackpotsOutside},
+            {"games_in_kakuhen", f.gamesInKakuhen},
+            {"jackpots_in_kakuhen", f.jackpotsInKakuhen},
+            {"jackpot_list", jackpotsToJson(f.jackpotList)},
+            {"slump", slump},
+            {"bucket_width", d.bucketWidth},
+            {"marks", jackpotsToJson(d.marks)}};
+    if (d.watched) j["watched"] = toJson(*d.watched);
     // The mode of the day's first game, for its band of chance; only when kakuhen mode, so
     // that other summaries stay as they were.
     if (f.startsInKakuhen) j["starts_in_kakuhen"] = true;
@@ -85,6 +86,7 @@ DaySummary fromJson(const json& j) {
                            b.at(2).get<std::int64_t>(), b.at(3).get<std::int64_t>()});
     d.bucketWidth = j.at("bucket_width").get<std::int64_t>();
     d.marks = jackpotsFromJson(j.at("marks"));
+    if (j.contains("watched")) d.watched = std::make_shared<const DaySummary>(fromJson(j.at("watched")));
     return d;
 }
 
@@ -152,12 +154,17 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
 
     // The counter's own tally of the day, kept as it would show it.
     const DayTally tally = tallyDay(db, range);
-    DaySummary summary;
-    summary.figures = tally.figures();
-    summary.figures.jackpotList.assign(tally.jackpots().begin(), tally.jackpots().end());
-    summary.slump = tally.slump();
-    summary.bucketWidth = tally.bucketWidth();
-    summary.marks = tally.marks();
+    const auto summaryOf = [](const GameSetTally& set) {
+        DaySummary d;
+        d.figures = set.figures();
+        d.figures.jackpotList.assign(set.jackpots().begin(), set.jackpots().end());
+        d.slump = set.slump();
+        d.bucketWidth = set.bucketWidth();
+        d.marks = set.marks();
+        return d;
+    };
+    DaySummary summary = summaryOf(tally.of(GameSet::All));
+    summary.watched = std::make_shared<const DaySummary>(summaryOf(tally.of(GameSet::Watched)));
     Statement keep(db, "INSERT INTO day_summaries(day, from_ms, to_ms, figures) VALUES(?,?,?,?)");
     keep.bind(1, formatDate(date));
     keep.bind(2, range.fromMs);

@@ -14,6 +14,7 @@
 #include "history/store.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct DaySummary {
     std::vector<SlumpBucket> slump;
     std::int64_t bucketWidth = 1;
     std::vector<DayJackpot> marks;
+    // The same of the day's watched games alone; none for a day folded before their pace was
+    // kept apart.
+    std::shared_ptr<const DaySummary> watched;
 };
 
 // The summary of a folded day, or nullopt when the day's games are stored one by one.

@@ -124,6 +124,14 @@ void addFaceOf(Connection& db) {
     if (rc != SQLITE_OK) db.fail(rc);
 }
 
+// The pace a game was played at, in its place in `face`. Kept apart from packFace(), which also
+// packs the games of files older than the pace: theirs stays unknown.
+std::int64_t paceBits(const GameRecord& g) {
+    const Pace pace = g.pace.watched ? Pace::Watched : Pace::Fast;
+    return std::int64_t{static_cast<int>(pace)} << kPaceShift;
+}
+static_assert(kPaceShift >= 44, "the pace lies above the relottery symbol's bits");
+
 // The number of kStoredColumns.
 constexpr int kStoredCount = [] {
     int n = 1;
@@ -140,7 +148,7 @@ StoredRow storedRow(std::int64_t launch, std::int64_t endedAtMs, const GameRecor
             g.startMs,    g.endMs - g.startMs, b.points,      b.games - g.game,
             b.drySpell,   b.kakuhenJackpots,   b.relotteries, b.normalJackpots,
             b.normalHits, b.normalMisses,      b.superHits,   b.superMisses,
-            b.noticeHits, b.noticeMisses,      packFace(g)};
+            b.noticeHits, b.noticeMisses,      packFace(g) | paceBits(g)};
 }
 
 // The columns of `games`, as version 1 had them, from game_rows.
@@ -178,6 +186,13 @@ constexpr const char* kGamesView = R"(CREATE VIEW games AS SELECT
     board_notice_hits,
     board_notice_misses
     FROM game_rows)";
+
+// Version 4: how each game was played, beside `games` (which keeps the game record's fields and
+// no more): 1 watched, 0 fast, NULL unknown (stored before the pace was kept).
+std::string paceView() {
+    return std::string("CREATE VIEW game_pace AS SELECT id, CASE ") + kPaceOfFace +
+           " WHEN 1 THEN 1 WHEN 2 THEN 0 END AS watched FROM game_rows";
+}
 
 // A quarter of an hour: every local day is made of whole quarters, in every time zone.
 constexpr std::int64_t kQuarterMs = 900'000;
@@ -300,6 +315,9 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
             db.exec(kGamesView);
             makeQuarters(db, "main", "game_rows");
         },
+        // How each game was played: watched or fast, in two bits of `face` that every game
+        // before held as 0 (unknown). Nothing is rewritten; view `game_pace` shows it.
+        [](Connection& db) { db.exec(paceView().c_str()); },
     };
     return steps;
 }

@@ -24,7 +24,16 @@ namespace marovel::history {
 // Marks a file as a Marovel history ("MRVL"), so a foreign database is told from ours.
 inline constexpr std::int64_t kApplicationId = 0x4d52564c;
 // The schema this build writes; older files are migrated up to it step by step.
-inline constexpr std::int64_t kSchemaVersion = 3;
+inline constexpr std::int64_t kSchemaVersion = 4;
+
+// How a stored game was played, in two bits of game_rows.face from kPaceShift on (version 4):
+// watched at a pace the player could follow, or fast (above speed 10, a skip, or played by the
+// simulator). Games stored before version 4 are unknown: they count among all games, never among
+// the watched ones. View `game_pace` shows it by game id as column `watched`: 1, 0, or NULL.
+enum class Pace : std::uint8_t { Unknown = 0, Watched = 1, Fast = 2 };
+inline constexpr int kPaceShift = 44;
+// "((face >> 44) & 3)": the pace of a row of game_rows, in SQL.
+inline constexpr const char* kPaceOfFace = "((face >> 44) & 3)";
 
 // The columns of `games` in their order: id, launch, ended_at, then the game record's fields
 // (visitGameFields) in theirs.

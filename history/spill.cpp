@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::string_view kEndedAt = ",\"ended_at\":";
+// After ended_at on the line of a game the player watched: the pace is the history's, not the
+// trace's, so it follows the trace's fields.
+constexpr std::string_view kWatched = ",\"watched\":true";
 
 // history.sqlite -> history.spill-
 std::string prefixFor(const std::string& historyPath) {
@@ -83,6 +86,14 @@ GameRecord recordFrom(std::string_view traceLine) {
 }
 
 PendingGame gameFrom(std::string_view line) {
+    const bool watched =
+        line.size() > kWatched.size() && line.substr(line.size() - 1 - kWatched.size(),
+                                                     kWatched.size()) == kWatched;
+    std::string bare;
+    if (watched) {
+        bare = std::string(line.substr(0, line.size() - 1 - kWatched.size())) + "}";
+        line = bare;
+    }
     const std::size_t at = line.rfind(kEndedAt);
     if (at == std::string_view::npos || line.back() != '}')
         throw std::runtime_error("no \"ended_at\"");
@@ -91,6 +102,7 @@ PendingGame gameFrom(std::string_view line) {
     PendingGame p;
     p.endedAtMs = json::parse(number).get<std::int64_t>();
     p.record = recordFrom(std::string(line.substr(0, at)) + "}");
+    p.record.pace.watched = watched;
     return p;
 }
 
@@ -143,6 +155,7 @@ std::string writeSpill(const std::string& historyPath, const SpillLaunch& launch
         line.resize(line.size() - 2); // "}\n"
         line += kEndedAt;
         line += std::to_string(g.endedAtMs);
+        if (g.record.pace.watched) line += kWatched;
         line += "}\n";
         file.stream() << line;
     }

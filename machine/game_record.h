@@ -44,6 +44,15 @@ struct GameRecord {
     JackpotKind jackpot = JackpotKind::None;
     int relotterySymbol = -1;
     Board board; // at the end
+    // How the window played the game, kept by the history only: none of the fields below, so the
+    // trace lines and the simulator's outputs never carry it, and no part of a record's
+    // equality, since two records of one game are the same game however fast it went by.
+    struct Pace {
+        // At a pace the player could follow (speed 10 or slower, no skip); told by the window,
+        // which alone knows its speed. A game the simulator plays is watched by nobody.
+        bool watched = false;
+        bool operator==(const Pace&) const { return true; }
+    } pace;
 
     bool operator==(const GameRecord&) const = default;
 };

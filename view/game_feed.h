@@ -6,6 +6,7 @@
 
 #include "machine/game_record.h"
 #include "machine/game_recorder.h"
+#include "realtime_driver.h"
 
 #include <QObject>
 
@@ -26,6 +27,13 @@ class GameFeed final : public QObject, public TickObserver {
     }
     // Another observer of every tick (a bench's lateness), or nullptr.
     void setNext(TickObserver* next) { next_ = next; }
+    // The driver whose speed tells whether a game is watched; without one every game is.
+    void setPace(const RealTimeDriver* driver) { pace_ = driver; }
+    // Whether the game that ends now (asked from gameEnded) was watched: told by the pace it
+    // ends at, once a game rather than at every tick (Max plays a million games a second). A
+    // game a skip stops at ends at the speed it returns to, a game during which the player goes
+    // fast ends fast; at Max a game lasts microseconds, too short to slow down in.
+    bool watchedNow() const { return !(pace_ && tooFastToWatch(pace_->speed())); }
     std::int64_t gamesEnded() const { return recorder_.gamesEnded(); }
 
   signals:
@@ -41,6 +49,7 @@ class GameFeed final : public QObject, public TickObserver {
     Sink sink_{this};
     GameRecorder recorder_{0, sink_};
     TickObserver* next_ = nullptr;
+    const RealTimeDriver* pace_ = nullptr;
 };
 
 } // namespace marovel::view

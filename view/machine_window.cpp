@@ -128,6 +128,7 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     machine_.setCloseHandler([this] { machineClosed(); });
     connect(&driver_, &RealTimeDriver::pumped, this, &MachineWindow::reconcile);
     machine_.setObserver(&games_);
+    games_.setPace(&driver_);
     viewerClock_.start();
     heldLights_.setSingleShot(true);
     connect(&heldLights_, &QTimer::timeout, this, &MachineWindow::reconcile);

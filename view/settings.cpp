@@ -13,6 +13,7 @@ const QString kFlashNotice = QStringLiteral("view/flashNoticeShown");
 const QString kSoundOn = QStringLiteral("view/soundOn");
 const QString kSoundVolume = QStringLiteral("view/soundVolume");
 const QString kCounterOpen = QStringLiteral("dataCounter/open");
+const QString kCounterWatchedOnly = QStringLiteral("dataCounter/watchedOnly");
 const QString kHistoryBudget = QStringLiteral("history/budgetBytes");
 
 QString geometryKey(Settings::Window window) {
@@ -69,6 +70,13 @@ bool Settings::counterOpen() const {
 }
 void Settings::setCounterOpen(bool open) {
     write(kCounterOpen, open);
+}
+
+bool Settings::counterWatchedOnly() const {
+    return settings_->value(kCounterWatchedOnly, false).toBool();
+}
+void Settings::setCounterWatchedOnly(bool on) {
+    write(kCounterWatchedOnly, on);
 }
 
 std::optional<QRect> Settings::geometry(Window window) const {

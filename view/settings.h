@@ -37,6 +37,9 @@ class Settings {
 
     bool counterOpen() const;
     void setCounterOpen(bool open);
+    // Whether the counter shows the watched games alone.
+    bool counterWatchedOnly() const;
+    void setCounterWatchedOnly(bool on);
     // The windows whose places are remembered.
     enum class Window { Machine, Counter };
     // Frame geometry of a window, as last left.

@@ -17,9 +17,9 @@
         <translation>Time</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Games since the last</source>
-        <translation>Games since the last</translation>
+        <location line="+2"/>
+        <source>Games since last</source>
+        <translation>Games since last</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -43,11 +43,13 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+33"/>
         <source>Jackpots</source>
         <translation>Jackpots</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-32"/>
+        <location line="+33"/>
         <source>First hits</source>
         <translation>First hits</translation>
     </message>
@@ -81,21 +83,24 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+30"/>
         <source>Longest dry spell</source>
         <translation>Longest dry spell</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-29"/>
+        <location line="+29"/>
         <source>Longest chain</source>
         <translation>Longest chain</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-28"/>
+        <location line="+27"/>
         <source>Points</source>
         <translation>Points</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-26"/>
         <source>Highest</source>
         <translation>Highest</translation>
     </message>
@@ -106,11 +111,12 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+25"/>
         <source>First-hit odds</source>
         <translation>First-hit odds</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-24"/>
         <location line="+3"/>
         <location line="+2"/>
         <source>%1 (true %2)</source>
@@ -118,11 +124,12 @@
     </message>
     <message>
         <location line="-3"/>
+        <location line="+21"/>
         <source>Combined odds</source>
         <translation>Combined odds</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-19"/>
         <source>Odds in kakuhen mode</source>
         <translation>Odds in kakuhen mode</translation>
     </message>
@@ -137,7 +144,17 @@
         <translation>label %1 &amp; %2, true %3 &amp; %4: the label is printed, the true odds follow from the rules</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+11"/>
+        <source>Days with games</source>
+        <translation>Days with games</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <location line="+36"/>
         <source>within chance</source>
         <translation>within chance</translation>
     </message>
@@ -229,6 +246,11 @@
     <name>QObject</name>
     <message>
         <location filename="../../view/counter/counter_graphs.cpp" line="+82"/>
+        <source>grey: the dry spell at close; newest at the right</source>
+        <translation>grey: the dry spell at close; newest at the right</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>grey: the dry spell now; newest at the right</source>
         <translation>grey: the dry spell now; newest at the right</translation>
     </message>
@@ -238,7 +260,7 @@
         <translation>points</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>games today</source>
         <translation>games today</translation>
     </message>
@@ -246,6 +268,21 @@
         <location line="+4"/>
         <source>band: 95% of days, exact; the day is %1</source>
         <translation>band: 95% of days, exact; the day is %1</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>games of the day</source>
+        <translation>games of the day</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>games of the launch</source>
+        <translation>games of the launch</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>band: 95% of days, exact; the launch is %1</source>
+        <translation>band: 95% of days, exact; the launch is %1</translation>
     </message>
     <message>
         <location line="+28"/>
@@ -507,7 +544,7 @@
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>Data counter</source>
         <translation>Data counter</translation>
     </message>
@@ -525,17 +562,27 @@
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+196"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+242"/>
         <source>Jackpot history</source>
         <translation>Jackpot history</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-86"/>
         <source>Data counter - Marovel</source>
         <translation>Data counter - Marovel</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+39"/>
+        <source>Watched games only</source>
+        <translation>Watched games only</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Leaves out the games played above speed 10 or skipped through</source>
+        <translation>Leaves out the games played above speed 10 or skipped through</translation>
+    </message>
+    <message>
+        <location line="+60"/>
         <source>Games between the last 20 jackpots</source>
         <translation>Games between the last 20 jackpots</translation>
     </message>
@@ -545,7 +592,7 @@
         <translation>Slump graph</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+43"/>
         <source>&amp;Counter</source>
         <translation>&amp;Counter</translation>
     </message>
@@ -565,17 +612,128 @@
         <translation>C&amp;lose</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+266"/>
         <source>No games have been kept yet.</source>
         <translation>No games have been kept yet.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-138"/>
+        <location line="+95"/>
+        <location line="+45"/>
         <source>The history cannot be read: %1</source>
         <translation>The history cannot be read: %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-368"/>
+        <source>The day shown; the days that hold games are marked in the calendar</source>
+        <translation>The day shown; the days that hold games are marked in the calendar</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <location line="+136"/>
+        <source>Week</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Month</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Year</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All time</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+81"/>
+        <source>A stretch of days adds up its days as each was counted: a dry spell or a chain is the longest one day saw.</source>
+        <translation>A stretch of days adds up its days as each was counted: a dry spell or a chain is the longest one day saw.</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <source>Totals</source>
+        <translation>Totals</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Each launch of the machine, newest first; double-click one for its slump graph.</source>
+        <translation>Each launch of the machine, newest first; double-click one for its slump graph.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Length</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Jackpots</source>
+        <translation>Jackpots</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Launches</source>
+        <translation>Launches</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Week %1 to %2, month %3, year %4</source>
+        <translation>Week %1 to %2, month %3, year %4</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n day(s) kept as summaries, whose watched games were not told apart, are left out.</source>
+        <translation>
+            <numerusform>%n day kept as a summary, whose watched games were not told apart, is left out.</numerusform>
+            <numerusform>%n days kept as summaries, whose watched games were not told apart, are left out.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1 d %2</source>
+        <translation>%1 d %2</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Slump graph of the launch of %1</source>
+        <translation>Slump graph of the launch of %1</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>This day is kept as a summary of all its games: its watched games are not told apart.</source>
+        <translation>This day is kept as a summary of all its games: its watched games are not told apart.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No games watched on this day: the games played above speed 10 or skipped through are left out.</source>
+        <translation>No games watched on this day: the games played above speed 10 or skipped through are left out.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>No games yet today: Start plays them.</source>
         <translation>No games yet today: Start plays them.</translation>
     </message>
@@ -585,12 +743,12 @@
         <translation>No games on this day.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
         <translation>This day is kept as a summary: its figures are whole, its games no longer one by one.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Slump graph %1</source>
         <translation>Slump graph %1</translation>
     </message>

@@ -17,8 +17,8 @@
         <translation>時刻</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Games since the last</source>
+        <location line="+2"/>
+        <source>Games since last</source>
         <translation>回転数</translation>
     </message>
     <message>
@@ -43,11 +43,13 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+33"/>
         <source>Jackpots</source>
         <translation>大当たり回数</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-32"/>
+        <location line="+33"/>
         <source>First hits</source>
         <translation>初当り回数</translation>
     </message>
@@ -81,21 +83,24 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+30"/>
         <source>Longest dry spell</source>
         <translation>最大はまり</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-29"/>
+        <location line="+29"/>
         <source>Longest chain</source>
         <translation>最大連チャン</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-28"/>
+        <location line="+27"/>
         <source>Points</source>
         <translation>ポイント</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-26"/>
         <source>Highest</source>
         <translation>最高</translation>
     </message>
@@ -106,11 +111,12 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+25"/>
         <source>First-hit odds</source>
         <translation>初当り確率</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-24"/>
         <location line="+3"/>
         <location line="+2"/>
         <source>%1 (true %2)</source>
@@ -118,11 +124,12 @@
     </message>
     <message>
         <location line="-3"/>
+        <location line="+21"/>
         <source>Combined odds</source>
         <translation>合成確率</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-19"/>
         <source>Odds in kakuhen mode</source>
         <translation>確変中の大当たり確率</translation>
     </message>
@@ -137,7 +144,17 @@
         <translation>表記 %1 ＆ %2、実質 %3 ＆ %4: 表記は台に書かれた値、実質は抽選の規則から出る値です</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+11"/>
+        <source>Days with games</source>
+        <translation>稼働日数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games</source>
+        <translation>総回転数</translation>
+    </message>
+    <message>
+        <location line="+36"/>
         <source>within chance</source>
         <translation>偶然の範囲内</translation>
     </message>
@@ -223,6 +240,11 @@
     <name>QObject</name>
     <message>
         <location filename="../../view/counter/counter_graphs.cpp" line="+82"/>
+        <source>grey: the dry spell at close; newest at the right</source>
+        <translation>灰色: 最終はまり、右が最新</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>grey: the dry spell now; newest at the right</source>
         <translation>灰色: 現在のはまり、右が最新</translation>
     </message>
@@ -232,7 +254,7 @@
         <translation>ポイント</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>games today</source>
         <translation>本日の回転数</translation>
     </message>
@@ -240,6 +262,21 @@
         <location line="+4"/>
         <source>band: 95% of days, exact; the day is %1</source>
         <translation>帯: 同じ回転数の日の95%（厳密）。この日は%1</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>games of the day</source>
+        <translation>回転数</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <source>games of the launch</source>
+        <translation>回転数</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>band: 95% of days, exact; the launch is %1</source>
+        <translation>帯: 同じ回転数の日の95%（厳密）。この起動は%1</translation>
     </message>
     <message>
         <location line="+28"/>
@@ -501,7 +538,7 @@
 <context>
     <name>marovel::app::HistoryPanel</name>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>Data counter</source>
         <translation>データカウンター</translation>
     </message>
@@ -519,17 +556,27 @@
 <context>
     <name>marovel::view::DataCounter</name>
     <message>
-        <location filename="../../view/counter/counter_window.cpp" line="+196"/>
+        <location filename="../../view/counter/counter_window.cpp" line="+242"/>
         <source>Jackpot history</source>
         <translation>大当たり履歴</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location line="-86"/>
         <source>Data counter - Marovel</source>
         <translation>データカウンター - Marovel</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+39"/>
+        <source>Watched games only</source>
+        <translation>見ていたゲームのみ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Leaves out the games played above speed 10 or skipped through</source>
+        <translation>10倍速より速く遊んだゲームとスキップしたゲームを除きます</translation>
+    </message>
+    <message>
+        <location line="+60"/>
         <source>Games between the last 20 jackpots</source>
         <translation>直近 20 回の大当たりの回転数</translation>
     </message>
@@ -539,7 +586,7 @@
         <translation>スランプグラフ</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+43"/>
         <source>&amp;Counter</source>
         <translation>カウンター(&amp;C)</translation>
     </message>
@@ -559,17 +606,127 @@
         <translation>閉じる(&amp;L)</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+266"/>
         <source>No games have been kept yet.</source>
         <translation>まだ保存されたゲームはありません。</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-138"/>
+        <location line="+95"/>
+        <location line="+45"/>
         <source>The history cannot be read: %1</source>
         <translation>履歴を読めません: %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-368"/>
+        <source>The day shown; the days that hold games are marked in the calendar</source>
+        <translation>表示中の日。ゲームのある日はカレンダーに印が付きます</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Day</source>
+        <translation>日別</translation>
+    </message>
+    <message>
+        <location line="+136"/>
+        <source>Week</source>
+        <translation>週</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Year</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All time</source>
+        <translation>累計</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+81"/>
+        <source>A stretch of days adds up its days as each was counted: a dry spell or a chain is the longest one day saw.</source>
+        <translation>期間の値は各日の集計の合計です。はまりと連チャンは1日の中での最大です。</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <source>Totals</source>
+        <translation>集計</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Each launch of the machine, newest first; double-click one for its slump graph.</source>
+        <translation>台の起動ごと、新しい順。ダブルクリックでその起動のスランプグラフ。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Length</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Games</source>
+        <translation>総回転数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Jackpots</source>
+        <translation>大当たり</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Points</source>
+        <translation>ポイント</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Launches</source>
+        <translation>起動履歴</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Week %1 to %2, month %3, year %4</source>
+        <translation>週 %1〜%2、月 %3、年 %4</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+16"/>
+        <source>%n day(s) kept as summaries, whose watched games were not told apart, are left out.</source>
+        <translation>
+            <numerusform>集計として保存され、見ていたゲームが区別されていない %n 日は除いています。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>%1 d %2</source>
+        <translation>%1日 %2</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>Slump graph of the launch of %1</source>
+        <translation>%1 の起動のスランプグラフ</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>This day is kept as a summary of all its games: its watched games are not told apart.</source>
+        <translation>この日は全ゲームの集計として保存されています: 見ていたゲームは区別されていません。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No games watched on this day: the games played above speed 10 or skipped through are left out.</source>
+        <translation>この日に見ていたゲームはありません: 10倍速より速く遊んだゲームとスキップしたゲームは除いています。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>No games yet today: Start plays them.</source>
         <translation>本日はまだ遊技がありません: Start で遊技が始まります。</translation>
     </message>
@@ -579,12 +736,12 @@
         <translation>この日の遊技はありません。</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>This day is kept as a summary: its figures are whole, its games no longer one by one.</source>
         <translation>この日は日ごとのまとめとして保存されています。数値はすべて残っていますが、ゲームごとの記録はもうありません。</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Slump graph %1</source>
         <translation>スランプグラフ %1</translation>
     </message>

@@ -8,6 +8,7 @@
 #include "desktop/integration.h"
 #include "machine/random_source.h"
 #include "view/counter/counter_window.h"
+#include "view/counter/jackpot_model.h"
 #include "view/settings.h"
 #include "view/window_keys.h"
 #include "view/layout.h"
@@ -132,9 +133,10 @@ TEST_F(Language, theDataCounterSpeaksIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     view::DataCounter counter(dir.filePath(QStringLiteral("history.sqlite")));
-    const auto* tabs = counter.findChild<QTabBar*>();
+    const QTabBar* tabs = nullptr; // the day tabs, beside the pages' own
+    for (const QTabBar* t : counter.findChildren<QTabBar*>())
+        if (t->count() == view::DataCounter::kDays) tabs = t;
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), view::DataCounter::kDays);
     const QStringList days =
         japaneseExpected()
             ? QStringList{QStringLiteral("本日"), QStringLiteral("前日"), QStringLiteral("前々日")}
@@ -145,9 +147,13 @@ TEST_F(Language, theDataCounterSpeaksIt) {
     QStringList labels;
     for (const QLabel* label : counter.findChildren<QLabel*>())
         labels << label->text();
+    // 大当たり, as the face writes it.
     EXPECT_TRUE(labels.contains(japaneseExpected() ? QStringLiteral("大当たり履歴")
                                                    : QStringLiteral("Jackpot history")))
         << labels.join(QLatin1Char('|')).toStdString();
+    // The jackpot list's games are those since the previous jackpot.
+    EXPECT_EQ(counter.jackpotModel().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              japaneseExpected() ? QStringLiteral("回転数") : QStringLiteral("Games since last"));
 }
 
 // The notice of the first launch stands in the fields between the reels (and the kakuhen sign

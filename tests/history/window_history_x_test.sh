@@ -33,6 +33,9 @@ if cmp -s "$out/sim-11.jsonl" "$out/window-11.jsonl"; then
 else
   fail "the stored games differ from marovel-sim's trace"
 fi
+# Played at Max: not one of them watched.
+[ "$(sqlite3 "$out/d/history.sqlite" "SELECT count(*) FROM game_pace WHERE watched = 0")" = 150 ] ||
+  fail "games played at Max are not kept as played fast"
 
 # 2. --export-csv: a byte order mark, then the table's rows; one day; bad input.
 # Without the three local-time columns at the end.

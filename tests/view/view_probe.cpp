@@ -15,6 +15,12 @@
 //       counter   the data counter over a simulated day (seed 7, 10:00 to 22:00 today)
 //       band      the data counter over a short day (seed 7, 10:00 to 10:06), and under it the
 //                 normal band of the mean and spread against the exact band of the law
+//   view_probe look HISTORY PAGE FILE.png: on the display (not offscreen; in the system's
+//       language), the data counter on a history, as tall as the screen lets it, and the whole
+//       screen saved; PAGE one of day, past (the day of the history's last game but 3 before),
+//       calendar (its calendar open), totals, launches, launch (the newest launch's graph)
+#include "desktop/integration.h"
+#include "history/period_totals.h"
 #include "history/store.h"
 #include "machine/game_recorder.h"
 #include "rules/chance_band.h"
@@ -24,6 +30,13 @@
 #include "view/machine_window.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
 #include <QDateTime>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -179,10 +192,69 @@ int bandShot(const char* file) {
     return shot.save(QString::fromLocal8Bit(file)) ? 0 : 1;
 }
 
+// Waits for `signal` of the counter, and lets the screen catch up.
+template <class Signal> void waitFor(view::DataCounter& c, Signal signal) {
+    QEventLoop loop;
+    QObject::connect(&c, signal, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int look(const char* historyFile, const std::string& page, const char* file) {
+    marovel::desktop::installCatalogues(QLocale::system());
+    const QString path = QString::fromLocal8Bit(historyFile);
+    // The history's last day stands for today.
+    std::int64_t last = QDateTime::currentMSecsSinceEpoch();
+    {
+        auto db = history::openForReading(historyFile);
+        history::Statement s(*db, "SELECT max(ended_at) FROM game_rows");
+        if (s.step() && !s.isNull(0)) last = s.integer(0);
+    }
+    view::DataCounter counter(path, [last] { return last; });
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // VIEW_PROBE_WIDTH: the counter at that width (its smallest, say) rather than its own.
+    const int width = qEnvironmentVariableIntValue("VIEW_PROBE_WIDTH");
+    counter.resize(width > 0 ? width : counter.sizeHint().width(), screen.height() - 40);
+    counter.move(screen.right() - counter.width() - 20, screen.top() + 10);
+    counter.show();
+    counter.settle();
+    if (page == "past") {
+        counter.showDay(3);
+        counter.settle();
+    } else if (page == "calendar" || page == "totals") {
+        counter.showPage(view::DataCounter::Page::Totals);
+        waitFor(counter, &view::DataCounter::totalsShown);
+        if (page == "calendar") {
+            auto* edit = counter.findChild<QDateEdit*>();
+            // A click on the field's arrow opens its calendar.
+            const QPointF at(edit->width() - 6, edit->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &press);
+        }
+    } else if (page == "launches" || page == "launch") {
+        counter.showPage(view::DataCounter::Page::Launches);
+        waitFor(counter, &view::DataCounter::launchesShown);
+        if (page == "launch") {
+            counter.openLaunch(0);
+            waitFor(counter, &view::DataCounter::launchShown);
+        }
+    }
+    pause(800);
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(file))
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!(argc == 5 && std::strcmp(argv[1], "look") == 0)) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     view::installFontSubstitutes();
     ScriptedSource draws;
@@ -202,6 +274,7 @@ int main(int argc, char** argv) {
         const QImage shot = w.grab().toImage().copy(counterRegion(w));
         return shot.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
+    if (argc == 5 && std::strcmp(argv[1], "look") == 0) return look(argv[2], argv[3], argv[4]);
     if (argc == 4 && std::strcmp(argv[1], "shot") == 0 && std::strcmp(argv[2], "counter") == 0)
         return counterShot(argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "shot") == 0 && std::strcmp(argv[2], "band") == 0)

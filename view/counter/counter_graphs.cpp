@@ -79,7 +79,9 @@ void paintJackpotBars(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.setPen(kAxisText);
     p.drawText(QRectF(area.left(), plot.bottom() + 2, area.width(), label),
                Qt::AlignRight | Qt::AlignTop,
-               QObject::tr("grey: the dry spell now; newest at the right") + QStringLiteral(" ▶"));
+               (day.closed ? QObject::tr("grey: the dry spell at close; newest at the right")
+                           : QObject::tr("grey: the dry spell now; newest at the right")) +
+                   QStringLiteral(" ▶"));
     p.restore();
 }
 
@@ -177,16 +179,21 @@ void drawSlumpGrid(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
 
 // Axis titles, the reading of the day against the band on a line of its own, and the legend.
 void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
-                    const history::DayFigures& figures) {
+                    const history::DayFigures& figures, bool closed, bool launch) {
     p.setPen(kAxisText);
     p.drawText(QRectF(f.area.left(), f.area.top(), f.area.width() / 2, f.line),
                Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("points"));
     p.drawText(QRectF(f.plot.left(), f.plot.bottom() + f.line, f.plot.width(), f.line),
-               Qt::AlignHCenter | Qt::AlignVCenter, QObject::tr("games today"));
+               Qt::AlignHCenter | Qt::AlignVCenter,
+               launch   ? QObject::tr("games of the launch")
+               : closed ? QObject::tr("games of the day")
+                        : QObject::tr("games today"));
     if (figures.games > 0) {
         const QString reading =
             CounterText::chanceLine(figures.games, figures.points, figures.startsInKakuhen);
-        const QString text = QObject::tr("band: 95% of days, exact; the day is %1").arg(reading);
+        const QString text =
+            launch ? QObject::tr("band: 95% of days, exact; the launch is %1").arg(reading)
+                   : QObject::tr("band: 95% of days, exact; the day is %1").arg(reading);
         const QFont small = p.font();
         QFont narrowed = small;
         const double w = QFontMetricsF(narrowed).horizontalAdvance(text);
@@ -256,14 +263,15 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     QFont small = p.font();
-    small.setPixelSize(std::max(9, static_cast<int>(area.height() / 16)));
+    // Bigger with the graph, up to a size that leaves the plot its room in a wide window.
+    small.setPixelSize(std::clamp(static_cast<int>(area.height() / 16), 9, 16));
     p.setFont(small);
     const QLocale locale;
     const QFontMetricsF fm(small);
     const SlumpFrame frame = slumpFrame(area, day.figures, small, locale);
     drawChanceBand(p, frame, day.figures.games, day.figures.startsInKakuhen);
     drawSlumpGrid(p, frame, fm, locale);
-    drawSlumpWords(p, frame, fm, day.figures);
+    drawSlumpWords(p, frame, fm, day.figures, day.closed, day.launch);
     drawSlumpSeries(p, frame, day);
     p.restore();
 }

@@ -55,6 +55,30 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
     };
 }
 
+QStringList CounterText::totalsRowNames() {
+    return {tr("Days with games"), tr("Games"),          tr("Jackpots"),
+            tr("First hits"),      tr("Kakuhen"),        tr("Normal"),
+            tr("Re-lottery"),      tr("Points"),         tr("Combined odds"),
+            tr("First-hit odds"),  tr("Longest dry spell"), tr("Longest chain")};
+}
+
+std::vector<QString> CounterText::totalsColumn(const history::Totals& t) {
+    const QLocale locale;
+    const auto n = [&](std::int64_t v) { return locale.toString(static_cast<qlonglong>(v)); };
+    return {n(t.days),
+            n(t.games),
+            n(t.jackpots),
+            n(t.jackpotsOutside),
+            n(t.kakuhenJackpots),
+            n(t.normalJackpots),
+            n(t.relotteryJackpots),
+            t.points > 0 ? QStringLiteral("+") + n(t.points) : n(t.points),
+            rate(t.games, t.jackpots),
+            rate(t.gamesOutside, t.jackpotsOutside),
+            n(t.longestDrySpell),
+            n(t.longestChain)};
+}
+
 double CounterText::firstHitGames() {
     return 1 / theory().mode[kOutside].jackpot.toDouble();
 }

@@ -6,9 +6,11 @@
 
 #include "history/batcher.h"
 #include "history/day_figures.h"
+#include "history/period_totals.h"
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,9 @@ class CounterText {
     // games"; "" before the first game.
     static QString standingLine(std::int64_t games, std::int64_t points,
                                 bool startsInKakuhen = false);
+    // The rows of the totals table, and one column of its values.
+    static QStringList totalsRowNames();
+    static std::vector<QString> totalsColumn(const history::Totals& t);
     static QString kindName(JackpotKind kind);
     static QString tabName(int daysBack);
     // "1/60.48", or "-" before the first jackpot.

@@ -11,7 +11,14 @@
 #include "history/store.h"
 #include "history/whole_file.h"
 
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTextCharFormat>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTableView>
 
@@ -24,6 +31,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <chrono>
 #include <fstream>
 
 namespace marovel::view {
@@ -32,8 +40,51 @@ namespace {
 const QColor kTermColor(210, 210, 220);
 const QColor kValueColor(255, 70, 50);
 const QColor kRateColor(80, 230, 120);
+const QString kTableStyle = QStringLiteral(
+    "QTableView { background: #10101c; color: #d2d2dc; gridline-color: #303040; }"
+    "QHeaderView::section { background: #202034; color: #d2d2dc; border: 0; padding: 2px; }"
+    "QTableCornerButton::section { background: #202034; border: 0; }"
+    "QHeaderView { background: #10101c; }");
 
 } // namespace
+
+// A table's columns share its width where their texts fit it whole, and take what their texts
+// need where they do not (at the counter's smallest width, a large number): the table scrolls
+// then rather than cutting a figure short.
+void fitColumns(QTableWidget* table) {
+    // Stretched, the columns are as wide as each other.
+    QHeaderView* header = table->horizontalHeader();
+    int widest = 0;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        widest = std::max(widest, header->sectionSizeHint(c));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (const QTableWidgetItem* item = table->item(r, c))
+                widest =
+                    std::max(widest, table->fontMetrics().horizontalAdvance(item->text()) + 12);
+    }
+    const int room = table->viewport()->width();
+    header->setSectionResizeMode(widest * table->columnCount() <= room
+                                     ? QHeaderView::Stretch
+                                     : QHeaderView::ResizeToContents);
+}
+
+// Fits the table's columns again whenever its width changes.
+class ColumnFitter : public QObject {
+  public:
+    explicit ColumnFitter(QTableWidget* table) : QObject(table), table_(table) {
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) fitColumns(table_);
+        return false;
+    }
+
+  private:
+    QTableWidget* table_;
+};
 
 // The figures in two columns of term and value, large red digits as on a hall's counter; the
 // odds and the note across the foot. A text wider than its cell is narrowed to fit it.
@@ -116,6 +167,7 @@ class GraphPanel : public QWidget {
         setMinimumHeight(150);
         setAccessibleName(title_);
     }
+    void setTitle(QString title) { title_ = std::move(title); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -178,25 +230,57 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
-    // The tabs take the whole width, the date its own line below them; the days that do not
-    // fit (English names at the counter's smallest width) are reached by the tabs' arrows.
+    // The switch and the calendar stand above the pages, for the day and its totals alike.
+    // The games played fast (above speed 10, a skip) are left out of every figure on demand.
+    watched_ = new QCheckBox(tr("Watched games only"), this);
+    watched_->setToolTip(tr("Leaves out the games played above speed 10 or skipped through"));
+    connect(watched_, &QCheckBox::toggled, this, [this](bool on) {
+        setWatchedOnly(on);
+        emit watchedOnlyChanged(on);
+    });
+    // Any day, from a calendar whose days with games are marked (once the reader knows them).
+    calendar_ = new QDateEdit(this);
+    calendar_->setCalendarPopup(true);
+    calendar_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    calendar_->setToolTip(tr("The day shown; the days that hold games are marked in the calendar"));
+    calendar_->calendarWidget()->setGridVisible(false);
+    connect(calendar_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        showDate({d.year(), d.month(), d.day()});
+    });
+    auto* dateLine = new QHBoxLayout;
+    dateLine->addWidget(watched_);
+    dateLine->addStretch(1);
+    dateLine->addWidget(calendar_);
+    layout->addLayout(dateLine);
+
+    pages_ = new QTabWidget(this);
+    pages_->setDocumentMode(true);
+    layout->addWidget(pages_, 1);
+    auto* dayPage = new QWidget(pages_);
+    auto* dayLayout = new QVBoxLayout(dayPage);
+    dayLayout->setContentsMargins(0, 6, 0, 0);
+    dayLayout->setSpacing(6);
+    pages_->addTab(dayPage, tr("Day"));
+
+    // The tabs take the whole width; the days that do not fit (English names at the counter's
+    // smallest width) are reached by the tabs' arrows. A day further back than the tabs, chosen
+    // in the calendar, gets a last tab of its own.
     tabs_ = new QTabBar(this);
     tabs_->setUsesScrollButtons(true);
     tabs_->setExpanding(false);
     tabs_->setElideMode(Qt::ElideNone);
     for (int d = 0; d < kDays; ++d)
         tabs_->addTab(CounterText::tabName(d));
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int d) { showDay(d); });
-    date_ = new QLabel(QStringLiteral("0000-00-00"), this);
-    date_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(tabs_);
-    layout->addWidget(date_);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
+        if (tab >= 0) showDay(tab < kDays ? tab : farDaysBack_);
+    });
+    dayLayout->addWidget(tabs_);
 
     figuresPanel_ = new FiguresPanel(this);
-    layout->addWidget(figuresPanel_);
+    dayLayout->addWidget(figuresPanel_);
 
     auto* listTitle = new QLabel(tr("Jackpot history"), this);
-    layout->addWidget(listTitle);
+    dayLayout->addWidget(listTitle);
     model_ = new JackpotListModel(this);
     list_ = new QTableView(this);
     list_->setModel(model_);
@@ -206,17 +290,27 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setMinimumHeight(100);
-    list_->setStyleSheet(QStringLiteral(
-        "QTableView { background: #10101c; color: #d2d2dc; gridline-color: #303040; }"
-        "QHeaderView::section { background: #202034; color: #d2d2dc; border: 0; padding: 2px; }"
-        "QTableCornerButton::section { background: #202034; border: 0; }"));
-    layout->addWidget(list_, 1);
+    list_->setStyleSheet(kTableStyle);
+    dayLayout->addWidget(list_, 1);
 
     bars_ = new GraphPanel(tr("Games between the last 20 jackpots"), paintJackpotBars, day_, this);
     slump_ = new GraphPanel(tr("Slump graph"), paintSlumpGraph, day_, this);
     slump_->setMinimumHeight(200);
-    layout->addWidget(bars_);
-    layout->addWidget(slump_);
+    dayLayout->addWidget(bars_);
+    dayLayout->addWidget(slump_);
+
+    buildTotalsPage();
+    buildLaunchesPage();
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1) askTotals();
+        if (page == 2) QMetaObject::invokeMethod(reader_, &CounterReader::readLaunches);
+    });
+    connect(reader_, &CounterReader::totalsReady, this, &DataCounter::takeTotals,
+            Qt::QueuedConnection);
+    connect(reader_, &CounterReader::launchesReady, this, &DataCounter::takeLaunches,
+            Qt::QueuedConnection);
+    connect(reader_, &CounterReader::launchReady, this, &DataCounter::takeLaunch,
+            Qt::QueuedConnection);
 
     message_ = new QLabel(this);
     message_->setWordWrap(true);
@@ -254,9 +348,242 @@ void DataCounter::buildMenu() {
 
 void DataCounter::showDay(int daysBack) {
     if (daysBack == daysBack_ && read_) return;
-    daysBack_ = daysBack;
-    if (tabs_->currentIndex() != daysBack) tabs_->setCurrentIndex(daysBack);
-    QMetaObject::invokeMethod(reader_, [r = reader_, daysBack] { r->show(daysBack); });
+    daysBack_ = std::max(0, daysBack);
+    // A day further back than the tabs: the last tab is its own, named by its date.
+    const int tab = daysBack_ < kDays ? daysBack_ : kDays;
+    if (daysBack_ >= kDays) {
+        const QString name = QString::fromStdString(history::formatDate(
+            history::addDays(history::localDateOf(clock_()), -daysBack_)));
+        const QSignalBlocker quiet(tabs_);
+        if (tabs_->count() == kDays) tabs_->addTab(name);
+        else tabs_->setTabText(kDays, name);
+        farDaysBack_ = daysBack_;
+    }
+    if (tabs_->currentIndex() != tab) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(tab);
+    }
+    QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
+    if (pages_->currentIndex() == 1) askTotals();
+}
+
+void DataCounter::showDate(const history::LocalDate& date) {
+    const auto days = [](const history::LocalDate& d) {
+        return std::chrono::sys_days{std::chrono::year{d.year} /
+                                     std::chrono::month{static_cast<unsigned>(d.month)} /
+                                     std::chrono::day{static_cast<unsigned>(d.day)}};
+    };
+    const auto back = (days(history::localDateOf(clock_())) - days(date)).count();
+    showDay(static_cast<int>(std::clamp<std::int64_t>(back, 0, 1'000'000)));
+}
+
+void DataCounter::showPage(Page page) {
+    pages_->setCurrentIndex(static_cast<int>(page));
+}
+
+void DataCounter::askTotals() {
+    totalsAskedAtMs_ = clock_();
+    const history::LocalDate focus =
+        history::addDays(history::localDateOf(clock_()), -daysBack_);
+    QMetaObject::invokeMethod(reader_, [r = reader_, focus] { r->readTotals(focus); });
+}
+
+void DataCounter::buildTotalsPage() {
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 6, 0, 0);
+    totalsTitle_ = new QLabel(page);
+    totalsTitle_->setWordWrap(true);
+    layout->addWidget(totalsTitle_);
+    totalsTable_ = new QTableWidget(static_cast<int>(CounterText::totalsRowNames().size()), 4, page);
+    totalsTable_->setHorizontalHeaderLabels(
+        {tr("Week"), tr("Month"), tr("Year"), tr("All time")});
+    totalsTable_->setVerticalHeaderLabels(CounterText::totalsRowNames());
+    new ColumnFitter(totalsTable_);
+    totalsTable_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    totalsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    totalsTable_->setSelectionMode(QAbstractItemView::NoSelection);
+    totalsTable_->setFocusPolicy(Qt::NoFocus);
+    totalsTable_->setStyleSheet(kTableStyle);
+    totalsTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    totalsTable_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    layout->addWidget(totalsTable_);
+    totalsNote_ = new QLabel(tr("A stretch of days adds up its days as each was counted: a dry "
+                                "spell or a chain is the longest one day saw."),
+                             page);
+    totalsNote_->setWordWrap(true);
+    layout->addWidget(totalsNote_);
+    layout->addStretch(1);
+    pages_->addTab(page, tr("Totals"));
+}
+
+void DataCounter::buildLaunchesPage() {
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 6, 0, 0);
+    auto* hint = new QLabel(tr("Each launch of the machine, newest first; double-click one for "
+                               "its slump graph."),
+                            page);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    launchTable_ = new QTableWidget(0, 5, page);
+    launchTable_->setHorizontalHeaderLabels(
+        {tr("Start"), tr("Length"), tr("Games"), tr("Jackpots"), tr("Points")});
+    launchTable_->verticalHeader()->setVisible(false);
+    new ColumnFitter(launchTable_);
+    launchTable_->setWordWrap(false);
+    launchTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    launchTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    launchTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    launchTable_->setStyleSheet(kTableStyle);
+    connect(launchTable_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { openLaunch(row); });
+    layout->addWidget(launchTable_, 1);
+    pages_->addTab(page, tr("Launches"));
+}
+
+void DataCounter::openLaunch(int row) {
+    // Newest first on the screen.
+    const auto k = static_cast<std::ptrdiff_t>(launches_.size()) - 1 - row;
+    if (k < 0 || k >= static_cast<std::ptrdiff_t>(launches_.size())) return;
+    const history::LaunchRow launch = launches_[static_cast<std::size_t>(k)];
+    QMetaObject::invokeMethod(reader_, [r = reader_, launch] { r->readLaunch(launch); });
+}
+
+void DataCounter::takeTotals(const TotalsSnapshot& t) {
+    totals_ = t;
+    // The calendar marks the days that hold games.
+    QCalendarWidget* c = calendar_->calendarWidget();
+    c->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat marked;
+    // Green, apart from the calendar's red weekends.
+    marked.setFontWeight(QFont::Bold);
+    marked.setForeground(Qt::white);
+    marked.setBackground(QColor(40, 130, 70));
+    for (const history::LocalDate& d : t.days)
+        c->setDateTextFormat(QDate(d.year, d.month, d.day), marked);
+    showTotals();
+    emit totalsShown();
+}
+
+void DataCounter::showTotals() {
+    const TotalsSnapshot& t = totals_;
+    if (!t.problem.isEmpty()) {
+        totalsTitle_->setText(tr("The history cannot be read: %1").arg(t.problem));
+        return;
+    }
+    const auto date = [](const history::LocalDate& d) {
+        return QString::fromStdString(history::formatDate(d));
+    };
+    totalsTitle_->setText(tr("Week %1 to %2, month %3, year %4")
+                              .arg(date(t.spans[0].first), date(t.spans[0].last),
+                                   date(t.spans[1].first).left(7), QString::number(t.focus.year)));
+    const auto& row = t.totals[set_ == history::GameSet::All ? 0 : 1];
+    for (int c = 0; c < 4; ++c) {
+        const auto values = CounterText::totalsColumn(row[static_cast<std::size_t>(c)]);
+        for (int r = 0; r < static_cast<int>(values.size()); ++r) {
+            auto* item = new QTableWidgetItem(values[static_cast<std::size_t>(r)]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            totalsTable_->setItem(r, c, item);
+        }
+    }
+    QString note = tr("A stretch of days adds up its days as each was counted: a dry spell or a "
+                      "chain is the longest one day saw.");
+    if (set_ == history::GameSet::Watched && row[3].daysUnknown > 0)
+        note += QLatin1Char(' ') +
+                tr("%n day(s) kept as summaries, whose watched games were not told apart, are "
+                   "left out.",
+                   nullptr, static_cast<int>(row[3].daysUnknown));
+    totalsNote_->setText(note);
+    fitColumns(totalsTable_);
+}
+
+namespace {
+
+// "2:05:09", and a launch of days "3 d 2:05:09".
+QString lengthText(std::int64_t seconds) {
+    const QString clock = QStringLiteral("%1:%2:%3")
+                              .arg(seconds / 3600 % 24)
+                              .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return seconds < 86400 ? clock
+                           : DataCounter::tr("%1 d %2").arg(seconds / 86400).arg(clock);
+}
+
+} // namespace
+
+void DataCounter::takeLaunches(const LaunchesSnapshot& l) {
+    launches_ = l.launches;
+    const QLocale locale;
+    const auto n = [&](std::int64_t v) { return locale.toString(static_cast<qlonglong>(v)); };
+    launchTable_->setRowCount(static_cast<int>(launches_.size()));
+    for (std::size_t k = 0; k < launches_.size(); ++k) {
+        const history::LaunchRow& r = launches_[launches_.size() - 1 - k];
+        const auto row = static_cast<int>(k);
+        const std::int64_t length = std::max<std::int64_t>(0, r.lastEndedAtMs - r.startedAtMs) / 1000;
+        const QStringList cells = {
+            QDateTime::fromMSecsSinceEpoch(r.startedAtMs).toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+            lengthText(length),
+            n(r.games), n(r.jackpots), r.points > 0 ? QStringLiteral("+") + n(r.points) : n(r.points)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            launchTable_->setItem(row, c, item);
+        }
+    }
+    fitColumns(launchTable_);
+    emit launchesShown();
+}
+
+// One launch's slump graph in a window of its own, beside the counter.
+class LaunchGraph : public QDialog {
+  public:
+    explicit LaunchGraph(QWidget* parent) : QDialog(parent) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        panel_ = new GraphPanel(QString(), paintSlumpGraph, day_, this);
+        layout->addWidget(panel_);
+        resize(640, 360);
+    }
+    void show(const LaunchSlump& l, const QString& title) {
+        day_ = l.day;
+        setWindowTitle(title);
+        panel_->setTitle(title);
+        panel_->update();
+        QDialog::show();
+        raise();
+    }
+    const CounterDay& day() const { return day_; }
+
+  private:
+    CounterDay day_;
+    GraphPanel* panel_ = nullptr;
+};
+
+void DataCounter::takeLaunch(const LaunchSlump& l) {
+    if (!launchGraph_) launchGraph_ = new LaunchGraph(this);
+    const QString start = QDateTime::fromMSecsSinceEpoch(l.launch.startedAtMs)
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    launchGraph_->show(l, l.problem.isEmpty()
+                              ? tr("Slump graph of the launch of %1").arg(start)
+                              : tr("The history cannot be read: %1").arg(l.problem));
+    emit launchShown();
+}
+
+const CounterDay* DataCounter::launchGraph() const {
+    return launchGraph_ ? &launchGraph_->day() : nullptr;
+}
+
+void DataCounter::setWatchedOnly(bool on) {
+    const history::GameSet set = on ? history::GameSet::Watched : history::GameSet::All;
+    if (watched_->isChecked() != on) {
+        const QSignalBlocker quiet(watched_);
+        watched_->setChecked(on);
+    }
+    if (set == set_) return;
+    set_ = set;
+    QMetaObject::invokeMethod(reader_, [r = reader_, set] { r->setGameSet(set); });
+    showTotals();
 }
 
 void DataCounter::settle() {
@@ -273,14 +600,27 @@ void DataCounter::refresh() {
 }
 
 void DataCounter::take(const CounterSnapshot& s) {
-    if (s.daysBack != daysBack_) return; // a day no longer shown
+    if (s.daysBack != daysBack_ || s.set != set_) return; // a day or set no longer shown
     read_ = true;
+    setUnknown_ = s.setUnknown;
     shownDate_ = s.date;
-    date_->setText(QString::fromStdString(history::formatDate(shownDate_)));
+    {
+        const QSignalBlocker quiet(calendar_);
+        calendar_->setDate(QDate(shownDate_.year, shownDate_.month, shownDate_.day));
+    }
+    // Past midnight the day so far back is another: its tab says which.
+    if (s.daysBack >= kDays && tabs_->count() > kDays)
+        tabs_->setTabText(kDays, QString::fromStdString(history::formatDate(shownDate_)));
     if (s.missing)
         readProblem_ = tr("No games have been kept yet.");
     else if (!s.problem.isEmpty())
         readProblem_ = tr("The history cannot be read: %1").arg(s.problem);
+    else if (s.setUnknown)
+        readProblem_ = tr("This day is kept as a summary of all its games: its watched games "
+                          "are not told apart.");
+    else if (s.figures.games == 0 && set_ == history::GameSet::Watched)
+        readProblem_ = tr("No games watched on this day: the games played above speed 10 or "
+                          "skipped through are left out.");
     else if (s.figures.games == 0)
         readProblem_ = s.daysBack == 0 ? tr("No games yet today: Start plays them.")
                                        : tr("No games on this day.");
@@ -291,11 +631,17 @@ void DataCounter::take(const CounterSnapshot& s) {
     day_.bucketWidth = s.bucketWidth;
     day_.marks = s.marks;
     day_.last20 = s.last20;
+    day_.closed = s.daysBack > 0;
     if (s.fresh || s.missing || !s.problem.isEmpty())
         model_->reset(s.newJackpots);
     else
         model_->append(s.newJackpots);
     figuresPanel_->setFigures(day_.figures, s.daysBack > 0);
+    // Today grows while it is played: the totals shown follow it, every few seconds at most.
+    constexpr std::int64_t kTotalsEveryMs = 5000;
+    if (pages_->currentIndex() == static_cast<int>(Page::Totals) && !s.fresh &&
+        clock_() - totalsAskedAtMs_ >= kTotalsEveryMs)
+        askTotals();
     bars_->update();
     slump_->update();
     bars_->setAccessibleDescription(describeJackpotBars(day_));
@@ -307,7 +653,7 @@ void DataCounter::take(const CounterSnapshot& s) {
 
 QString DataCounter::message() const {
     QString line = status_ ? CounterText::statusLine(status_()) : QString();
-    if (day_.figures.folded) {
+    if (day_.figures.folded && !setUnknown_) {
         const QString folded = tr("This day is kept as a summary: its figures are whole, its "
                                   "games no longer one by one.");
         line = line.isEmpty() ? folded : folded + QLatin1Char(' ') + line;
@@ -332,7 +678,8 @@ bool DataCounter::exportCsv(const QString& file) {
 }
 
 bool DataCounter::exportSlumpGraph(const QString& file) {
-    const QString title = tr("Slump graph %1").arg(date_->text());
+    const QString title =
+        tr("Slump graph %1").arg(QString::fromStdString(history::formatDate(shownDate_)));
     return saveSlumpGraph(file, day_, title);
 }
 
@@ -362,6 +709,11 @@ void DataCounter::showEvent(QShowEvent* event) {
     if (!read_)
         QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
     QMetaObject::invokeMethod(reader_, [r = reader_] { r->setPolling(true); });
+    // The calendar marks the days with games from the first opening on, whatever the page.
+    if (!totalsAsked_) {
+        totalsAsked_ = true;
+        askTotals();
+    }
     emit visibilityChanged(true);
 }
 

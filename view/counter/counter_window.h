@@ -20,15 +20,20 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
+class QDateEdit;
 class QLabel;
 class QTabBar;
+class QTabWidget;
 class QTableView;
+class QTableWidget;
 
 namespace marovel::view {
 
 class FiguresPanel;
 class GraphPanel;
 class JackpotListModel;
+class LaunchGraph;
 
 class DataCounter : public QWidget {
     Q_OBJECT
@@ -46,11 +51,29 @@ class DataCounter : public QWidget {
     // Asks the reader for what is new (or the whole day after midnight) and waits for it; the
     // window itself never calls this, it is for exports and tests.
     void refresh();
-    // 0 today, 1 yesterday, ... 6; the reader reads it and the counter shows it when it is read.
+    // 0 today, 1 yesterday, ... 6, or further back (a day chosen in the calendar); the reader
+    // reads it and the counter shows it when it is read.
     void showDay(int daysBack);
+    void showDate(const history::LocalDate& date);
+    // The counter's pages: a day, the totals around it, the launches.
+    enum class Page { Day, Totals, Launches };
+    void showPage(Page page);
+    // The totals around the day shown and the days with games, as last read.
+    const TotalsSnapshot& totals() const { return totals_; }
+    const std::vector<history::LaunchRow>& launches() const { return launches_; }
+    // Asks for the slump graph of the launch on row `row` of the list (newest first).
+    void openLaunch(int row);
+    // The launch's graph last shown, or nullptr.
+    const CounterDay* launchGraph() const;
+    QTableWidget* totalsTable() const { return totalsTable_; }
+    QTableWidget* launchTable() const { return launchTable_; }
     // Waits until the reader has done all it was asked and its figures are shown.
     void settle();
     int daysBack() const { return daysBack_; }
+    // The figures of the watched games alone, or of all games (at first). Remembered by the
+    // window's settings through watchedOnlyChanged().
+    void setWatchedOnly(bool on);
+    bool watchedOnly() const { return set_ == history::GameSet::Watched; }
     history::LocalDate shownDate() const { return shownDate_; }
     // The figures shown (figures().jackpotList is empty: see jackpots()).
     const history::DayFigures& figures() const { return day_.figures; }
@@ -70,6 +93,11 @@ class DataCounter : public QWidget {
     void visibilityChanged(bool shown);
     // The reader's figures of a day have been taken in.
     void figuresShown();
+    // The player switched between all games and the watched ones.
+    void watchedOnlyChanged(bool on);
+    void totalsShown();
+    void launchesShown();
+    void launchShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +108,13 @@ class DataCounter : public QWidget {
     void take(const CounterSnapshot& snapshot);
     void chooseCsv();
     void chooseSlumpGraph();
+    void buildTotalsPage();
+    void buildLaunchesPage();
+    void askTotals();
+    void takeTotals(const TotalsSnapshot& totals);
+    void showTotals();
+    void takeLaunches(const LaunchesSnapshot& launches);
+    void takeLaunch(const LaunchSlump& slump);
 
     QString path_;
     Clock clock_;
@@ -89,11 +124,25 @@ class DataCounter : public QWidget {
     CounterDay day_;
     history::LocalDate shownDate_;
     int daysBack_ = 0;
+    history::GameSet set_ = history::GameSet::All;
+    bool setUnknown_ = false;
     bool read_ = false;
     QString readProblem_;
 
     QTabBar* tabs_ = nullptr;
-    QLabel* date_ = nullptr;
+    QCheckBox* watched_ = nullptr;
+    QDateEdit* calendar_ = nullptr;
+    int farDaysBack_ = kDays;
+    QTabWidget* pages_ = nullptr;
+    QLabel* totalsTitle_ = nullptr;
+    QLabel* totalsNote_ = nullptr;
+    QTableWidget* totalsTable_ = nullptr;
+    QTableWidget* launchTable_ = nullptr;
+    TotalsSnapshot totals_;
+    bool totalsAsked_ = false;
+    std::int64_t totalsAskedAtMs_ = INT64_MIN / 2;
+    std::vector<history::LaunchRow> launches_;
+    LaunchGraph* launchGraph_ = nullptr;
     FiguresPanel* figuresPanel_ = nullptr;
     QTableView* list_ = nullptr;
     JackpotListModel* model_ = nullptr;

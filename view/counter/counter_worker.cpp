@@ -14,6 +14,92 @@ namespace marovel::view {
 CounterReader::CounterReader(QString path, Clock clock)
     : path_(std::move(path)), clock_(std::move(clock)) {
     qRegisterMetaType<CounterSnapshot>();
+    qRegisterMetaType<TotalsSnapshot>();
+    qRegisterMetaType<LaunchesSnapshot>();
+    qRegisterMetaType<LaunchSlump>();
+}
+
+history::Connection& CounterReader::db() {
+    if (!db_) db_ = history::openForReading(localBytes(path_));
+    return *db_;
+}
+
+namespace {
+
+// The reason a read failed, as the counter says it; empty for a history not made yet.
+QString problemOf(const std::exception& e) {
+    if (const auto* h = dynamic_cast<const history::HistoryError*>(&e))
+        if (h->problem() == history::Problem::Missing) return {};
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void CounterReader::readTotals(history::LocalDate focus) {
+    if (beforeRead_) beforeRead_();
+    if (stop_) return;
+    QElapsedTimer took;
+    took.start();
+    TotalsSnapshot t;
+    t.focus = focus;
+    try {
+        // The book of the days read at an earlier launch, kept beside the history.
+        const std::string bookFile = history::totalsBookFile(localBytes(path_));
+        if (!bookLoaded_) {
+            bookLoaded_ = true;
+            book_.load(bookFile);
+        }
+        if (!book_.update(db(), history::localDateOf(clock_()), &stop_)) return;
+        // Today alone is tallied at every reading; a past day read is kept for the next launch.
+        if (book_.lastTallied() > 1) book_.save(bookFile);
+        t.days = book_.days();
+        t.spans = {history::weekOf(focus), history::monthOf(focus), history::yearOf(focus)};
+        for (const auto set : {history::GameSet::All, history::GameSet::Watched}) {
+            auto& row = t.totals[set == history::GameSet::All ? 0 : 1];
+            for (std::size_t k = 0; k < 3; ++k)
+                row[k] = book_.over(t.spans[k].first, t.spans[k].last, set);
+            row[3] = book_.allTime(set);
+        }
+    } catch (const std::exception& e) {
+        db_.reset();
+        t.problem = problemOf(e);
+    }
+    t.readMs = took.elapsed();
+    emit totalsReady(t);
+}
+
+void CounterReader::readLaunches() {
+    if (stop_) return;
+    LaunchesSnapshot l;
+    try {
+        l.launches = history::launchList(db());
+    } catch (const std::exception& e) {
+        db_.reset();
+        l.problem = problemOf(e);
+    }
+    emit launchesReady(l);
+}
+
+void CounterReader::readLaunch(history::LaunchRow launch) {
+    if (stop_) return;
+    LaunchSlump l;
+    l.launch = launch;
+    try {
+        const history::GameSetTally t = history::launchTally(db(), launch.id, &stop_);
+        l.day.figures = t.figures();
+        l.day.slump = t.slump();
+        l.day.bucketWidth = t.bucketWidth();
+        l.day.marks = t.marks();
+        const auto& kept = t.jackpots();
+        const std::size_t last = std::min<std::size_t>(20, kept.size());
+        l.day.last20.assign(kept.end() - static_cast<std::ptrdiff_t>(last), kept.end());
+        l.day.closed = true;
+        l.day.launch = true;
+    } catch (const std::exception& e) {
+        db_.reset();
+        l.problem = problemOf(e);
+    }
+    emit launchReady(l);
 }
 
 CounterReader::~CounterReader() = default;
@@ -35,13 +121,18 @@ void CounterReader::show(int daysBack) {
     emit ready(read(true));
 }
 
+void CounterReader::setGameSet(history::GameSet set) {
+    set_ = set;
+    emit ready(read(false, true));
+}
+
 void CounterReader::poll() {
     CounterSnapshot s = read(false);
     if (s.readMs < 0) return; // nothing new on a day that was read: nothing to send
     emit ready(std::move(s));
 }
 
-CounterSnapshot CounterReader::read(bool whole) {
+CounterSnapshot CounterReader::read(bool whole, bool resend) {
     if (beforeRead_) beforeRead_();
     if (stop_) {
         CounterSnapshot none;
@@ -52,17 +143,28 @@ CounterSnapshot CounterReader::read(bool whole) {
     took.start();
     CounterSnapshot s;
     s.daysBack = daysBack_;
+    s.set = set_;
     const history::LocalDate want =
         history::addDays(history::localDateOf(clock_()), -daysBack_);
     s.date = want;
     bool changed = false;
     try {
-        if (!db_) db_ = history::openForReading(localBytes(path_));
+        db();
         // A day kept as a summary is shown as it was kept: nothing more comes to it.
         if (auto folded = history::foldedDay(*db_, want)) {
             tally_.reset();
             date_ = want;
             s.fresh = true;
+            s.readMs = took.elapsed();
+            if (set_ == history::GameSet::Watched) {
+                if (!folded->watched) {
+                    s.setUnknown = true;
+                    s.figures.folded = true;
+                    return s;
+                }
+                history::DaySummary watched = *folded->watched;
+                folded.emplace(std::move(watched));
+            }
             s.figures = folded->figures;
             s.newJackpots = folded->figures.jackpotList;
             s.figures.jackpotList.clear();
@@ -79,6 +181,10 @@ CounterSnapshot CounterReader::read(bool whole) {
             tally_ = std::make_unique<history::DayTally>(
                 history::tallyDay(*db_, history::dayRange(want), &stop_));
             date_ = want;
+            jackpotsSent_ = 0;
+            s.fresh = true;
+            changed = true;
+        } else if (resend) {
             jackpotsSent_ = 0;
             s.fresh = true;
             changed = true;
@@ -103,19 +209,20 @@ CounterSnapshot CounterReader::read(bool whole) {
         s.readMs = took.elapsed();
         return s;
     }
-    s.figures = tally_->figures();
+    const history::GameSetTally& shown = tally_->of(set_);
+    s.figures = shown.figures();
     // The jackpots not sent yet, of those kept (numbered through the day from 0).
-    const auto& kept = tally_->jackpots();
-    const auto firstKept = static_cast<std::size_t>(tally_->jackpotsDropped());
+    const auto& kept = shown.jackpots();
+    const auto firstKept = static_cast<std::size_t>(shown.jackpotsDropped());
     const std::size_t total = firstKept + kept.size();
     const std::size_t from = std::max(jackpotsSent_, firstKept);
     s.newJackpots.assign(kept.begin() + static_cast<std::ptrdiff_t>(from - firstKept), kept.end());
     jackpotsSent_ = total;
     const std::size_t last = std::min<std::size_t>(20, kept.size());
     s.last20.assign(kept.end() - static_cast<std::ptrdiff_t>(last), kept.end());
-    s.slump = tally_->slump();
-    s.bucketWidth = tally_->bucketWidth();
-    s.marks = tally_->marks();
+    s.slump = shown.slump();
+    s.bucketWidth = shown.bucketWidth();
+    s.marks = shown.marks();
     s.readMs = changed ? took.elapsed() : -1;
     return s;
 }

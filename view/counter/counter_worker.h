@@ -6,8 +6,11 @@
 // finished figures; no read is ever on the GUI thread, so neither a tick nor the first frame
 // waits for the counter.
 
+#include "counter_graphs.h"
 #include "history/counter_tally.h"
+#include "history/launch_list.h"
 #include "history/local_day.h"
+#include "history/period_totals.h"
 #include "history/sqlite.h"
 
 #include <QMetaType>
@@ -15,6 +18,7 @@
 #include <QString>
 #include <QThread>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -25,6 +29,7 @@ namespace marovel::view {
 // What the counter shows of one day, as the reader finished it.
 struct CounterSnapshot {
     int daysBack = 0;
+    history::GameSet set = history::GameSet::All; // whose figures these are
     history::LocalDate date{};
     bool fresh = true; // a new day (or the day again): the jackpot list starts over
     history::DayFigures figures;                   // jackpotList empty; see newJackpots
@@ -34,8 +39,32 @@ struct CounterSnapshot {
     std::vector<history::SlumpBucket> slump;
     std::int64_t bucketWidth = 1;
     bool missing = false;  // no history yet
+    bool setUnknown = false; // a folded day: its watched games were not kept apart
     QString problem;       // the history cannot be read: why
     std::int64_t readMs = 0;
+};
+
+// The totals around one day, for both sets of games, and the days that hold games.
+struct TotalsSnapshot {
+    history::LocalDate focus{};
+    std::vector<history::LocalDate> days; // with games, oldest first
+    // Week, month, year and all time, of all games [0] and of the watched ones [1].
+    std::array<std::array<history::Totals, 4>, 2> totals{};
+    std::array<history::DaySpan, 3> spans{}; // the week's, the month's and the year's days
+    QString problem;
+    std::int64_t readMs = 0;
+};
+
+struct LaunchesSnapshot {
+    std::vector<history::LaunchRow> launches;
+    QString problem;
+};
+
+// One launch's slump graph.
+struct LaunchSlump {
+    history::LaunchRow launch;
+    CounterDay day;
+    QString problem;
 };
 
 class CounterReader : public QObject {
@@ -55,15 +84,27 @@ class CounterReader : public QObject {
     void show(int daysBack);
     // What is new since (or the whole day after midnight or a failure).
     void poll();
+    // All the day's games or the watched ones: the day's figures of that set, sent whole.
+    void setGameSet(marovel::history::GameSet set);
     void setPolling(bool on);
+    // The totals around `focus` and the days with games; each day is tallied once a run and
+    // again only when games came to it.
+    void readTotals(marovel::history::LocalDate focus);
+    void readLaunches();
+    void readLaunch(marovel::history::LaunchRow launch);
     // Nothing: a call that returns once every call before it has run.
     void sync() {}
 
   signals:
     void ready(const marovel::view::CounterSnapshot& snapshot);
+    void totalsReady(const marovel::view::TotalsSnapshot& totals);
+    void launchesReady(const marovel::view::LaunchesSnapshot& launches);
+    void launchReady(const marovel::view::LaunchSlump& slump);
 
   private:
-    CounterSnapshot read(bool whole);
+    CounterSnapshot read(bool whole, bool resend = false);
+    // The connection, opened at the first read; throws as openForReading() does.
+    history::Connection& db();
 
     QString path_;
     Clock clock_;
@@ -71,12 +112,18 @@ class CounterReader : public QObject {
     std::atomic<bool> stop_{false};
     std::unique_ptr<history::Connection> db_;
     std::unique_ptr<history::DayTally> tally_;
+    history::TotalsBook book_;
+    bool bookLoaded_ = false;
     history::LocalDate date_{};
     std::size_t jackpotsSent_ = 0;
     int daysBack_ = 0;
+    history::GameSet set_ = history::GameSet::All;
     QTimer* timer_ = nullptr;
 };
 
 } // namespace marovel::view
 
 Q_DECLARE_METATYPE(marovel::view::CounterSnapshot)
+Q_DECLARE_METATYPE(marovel::view::TotalsSnapshot)
+Q_DECLARE_METATYPE(marovel::view::LaunchesSnapshot)
+Q_DECLARE_METATYPE(marovel::view::LaunchSlump)

@@ -41,7 +41,8 @@ QVariant JackpotListModel::headerData(int section, Qt::Orientation o, int role) 
     if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
     case 0: return CounterText::tr("Time");
-    case 1: return CounterText::tr("Games since the last");
+    // The hall's count: the games since the day's previous jackpot, this one's included.
+    case 1: return CounterText::tr("Games since last");
     case 2: return CounterText::tr("Kind");
     default: return CounterText::tr("Chain");
     }
