@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/batcher.h"
 
+#include "history/check_record.h"
 #include "history/day_summary.h"
 
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace marovel::history {
@@ -20,6 +22,14 @@ std::int64_t wallNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// SQLite's report of damage can run to a hundred lines; the first few say what it is.
+std::string firstLines(const std::string& text) {
+    std::size_t at = 0;
+    for (int n = 0; n < 3 && at != std::string::npos; ++n)
+        at = text.find("; ", at == 0 ? 0 : at + 2);
+    return at == std::string::npos ? text : text.substr(0, at) + " ...";
 }
 
 } // namespace
@@ -107,6 +117,7 @@ void HistoryBatcher::beginAfresh(const std::string& movedTo) {
     status_.movedAside = movedTo;
     launch_ = 0; // a fresh file: this run begins its launch again there
     checked_ = true;
+    checkedAtMs_ = wallNowMs();
     // The launch's games written into the old file go into the fresh one too.
     status_.kept -= static_cast<std::int64_t>(retained_.size());
     waiting_.insert(waiting_.begin(), retained_.begin(), retained_.end());
@@ -122,20 +133,31 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
     if (store_) return true;
     if (newer_) return false;
     try {
-        store_ =
-            std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside,
-                                           config_.fullCheck || checkNextOpen_, config_.busyWaitMs);
+        // A file that has bytes before this opening holds what someone kept: nothing goes into it
+        // until it is known whole. One made by this opening has nothing to check.
+        struct stat before {};
+        const bool existed = ::stat(config_.path.c_str(), &before) == 0 && before.st_size > 0;
+        const std::optional<std::int64_t> cleanSince =
+            existed ? unchangedSinceCheck(config_.path, wallNowMs()) : std::nullopt;
+        const bool checkNow = config_.fullCheck || checkNextOpen_;
+        const bool asLeft = left_ && recordOfFile(config_.path, left_->checkedAtMs) == left_;
+        store_ = std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside, checkNow,
+                                                config_.busyWaitMs);
         checkNextOpen_ = false;
         ++opens_;
+        begun_ = false;
+        damageMet_ = false;
+        checked_ = !existed || checkNow || cleanSince.has_value() || asLeft;
+        checkedAtMs_ = cleanSince ? *cleanSince
+                       : asLeft   ? left_->checkedAtMs
+                       : checked_ ? wallNowMs()
+                                  : -1;
+        left_.reset();
+        // This run writes into the file from now on: until it closes cleanly, the next launch
+        // cannot take the file as the record left it.
+        forgetCheckRecord(config_.path);
         if (!store_->movedAside().empty()) beginAfresh(store_->movedAside());
-        if (launch_ == 0)
-            launch_ = store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
-        const TakenIn taken = takeInSpills(*store_);
-        if (taken.files > 0)
-            notice(count(taken.games, "game", "games") + " from " +
-                   count(taken.files, "spill file", "spill files") + " taken into the history");
-        for (const std::string& problem : taken.problems)
-            notice("a spill file is left as it is: " + problem);
+        status_.checking = !checked_;
         return true;
     } catch (const HistoryError& e) {
         store_.reset();
@@ -148,11 +170,37 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
         failed(e.problem(), e.what(), nowMs);
     } catch (const SqliteError& e) {
         store_.reset();
-        // Damage met while beginning: the next opening checks the whole file.
+        // Damage met while opening: the next opening checks the whole file.
         if (classify(e) == Problem::Damaged) checkNextOpen_ = true;
         failed(classify(e), config_.path + ": " + e.what(), nowMs);
     }
     return false;
+}
+
+void HistoryBatcher::takeIn() {
+    const TakenIn taken = takeInSpills(*store_);
+    spilledAtTakeIn_ = status_.spilled;
+    if (taken.files > 0)
+        notice(count(taken.games, "game", "games") + " from " +
+               count(taken.files, "spill file", "spill files") + " taken into the history");
+    for (const std::string& problem : taken.problems)
+        notice("a spill file is left as it is: " + problem);
+}
+
+bool HistoryBatcher::beginWriting(std::int64_t nowMs) {
+    try {
+        if (launch_ == 0)
+            launch_ = store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
+        takeIn();
+        begun_ = true;
+        leftNow();
+        return true;
+    } catch (const SqliteError& e) {
+        // A lock held elsewhere is waited out on this opening; anything else opens afresh.
+        if (classify(e) != Problem::Busy) closeStore(classify(e) == Problem::Damaged);
+        failed(classify(e), config_.path + ": " + e.what(), nowMs);
+        return false;
+    }
 }
 
 void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int64_t nowMs) {
@@ -181,6 +229,7 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
         // Removed, or replaced by another file (a backup put back): the games from now on go
         // into the file at the path, under a launch of their own there.
         store_.reset();
+        left_.reset();
         launch_ = 0;
         checked_ = false;
         retained_.clear();
@@ -189,7 +238,17 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     }
     if (!ensureOpen(nowMs)) return;
     nextAttemptMs_ = nowMs + config_.flushEveryMs;
+    // Until the file is known whole nothing goes into it, not even the launch's row: a damaged
+    // file is moved aside as it was found.
+    if (!checked_) return;
+    if (!begun_ && !beginWriting(nowMs)) return;
     if (waiting_.empty()) return;
+    // What this run put into spill files while the file could not be written (a lock held
+    // elsewhere) comes in before the games that waited after it.
+    if (status_.spilled != spilledAtTakeIn_) {
+        begun_ = false;
+        if (!beginWriting(nowMs)) return;
+    }
     const std::size_t n = std::min(waiting_.size(), config_.maxBatch);
     const std::span<const PendingGame> batch(waiting_.data(), n);
     try {
@@ -206,14 +265,14 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
                 nextAttemptMs_ = nowMs;
                 return;
             } catch (const SqliteError& again) {
-                store_.reset();
+                closeStore(classify(again) == Problem::Damaged);
                 failed(classify(again), config_.path + ": " + again.what(), nowMs);
                 return;
             }
         }
-        // Opened again next time: a moved-aside damaged file, or a folder writable again.
-        store_.reset();
-        if (classify(e) == Problem::Damaged) checkNextOpen_ = true;
+        // Opened again next time: a moved-aside damaged file, or a folder writable again. A lock
+        // held elsewhere is waited out on the same opening: the file stays the one checked.
+        if (classify(e) != Problem::Busy) closeStore(classify(e) == Problem::Damaged);
         failed(classify(e), config_.path + ": " + e.what(), nowMs);
         return;
     }
@@ -229,6 +288,7 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     if (waiting_.empty() && waiting_.capacity() > 2 * config_.maxBatch) waiting_ = {};
     status_.kept += static_cast<std::int64_t>(n);
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
+    leftNow();
     status_.problem = Problem::None;
     status_.detail.clear();
     failingSinceMs_ = -1;
@@ -283,19 +343,66 @@ void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
 
 void HistoryBatcher::wholeChecked(const std::string& damage, std::uint64_t opening) {
     if (opening != opens_ || checked_) return; // a file since replaced: its own check follows
+    status_.checking = false;
     if (damage.empty()) {
         checked_ = true;
+        checkedAtMs_ = wallNowMs();
         retained_.clear();
+        leftNow();
+        nextAttemptMs_ = 0; // what waited for the check goes in now
         return;
     }
-    notice(config_.path + " is damaged (" + damage + ")");
+    notice(config_.path + " is damaged (" + firstLines(damage) + ")");
+    // Moved aside as it was found: its WAL goes beside it, not into it.
+    store_->closeAsFound();
     store_.reset();
+    left_.reset();
+    nextAttemptMs_ = 0; // the games that waited begin the fresh history now
     try {
         beginAfresh(moveAside(config_.path, wallNowMs()));
     } catch (const HistoryError& e) {
         status_.problem = Problem::Damaged;
         status_.detail = e.what();
     }
+}
+
+} // namespace marovel::history
+
+namespace marovel::history {
+
+void HistoryBatcher::closeStore(bool damaged) {
+    // Closing copies this run's WAL into the file: what it left is the file after that.
+    const bool known = !damaged && left_.has_value();
+    store_.reset();
+    if (known)
+        leftNow();
+    else
+        left_.reset();
+    if (damaged) {
+        checkNextOpen_ = true;
+        forgetCheckRecord(config_.path);
+    }
+}
+
+void HistoryBatcher::leftNow() {
+    left_ = recordOfFile(config_.path, checkedAtMs_);
+}
+
+void HistoryBatcher::closeCleanly() {
+    if (!store_) return;
+    const bool whole = checked_ && begun_ && !damageMet_ && waiting_.empty() &&
+                       status_.problem == Problem::None && checkedAtMs_ >= 0;
+    // What the WAL holds goes into the file, so that the file alone is what is recorded.
+    if (whole) {
+        try {
+            store_->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const SqliteError&) {
+        }
+    }
+    store_.reset();
+    if (!whole) return;
+    if (const auto record = recordOfFile(config_.path, checkedAtMs_))
+        writeCheckRecord(config_.path, *record);
 }
 
 } // namespace marovel::history

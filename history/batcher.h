@@ -10,6 +10,7 @@
 // removed behind the writer's back is noticed before each write. No threads here: HistoryWriter
 // runs this on a thread of its own.
 
+#include "history/check_record.h"
 #include "history/local_day.h"
 #include "history/spill.h"
 #include "history/store.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct WriterStatus {
     std::int64_t spilled = 0;        // games put into spill files, for the next launch
     std::string lostReason;          // why the lost games could not be kept
     std::int64_t folded = 0;         // days this run folded into day summaries
+    bool checking = false;           // the open file is being checked whole; games wait meanwhile
     bool operator==(const WriterStatus&) const = default;
 };
 
@@ -59,9 +62,10 @@ struct WriterConfig {
     // play is held while more wait than this many ms of writing (see HistoryWriter::behind).
     std::size_t earlyBatch = 10'000;
     std::int64_t holdAfterMs = 250;
-    // Check the whole file when opening it. Off by default: a year of history is half a
-    // gigabyte, and SQLite finds damage in the pages it touches anyway; after such a find the
-    // next opening checks the whole file.
+    // Check the whole file when opening it, before the first write. Off by default: the file is
+    // then checked whole on the writer's own thread (HistoryWriter), and no game goes into it
+    // until that check has passed, unless it stands as the last clean close left it (see
+    // check_record.h).
     bool fullCheck = false;
     // Past this many bytes of games the oldest days are folded into day summaries; 0 none.
     std::int64_t budgetBytes = 0;
@@ -88,7 +92,8 @@ class HistoryBatcher {
     std::int64_t nextDueMs() const { return nextAttemptMs_; }
     const WriterStatus& status() const { return status_; }
     std::int64_t launch() const { return launch_; }
-    // A file is open that has not been checked whole yet; `opening` names that opening.
+    // A file is open that has not been checked whole yet; `opening` names that opening. No game
+    // is written into it meanwhile: they wait, in memory and past maxWaiting in spill files.
     bool wantsCheck() const { return store_ && !checked_; }
     std::string openPath() const { return store_ ? store_->path() : std::string(); }
     std::uint64_t opening() const { return opens_; }
@@ -98,9 +103,16 @@ class HistoryBatcher {
     void wholeChecked(const std::string& damage, std::uint64_t opening);
     // What still waits goes to a spill file (the window is closing); lost only when that fails.
     void spillRest(const std::string& why);
+    // The window is closing and everything is written: the file is closed and, when it was
+    // known whole and no damage was met, what it looks like now is recorded, so the next launch
+    // need not check it whole again.
+    void closeCleanly();
 
   private:
     bool ensureOpen(std::int64_t nowMs);
+    // Once the open file is known whole: this run's launch begun in it and the spill files
+    // taken in. False when that failed (said through failed()).
+    bool beginWriting(std::int64_t nowMs);
     void failed(Problem problem, const std::string& detail, std::int64_t nowMs);
     // The waiting games from the front, up to `count`, into a spill file; where that fails,
     // those past the limit are lost.
@@ -120,6 +132,18 @@ class HistoryBatcher {
     std::vector<PendingGame> waiting_;
     std::vector<PendingGame> retained_; // written, kept until the file is known whole
     bool checked_ = false, retainedOverflow_ = false;
+    bool begun_ = false;              // beginWriting() done for this opening
+    std::int64_t spilledAtTakeIn_ = 0; // status_.spilled when spill files were last taken in
+    void takeIn();
+    std::int64_t checkedAtMs_ = -1;   // wall clock of the open file's last whole check
+    bool damageMet_ = false;          // SQLite found damage since the file was opened
+    // The file as this run last left it, known whole: opened again unchanged (after a lock held
+    // elsewhere, a full disk), it needs no check.
+    std::optional<CheckRecord> left_;
+    void leftNow();
+    // Closes the file after a failure; `damaged`: SQLite found damage, so the next opening checks
+    // the whole file.
+    void closeStore(bool damaged);
     bool newer_ = false; // the file is a newer Marovel's: games go to spill files
     std::uint64_t opens_ = 0;
     std::int64_t failingSinceMs_ = -1;

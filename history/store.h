@@ -81,6 +81,10 @@ class HistoryStore {
     // Removes a launch and its games, in one transaction (a run that failed). Throws SqliteError.
     void dropLaunch(std::int64_t launch);
 
+    // Closes the file without copying its WAL into it, so that it can be moved aside byte for
+    // byte as it was found, its WAL beside it. Nothing may be done with the store afterwards.
+    void closeAsFound();
+
     Connection& connection() { return *db_; }
     const std::string& path() const { return path_; }
 

@@ -77,8 +77,10 @@ void HistoryWriter::flush() {
 void HistoryWriter::updateBehind() {
     // While writing works, or another program holds the lock for a moment; a history that
     // cannot be written at all never stops play (its games go to spill files).
+    // Nor while the file is being checked whole: its games wait in memory, then in spill files.
     const bool writable = status_.problem == Problem::None || status_.problem == Problem::Busy;
-    behind_.store(writable && status_.waiting > holdAt_, std::memory_order_relaxed);
+    behind_.store(writable && !status_.checking && status_.waiting > holdAt_,
+                  std::memory_order_relaxed);
 }
 
 void HistoryWriter::startCheck() {
@@ -127,14 +129,20 @@ void HistoryWriter::finishOnThread(std::int64_t deadlineMs) {
     while (batcher_.status().waiting > 0 && batcher_.status().problem != Problem::Newer) {
         const std::int64_t now = steadyMs();
         if (now >= deadlineMs) break;
+        applyCheck();
+        if (batcher_.wantsCheck() && !checkRunning_) startCheck();
         batcher_.poll(now, true);
-        if (batcher_.status().waiting > 0 && batcher_.status().problem != Problem::None)
+        if (batcher_.status().waiting > 0 &&
+            (batcher_.status().problem != Problem::None || batcher_.wantsCheck()))
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::min<std::int64_t>(50, deadlineMs - now)));
     }
     if (batcher_.status().waiting > 0)
-        batcher_.spillRest("the history could not be written before the window closed: " +
-                           batcher_.status().detail);
+        batcher_.spillRest(batcher_.wantsCheck()
+                               ? "the history's check had not ended when the window closed"
+                               : "the history could not be written before the window closed: " +
+                                     batcher_.status().detail);
+    if (batcher_.status().waiting == 0) batcher_.closeCleanly();
 }
 
 void HistoryWriter::run() {

@@ -75,6 +75,7 @@ TEST_F(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     WriterConfig c;
     c.path = path;
     c.budgetBytes = 1; // past it at once
+    c.fullCheck = true; // a file of the test's own: checked at once, not on a writer's thread
     std::vector<std::string> notices;
     c.onNotice = [&](const std::string& n) { notices.push_back(n); };
     HistoryBatcher batcher(c);
@@ -158,6 +159,7 @@ TEST_F(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
     WriterConfig c;
     c.path = path;
     c.budgetBytes = 1;
+    c.fullCheck = true;
     std::vector<std::string> notices;
     c.onNotice = [&](const std::string& n) { notices.push_back(n); };
     HistoryBatcher batcher(c);

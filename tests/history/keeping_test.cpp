@@ -178,6 +178,10 @@ TEST(Keeping, AReplacedOrRemovedFileIsNoticedAndNoGameIsSkipped) {
         b.add(g);
     b.poll(2000);
     EXPECT_TRUE(anyContains(notices, "replaced or removed"));
+    // A file put back is one this run has not checked: its games wait for the check.
+    ASSERT_TRUE(b.wantsCheck());
+    b.wholeChecked(checkWhole(path), b.opening());
+    b.poll(2000);
     // Games 11 to 15 under a launch of their own in the file now there, after what it held.
     auto games = gamesIn(path);
     ASSERT_GE(games.size(), 10u);
