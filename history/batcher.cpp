@@ -9,6 +9,7 @@
 #include <chrono>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace marovel::history {
@@ -118,15 +119,19 @@ void HistoryBatcher::beginAfresh(const std::string& movedTo) {
     launch_ = 0; // a fresh file: this run begins its launch again there
     checked_ = true;
     checkedAtMs_ = wallNowMs();
-    // The launch's games written into the old file go into the fresh one too.
+    // The launch's games written into the old file go into the fresh one too, as many as were
+    // kept in memory; the others stay only in the file moved aside, and that is said.
+    const std::int64_t left =
+        std::max<std::int64_t>(0, writtenHere_ - static_cast<std::int64_t>(retained_.size()));
     status_.kept -= static_cast<std::int64_t>(retained_.size());
     waiting_.insert(waiting_.begin(), retained_.begin(), retained_.end());
     retained_.clear();
+    writtenHere_ = 0;
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
     notice(config_.path + " was moved aside to " + movedTo +
-           (retainedOverflow_ ? "; this launch's first games stay there, the rest begin a fresh "
-                                "history"
-                              : "; a fresh history begins with this launch's games"));
+           (left > 0 ? "; " + count(left, "game", "games") +
+                           " of this launch stay only there, the others begin a fresh history"
+                     : "; a fresh history begins with this launch's games"));
 }
 
 bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
@@ -225,16 +230,15 @@ void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int
 void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     if (!force && nowMs < nextAttemptMs_) return;
     spillFailed_ = false;
-    if (store_ && !store_->stillAtPath()) {
-        // Removed, or replaced by another file (a backup put back): the games from now on go
-        // into the file at the path, under a launch of their own there.
+    if (store_ && !begun_ && !store_->stillAtPath()) {
+        // Replaced before anything of this run went into it: the file now there is opened.
+        store_->closeAsFound();
         store_.reset();
         left_.reset();
-        launch_ = 0;
-        checked_ = false;
-        retained_.clear();
-        notice(config_.path + " was replaced or removed while this window wrote to it; the "
-                              "games from now on go into the file now there, as a new launch");
+    }
+    if (store_ && begun_) {
+        const AtPath at = lookAtPath();
+        if (at != AtPath::Same) carryOver(at);
     }
     if (!ensureOpen(nowMs)) return;
     nextAttemptMs_ = nowMs + config_.flushEveryMs;
@@ -262,6 +266,7 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
             try {
                 launch_ =
                     store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
+                leftNow();
                 nextAttemptMs_ = nowMs;
                 return;
             } catch (const SqliteError& again) {
@@ -276,13 +281,10 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
         failed(classify(e), config_.path + ": " + e.what(), nowMs);
         return;
     }
-    if (!checked_ && !retainedOverflow_) {
+    // Kept in memory too, up to a bound, for a file copied over behind the writer's back.
+    writtenHere_ += static_cast<std::int64_t>(n);
+    if (retained_.size() + n <= config_.maxRetained)
         retained_.insert(retained_.end(), batch.begin(), batch.end());
-        if (retained_.size() > config_.maxRetained) {
-            retained_.clear();
-            retainedOverflow_ = true;
-        }
-    }
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<long>(n));
     // The room of a long wait for the file is given back once it has been written.
     if (waiting_.empty() && waiting_.capacity() > 2 * config_.maxBatch) waiting_ = {};
@@ -295,6 +297,7 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     if (config_.budgetBytes > 0 && nowMs >= nextBudgetCheckMs_) {
         nextBudgetCheckMs_ = nowMs + config_.budgetCheckEveryMs;
         keepWithinBudget(nowMs);
+        leftNow();
     }
     if (!waiting_.empty()) nextAttemptMs_ = nowMs; // the rest at once
 }
@@ -386,6 +389,71 @@ void HistoryBatcher::closeStore(bool damaged) {
 
 void HistoryBatcher::leftNow() {
     left_ = recordOfFile(config_.path, checkedAtMs_);
+    leftWal_ = recordOfFile(config_.path + "-wal", 0);
+    leftShm_ = recordOfFile(config_.path + "-shm", 0);
+}
+
+HistoryBatcher::AtPath HistoryBatcher::lookAtPath() const {
+    if (!left_) return store_->stillAtPath() ? AtPath::Same : AtPath::Replaced;
+    const auto main = recordOfFile(config_.path, left_->checkedAtMs);
+    if (!main || main->device != left_->device || main->inode != left_->inode)
+        return AtPath::Replaced;
+    // The file itself changed while its WAL did not: SQLite writes a WAL file's pages into it only
+    // from its WAL, so something else wrote it (a copy into it, a sync tool writing in place).
+    if (*main != *left_ && recordOfFile(config_.path + "-wal", 0) == leftWal_)
+        return AtPath::Overwritten;
+    return AtPath::Same;
+}
+
+void HistoryBatcher::carryOver(AtPath at) {
+    // This launch's games in the file that is gone: read back through the connection, which
+    // still holds the file and its WAL open after a rename over it; from memory after a copy
+    // into it, whose pages are no longer this launch's.
+    std::vector<PendingGame> carried;
+    bool read = false;
+    if (at == AtPath::Replaced) {
+        try {
+            for (StoredGame& g : readLaunch(store_->connection(), launch_))
+                carried.push_back({g.endedAtMs, std::move(g.record)});
+            read = true;
+        } catch (const SqliteError&) {
+        }
+    }
+    if (!read) carried = retained_;
+    const std::int64_t missing =
+        read ? 0 : std::max<std::int64_t>(0, writtenHere_ - static_cast<std::int64_t>(carried.size()));
+    // Closed without copying the WAL into it: it is not the file at the path any more, and the
+    // WAL at the path is its own, which must never be read with the file now there.
+    store_->connection().keepWalOnClose();
+    store_.reset();
+    const auto stale = [&](const char* suffix, const std::optional<CheckRecord>& ours) {
+        const auto now = recordOfFile(config_.path + suffix, 0);
+        if (ours && now && now->device == ours->device && now->inode == ours->inode)
+            ::unlink((config_.path + suffix).c_str());
+    };
+    stale("-wal", leftWal_);
+    stale("-shm", leftShm_);
+    left_.reset();
+    leftWal_.reset();
+    leftShm_.reset();
+    launch_ = 0;
+    checked_ = false;
+    status_.kept -= static_cast<std::int64_t>(carried.size());
+    waiting_.insert(waiting_.begin(), carried.begin(), carried.end());
+    status_.waiting = static_cast<std::int64_t>(waiting_.size());
+    retained_.clear();
+    writtenHere_ = 0;
+    if (missing > 0) {
+        status_.lost += missing;
+        status_.lostReason = "the history was copied over while this window wrote to it";
+    }
+    notice(config_.path +
+           (at == AtPath::Replaced ? " was replaced or removed" : " was copied over") +
+           " while this window wrote to it; this launch's games go into the file now there, as a "
+           "new launch, once it is known whole" +
+           (missing > 0 ? " (" + count(missing, "game", "games") +
+                              " written before the copy are not kept)"
+                        : std::string()));
 }
 
 void HistoryBatcher::closeCleanly() {

@@ -53,9 +53,9 @@ struct WriterConfig {
     std::int64_t spillAfterMs = 60'000;
     // Past this many games in memory the oldest go to a spill file; about 100 MB of games.
     std::size_t maxWaiting = 500'000;
-    // Games already written that are kept in memory until the file is known whole, to begin a
-    // fresh history with them should the check find damage; about 20 MB. Past it they stay only
-    // in the file, and that is said if the check finds damage.
+    // This launch's games written are also kept in memory up to this many (about 17 MB), to go
+    // into the file now there should the file be copied over, or found damaged by a write. A
+    // file renamed over or removed gives its games back itself, however many.
     std::size_t maxRetained = 100'000;
     std::size_t maxBatch = 50'000; // games per transaction
     // HistoryWriter: this many games handed over go at once, without waiting for the interval;
@@ -130,8 +130,9 @@ class HistoryBatcher {
     std::unique_ptr<HistoryStore> store_;
     std::int64_t launch_ = 0;
     std::vector<PendingGame> waiting_;
-    std::vector<PendingGame> retained_; // written, kept until the file is known whole
-    bool checked_ = false, retainedOverflow_ = false;
+    // This launch's games written into the open file, the first maxRetained of them.
+    std::vector<PendingGame> retained_;
+    bool checked_ = false;
     bool begun_ = false;              // beginWriting() done for this opening
     std::int64_t spilledAtTakeIn_ = 0; // status_.spilled when spill files were last taken in
     void takeIn();
@@ -139,8 +140,15 @@ class HistoryBatcher {
     bool damageMet_ = false;          // SQLite found damage since the file was opened
     // The file as this run last left it, known whole: opened again unchanged (after a lock held
     // elsewhere, a full disk), it needs no check.
-    std::optional<CheckRecord> left_;
+    std::optional<CheckRecord> left_, leftWal_, leftShm_;
     void leftNow();
+    // Before each write: the file at the path is still the one written, as this run left it.
+    enum class AtPath { Same, Replaced, Overwritten };
+    AtPath lookAtPath() const;
+    // The file at the path is not the one written: this launch's games written there wait again,
+    // for the file now there, and the WAL and shared memory of the one gone are removed.
+    void carryOver(AtPath at);
+    std::int64_t writtenHere_ = 0; // games of this launch written into the open file
     // Closes the file after a failure; `damaged`: SQLite found damage, so the next opening checks
     // the whole file.
     void closeStore(bool damaged);
