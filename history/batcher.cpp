@@ -388,7 +388,13 @@ void HistoryBatcher::closeStore(bool damaged) {
 }
 
 void HistoryBatcher::leftNow() {
-    left_ = recordOfFile(config_.path, checkedAtMs_);
+    // A file renamed over the path while this run wrote is not taken for the one written: what
+    // was known of that one stays, so the next look finds it gone.
+    const auto now = recordOfFile(config_.path, checkedAtMs_);
+    if (store_ && now && !store_->isFile(now->device, now->inode)) return;
+    // Nor one copied into it meanwhile: SQLite never makes its file smaller here (no vacuum).
+    if (left_ && now && now->size < left_->size) return;
+    left_ = now;
     leftWal_ = recordOfFile(config_.path + "-wal", 0);
     leftShm_ = recordOfFile(config_.path + "-shm", 0);
 }
@@ -398,9 +404,11 @@ HistoryBatcher::AtPath HistoryBatcher::lookAtPath() const {
     const auto main = recordOfFile(config_.path, left_->checkedAtMs);
     if (!main || main->device != left_->device || main->inode != left_->inode)
         return AtPath::Replaced;
-    // The file itself changed while its WAL did not: SQLite writes a WAL file's pages into it only
-    // from its WAL, so something else wrote it (a copy into it, a sync tool writing in place).
-    if (*main != *left_ && recordOfFile(config_.path + "-wal", 0) == leftWal_)
+    // The file itself smaller (this history never shrinks: no vacuum), or changed while its WAL
+    // did not (SQLite writes a WAL file's pages into it only from its WAL): something else wrote
+    // it, a copy into it or a sync tool writing in place.
+    if (main->size < left_->size ||
+        (*main != *left_ && recordOfFile(config_.path + "-wal", 0) == leftWal_))
         return AtPath::Overwritten;
     return AtPath::Same;
 }
@@ -456,6 +464,14 @@ void HistoryBatcher::carryOver(AtPath at) {
                         : std::string()));
 }
 
+bool HistoryBatcher::settled() {
+    if (!store_ || !begun_) return true;
+    const AtPath at = lookAtPath();
+    if (at == AtPath::Same) return true;
+    carryOver(at);
+    return false;
+}
+
 void HistoryBatcher::closeCleanly() {
     if (!store_) return;
     const bool whole = checked_ && begun_ && !damageMet_ && waiting_.empty() &&
@@ -467,8 +483,9 @@ void HistoryBatcher::closeCleanly() {
         } catch (const SqliteError&) {
         }
     }
+    const bool same = whole && left_ && lookAtPath() == AtPath::Same;
     store_.reset();
-    if (!whole) return;
+    if (!same) return;
     if (const auto record = recordOfFile(config_.path, checkedAtMs_))
         writeCheckRecord(config_.path, *record);
 }

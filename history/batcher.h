@@ -107,6 +107,9 @@ class HistoryBatcher {
     // known whole and no damage was met, what it looks like now is recorded, so the next launch
     // need not check it whole again.
     void closeCleanly();
+    // The file written is still the one at the path; else what this launch wrote into it waits
+    // again (and false).
+    bool settled();
 
   private:
     bool ensureOpen(std::int64_t nowMs);

@@ -67,6 +67,10 @@ class HistoryStore {
     // The file at the path is still the one this store opened: not removed, not replaced by
     // another (a backup put back, a sync tool's copy).
     bool stillAtPath() const;
+    // The file opened is the one with this device and inode.
+    bool isFile(std::uint64_t device, std::uint64_t inode) const {
+        return device == device_ && inode == inode_;
+    }
 
     std::int64_t beginLaunch(std::int64_t startedAtMs, std::string_view program,
                              std::string_view seed);

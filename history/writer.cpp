@@ -126,7 +126,10 @@ void HistoryWriter::applyCheck() {
 }
 
 void HistoryWriter::finishOnThread(std::int64_t deadlineMs) {
-    while (batcher_.status().waiting > 0 && batcher_.status().problem != Problem::Newer) {
+    // Until everything is written into the file still at the path: one renamed over it or copied
+    // into it during the last write gives its games back to go into the one now there.
+    while ((batcher_.status().waiting > 0 || !batcher_.settled()) &&
+           batcher_.status().problem != Problem::Newer) {
         const std::int64_t now = steadyMs();
         if (now >= deadlineMs) break;
         applyCheck();
@@ -140,8 +143,10 @@ void HistoryWriter::finishOnThread(std::int64_t deadlineMs) {
     if (batcher_.status().waiting > 0)
         batcher_.spillRest(batcher_.wantsCheck()
                                ? "the history's check had not ended when the window closed"
-                               : "the history could not be written before the window closed: " +
-                                     batcher_.status().detail);
+                               : "the history could not be written before the window closed" +
+                                     (batcher_.status().detail.empty()
+                                          ? std::string()
+                                          : ": " + batcher_.status().detail));
     if (batcher_.status().waiting == 0) batcher_.closeCleanly();
 }
 
