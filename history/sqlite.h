@@ -95,6 +95,9 @@ class Transaction {
   public:
     explicit Transaction(Connection& db);
     ~Transaction();
+    // A copy would commit, or roll back, a second time.
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     void commit();
 
   private:
