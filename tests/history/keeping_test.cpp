@@ -119,6 +119,93 @@ TEST(Spill, TakingInAddsEachGameOnceAndLeavesABadFileAlone) {
     EXPECT_EQ(spillFiles(path), (std::vector<std::string>{cut, edited}));
 }
 
+// Changes the line format alone accepts: every one is told by the count or the checksum of the
+// file's last line, and the file is left where it is, nothing of it taken in.
+struct Alteration {
+    const char* name;
+    const char* said;
+    std::string (*alter)(std::string bytes);
+};
+
+// The bytes of line `n` (from 0), its newline included.
+std::pair<std::size_t, std::size_t> lineAt(const std::string& bytes, int n) {
+    std::size_t from = 0;
+    for (int i = 0; i < n; ++i)
+        from = bytes.find('\n', from) + 1;
+    return {from, bytes.find('\n', from) + 1 - from};
+}
+
+const Alteration kAlterations[] = {
+    {"CutAtALineEnd", "cut short",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 10);
+         return b.substr(0, at);
+     }},
+    {"ALineTakenOut", "cut or added to",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 4);
+         return b.erase(at, size);
+     }},
+    {"ALineTwice", "twice",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 4);
+         return b.insert(at, b.substr(at, size));
+     }},
+    {"AValueEdited", "checksum",
+     [](std::string b) {
+         const std::size_t at = b.find("\"points\":-44,");
+         return b.replace(at, 13, "\"points\":99,");
+     }},
+    {"ALineTakenOutAndTheCountMended", "checksum",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 4);
+         b.erase(at, size);
+         const std::size_t count = b.rfind("\"games\":10,");
+         return b.replace(count, 11, "\"games\":9,");
+     }},
+    {"ALineAfterTheLast", "after the last",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 3);
+         return b + b.substr(at, size);
+     }},
+};
+
+class Alterations : public ::testing::TestWithParam<Alteration> {};
+
+TEST_P(Alterations, LeaveTheSpillFileWhereItIs) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    HistoryStore store(path, OnBadFile::Refuse);
+    const std::string file = writeSpill(path, {0, 5, "marovel", ""}, testing::makeGames(1, 10));
+    const std::string altered = GetParam().alter(testing::readBytes(file));
+    ASSERT_NE(altered, testing::readBytes(file));
+    testing::writeBytes(file, altered);
+    const TakenIn taken = takeInSpills(store);
+    EXPECT_EQ(taken.files, 0);
+    EXPECT_EQ(taken.games, 0);
+    ASSERT_EQ(taken.problems.size(), 1u);
+    EXPECT_NE(taken.problems[0].find(GetParam().said), std::string::npos) << taken.problems[0];
+    EXPECT_EQ(testing::readBytes(file), altered);
+    EXPECT_EQ(testing::countRows(path), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spill, Alterations, ::testing::ValuesIn(kAlterations),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A spill file of the first form, written before files had a last line, is still taken in.
+TEST(Spill, AFileOfTheFirstFormIsTakenIn) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    HistoryStore store(path, OnBadFile::Refuse);
+    const std::string file = writeSpill(path, {0, 5, "marovel", ""}, testing::makeGames(1, 4));
+    std::string bytes = testing::readBytes(file);
+    bytes.erase(lineAt(bytes, 5).first); // its last line
+    bytes.replace(bytes.find("\"marovel_spill\":2"), 17, "\"marovel_spill\":1");
+    testing::writeBytes(file, bytes);
+    const TakenIn taken = takeInSpills(store);
+    EXPECT_EQ(taken.games, 4) << (taken.problems.empty() ? "" : taken.problems[0]);
+}
+
 // Another program holds the lock: the games wait, a look comes every busyRetryMs, the games that
 // have waited a minute go into a spill file, and once the lock is gone they are all in the
 // history, in one run.
