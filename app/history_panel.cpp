@@ -5,6 +5,7 @@
 #include "app/tr.h"
 #include "history/csv_export.h"
 #include "history/day_summary.h"
+#include "history/inputs.h"
 #include "history/local_day.h"
 #include "history/store.h"
 #include "history/whole_file.h"
@@ -48,7 +49,15 @@ std::string historyFile(const Options& o) {
     return view::localBytes(historyPath(o));
 }
 
+// Where QSettings keeps the window's settings, named without opening them (reading a settings
+// file that is a pipe would wait for a writer).
+QString settingsFileName() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("marovel/marovel.conf"));
+}
+
 LaterText outputsOverInputs(const Options& o) {
+    const QString settingsFile = settingsFileName();
     const std::string history = historyFile(o);
     const std::string script = view::localBytes(o.replay);
     if (!o.replay.isEmpty() && history::namesHistory(script, history))
@@ -63,6 +72,14 @@ LaterText outputsOverInputs(const Options& o) {
         if (history::namesHistory(file, history))
             return {QT_TR_NOOP("%1 %2 would write over the history %3; nothing was written"),
                     {QLatin1String(option), *name, historyPath(o)}};
+        // Its spill files and the record of its last check are read as the history is.
+        if (!history::historyInputAt(file, history).empty())
+            return {QT_TR_NOOP("%1 %2 would write over a file the history %3 is read with; "
+                               "nothing was written"),
+                    {QLatin1String(option), *name, historyPath(o)}};
+        if (!settingsFile.isEmpty() && history::sameFile(file, view::localBytes(settingsFile)))
+            return {QT_TR_NOOP("%1 %2 would write over the settings; nothing was written"),
+                    {QLatin1String(option), *name}};
         if (!o.replay.isEmpty() && history::sameFile(file, script))
             return {QT_TR_NOOP("%1 %2 would write over the draw script; nothing was written"),
                     {QLatin1String(option), *name}};

@@ -32,7 +32,8 @@ QString historyPath(const Options& options);
 std::string historyFile(const Options& options);
 
 // Where an output the options name would write over an input (the history or its companions,
-// the draw script): the message; none when no output does.
+// its spill files and check record, the settings, the draw script): the message; none when no
+// output does.
 LaterText outputsOverInputs(const Options& options);
 
 // --export-csv FILE [--day D]: the games as CSV without a window; the exit status.

@@ -492,6 +492,16 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>%1 %2 would write over the history %3; nothing was written</translation>
     </message>
     <message>
+        <location line="+4"/>
+        <source>%1 %2 would write over a file the history %3 is read with; nothing was written</source>
+        <translation>%1 %2 would write over a file the history %3 is read with; nothing was written</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 would write over the settings; nothing was written</source>
+        <translation>%1 %2 would write over the settings; nothing was written</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>%1 %2 would write over the draw script; nothing was written</source>
         <translation>%1 %2 would write over the draw script; nothing was written</translation>

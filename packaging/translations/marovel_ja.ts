@@ -487,6 +487,16 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>%1 %2 は履歴 %3 を上書きしてしまいます。何も書き込んでいません</translation>
     </message>
     <message>
+        <location line="+4"/>
+        <source>%1 %2 would write over a file the history %3 is read with; nothing was written</source>
+        <translation>%1 %2 は履歴 %3 を読むのに使うファイルを上書きしてしまいます。何も書き込んでいません</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 would write over the settings; nothing was written</source>
+        <translation>%1 %2 は設定ファイルを上書きしてしまいます。何も書き込んでいません</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>%1 %2 would write over the draw script; nothing was written</source>
         <translation>%1 %2 は抽選スクリプトを上書きしてしまいます。何も書き込んでいません</translation>
