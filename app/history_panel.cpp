@@ -223,6 +223,18 @@ HistoryPanel::~HistoryPanel() {
     finish();
 }
 
+void HistoryPanel::finishInHaste() {
+    // Nothing of the windows is touched: the program is ending under them.
+    closing_ = true;
+    writer_->finish(1000);
+    const history::WriterStatus s = writer_->status();
+    if (s.lost > 0)
+        std::fprintf(stderr, "marovel: %s\n",
+                     qPrintable(tr("%1 games were not kept in the history: %2")
+                                    .arg(s.lost)
+                                    .arg(QString::fromLocal8Bit(s.lostReason))));
+}
+
 std::int64_t HistoryPanel::finish() {
     if (!counter_) return writer_->status().lost;
     window_.driver().setHoldBack({});

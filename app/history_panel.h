@@ -53,6 +53,9 @@ class HistoryPanel final : public QObject {
     // file): the number of games that could be kept nowhere. Done once; the destructor does it
     // when no one has.
     std::int64_t finish();
+    // The program is being ended by exit() under the windows: only the writer's last attempts
+    // and spill, and the count of games kept nowhere said.
+    void finishInHaste();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -150,7 +150,8 @@ int play(const Options& o, RunFiles& files) {
         std::filesystem::resize_file(view::localBytes(o.trace), 0, ignored);
     }
 
-    // SIGTERM, SIGINT and SIGHUP end the window as End does: every game kept, the trace whole.
+    // SIGTERM, SIGINT, SIGHUP and the other ending signals end the window as End does: every
+    // game kept, the trace whole.
     // Caught until the history is written out, after the window has gone.
     EndOnSignals endOnSignals;
     QObject::connect(&endOnSignals, &EndOnSignals::received, [](const char* name) {
@@ -171,6 +172,14 @@ int play(const Options& o, RunFiles& files) {
     keys.setEscapeHook([&history] { return history.closeCounter(); });
     keys.carryTo(history.counter());
     followGames(window, o, files.trace);
+    // The X server gone (a logout, a crash): Qt ends the program with exit(1) from inside the
+    // loop. The games of the last second are written or spilled and the trace flushed even then.
+    const AtExit lastSecond([&history, &files] {
+        std::fprintf(stderr, "marovel: %s\n",
+                     qPrintable(tr("the display went away: ending as End does")));
+        history.finishInHaste();
+        if (files.trace.is_open()) files.trace.flush();
+    });
     int failureStatus = 0;
     followScript(window, o, failureStatus);
 

@@ -477,6 +477,11 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>%1: ending as End does</translation>
     </message>
     <message>
+        <location line="+21"/>
+        <source>the display went away: ending as End does</source>
+        <translation>the display went away: ending as End does</translation>
+    </message>
+    <message>
         <location line="+35"/>
         <source>writing the trace to %1 failed</source>
         <translation>writing the trace to %1 failed</translation>

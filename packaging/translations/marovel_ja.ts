@@ -472,6 +472,11 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>%1: End と同じく終了します</translation>
     </message>
     <message>
+        <location line="+21"/>
+        <source>the display went away: ending as End does</source>
+        <translation>画面が失われました。End と同じく終了します</translation>
+    </message>
+    <message>
         <location line="+35"/>
         <source>writing the trace to %1 failed</source>
         <translation>トレースの %1 への書き込みに失敗しました</translation>
