@@ -104,6 +104,7 @@ void HistoryBatcher::dropWaiting(std::size_t n) {
 }
 
 void HistoryBatcher::spill(std::size_t n, const std::string& why) {
+    if (waiting_.empty()) return; // no file, and nothing to say, for no game
     if (toSpillFile(std::min(n, waiting_.size()), why)) return;
     // Kept in memory while there is room; past the limit the oldest are gone, so what is kept
     // stays one run.

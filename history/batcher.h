@@ -53,6 +53,9 @@ struct WriterConfig {
     std::int64_t spillAfterMs = 60'000;
     // Past this many games in memory the oldest go to a spill file; about 100 MB of games.
     std::size_t maxWaiting = 500'000;
+    // HistoryWriter: once this run's spill files hold this many games (about 450 MB) beside a
+    // history that cannot take them (a newer or read-only file), play waits for the history.
+    std::size_t maxSpilled = 1'000'000;
     // This launch's games written are also kept in memory up to this many (about 17 MB), to go
     // into the file now there should the file be copied over, or found damaged by a write. A
     // file renamed over or removed gives its games back itself, however many.

@@ -460,8 +460,10 @@ TEST(Keeping, ANewerFileIsLeftAloneAndTheGamesWaitBesideIt) {
     b.spillRest("closing");
     EXPECT_EQ(b.status().spilled, 6);
     EXPECT_EQ(testing::readBytes(path), before);
-    ASSERT_EQ(spillFiles(path).size(), 2u);
-    EXPECT_EQ(readSpill(spillFiles(path)[0]).games.size() + readSpill(spillFiles(path)[1]).games.size(), 6u);
+    // One file for the six games; none, and no word, for the attempt before them.
+    ASSERT_EQ(spillFiles(path).size(), 1u);
+    EXPECT_EQ(readSpill(spillFiles(path)[0]).games.size(), 6u);
+    EXPECT_FALSE(anyContains(notices, "0 games wait"));
 }
 
 // Once the write rate is measured, play held for the writer must not wait for the writer's
