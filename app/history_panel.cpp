@@ -49,15 +49,9 @@ std::string historyFile(const Options& o) {
     return view::localBytes(historyPath(o));
 }
 
-// Where QSettings keeps the window's settings, named without opening them (reading a settings
-// file that is a pipe would wait for a writer).
-QString settingsFileName() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("marovel/marovel.conf"));
-}
-
 LaterText outputsOverInputs(const Options& o) {
-    const QString settingsFile = settingsFileName();
+    // Named without opening it: reading a settings file that is a pipe would wait for a writer.
+    const QString settingsFile = view::Settings::defaultFileName();
     const std::string history = historyFile(o);
     const std::string script = view::localBytes(o.replay);
     if (!o.replay.isEmpty() && history::namesHistory(script, history))
@@ -143,10 +137,14 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
     config.path = historyFile(o);
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();
     config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
-    // The budget given, remembered; else the one given last time, else 2 GiB.
+    // The budget given, remembered; else the one given last time, else 2 GiB. Settings that
+    // cannot be read may hold a budget the user gave: none is applied then but one given now,
+    // rather than fold days the user meant to keep.
     if (o.historyBudget) settings_.setHistoryBudget(*o.historyBudget);
     const auto budget = settings_.historyBudget();
-    config.budgetBytes = budget && *budget >= (1 << 20) ? *budget : history::kDefaultBudgetBytes;
+    config.budgetBytes = budget && *budget >= (1 << 20) ? *budget
+                         : settings_.unreadable().isEmpty() ? history::kDefaultBudgetBytes
+                                                            : 0;
     // Printed at once on the writer's thread, so that it is said even when the program ends
     // right after; shown over the machine on the window's.
     config.onNotice = [this](const std::string& text) {

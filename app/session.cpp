@@ -97,6 +97,18 @@ void followScript(view::MachineWindow& window, const Options& o, int& failureSta
 
 } // namespace
 
+// Settings that cannot be read are said at once, and are left as they are: nothing is written
+// over them, and the history's budget is not the default but none, unless one is given.
+void tellUnreadableSettings(view::MachineWindow& window, const view::Settings& settings) {
+    if (settings.unreadable().isEmpty()) return;
+    const QString message =
+        tr("The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the "
+           "file as it is; no budget is applied to the history unless --history-budget is given")
+            .arg(settings.fileName(), settings.unreadable());
+    std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
+    window.controls().sayFor(message, 15'000);
+}
+
 void tellUnwritableSettings(view::MachineWindow& window, view::Settings& settings) {
     settings.setOnWriteFailure([&window, &settings] {
         const QString message =
@@ -165,6 +177,7 @@ int play(const Options& o, RunFiles& files) {
     QApplication::setWindowIcon(window.windowIcon());
     view::Settings settings;
     tellUnwritableSettings(window, settings);
+    tellUnreadableSettings(window, settings);
     if (o.reduceFlashing) settings.setReduceFlashing(true);
     keepPlace(window, settings);
     view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));

@@ -472,6 +472,11 @@ The context menu (right click) holds every control, Help, About and Quit.</trans
         <translation>cannot write the trace to %1</translation>
     </message>
     <message>
+        <location line="-12"/>
+        <source>The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the file as it is; no budget is applied to the history unless --history-budget is given</source>
+        <translation>The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the file as it is; no budget is applied to the history unless --history-budget is given</translation>
+    </message>
+    <message>
         <location line="+18"/>
         <source>%1: ending as End does</source>
         <translation>%1: ending as End does</translation>

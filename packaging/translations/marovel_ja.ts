@@ -467,6 +467,11 @@ The context menu (right click) holds every control, Help, About and Quit.</sourc
         <translation>トレースを %1 に書き込めません</translation>
     </message>
     <message>
+        <location line="-12"/>
+        <source>The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the file as it is; no budget is applied to the history unless --history-budget is given</source>
+        <translation>設定ファイル %1 を読めません (%2)。この実行では既定の設定を使い、ファイルはそのままにします。--history-budget を指定しない限り、履歴に上限は適用しません</translation>
+    </message>
+    <message>
         <location line="+18"/>
         <source>%1: ending as End does</source>
         <translation>%1: End と同じく終了します</translation>
