@@ -26,7 +26,7 @@ CounterGame counterGameOf(const Statement& row) {
 }
 
 void addRow(Connection& db, DayTally& t, const CounterGame& g) {
-    t.add(g, t.knowsLaunch(g.launch) ? 0 : pointsBefore(db, g.launch, g.id, g.endedAtMs));
+    t.add(g, t.follows(g) ? 0 : pointsBefore(db, g.launch, g.id));
     t.lastId = std::max(t.lastId, g.id);
 }
 
@@ -43,9 +43,13 @@ void DayTally::add(const CounterGame& g, std::int64_t before) {
     ++f_.games;
     ++f_.drySpell;
     (g.kakuhen ? f_.gamesInKakuhen : f_.gamesOutside) += 1;
-    auto [it, fresh] = lastPoints_.try_emplace(g.launch, before);
-    f_.points += g.boardPoints - it->second;
-    it->second = g.boardPoints;
+    // Each game counts its own points: its board's after it less its launch's after the game
+    // played before it, so a day holds exactly its games' points in whatever order the clock put
+    // them.
+    auto [it, fresh] = lastPoints_.try_emplace(g.launch, Last{g.game - 1, before});
+    if (!fresh && it->second.game != g.game - 1) it->second.points = before;
+    f_.points += g.boardPoints - it->second.points;
+    it->second = {g.game, g.boardPoints};
     f_.highestPoints = std::max(f_.highestPoints, f_.points);
     f_.lowestPoints = std::min(f_.lowestPoints, f_.points);
     // The spell running now counts as the longest while it is.

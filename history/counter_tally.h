@@ -47,8 +47,14 @@ class DayTally {
     explicit DayTally(DayRange range = {}) : range_(range) {}
 
     // One game of the day, after every game that ended before it. `pointsBefore`: its launch's
-    // board points before its first game of the day (asked only for a launch not seen yet).
+    // board points after the game played before it, asked only where the tally does not follow
+    // from that game (follows()).
     void add(const CounterGame& game, std::int64_t pointsBefore);
+    // The last game of its launch added is the one played just before it.
+    bool follows(const CounterGame& game) const {
+        const auto it = lastPoints_.find(game.launch);
+        return it != lastPoints_.end() && it->second.game == game.game - 1;
+    }
 
     const DayRange& range() const { return range_; }
     // Every figure but the slump and the jackpot list (figures().jackpotList stays empty).
@@ -61,7 +67,6 @@ class DayTally {
     std::vector<DayJackpot> marks() const;
     const std::vector<SlumpBucket>& slump() const { return slump_; }
     std::int64_t bucketWidth() const { return width_; }
-    bool knowsLaunch(std::int64_t launch) const { return lastPoints_.contains(launch); }
     std::int64_t lastEndedAt() const { return lastEndedAt_; }
     std::int64_t lastId = 0; // the highest id read
     // How often the day was tallied again from its start (a game stored late).
@@ -71,7 +76,10 @@ class DayTally {
   private:
     DayRange range_;
     DayFigures f_;
-    std::map<std::int64_t, std::int64_t> lastPoints_;
+    struct Last {
+        std::int64_t game = 0, points = 0;
+    };
+    std::map<std::int64_t, Last> lastPoints_; // by launch: its last game added
     std::vector<SlumpBucket> slump_;
     std::deque<DayJackpot> jackpots_;
     std::vector<std::optional<DayJackpot>> marks_; // beside slump_, bucket by bucket

@@ -223,10 +223,13 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     keep.bind(3, range.toMs);
     keep.bind(4, summaryText(summary));
     keep.step();
+    // Kept: each game of the day whose next game was not played on it (a launch's last game of
+    // the day, and the last before a clock moved the launch's games onto another day), so that
+    // every other day still counts each game's points from the one played before it.
     const EndedWithin within = endedWithin(db, range.fromMs, range.toMs);
     Statement drop(db, ("DELETE FROM game_rows WHERE " + within.sql +
-                        " AND (launch, game) NOT IN (SELECT launch, max(game) FROM game_rows "
-                        "WHERE " + within.sql + " GROUP BY launch)")
+                        " AND (launch, game + 1) IN (SELECT launch, game FROM game_rows "
+                        "WHERE " + within.sql + ")")
                            .c_str());
     within.bind(drop, 1);
     within.bind(drop, 1 + within.parameters());
