@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -247,6 +249,8 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     // file is moved aside as it was found.
     if (!checked_) return;
     if (!begun_ && !beginWriting(nowMs)) return;
+    // Play held for room: looked at again on the clock, as no game comes to write meanwhile.
+    if (!status_.held.empty() && nowMs >= nextBudgetCheckMs_) lookAtRoom(nowMs);
     if (waiting_.empty()) return;
     // What this run put into spill files while the file could not be written (a lock held
     // elsewhere) comes in before the games that waited after it.
@@ -295,12 +299,43 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     status_.problem = Problem::None;
     status_.detail.clear();
     failingSinceMs_ = -1;
-    if (config_.budgetBytes > 0 && nowMs >= nextBudgetCheckMs_) {
-        nextBudgetCheckMs_ = nowMs + config_.budgetCheckEveryMs;
+    gamesSinceRoomLook_ += static_cast<std::int64_t>(n);
+    if (nowMs >= nextBudgetCheckMs_ || gamesSinceRoomLook_ >= config_.budgetCheckEveryGames)
+        lookAtRoom(nowMs);
+    if (!waiting_.empty()) nextAttemptMs_ = nowMs; // the rest at once
+}
+
+void HistoryBatcher::hold(const std::string& why) {
+    if (why == status_.held) return;
+    if (!why.empty()) notice("play is held: " + why);
+    else if (!status_.held.empty()) notice("play goes on: the history has room again");
+    status_.held = why;
+}
+
+void HistoryBatcher::lookAtRoom(std::int64_t nowMs) {
+    nextBudgetCheckMs_ = nowMs + config_.budgetCheckEveryMs;
+    gamesSinceRoomLook_ = 0;
+    if (config_.budgetBytes > 0) {
         keepWithinBudget(nowMs);
         leftNow();
     }
-    if (!waiting_.empty()) nextAttemptMs_ = nowMs; // the rest at once
+    // Held before the disk fills, rather than fail a write and go on into spill files on the
+    // same full disk; released with twice the margin free, so it does not flicker.
+    std::string why = overBudget_ ? config_.path + " is past its budget of " +
+                                        std::to_string(config_.budgetBytes >> 20) +
+                                        " MiB with only today's games in it; play goes on "
+                                        "tomorrow, or with a larger --history-budget"
+                                  : std::string();
+    const std::string folder = std::filesystem::path(config_.path).parent_path().string();
+    struct statvfs fs {};
+    if (why.empty() && ::statvfs(folder.empty() ? "." : folder.c_str(), &fs) == 0) {
+        const auto free = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+        const bool lowBefore = status_.held.find("disk") != std::string::npos;
+        if (free < config_.leastFreeBytes || (lowBefore && free < 2 * config_.leastFreeBytes))
+            why = "the disk holding " + config_.path + " has less than " +
+                  std::to_string(config_.leastFreeBytes >> 20) + " MiB free";
+    }
+    hold(why);
 }
 
 void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
@@ -311,15 +346,13 @@ void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
     };
     const std::string budget = std::to_string(config_.budgetBytes >> 20) + " MiB";
     const std::string within = ", to keep " + config_.path + " within its budget of " + budget;
+    overBudget_ = false;
     try {
         // A few days at a time: folding a busy day takes a moment, and play may wait for it.
         for (int folds = 0; folds < 3 && used() > config_.budgetBytes; ++folds) {
             const auto day = foldOldestDay(*store_, localDateOf(wallNowMs()));
             if (!day) {
-                if (!overBudgetSaid_)
-                    notice(config_.path + " is past its budget of " + budget +
-                           " with only today's games left to fold; it grows until tomorrow");
-                overBudgetSaid_ = true;
+                overBudget_ = true; // said by lookAtRoom, as play is held
                 break;
             }
             foldFailureSaid_ = false;

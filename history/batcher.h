@@ -35,6 +35,8 @@ struct WriterStatus {
     std::string lostReason;          // why the lost games could not be kept
     std::int64_t folded = 0;         // days this run folded into day summaries
     bool checking = false;           // the open file is being checked whole; games wait meanwhile
+    std::string held{};              // why play must wait (past the budget with only today's
+                                     // games, a disk nearly full); "" when it need not
     bool operator==(const WriterStatus&) const = default;
 };
 
@@ -73,6 +75,10 @@ struct WriterConfig {
     // Past this many bytes of games the oldest days are folded into day summaries; 0 none.
     std::int64_t budgetBytes = 0;
     std::int64_t budgetCheckEveryMs = 10'000;
+    // ... and after this many games written, whatever the clock (at Max, a few seconds' worth).
+    std::int64_t budgetCheckEveryGames = 100'000;
+    // Play is held while the disk holding the history has less room than this.
+    std::int64_t leastFreeBytes = 64LL << 20;
     // The first day folded is said at once; the later ones are counted, and said together at
     // most this often (at Max a day may be folded every few seconds).
     std::int64_t foldsSaidEveryMs = 3'600'000;
@@ -131,6 +137,10 @@ class HistoryBatcher {
     void beginAfresh(const std::string& movedTo);
     void notice(const std::string& text) const;
     void keepWithinBudget(std::int64_t nowMs);
+    // The budget and the disk's room looked at: status_.held set or cleared, and said.
+    void lookAtRoom(std::int64_t nowMs);
+    void hold(const std::string& why);
+    std::int64_t gamesSinceRoomLook_ = 0;
 
     WriterConfig config_;
     std::unique_ptr<HistoryStore> store_;
@@ -164,7 +174,7 @@ class HistoryBatcher {
     std::string spillFailure_;
     bool spillFailed_ = false; // since the last attempt
     std::int64_t nextBudgetCheckMs_ = 0;
-    bool overBudgetSaid_ = false, foldFailureSaid_ = false;
+    bool overBudget_ = false, foldFailureSaid_ = false;
     std::int64_t foldsUnsaid_ = 0, nextFoldsSaidMs_ = 0;
     LocalDate lastFolded_{};
     std::int64_t nextAttemptMs_ = 0;

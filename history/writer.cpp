@@ -93,7 +93,8 @@ void HistoryWriter::updateBehind() {
     const bool spilling = !writable && status_.lost == 0;
     const bool spillFull = spilling && status_.spilled >= maxSpilled_;
     behind_.store((writable && !status_.checking && status_.waiting > holdAt_) ||
-                      (spilling && (status_.waiting > holdAt_ || spillFull)),
+                      (spilling && (status_.waiting > holdAt_ || spillFull)) ||
+                      !status_.held.empty(),
                   std::memory_order_relaxed);
     if (spillFull && !spillFullSaid_) {
         spillFullSaid_ = true;

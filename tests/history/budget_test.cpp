@@ -177,7 +177,10 @@ TEST_F(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
     EXPECT_EQ(notices[0].find(formatDate(addDays(today, -8)) + " was folded into a day summary"),
               0u)
         << notices[0];
+    // Past the budget with only today's games: play is held rather than the file grow.
+    EXPECT_NE(notices[1].find("play is held"), std::string::npos) << notices[1];
     EXPECT_NE(notices[1].find("only today's games"), std::string::npos) << notices[1];
+    EXPECT_NE(batcher.status().held, "");
     // The hour is past: the seven since are said, with the last of them, and then nothing more.
     for (std::int64_t ms : {3'600'000, 3'610'000, 9'000'000})
         writeAt(ms);

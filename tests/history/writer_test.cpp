@@ -120,5 +120,29 @@ TEST(Writer, BesideANewerHistoryPlayIsHeldOnceTheSpillFilesHoldTheirMost) {
               notices.end());
 }
 
+// Play is held, and said, before the disk holding the history fills: a disk with less room than
+// the margin holds play however fast the writer is.
+TEST(Writer, PlayIsHeldBeforeTheDiskFills) {
+    TempDir dir;
+    WriterConfig c = sleepyConfig(dir.file("history.sqlite"));
+    c.earlyBatch = 100;
+    c.leastFreeBytes = std::int64_t{1} << 61; // more than any disk has
+    std::vector<std::string> notices;
+    std::mutex m;
+    c.onNotice = [&](const std::string& n) {
+        std::lock_guard lock(m);
+        notices.push_back(n);
+    };
+    HistoryWriter writer(c);
+    add(writer, 1, 100);
+    writer.flush();
+    EXPECT_EQ(writer.status().kept, 100);
+    EXPECT_NE(writer.status().held.find("MiB free"), std::string::npos) << writer.status().held;
+    EXPECT_TRUE(writer.behind());
+    std::lock_guard lock(m);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().find("play is held: the disk holding"), 0u) << notices.back();
+}
+
 } // namespace
 } // namespace marovel::history
