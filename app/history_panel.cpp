@@ -121,7 +121,7 @@ int exportHistory(const Options& o) {
         std::fprintf(stderr, "marovel: %s\n",
                      qPrintable(tr("writing the CSV to %1 failed: %2")
                                     .arg(o.exportCsv, QString::fromLocal8Bit(e.what()))));
-        return 1;
+        return 2; // a file that cannot be written, as the manual page says
     }
     return 0;
 }

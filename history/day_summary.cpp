@@ -153,10 +153,11 @@ std::optional<std::int64_t> parseBudget(std::string_view text) {
     if (ec != std::errc{} || n <= 0) return std::nullopt;
     const std::string_view unit = text.substr(static_cast<std::size_t>(end - text.data()));
     int shift = 0;
+    // As a person writes them, in either case (the binary units: 1G is 2^30 bytes).
     if (unit == "k" || unit == "K") shift = 10;
-    else if (unit == "M") shift = 20;
-    else if (unit == "G") shift = 30;
-    else if (unit == "T") shift = 40;
+    else if (unit == "m" || unit == "M") shift = 20;
+    else if (unit == "g" || unit == "G") shift = 30;
+    else if (unit == "t" || unit == "T") shift = 40;
     else if (!unit.empty()) return std::nullopt;
     if (n > (std::int64_t{1} << (62 - shift))) return std::nullopt;
     n <<= shift;

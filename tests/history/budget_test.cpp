@@ -200,7 +200,9 @@ TEST_F(Budget, SizesAreReadAsAPersonWritesThem) {
                           Case{"1048576", std::int64_t{1} << 20}, Case{"1024k", std::int64_t{1} << 20},
                           Case{"1023k", std::nullopt}, Case{"0", std::nullopt}, Case{"-5G", std::nullopt},
                           Case{"2 G", std::nullopt}, Case{"2GB", std::nullopt}, Case{"", std::nullopt},
-                          Case{"99999999999T", std::nullopt}})
+                          Case{"99999999999T", std::nullopt}, Case{"1g", std::int64_t{1} << 30},
+                          Case{"300m", std::int64_t{300} << 20}, Case{"2t", std::int64_t{2} << 40},
+                          Case{"1gb", std::nullopt}})
         EXPECT_EQ(parseBudget(c.text), c.bytes) << c.text;
 }
 
