@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -155,6 +156,10 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
         ++opens_;
         begun_ = false;
         damageMet_ = false;
+        // This run copies its WAL into the file itself, only just after looking that the file at
+        // the path is still the one written (checkpoint()): SQLite's own checkpoint at a commit
+        // would copy this run's pages over a file copied in meanwhile.
+        store_->connection().exec("PRAGMA wal_autocheckpoint=0");
         checked_ = !existed || checkNow || cleanSince.has_value() || asLeft;
         checkedAtMs_ = cleanSince ? *cleanSince
                        : asLeft   ? left_->checkedAtMs
@@ -296,6 +301,7 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     status_.kept += static_cast<std::int64_t>(n);
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
     leftNow();
+    checkpoint();
     status_.problem = Problem::None;
     status_.detail.clear();
     failingSinceMs_ = -1;
@@ -421,6 +427,19 @@ void HistoryBatcher::closeStore(bool damaged) {
     }
 }
 
+void HistoryBatcher::checkpoint() {
+    // As SQLite does by itself: once the WAL holds about 1,000 pages.
+    struct stat wal {};
+    if (::stat((config_.path + "-wal").c_str(), &wal) != 0 || wal.st_size < (4 << 20)) return;
+    if (lookAtPath() != AtPath::Same) return; // the next poll carries the games over
+    try {
+        store_->connection().exec("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const SqliteError&) {
+        return; // tried again after the next write
+    }
+    leftNow();
+}
+
 void HistoryBatcher::leftNow() {
     // A file renamed over the path while this run wrote is not taken for the one written: what
     // was known of that one stays, so the next look finds it gone.
@@ -468,13 +487,33 @@ void HistoryBatcher::carryOver(AtPath at) {
     // WAL at the path is its own, which must never be read with the file now there.
     store_->connection().keepWalOnClose();
     store_.reset();
-    const auto stale = [&](const char* suffix, const std::optional<CheckRecord>& ours) {
+    const auto ours = [&](const char* suffix, const std::optional<CheckRecord>& known) {
         const auto now = recordOfFile(config_.path + suffix, 0);
-        if (ours && now && now->device == ours->device && now->inode == ours->inode)
-            ::unlink((config_.path + suffix).c_str());
+        return known && now && now->device == known->device && now->inode == known->inode;
     };
-    stale("-wal", leftWal_);
-    stale("-shm", leftShm_);
+    if (at == AtPath::Replaced) {
+        // The file now there is another inode: it gets a WAL and shared memory of its own.
+        if (ours("-wal", leftWal_)) ::unlink((config_.path + "-wal").c_str());
+        if (ours("-shm", leftShm_)) ::unlink((config_.path + "-shm").c_str());
+    } else {
+        // The same inode with other pages: another connection of this program (the counter's)
+        // may still hold its shared memory mapped, and SQLite gives a new connection to the same
+        // inode that mapping. So the WAL is emptied and the shared memory's header cleared in
+        // place: every connection then rebuilds its index from the empty WAL and reads the file
+        // as it now is.
+        // Where either fails the file now there is checked whole before use all the same.
+        if (ours("-wal", leftWal_)) {
+            [[maybe_unused]] const int emptied = ::truncate((config_.path + "-wal").c_str(), 0);
+        }
+        if (ours("-shm", leftShm_)) {
+            const int fd = ::open((config_.path + "-shm").c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                static constexpr char kZeros[136] = {};
+                [[maybe_unused]] const ssize_t n = ::pwrite(fd, kZeros, sizeof kZeros, 0);
+                ::close(fd);
+            }
+        }
+    }
     left_.reset();
     leftWal_.reset();
     leftShm_.reset();

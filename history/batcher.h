@@ -158,6 +158,8 @@ class HistoryBatcher {
     // elsewhere, a full disk), it needs no check.
     std::optional<CheckRecord> left_, leftWal_, leftShm_;
     void leftNow();
+    // Copies the WAL into the file once it has grown, only while the file is the one written.
+    void checkpoint();
     // Before each write: the file at the path is still the one written, as this run left it.
     enum class AtPath { Same, Replaced, Overwritten };
     AtPath lookAtPath() const;
