@@ -4,6 +4,8 @@
 
 #include <QSocketNotifier>
 #include <array>
+#include <cstdlib>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -13,7 +15,11 @@
 namespace marovel::app {
 namespace {
 
-constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+// Every signal whose default ends the program and that a person or the system sends to end it:
+// the terminal's (INT, QUIT, HUP), kill's (TERM), a pipe read no more (PIPE), timers and limits
+// (ALRM, VTALRM, XCPU, XFSZ) and the user's own (USR1, USR2).
+constexpr std::array<int, 11> kSignals = {SIGTERM, SIGINT,    SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                          SIGPIPE, SIGALRM, SIGVTALRM, SIGXCPU, SIGXFSZ};
 int writeEnd = -1;
 struct sigaction previous[kSignals.size()];
 
@@ -29,6 +35,14 @@ const char* nameOf(int number) {
     case SIGTERM: return "SIGTERM";
     case SIGINT: return "SIGINT";
     case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGUSR1: return "SIGUSR1";
+    case SIGUSR2: return "SIGUSR2";
+    case SIGPIPE: return "SIGPIPE";
+    case SIGALRM: return "SIGALRM";
+    case SIGVTALRM: return "SIGVTALRM";
+    case SIGXCPU: return "SIGXCPU";
+    case SIGXFSZ: return "SIGXFSZ";
     }
     return "a signal";
 }
@@ -60,6 +74,27 @@ EndOnSignals::~EndOnSignals() {
     writeEnd = -1;
     ::close(fds_[0]);
     ::close(fds_[1]);
+}
+
+namespace {
+
+std::function<void()>& atExitWork() {
+    static std::function<void()> work;
+    return work;
+}
+
+} // namespace
+
+AtExit::AtExit(std::function<void()> work) {
+    static const bool registered = std::atexit([] {
+        if (auto& w = atExitWork()) std::exchange(w, nullptr)();
+    }) == 0;
+    (void)registered;
+    atExitWork() = std::move(work);
+}
+
+AtExit::~AtExit() {
+    atExitWork() = nullptr;
 }
 
 } // namespace marovel::app

@@ -5,6 +5,7 @@
 #include "app/tr.h"
 #include "history/csv_export.h"
 #include "history/day_summary.h"
+#include "history/inputs.h"
 #include "history/local_day.h"
 #include "history/sqlite.h"
 #include "history/store.h"
@@ -74,6 +75,8 @@ std::string historyFile(const Options& o) {
 }
 
 LaterText outputsOverInputs(const Options& o) {
+    // Named without opening it: reading a settings file that is a pipe would wait for a writer.
+    const QString settingsFile = view::Settings::defaultFileName();
     const std::string history = historyFile(o);
     const std::string script = view::localBytes(o.replay);
     if (!o.replay.isEmpty() && history::namesHistory(script, history))
@@ -88,6 +91,14 @@ LaterText outputsOverInputs(const Options& o) {
         if (history::namesHistory(file, history))
             return {QT_TR_NOOP("%1 %2 would write over the history %3; nothing was written"),
                     {QLatin1String(option), *name, historyPath(o)}};
+        // Its spill files and the record of its last check are read as the history is.
+        if (!history::historyInputAt(file, history).empty())
+            return {QT_TR_NOOP("%1 %2 would write over a file the history %3 is read with; "
+                               "nothing was written"),
+                    {QLatin1String(option), *name, historyPath(o)}};
+        if (!settingsFile.isEmpty() && history::sameFile(file, view::localBytes(settingsFile)))
+            return {QT_TR_NOOP("%1 %2 would write over the settings; nothing was written"),
+                    {QLatin1String(option), *name}};
         if (!o.replay.isEmpty() && history::sameFile(file, script))
             return {QT_TR_NOOP("%1 %2 would write over the draw script; nothing was written"),
                     {QLatin1String(option), *name}};
@@ -136,7 +147,7 @@ int exportHistory(const Options& o) {
         std::fprintf(stderr, "marovel: %s\n",
                      qPrintable(tr("writing the CSV to %1 failed: %2")
                                     .arg(o.exportCsv, QString::fromLocal8Bit(e.what()))));
-        return 1;
+        return 2; // a file that cannot be written, as the manual page says
     }
     return 0;
 }
@@ -152,10 +163,14 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
     config.path = historyFile(o);
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();
     config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
-    // The budget given, remembered; else the one given last time, else 2 GiB.
+    // The budget given, remembered; else the one given last time, else 2 GiB. Settings that
+    // cannot be read may hold a budget the user gave: none is applied then but one given now,
+    // rather than fold days the user meant to keep.
     if (o.historyBudget) settings_.setHistoryBudget(*o.historyBudget);
     const auto budget = settings_.historyBudget();
-    config.budgetBytes = budget && *budget >= (1 << 20) ? *budget : history::kDefaultBudgetBytes;
+    config.budgetBytes = budget && *budget >= (1 << 20) ? *budget
+                         : settings_.unreadable().isEmpty() ? history::kDefaultBudgetBytes
+                                                            : 0;
     // Printed at once on the writer's thread, so that it is said even when the program ends
     // right after; shown over the machine on the window's.
     config.onNotice = [this](const std::string& text) {
@@ -236,6 +251,18 @@ bool HistoryPanel::closeCounter() {
 
 HistoryPanel::~HistoryPanel() {
     finish();
+}
+
+void HistoryPanel::finishInHaste() {
+    // Nothing of the windows is touched: the program is ending under them.
+    closing_ = true;
+    writer_->finish(1000);
+    const history::WriterStatus s = writer_->status();
+    if (s.lost > 0)
+        std::fprintf(stderr, "marovel: %s\n",
+                     qPrintable(tr("%1 games were not kept in the history: %2")
+                                    .arg(s.lost)
+                                    .arg(QString::fromLocal8Bit(s.lostReason))));
 }
 
 std::int64_t HistoryPanel::finish() {

@@ -32,7 +32,8 @@ QString historyPath(const Options& options);
 std::string historyFile(const Options& options);
 
 // Where an output the options name would write over an input (the history or its companions,
-// the draw script): the message; none when no output does.
+// its spill files and check record, the settings, the draw script): the message; none when no
+// output does.
 LaterText outputsOverInputs(const Options& options);
 
 // --export-csv FILE [--day D]: the games as CSV without a window; the exit status.
@@ -52,6 +53,9 @@ class HistoryPanel final : public QObject {
     // file): the number of games that could be kept nowhere. Done once; the destructor does it
     // when no one has.
     std::int64_t finish();
+    // The program is being ended by exit() under the windows: only the writer's last attempts
+    // and spill, and the count of games kept nowhere said.
+    void finishInHaste();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

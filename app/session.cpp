@@ -97,6 +97,18 @@ void followScript(view::MachineWindow& window, const Options& o, int& failureSta
 
 } // namespace
 
+// Settings that cannot be read are said at once, and are left as they are: nothing is written
+// over them, and the history's budget is not the default but none, unless one is given.
+void tellUnreadableSettings(view::MachineWindow& window, const view::Settings& settings) {
+    if (settings.unreadable().isEmpty()) return;
+    const QString message =
+        tr("The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the "
+           "file as it is; no budget is applied to the history unless --history-budget is given")
+            .arg(settings.fileName(), settings.unreadable());
+    std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
+    window.controls().sayFor(message, 15'000);
+}
+
 void tellUnwritableSettings(view::MachineWindow& window, view::Settings& settings) {
     settings.setOnWriteFailure([&window, &settings] {
         const QString message =
@@ -150,7 +162,8 @@ int play(const Options& o, RunFiles& files) {
         std::filesystem::resize_file(view::localBytes(o.trace), 0, ignored);
     }
 
-    // SIGTERM, SIGINT and SIGHUP end the window as End does: every game kept, the trace whole.
+    // SIGTERM, SIGINT, SIGHUP and the other ending signals end the window as End does: every
+    // game kept, the trace whole.
     // Caught until the history is written out, after the window has gone.
     EndOnSignals endOnSignals;
     QObject::connect(&endOnSignals, &EndOnSignals::received, [](const char* name) {
@@ -164,6 +177,7 @@ int play(const Options& o, RunFiles& files) {
     QApplication::setWindowIcon(window.windowIcon());
     view::Settings settings;
     tellUnwritableSettings(window, settings);
+    tellUnreadableSettings(window, settings);
     if (o.reduceFlashing) settings.setReduceFlashing(true);
     keepPlace(window, settings);
     view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));
@@ -171,6 +185,14 @@ int play(const Options& o, RunFiles& files) {
     keys.setEscapeHook([&history] { return history.closeCounter(); });
     keys.carryTo(history.counter());
     followGames(window, o, files.trace);
+    // The X server gone (a logout, a crash): Qt ends the program with exit(1) from inside the
+    // loop. The games of the last second are written or spilled and the trace flushed even then.
+    const AtExit lastSecond([&history, &files] {
+        std::fprintf(stderr, "marovel: %s\n",
+                     qPrintable(tr("the display went away: ending as End does")));
+        history.finishInHaste();
+        if (files.trace.is_open()) files.trace.flush();
+    });
     int failureStatus = 0;
     followScript(window, o, failureStatus);
 

@@ -2,11 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/batcher.h"
 
+#include "history/check_record.h"
 #include "history/day_summary.h"
 
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <vector>
 
 namespace marovel::history {
@@ -20,6 +26,14 @@ std::int64_t wallNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// SQLite's report of damage can run to a hundred lines; the first few say what it is.
+std::string firstLines(const std::string& text) {
+    std::size_t at = 0;
+    for (int n = 0; n < 3 && at != std::string::npos; ++n)
+        at = text.find("; ", at == 0 ? 0 : at + 2);
+    return at == std::string::npos ? text : text.substr(0, at) + " ...";
 }
 
 } // namespace
@@ -93,6 +107,7 @@ void HistoryBatcher::dropWaiting(std::size_t n) {
 }
 
 void HistoryBatcher::spill(std::size_t n, const std::string& why) {
+    if (waiting_.empty()) return; // no file, and nothing to say, for no game
     if (toSpillFile(std::min(n, waiting_.size()), why)) return;
     // Kept in memory while there is room; past the limit the oldest are gone, so what is kept
     // stays one run.
@@ -107,35 +122,55 @@ void HistoryBatcher::beginAfresh(const std::string& movedTo) {
     status_.movedAside = movedTo;
     launch_ = 0; // a fresh file: this run begins its launch again there
     checked_ = true;
-    // The launch's games written into the old file go into the fresh one too.
+    checkedAtMs_ = wallNowMs();
+    // The launch's games written into the old file go into the fresh one too, as many as were
+    // kept in memory; the others stay only in the file moved aside, and that is said.
+    const std::int64_t left =
+        std::max<std::int64_t>(0, writtenHere_ - static_cast<std::int64_t>(retained_.size()));
     status_.kept -= static_cast<std::int64_t>(retained_.size());
     waiting_.insert(waiting_.begin(), retained_.begin(), retained_.end());
     retained_.clear();
+    writtenHere_ = 0;
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
     notice(config_.path + " was moved aside to " + movedTo +
-           (retainedOverflow_ ? "; this launch's first games stay there, the rest begin a fresh "
-                                "history"
-                              : "; a fresh history begins with this launch's games"));
+           (left > 0 ? "; " + count(left, "game", "games") +
+                           " of this launch stay only there, the others begin a fresh history"
+                     : "; a fresh history begins with this launch's games"));
 }
 
 bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
     if (store_) return true;
     if (newer_) return false;
     try {
-        store_ =
-            std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside,
-                                           config_.fullCheck || checkNextOpen_, config_.busyWaitMs);
+        // A file that has bytes before this opening holds what someone kept: nothing goes into it
+        // until it is known whole. One made by this opening has nothing to check.
+        struct stat before {};
+        const bool existed = ::stat(config_.path.c_str(), &before) == 0 && before.st_size > 0;
+        const std::optional<std::int64_t> cleanSince =
+            existed ? unchangedSinceCheck(config_.path, wallNowMs()) : std::nullopt;
+        const bool checkNow = config_.fullCheck || checkNextOpen_;
+        const bool asLeft = left_ && recordOfFile(config_.path, left_->checkedAtMs) == left_;
+        store_ = std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside, checkNow,
+                                                config_.busyWaitMs);
         checkNextOpen_ = false;
         ++opens_;
+        begun_ = false;
+        damageMet_ = false;
+        // This run copies its WAL into the file itself, only just after looking that the file at
+        // the path is still the one written (checkpoint()): SQLite's own checkpoint at a commit
+        // would copy this run's pages over a file copied in meanwhile.
+        store_->connection().exec("PRAGMA wal_autocheckpoint=0");
+        checked_ = !existed || checkNow || cleanSince.has_value() || asLeft;
+        checkedAtMs_ = cleanSince ? *cleanSince
+                       : asLeft   ? left_->checkedAtMs
+                       : checked_ ? wallNowMs()
+                                  : -1;
+        left_.reset();
+        // This run writes into the file from now on: until it closes cleanly, the next launch
+        // cannot take the file as the record left it.
+        forgetCheckRecord(config_.path);
         if (!store_->movedAside().empty()) beginAfresh(store_->movedAside());
-        if (launch_ == 0)
-            launch_ = store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
-        const TakenIn taken = takeInSpills(*store_);
-        if (taken.files > 0)
-            notice(count(taken.games, "game", "games") + " from " +
-                   count(taken.files, "spill file", "spill files") + " taken into the history");
-        for (const std::string& problem : taken.problems)
-            notice("a spill file is left as it is: " + problem);
+        status_.checking = !checked_;
         return true;
     } catch (const HistoryError& e) {
         store_.reset();
@@ -148,11 +183,37 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
         failed(e.problem(), e.what(), nowMs);
     } catch (const SqliteError& e) {
         store_.reset();
-        // Damage met while beginning: the next opening checks the whole file.
+        // Damage met while opening: the next opening checks the whole file.
         if (classify(e) == Problem::Damaged) checkNextOpen_ = true;
         failed(classify(e), config_.path + ": " + e.what(), nowMs);
     }
     return false;
+}
+
+void HistoryBatcher::takeIn() {
+    const TakenIn taken = takeInSpills(*store_);
+    spilledAtTakeIn_ = status_.spilled;
+    if (taken.files > 0)
+        notice(count(taken.games, "game", "games") + " from " +
+               count(taken.files, "spill file", "spill files") + " taken into the history");
+    for (const std::string& problem : taken.problems)
+        notice("a spill file is left as it is: " + problem);
+}
+
+bool HistoryBatcher::beginWriting(std::int64_t nowMs) {
+    try {
+        if (launch_ == 0)
+            launch_ = store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
+        takeIn();
+        begun_ = true;
+        leftNow();
+        return true;
+    } catch (const SqliteError& e) {
+        // A lock held elsewhere is waited out on this opening; anything else opens afresh.
+        if (classify(e) != Problem::Busy) closeStore(classify(e) == Problem::Damaged);
+        failed(classify(e), config_.path + ": " + e.what(), nowMs);
+        return false;
+    }
 }
 
 void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int64_t nowMs) {
@@ -177,19 +238,31 @@ void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int
 void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
     if (!force && nowMs < nextAttemptMs_) return;
     spillFailed_ = false;
-    if (store_ && !store_->stillAtPath()) {
-        // Removed, or replaced by another file (a backup put back): the games from now on go
-        // into the file at the path, under a launch of their own there.
+    if (store_ && !begun_ && !store_->stillAtPath()) {
+        // Replaced before anything of this run went into it: the file now there is opened.
+        store_->closeAsFound();
         store_.reset();
-        launch_ = 0;
-        checked_ = false;
-        retained_.clear();
-        notice(config_.path + " was replaced or removed while this window wrote to it; the "
-                              "games from now on go into the file now there, as a new launch");
+        left_.reset();
+    }
+    if (store_ && begun_) {
+        const AtPath at = lookAtPath();
+        if (at != AtPath::Same) carryOver(at);
     }
     if (!ensureOpen(nowMs)) return;
     nextAttemptMs_ = nowMs + config_.flushEveryMs;
+    // Until the file is known whole nothing goes into it, not even the launch's row: a damaged
+    // file is moved aside as it was found.
+    if (!checked_) return;
+    if (!begun_ && !beginWriting(nowMs)) return;
+    // Play held for room: looked at again on the clock, as no game comes to write meanwhile.
+    if (!status_.held.empty() && nowMs >= nextBudgetCheckMs_) lookAtRoom(nowMs);
     if (waiting_.empty()) return;
+    // What this run put into spill files while the file could not be written (a lock held
+    // elsewhere) comes in before the games that waited after it.
+    if (status_.spilled != spilledAtTakeIn_) {
+        begun_ = false;
+        if (!beginWriting(nowMs)) return;
+    }
     const std::size_t n = std::min(waiting_.size(), config_.maxBatch);
     const std::span<const PendingGame> batch(waiting_.data(), n);
     try {
@@ -203,40 +276,72 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
             try {
                 launch_ =
                     store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
+                leftNow();
                 nextAttemptMs_ = nowMs;
                 return;
             } catch (const SqliteError& again) {
-                store_.reset();
+                closeStore(classify(again) == Problem::Damaged);
                 failed(classify(again), config_.path + ": " + again.what(), nowMs);
                 return;
             }
         }
-        // Opened again next time: a moved-aside damaged file, or a folder writable again.
-        store_.reset();
-        if (classify(e) == Problem::Damaged) checkNextOpen_ = true;
+        // Opened again next time: a moved-aside damaged file, or a folder writable again. A lock
+        // held elsewhere is waited out on the same opening: the file stays the one checked.
+        if (classify(e) != Problem::Busy) closeStore(classify(e) == Problem::Damaged);
         failed(classify(e), config_.path + ": " + e.what(), nowMs);
         return;
     }
-    if (!checked_ && !retainedOverflow_) {
+    // Kept in memory too, up to a bound, for a file copied over behind the writer's back.
+    writtenHere_ += static_cast<std::int64_t>(n);
+    if (retained_.size() + n <= config_.maxRetained)
         retained_.insert(retained_.end(), batch.begin(), batch.end());
-        if (retained_.size() > config_.maxRetained) {
-            retained_.clear();
-            retainedOverflow_ = true;
-        }
-    }
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<long>(n));
     // The room of a long wait for the file is given back once it has been written.
     if (waiting_.empty() && waiting_.capacity() > 2 * config_.maxBatch) waiting_ = {};
     status_.kept += static_cast<std::int64_t>(n);
     status_.waiting = static_cast<std::int64_t>(waiting_.size());
+    leftNow();
+    checkpoint();
     status_.problem = Problem::None;
     status_.detail.clear();
     failingSinceMs_ = -1;
-    if (config_.budgetBytes > 0 && nowMs >= nextBudgetCheckMs_) {
-        nextBudgetCheckMs_ = nowMs + config_.budgetCheckEveryMs;
-        keepWithinBudget(nowMs);
-    }
+    gamesSinceRoomLook_ += static_cast<std::int64_t>(n);
+    if (nowMs >= nextBudgetCheckMs_ || gamesSinceRoomLook_ >= config_.budgetCheckEveryGames)
+        lookAtRoom(nowMs);
     if (!waiting_.empty()) nextAttemptMs_ = nowMs; // the rest at once
+}
+
+void HistoryBatcher::hold(const std::string& why) {
+    if (why == status_.held) return;
+    if (!why.empty()) notice("play is held: " + why);
+    else if (!status_.held.empty()) notice("play goes on: the history has room again");
+    status_.held = why;
+}
+
+void HistoryBatcher::lookAtRoom(std::int64_t nowMs) {
+    nextBudgetCheckMs_ = nowMs + config_.budgetCheckEveryMs;
+    gamesSinceRoomLook_ = 0;
+    if (config_.budgetBytes > 0) {
+        keepWithinBudget(nowMs);
+        leftNow();
+    }
+    // Held before the disk fills, rather than fail a write and go on into spill files on the
+    // same full disk; released with twice the margin free, so it does not flicker.
+    std::string why = overBudget_ ? config_.path + " is past its budget of " +
+                                        std::to_string(config_.budgetBytes >> 20) +
+                                        " MiB with only today's games in it; play goes on "
+                                        "tomorrow, or with a larger --history-budget"
+                                  : std::string();
+    const std::string folder = std::filesystem::path(config_.path).parent_path().string();
+    struct statvfs fs {};
+    if (why.empty() && ::statvfs(folder.empty() ? "." : folder.c_str(), &fs) == 0) {
+        const auto free = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+        const bool lowBefore = status_.held.find("disk") != std::string::npos;
+        if (free < config_.leastFreeBytes || (lowBefore && free < 2 * config_.leastFreeBytes))
+            why = "the disk holding " + config_.path + " has less than " +
+                  std::to_string(config_.leastFreeBytes >> 20) + " MiB free";
+    }
+    hold(why);
 }
 
 void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
@@ -247,15 +352,13 @@ void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
     };
     const std::string budget = std::to_string(config_.budgetBytes >> 20) + " MiB";
     const std::string within = ", to keep " + config_.path + " within its budget of " + budget;
+    overBudget_ = false;
     try {
         // A few days at a time: folding a busy day takes a moment, and play may wait for it.
         for (int folds = 0; folds < 3 && used() > config_.budgetBytes; ++folds) {
             const auto day = foldOldestDay(*store_, localDateOf(wallNowMs()));
             if (!day) {
-                if (!overBudgetSaid_)
-                    notice(config_.path + " is past its budget of " + budget +
-                           " with only today's games left to fold; it grows until tomorrow");
-                overBudgetSaid_ = true;
+                overBudget_ = true; // said by lookAtRoom, as play is held
                 break;
             }
             foldFailureSaid_ = false;
@@ -283,19 +386,181 @@ void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
 
 void HistoryBatcher::wholeChecked(const std::string& damage, std::uint64_t opening) {
     if (opening != opens_ || checked_) return; // a file since replaced: its own check follows
+    status_.checking = false;
     if (damage.empty()) {
         checked_ = true;
+        checkedAtMs_ = wallNowMs();
         retained_.clear();
+        leftNow();
+        nextAttemptMs_ = 0; // what waited for the check goes in now
         return;
     }
-    notice(config_.path + " is damaged (" + damage + ")");
+    notice(config_.path + " is damaged (" + firstLines(damage) + ")");
+    // Moved aside as it was found: its WAL goes beside it, not into it.
+    store_->closeAsFound();
     store_.reset();
+    left_.reset();
+    nextAttemptMs_ = 0; // the games that waited begin the fresh history now
     try {
         beginAfresh(moveAside(config_.path, wallNowMs()));
     } catch (const HistoryError& e) {
         status_.problem = Problem::Damaged;
         status_.detail = e.what();
     }
+}
+
+} // namespace marovel::history
+
+namespace marovel::history {
+
+void HistoryBatcher::closeStore(bool damaged) {
+    // Closing copies this run's WAL into the file: what it left is the file after that.
+    const bool known = !damaged && left_.has_value();
+    store_.reset();
+    if (known)
+        leftNow();
+    else
+        left_.reset();
+    if (damaged) {
+        checkNextOpen_ = true;
+        forgetCheckRecord(config_.path);
+    }
+}
+
+void HistoryBatcher::checkpoint() {
+    // As SQLite does by itself: once the WAL holds about 1,000 pages.
+    struct stat wal {};
+    if (::stat((config_.path + "-wal").c_str(), &wal) != 0 || wal.st_size < (4 << 20)) return;
+    if (lookAtPath() != AtPath::Same) return; // the next poll carries the games over
+    try {
+        store_->connection().exec("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const SqliteError&) {
+        return; // tried again after the next write
+    }
+    leftNow();
+}
+
+void HistoryBatcher::leftNow() {
+    // A file renamed over the path while this run wrote is not taken for the one written: what
+    // was known of that one stays, so the next look finds it gone.
+    const auto now = recordOfFile(config_.path, checkedAtMs_);
+    if (store_ && now && !store_->isFile(now->device, now->inode)) return;
+    // Nor one copied into it meanwhile: SQLite never makes its file smaller here (no vacuum).
+    if (left_ && now && now->size < left_->size) return;
+    left_ = now;
+    leftWal_ = recordOfFile(config_.path + "-wal", 0);
+    leftShm_ = recordOfFile(config_.path + "-shm", 0);
+}
+
+HistoryBatcher::AtPath HistoryBatcher::lookAtPath() const {
+    if (!left_) return store_->stillAtPath() ? AtPath::Same : AtPath::Replaced;
+    const auto main = recordOfFile(config_.path, left_->checkedAtMs);
+    if (!main || main->device != left_->device || main->inode != left_->inode)
+        return AtPath::Replaced;
+    // The file itself smaller (this history never shrinks: no vacuum), or changed while its WAL
+    // did not (SQLite writes a WAL file's pages into it only from its WAL): something else wrote
+    // it, a copy into it or a sync tool writing in place.
+    if (main->size < left_->size ||
+        (*main != *left_ && recordOfFile(config_.path + "-wal", 0) == leftWal_))
+        return AtPath::Overwritten;
+    return AtPath::Same;
+}
+
+void HistoryBatcher::carryOver(AtPath at) {
+    // This launch's games in the file that is gone: read back through the connection, which
+    // still holds the file and its WAL open after a rename over it; from memory after a copy
+    // into it, whose pages are no longer this launch's.
+    std::vector<PendingGame> carried;
+    bool read = false;
+    if (at == AtPath::Replaced) {
+        try {
+            for (StoredGame& g : readLaunch(store_->connection(), launch_))
+                carried.push_back({g.endedAtMs, std::move(g.record)});
+            read = true;
+        } catch (const SqliteError&) {
+        }
+    }
+    if (!read) carried = retained_;
+    const std::int64_t missing =
+        read ? 0 : std::max<std::int64_t>(0, writtenHere_ - static_cast<std::int64_t>(carried.size()));
+    // Closed without copying the WAL into it: it is not the file at the path any more, and the
+    // WAL at the path is its own, which must never be read with the file now there.
+    store_->connection().keepWalOnClose();
+    store_.reset();
+    const auto ours = [&](const char* suffix, const std::optional<CheckRecord>& known) {
+        const auto now = recordOfFile(config_.path + suffix, 0);
+        return known && now && now->device == known->device && now->inode == known->inode;
+    };
+    if (at == AtPath::Replaced) {
+        // The file now there is another inode: it gets a WAL and shared memory of its own.
+        if (ours("-wal", leftWal_)) ::unlink((config_.path + "-wal").c_str());
+        if (ours("-shm", leftShm_)) ::unlink((config_.path + "-shm").c_str());
+    } else {
+        // The same inode with other pages: another connection of this program (the counter's)
+        // may still hold its shared memory mapped, and SQLite gives a new connection to the same
+        // inode that mapping. So the WAL is emptied and the shared memory's header cleared in
+        // place: every connection then rebuilds its index from the empty WAL and reads the file
+        // as it now is.
+        // Where either fails the file now there is checked whole before use all the same.
+        if (ours("-wal", leftWal_)) {
+            [[maybe_unused]] const int emptied = ::truncate((config_.path + "-wal").c_str(), 0);
+        }
+        if (ours("-shm", leftShm_)) {
+            const int fd = ::open((config_.path + "-shm").c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                static constexpr char kZeros[136] = {};
+                [[maybe_unused]] const ssize_t n = ::pwrite(fd, kZeros, sizeof kZeros, 0);
+                ::close(fd);
+            }
+        }
+    }
+    left_.reset();
+    leftWal_.reset();
+    leftShm_.reset();
+    launch_ = 0;
+    checked_ = false;
+    status_.kept -= static_cast<std::int64_t>(carried.size());
+    waiting_.insert(waiting_.begin(), carried.begin(), carried.end());
+    status_.waiting = static_cast<std::int64_t>(waiting_.size());
+    retained_.clear();
+    writtenHere_ = 0;
+    if (missing > 0) {
+        status_.lost += missing;
+        status_.lostReason = "the history was copied over while this window wrote to it";
+    }
+    notice(config_.path +
+           (at == AtPath::Replaced ? " was replaced or removed" : " was copied over") +
+           " while this window wrote to it; this launch's games go into the file now there, as a "
+           "new launch, once it is known whole" +
+           (missing > 0 ? " (" + count(missing, "game", "games") +
+                              " written before the copy are not kept)"
+                        : std::string()));
+}
+
+bool HistoryBatcher::settled() {
+    if (!store_ || !begun_) return true;
+    const AtPath at = lookAtPath();
+    if (at == AtPath::Same) return true;
+    carryOver(at);
+    return false;
+}
+
+void HistoryBatcher::closeCleanly() {
+    if (!store_) return;
+    const bool whole = checked_ && begun_ && !damageMet_ && waiting_.empty() &&
+                       status_.problem == Problem::None && checkedAtMs_ >= 0;
+    // What the WAL holds goes into the file, so that the file alone is what is recorded.
+    if (whole) {
+        try {
+            store_->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const SqliteError&) {
+        }
+    }
+    const bool same = whole && left_ && lookAtPath() == AtPath::Same;
+    store_.reset();
+    if (!same) return;
+    if (const auto record = recordOfFile(config_.path, checkedAtMs_))
+        writeCheckRecord(config_.path, *record);
 }
 
 } // namespace marovel::history

@@ -26,7 +26,7 @@ CounterGame counterGameOf(const Statement& row) {
 }
 
 void addRow(Connection& db, DayTally& t, const CounterGame& g) {
-    t.add(g, t.knowsLaunch(g.launch) ? 0 : pointsBefore(db, g.launch, g.id, g.endedAtMs));
+    t.add(g, t.follows(g) ? 0 : pointsBefore(db, g.launch, g.id));
     t.lastId = std::max(t.lastId, g.id);
 }
 
@@ -48,9 +48,13 @@ void takeFace(std::int64_t face, CounterGame& g) {
 
 void DayTally::add(const CounterGame& g, std::int64_t before) {
     lastEndedAt_ = std::max(lastEndedAt_, g.endedAtMs);
-    auto [it, fresh] = lastPoints_.try_emplace(g.launch, before);
-    const std::int64_t points = g.boardPoints - it->second;
-    it->second = g.boardPoints;
+    // Each game counts its own points: its board's after it less its launch's after the game
+    // played before it, so a day holds exactly its games' points in whatever order the clock put
+    // them.
+    auto [it, fresh] = lastPoints_.try_emplace(g.launch, Last{g.game - 1, before});
+    if (!fresh && it->second.game != g.game - 1) it->second.points = before;
+    const std::int64_t points = g.boardPoints - it->second.points;
+    it->second = {g.game, g.boardPoints};
     all_.add(g, points);
     if (g.watched) watched_.add(g, points);
 }

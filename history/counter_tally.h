@@ -86,8 +86,14 @@ class DayTally {
     explicit DayTally(DayRange range = {}) : range_(range) {}
 
     // One game of the day, after every game that ended before it. `pointsBefore`: its launch's
-    // board points before its first game of the day (asked only for a launch not seen yet).
+    // board points after the game played before it, asked only where the tally does not follow
+    // from that game (follows()).
     void add(const CounterGame& game, std::int64_t pointsBefore);
+    // The last game of its launch added is the one played just before it.
+    bool follows(const CounterGame& game) const {
+        const auto it = lastPoints_.find(game.launch);
+        return it != lastPoints_.end() && it->second.game == game.game - 1;
+    }
 
     const DayRange& range() const { return range_; }
     // All the day's games, or the watched ones alone.
@@ -109,7 +115,10 @@ class DayTally {
   private:
     DayRange range_;
     GameSetTally all_, watched_;
-    std::map<std::int64_t, std::int64_t> lastPoints_;
+    struct Last {
+        std::int64_t game = 0, points = 0;
+    };
+    std::map<std::int64_t, Last> lastPoints_; // by launch: its last game added
     std::int64_t lastEndedAt_ = INT64_MIN;
     std::uint64_t generation_ = 0;
 };

@@ -12,83 +12,149 @@ namespace {
 
 using nlohmann::json;
 
-json jackpotsToJson(const std::vector<DayJackpot>& list) {
-    json out = json::array();
-    for (const DayJackpot& j : list)
-        out.push_back({j.endedAtMs, j.gamesSince, std::string(jackpotName(j.kind)), j.chainPlace,
-                       j.dayGame});
-    return out;
+// The form of the figures JSON this build writes. A row without "v" is of form 1.
+constexpr int kSummaryForm = 1;
+
+// Every field of a day summary under its key, declared once: writing and reading both go
+// through it. `since` is the form a field came with: a row of an older form lacks it, and reads
+// with the field's default; a row lacking a field of its own form is damaged.
+template <class Summary, class Visitor> void visitSummaryFields(Summary& d, Visitor& v) {
+    auto& f = d.figures;
+    v.number("games", f.games);
+    v.number("jackpots", f.jackpots);
+    v.number("kakuhen_jackpots", f.kakuhenJackpots);
+    v.number("normal_jackpots", f.normalJackpots);
+    v.number("relottery_jackpots", f.relotteryJackpots);
+    v.number("dry_spell", f.drySpell);
+    v.number("longest_dry_spell", f.longestDrySpell);
+    v.number("longest_chain", f.longestChain);
+    v.number("points", f.points);
+    v.number("highest_points", f.highestPoints);
+    v.number("lowest_points", f.lowestPoints);
+    v.number("games_outside", f.gamesOutside);
+    v.number("jackpots_outside", f.jackpotsOutside);
+    v.number("games_in_kakuhen", f.gamesInKakuhen);
+    v.number("jackpots_in_kakuhen", f.jackpotsInKakuhen);
+    v.jackpots("jackpot_list", f.jackpotList);
+    v.slump("slump", d.slump);
+    v.number("bucket_width", d.bucketWidth);
+    v.jackpots("marks", d.marks);
 }
 
-std::vector<DayJackpot> jackpotsFromJson(const json& list) {
-    std::vector<DayJackpot> out;
-    for (const json& e : list)
-        out.push_back({e.at(0).get<std::int64_t>(), e.at(1).get<std::int64_t>(),
-                       jackpotFromName(e.at(2).get<std::string>()), e.at(3).get<int>(),
-                       e.at(4).get<std::int64_t>()});
-    return out;
-}
+struct JsonWriter {
+    json out = json::object();
+    template <class T> void number(const char* key, const T& n, int = 1) { out[key] = n; }
+    void jackpots(const char* key, const std::vector<DayJackpot>& list, int = 1) {
+        json a = json::array();
+        for (const DayJackpot& j : list)
+            a.push_back({j.endedAtMs, j.gamesSince, std::string(jackpotName(j.kind)),
+                         j.chainPlace, j.dayGame});
+        out[key] = std::move(a);
+    }
+    void slump(const char* key, const std::vector<SlumpBucket>& buckets, int = 1) {
+        json a = json::array();
+        for (const SlumpBucket& b : buckets)
+            a.push_back({b.lastGame, b.low, b.high, b.last});
+        out[key] = std::move(a);
+    }
+};
+
+// Reads each field under its key. Any fault of the row (a key missing that its form has, a value
+// of another type, a jackpot kind no build writes) throws std::runtime_error naming it.
+struct JsonReader {
+    const json& in;
+    int form;
+    const json* find(const char* key, int since) const {
+        const auto it = in.find(key);
+        if (it != in.end()) return &*it;
+        if (since > form) return nullptr; // a field newer than the row: its default
+        throw std::runtime_error(std::string("no \"") + key + "\"");
+    }
+    template <class T> static T integer(const json& v, const char* key) {
+        if (!v.is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+        return v.get<T>();
+    }
+    template <class T> void number(const char* key, T& n, int since = 1) {
+        if (const json* v = find(key, since)) n = integer<T>(*v, key);
+    }
+    static const json& row(const json& a, std::size_t size, const char* key) {
+        if (!a.is_array() || a.size() != size)
+            throw std::runtime_error(std::string("an entry of \"") + key + "\" is malformed");
+        return a;
+    }
+    void jackpots(const char* key, std::vector<DayJackpot>& list, int since = 1) {
+        const json* v = find(key, since);
+        if (!v) return;
+        if (!v->is_array()) throw std::runtime_error(std::string("\"") + key + "\" is not a list");
+        for (const json& e : *v) {
+            row(e, 5, key);
+            if (!e[2].is_string()) throw std::runtime_error(std::string("a kind in \"") + key + "\" is not a name");
+            const JackpotKind kind = jackpotFromName(e[2].get<std::string>());
+            if (kind == JackpotKind::None)
+                throw std::runtime_error(std::string("a kind in \"") + key + "\" is unknown");
+            list.push_back({integer<std::int64_t>(e[0], key), integer<std::int64_t>(e[1], key), kind,
+                            integer<int>(e[3], key), integer<std::int64_t>(e[4], key)});
+        }
+    }
+    void slump(const char* key, std::vector<SlumpBucket>& buckets, int since = 1) {
+        const json* v = find(key, since);
+        if (!v) return;
+        if (!v->is_array()) throw std::runtime_error(std::string("\"") + key + "\" is not a list");
+        for (const json& b : *v) {
+            row(b, 4, key);
+            buckets.push_back({integer<std::int64_t>(b[0], key), integer<std::int64_t>(b[1], key),
+                               integer<std::int64_t>(b[2], key), integer<std::int64_t>(b[3], key)});
+        }
+    }
+};
 
 json toJson(const DaySummary& d) {
-    const DayFigures& f = d.figures;
-    json slump = json::array();
-    for (const SlumpBucket& b : d.slump)
-        slump.push_back({b.lastGame, b.low, b.high, b.last});
-    json j = {{"games", f.games},
-            {"jackpots", f.jackpots},
-            {"kakuhen_jackpots", f.kakuhenJackpots},
-            {"normal_jackpots", f.normalJackpots},
-            {"relottery_jackpots", f.relotteryJackpots},
-            {"dry_spell", f.drySpell},
-            {"longest_dry_spell", f.longestDrySpell},
-            {"longest_chain", f.longestChain},
-            {"points", f.points},
-            {"highest_points", f.highestPoints},
-            {"lowest_points", f.lowestPoints},
-            {"games_outside", f.gamesOutside},
-            {"jackpots_outside", f.jackpotsOutside},
-            {"games_in_kakuhen", f.gamesInKakuhen},
-            {"jackpots_in_kakuhen", f.jackpotsInKakuhen},
-            {"jackpot_list", jackpotsToJson(f.jackpotList)},
-            {"slump", slump},
-            {"bucket_width", d.bucketWidth},
-            {"marks", jackpotsToJson(d.marks)}};
-    if (d.watched) j["watched"] = toJson(*d.watched);
-    // The mode of the day's first game, for its band of chance; only when kakuhen mode, so
-    // that other summaries stay as they were.
-    if (f.startsInKakuhen) j["starts_in_kakuhen"] = true;
-    return j;
+    JsonWriter w;
+    w.out["v"] = kSummaryForm;
+    visitSummaryFields(d, w);
+    // The mode of the day's first game, for its band of chance: written only when it was kakuhen
+    // mode, so that other summaries stay as they were.
+    if (d.figures.startsInKakuhen) w.out["starts_in_kakuhen"] = true;
+    // The watched games' own figures, beside those of all the day's games.
+    if (d.watched) w.out["watched"] = toJson(*d.watched);
+    return w.out;
 }
 
 DaySummary fromJson(const json& j) {
+    if (!j.is_object()) throw std::runtime_error("not a JSON object");
+    int form = 1;
+    if (const auto v = j.find("v"); v != j.end()) {
+        if (!v->is_number_integer()) throw std::runtime_error("\"v\" is not a whole number");
+        form = v->get<int>();
+    }
+    // A row a later build wrote holds fields this one does not know, and may lack ones it
+    // dropped: what this build knows of it is read, the rest is not looked at.
+    JsonReader r{j, std::min(form, kSummaryForm)};
     DaySummary d;
-    DayFigures& f = d.figures;
-    f.games = j.at("games").get<std::int64_t>();
-    f.jackpots = j.at("jackpots").get<std::int64_t>();
-    f.kakuhenJackpots = j.at("kakuhen_jackpots").get<std::int64_t>();
-    f.normalJackpots = j.at("normal_jackpots").get<std::int64_t>();
-    f.relotteryJackpots = j.at("relottery_jackpots").get<std::int64_t>();
-    f.drySpell = j.at("dry_spell").get<std::int64_t>();
-    f.longestDrySpell = j.at("longest_dry_spell").get<std::int64_t>();
-    f.longestChain = j.at("longest_chain").get<int>();
-    f.points = j.at("points").get<std::int64_t>();
-    f.highestPoints = j.at("highest_points").get<std::int64_t>();
-    f.lowestPoints = j.at("lowest_points").get<std::int64_t>();
-    f.gamesOutside = j.at("games_outside").get<std::int64_t>();
-    f.jackpotsOutside = j.at("jackpots_outside").get<std::int64_t>();
-    f.gamesInKakuhen = j.at("games_in_kakuhen").get<std::int64_t>();
-    f.jackpotsInKakuhen = j.at("jackpots_in_kakuhen").get<std::int64_t>();
-    f.jackpotList = jackpotsFromJson(j.at("jackpot_list"));
-    f.startsInKakuhen = j.value("starts_in_kakuhen", false);
-    f.folded = true;
-    for (const json& b : j.at("slump"))
-        d.slump.push_back({b.at(0).get<std::int64_t>(), b.at(1).get<std::int64_t>(),
-                           b.at(2).get<std::int64_t>(), b.at(3).get<std::int64_t>()});
-    d.bucketWidth = j.at("bucket_width").get<std::int64_t>();
-    d.marks = jackpotsFromJson(j.at("marks"));
-    if (j.contains("watched")) d.watched = std::make_shared<const DaySummary>(fromJson(j.at("watched")));
+    visitSummaryFields(d, r);
+    if (const auto k = j.find("starts_in_kakuhen"); k != j.end()) {
+        if (!k->is_boolean()) throw std::runtime_error("\"starts_in_kakuhen\" is not true or false");
+        d.figures.startsInKakuhen = k->get<bool>();
+    }
+    if (const auto w = j.find("watched"); w != j.end())
+        d.watched = std::make_shared<const DaySummary>(fromJson(*w));
+    d.figures.folded = true;
     return d;
 }
+
+} // namespace
+
+DaySummary readSummary(std::string_view text) {
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) throw std::runtime_error("not a JSON object");
+    return fromJson(j);
+}
+
+std::string summaryText(const DaySummary& d) {
+    return toJson(d).dump();
+}
+
+namespace {
 
 bool hasSummaries(Connection& db) {
     Statement s(db, "SELECT count(*) FROM sqlite_master WHERE name = 'day_summaries'");
@@ -103,10 +169,11 @@ std::optional<std::int64_t> parseBudget(std::string_view text) {
     if (ec != std::errc{} || n <= 0) return std::nullopt;
     const std::string_view unit = text.substr(static_cast<std::size_t>(end - text.data()));
     int shift = 0;
+    // As a person writes them, in either case (the binary units: 1G is 2^30 bytes).
     if (unit == "k" || unit == "K") shift = 10;
-    else if (unit == "M") shift = 20;
-    else if (unit == "G") shift = 30;
-    else if (unit == "T") shift = 40;
+    else if (unit == "m" || unit == "M") shift = 20;
+    else if (unit == "g" || unit == "G") shift = 30;
+    else if (unit == "t" || unit == "T") shift = 40;
     else if (!unit.empty()) return std::nullopt;
     if (n > (std::int64_t{1} << (62 - shift))) return std::nullopt;
     n <<= shift;
@@ -129,7 +196,14 @@ std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date) {
     Statement s(db, "SELECT figures FROM day_summaries WHERE day = ?");
     s.bind(1, formatDate(date));
     if (!s.step()) return std::nullopt;
-    return fromJson(json::parse(s.text(0)));
+    // A damaged row is a damaged file: said as such to whoever reads it, never thrown past it
+    // as a JSON library's exception.
+    try {
+        return readSummary(s.text(0));
+    } catch (const std::exception& e) {
+        throw HistoryError(Problem::Damaged, "the summary of " + formatDate(date) +
+                                                 " in the history is damaged: " + e.what());
+    }
 }
 
 std::vector<LocalDate> foldedDays(Connection& db) {
@@ -169,12 +243,15 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     keep.bind(1, formatDate(date));
     keep.bind(2, range.fromMs);
     keep.bind(3, range.toMs);
-    keep.bind(4, toJson(summary).dump());
+    keep.bind(4, summaryText(summary));
     keep.step();
+    // Kept: each game of the day whose next game was not played on it (a launch's last game of
+    // the day, and the last before a clock moved the launch's games onto another day), so that
+    // every other day still counts each game's points from the one played before it.
     const EndedWithin within = endedWithin(db, range.fromMs, range.toMs);
     Statement drop(db, ("DELETE FROM game_rows WHERE " + within.sql +
-                        " AND (launch, game) NOT IN (SELECT launch, max(game) FROM game_rows "
-                        "WHERE " + within.sql + " GROUP BY launch)")
+                        " AND (launch, game + 1) IN (SELECT launch, game FROM game_rows "
+                        "WHERE " + within.sql + ")")
                            .c_str());
     within.bind(drop, 1);
     within.bind(drop, 1 + within.parameters());

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marovel::history {
@@ -42,7 +43,13 @@ struct DaySummary {
     std::shared_ptr<const DaySummary> watched;
 };
 
-// The summary of a folded day, or nullopt when the day's games are stored one by one.
+// The figures of a summary as they are kept (JSON, every field under its key), and read back.
+// readSummary throws std::runtime_error naming what is wrong with a damaged one.
+std::string summaryText(const DaySummary& summary);
+DaySummary readSummary(std::string_view text);
+
+// The summary of a folded day, or nullopt when the day's games are stored one by one. Throws
+// HistoryError (Damaged) when its row is damaged.
 std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date);
 // The folded days, oldest first.
 std::vector<LocalDate> foldedDays(Connection& db);

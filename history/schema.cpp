@@ -463,24 +463,21 @@ std::optional<std::int64_t> firstEndedSince(Connection& db, std::int64_t fromMs)
     return std::nullopt;
 }
 
-std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
-                          std::int64_t endedAtMs) {
-    Statement started(db, "SELECT started_at FROM launches WHERE id = ?");
-    started.bind(1, launch);
-    const std::int64_t startedAt = started.step() ? started.integer(0) : INT64_MIN + kQuarterMs;
-    // The launch's quarters, newest first, back to the one it began in.
-    Statement quarters(db, "SELECT first_id, last_id FROM game_quarters WHERE quarter BETWEEN ? "
-                           "AND ? AND launch = ? ORDER BY quarter DESC");
-    quarters.bind(1, startedAt / kQuarterMs - 1);
-    quarters.bind(2, endedAtMs / kQuarterMs);
-    quarters.bind(3, launch);
+std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id) {
+    // By game order, not by time: the launch's games are stored in the order they were played,
+    // whatever the clock said as they ended (a clock set back or forward). Its stretches of ids
+    // are looked at from the one nearest below `id` down.
+    Statement quarters(db, "SELECT first_id, min(last_id, ?) AS upto FROM game_quarters "
+                           "WHERE launch = ? AND first_id < ? ORDER BY upto DESC");
+    quarters.bind(1, id - 1);
+    quarters.bind(2, launch);
+    quarters.bind(3, id);
     Statement last(db, "SELECT board_points FROM game_rows WHERE id BETWEEN ? AND ? AND "
-                       "launch = ? AND ended_at < ? ORDER BY id DESC LIMIT 1");
+                       "launch = ? ORDER BY id DESC LIMIT 1");
     while (quarters.step()) {
         last.bind(1, quarters.integer(0));
-        last.bind(2, std::min(quarters.integer(1), id - 1));
+        last.bind(2, quarters.integer(1));
         last.bind(3, launch);
-        last.bind(4, endedAtMs);
         if (last.step()) return last.integer(0);
         last.reset();
     }

@@ -86,10 +86,9 @@ struct EndedWithin {
 EndedWithin endedWithin(Connection& db, std::int64_t fromMs, std::int64_t toMs);
 // The end time of the first game that ended at or after `fromMs`, if any did.
 std::optional<std::int64_t> firstEndedSince(Connection& db, std::int64_t fromMs);
-// The launch's board points after its last game stored before game `id`, which ended at
-// `endedAtMs`, that ended before it; 0 if it has none.
-std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id,
-                          std::int64_t endedAtMs);
+// The launch's board points after the game played before the one stored as `id` (its stored
+// game nearest below `id`), whenever the clock said either ended; 0 if it has none.
+std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id);
 
 // INSERTs of games, for one transaction: the caller begins it, inserts, calls finish() and
 // commits. The games are written several to a statement, so a row may reach the file only at a

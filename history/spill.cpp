@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 #include <stdexcept>
 #include <set>
 #include <unistd.h>
@@ -26,6 +27,38 @@ constexpr std::string_view kEndedAt = ",\"ended_at\":";
 // trace's, so it follows the trace's fields.
 constexpr std::string_view kWatched = ",\"watched\":true";
 
+// The last line of a spill file of form 2: how many games it holds and the SHA-256 of every byte
+// before it, so that a file cut at a line's end or edited by hand is told from a whole one.
+constexpr std::string_view kEnd = "{\"marovel_spill_end\":";
+
+// SHA-256 over bytes given piece by piece (a spill file may hold hundreds of megabytes).
+class Sha256 {
+  public:
+    Sha256() : ctx_(EVP_MD_CTX_new()) {
+        if (!ctx_ || EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr) != 1)
+            throw std::runtime_error("SHA-256 is not available");
+    }
+    ~Sha256() { EVP_MD_CTX_free(ctx_); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void add(std::string_view bytes) { EVP_DigestUpdate(ctx_, bytes.data(), bytes.size()); }
+    std::string hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(ctx_, digest, &size);
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string out;
+        for (unsigned int i = 0; i < size; ++i) {
+            out += kHex[digest[i] >> 4];
+            out += kHex[digest[i] & 15];
+        }
+        return out;
+    }
+
+  private:
+    EVP_MD_CTX* ctx_;
+};
+
 // history.sqlite -> history.spill-
 std::string prefixFor(const std::string& historyPath) {
     return fs::path(historyPath).stem().string() + ".spill-";
@@ -41,7 +74,7 @@ std::string folderOf(const std::string& historyPath) {
 }
 
 std::string headerLine(const SpillLaunch& l) {
-    const json header = {{"marovel_spill", 1},
+    const json header = {{"marovel_spill", 2},
                          {"launch",
                           {{"id", l.id},
                            {"started_at", l.startedAtMs},
@@ -147,8 +180,10 @@ std::string writeSpill(const std::string& historyPath, const SpillLaunch& launch
     static std::atomic<int> sequence = 0;
     const std::string first = folderOf(historyPath) + "/" + prefixFor(historyPath);
     WholeFile file(first + "new");
+    Sha256 sum;
     std::string line = headerLine(launch);
     file.stream() << line;
+    sum.add(line);
     for (const PendingGame& g : games) {
         line.clear();
         appendTraceLine(line, g.record);
@@ -158,7 +193,9 @@ std::string writeSpill(const std::string& historyPath, const SpillLaunch& launch
         if (g.record.pace.watched) line += kWatched;
         line += "}\n";
         file.stream() << line;
+        sum.add(line);
     }
+    file.stream() << kEnd << json{{"games", games.size()}, {"sha256", sum.hex()}}.dump() << "}\n";
     // Named after the launch's start: in name order the files are oldest first.
     char stamp[32];
     const std::time_t t = static_cast<std::time_t>(launch.startedAtMs / 1000);
@@ -181,17 +218,41 @@ SpillContents readSpill(const std::string& path) {
     try {
         if (!std::getline(in, line)) throw std::runtime_error("empty");
         ++number;
+        Sha256 sum;
+        sum.add(line + "\n");
         const json header = json::parse(line);
-        if (header.at("marovel_spill").get<int>() != 1)
-            throw std::runtime_error("a spill file of another version");
+        const int form = header.at("marovel_spill").get<int>();
+        // Form 1, written before files had their last line, is read as it was then.
+        if (form != 1 && form != 2) throw std::runtime_error("a spill file of another version");
         const json& l = header.at("launch");
         out.launch = {l.at("id").get<std::int64_t>(), l.at("started_at").get<std::int64_t>(),
                       l.at("program").get<std::string>(), l.at("seed").get<std::string>()};
+        bool ended = false;
+        std::set<std::int64_t> numbers;
         while (std::getline(in, line)) {
             ++number;
             if (in.eof()) throw std::runtime_error("the last line is cut short");
+            if (ended) throw std::runtime_error("a line after the last");
+            if (form == 2 && line.starts_with(kEnd)) {
+                const json end = json::parse(line).at("marovel_spill_end");
+                if (end.at("games").get<std::int64_t>() !=
+                    static_cast<std::int64_t>(out.games.size()))
+                    throw std::runtime_error("it holds " + std::to_string(out.games.size()) +
+                                             " games where it was written with " +
+                                             end.at("games").dump() + ": cut or added to");
+                if (end.at("sha256").get<std::string>() != sum.hex())
+                    throw std::runtime_error("its checksum does not match: changed since it was "
+                                             "written");
+                ended = true;
+                continue;
+            }
+            sum.add(line + "\n");
             out.games.push_back(gameFrom(line));
+            if (!numbers.insert(out.games.back().record.game).second)
+                throw std::runtime_error("game " + std::to_string(out.games.back().record.game) +
+                                         " twice");
         }
+        if (form == 2 && !ended) throw std::runtime_error("no last line: cut short");
     } catch (const std::exception& e) {
         failWith(path, "line " + std::to_string(number) + ": " + e.what());
     }

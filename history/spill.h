@@ -4,8 +4,10 @@
 // Spill files: games that could not be written into the history (locked, disk full, read-only,
 // a file from a newer Marovel) wait beside it in files of their own, and the next launch takes
 // them in. A spill file is the trace's own format, one game a line, each line with the time the
-// game ended added ("ended_at"), after a first line naming the launch. It appears under its name
-// only once it is whole.
+// game ended added ("ended_at"), after a first line naming the launch and before a last line
+// with the number of games and the SHA-256 of every byte before it. It appears under its name only
+// once it is whole; one whose count or checksum disagrees (cut at a line's end, a line taken out
+// or doubled, a value edited) is left where it is.
 
 #include "history/store.h"
 

@@ -72,6 +72,10 @@ std::int64_t Connection::pragmaInt(const char* pragma) {
     return s.step() ? s.integer(0) : 0;
 }
 
+void Connection::keepWalOnClose() {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool Connection::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
 }

@@ -38,6 +38,9 @@ class Connection {
     void exec(const char* sql);
     std::int64_t pragmaInt(const char* sql); // "PRAGMA x" or a SELECT whose answer is one number
     bool inTransaction() const;
+    // Closing leaves the WAL as it is, rather than copying it into the file (a file moved aside
+    // as it was found, a file that is no longer the one at the path).
+    void keepWalOnClose();
     [[noreturn]] void fail(int code) const;
     sqlite3* handle() const { return db_; }
 
@@ -92,6 +95,9 @@ class Transaction {
   public:
     explicit Transaction(Connection& db);
     ~Transaction();
+    // A copy would commit, or roll back, a second time.
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     void commit();
 
   private:

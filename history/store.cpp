@@ -100,11 +100,19 @@ void HistoryStore::open(bool fullCheck) {
             bad = p;
             why = path_ + " is damaged: " + e.what();
         }
-        insert_.reset();
-        db_.reset();
+        closeAsFound();
         if (onBadFile_ == OnBadFile::Refuse || attempt > 0) throw HistoryError(bad, why);
         movedAside_ = moveAside(path_, wallNowMs());
     }
+}
+
+void HistoryStore::closeAsFound() {
+    insert_.reset();
+    // A WAL with frames stays as it is, to go aside with its file; an empty one SQLite removes.
+    struct stat wal {};
+    if (db_ && ::stat((path_ + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
+        db_->keepWalOnClose();
+    db_.reset();
 }
 
 bool HistoryStore::stillAtPath() const {

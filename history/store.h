@@ -67,6 +67,10 @@ class HistoryStore {
     // The file at the path is still the one this store opened: not removed, not replaced by
     // another (a backup put back, a sync tool's copy).
     bool stillAtPath() const;
+    // The file opened is the one with this device and inode.
+    bool isFile(std::uint64_t device, std::uint64_t inode) const {
+        return device == device_ && inode == inode_;
+    }
 
     std::int64_t beginLaunch(std::int64_t startedAtMs, std::string_view program,
                              std::string_view seed);
@@ -80,6 +84,10 @@ class HistoryStore {
 
     // Removes a launch and its games, in one transaction (a run that failed). Throws SqliteError.
     void dropLaunch(std::int64_t launch);
+
+    // Closes the file without copying its WAL into it, so that it can be moved aside byte for
+    // byte as it was found, its WAL beside it. Nothing may be done with the store afterwards.
+    void closeAsFound();
 
     Connection& connection() { return *db_; }
     const std::string& path() const { return path_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace marovel::history {
 namespace {
@@ -28,7 +29,9 @@ constexpr std::int64_t kMostHeld = 50'000;
 HistoryWriter::HistoryWriter(WriterConfig config)
     : batcher_(config), earlyBatch_(std::max<std::size_t>(1, config.earlyBatch)),
       holdAfterMs_(config.holdAfterMs), maxWaiting_(static_cast<std::int64_t>(config.maxWaiting)),
-      holdAt_(holdAfterMs_ * kAssumedGamesPerMs), thread_([this] { run(); }) {}
+      holdAt_(holdAfterMs_ * kAssumedGamesPerMs),
+      maxSpilled_(static_cast<std::int64_t>(config.maxSpilled)), path_(config.path),
+      onNotice_(config.onNotice), thread_([this] { run(); }) {}
 
 HistoryWriter::~HistoryWriter() {
     finish(finishWithinMs_);
@@ -56,8 +59,12 @@ void HistoryWriter::add(const PendingGame& game) {
     const bool wasBehind = behind();
     updateBehind();
     // Counted with what the writer holds already: it may have taken some of them in between.
-    if ((status_.waiting == static_cast<std::int64_t>(earlyBatch_) || (behind() && !wasBehind)) &&
-        status_.problem == Problem::None)
+    if ((status_.waiting == static_cast<std::int64_t>(earlyBatch_) && status_.problem == Problem::None) ||
+        (behind() && !wasBehind))
+        wake_.notify_one();
+    // While writing fails the games still go to the writer's side every so many, where they are
+    // bounded (spilled, or counted as lost), rather than pile up here until the next attempt.
+    else if (incoming_.size() % earlyBatch_ == 0)
         wake_.notify_one();
 }
 
@@ -76,8 +83,22 @@ void HistoryWriter::flush() {
 void HistoryWriter::updateBehind() {
     // While writing works, or another program holds the lock for a moment; a history that
     // cannot be written at all never stops play (its games go to spill files).
+    // Nor while the file is being checked whole: its games wait in memory, then in spill files.
     const bool writable = status_.problem == Problem::None || status_.problem == Problem::Busy;
-    behind_.store(writable && status_.waiting > holdAt_, std::memory_order_relaxed);
+    // A history that cannot take the games (a newer file, a read-only one): they go into spill
+    // files, which hold play the same way when written slower than played, and once this run's
+    // spill files hold maxSpilled games play waits for the history (said once). Only where even
+    // the spill files fail (the games are being lost, and said) does play go on.
+    const bool spilling = !writable && status_.lost == 0;
+    const bool spillFull = spilling && status_.spilled >= maxSpilled_;
+    behind_.store((writable && !status_.checking && status_.waiting > holdAt_) ||
+                      (spilling && (status_.waiting > holdAt_ || spillFull)) ||
+                      !status_.held.empty(),
+                  std::memory_order_relaxed);
+    if (spillFull && !spillFullSaid_) {
+        spillFullSaid_ = true;
+        spillFullNotice_ = true;
+    }
 }
 
 void HistoryWriter::startCheck() {
@@ -120,21 +141,33 @@ void HistoryWriter::applyCheck() {
 }
 
 void HistoryWriter::finishOnThread(std::int64_t deadlineMs) {
-    while (batcher_.status().waiting > 0 && batcher_.status().problem != Problem::Newer) {
+    // Until everything is written into the file still at the path: one renamed over it or copied
+    // into it during the last write gives its games back to go into the one now there.
+    while ((batcher_.status().waiting > 0 || !batcher_.settled()) &&
+           batcher_.status().problem != Problem::Newer) {
         const std::int64_t now = steadyMs();
         if (now >= deadlineMs) break;
+        applyCheck();
+        if (batcher_.wantsCheck() && !checkRunning_) startCheck();
         batcher_.poll(now, true);
-        if (batcher_.status().waiting > 0 && batcher_.status().problem != Problem::None)
+        if (batcher_.status().waiting > 0 &&
+            (batcher_.status().problem != Problem::None || batcher_.wantsCheck()))
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::min<std::int64_t>(50, deadlineMs - now)));
     }
     if (batcher_.status().waiting > 0)
-        batcher_.spillRest("the history could not be written before the window closed: " +
-                           batcher_.status().detail);
+        batcher_.spillRest(batcher_.wantsCheck()
+                               ? "the history's check had not ended when the window closed"
+                               : "the history could not be written before the window closed" +
+                                     (batcher_.status().detail.empty()
+                                          ? std::string()
+                                          : ": " + batcher_.status().detail));
+    if (batcher_.status().waiting == 0) batcher_.closeCleanly();
 }
 
 void HistoryWriter::run() {
     std::vector<PendingGame> taken;
+    std::string held;
     for (;;) {
         bool stop = false, force = false;
         std::uint64_t requests = 0;
@@ -148,6 +181,10 @@ void HistoryWriter::run() {
             };
             wake_.wait_until(lock, due, [&] {
                 return stopping_ || flushRequests_ > flushesDone_ || early() || checkDone_ ||
+                       incoming_.size() >= earlyBatch_ ||
+                       // held for a history that cannot take the games: to spill them
+                       (behind() && status_.problem != Problem::None &&
+                        status_.problem != Problem::Busy && status_.spilled < maxSpilled_) ||
                        std::chrono::steady_clock::now() >= due;
             });
             stop = stopping_;
@@ -157,6 +194,20 @@ void HistoryWriter::run() {
         }
         batcher_.add(taken);
         applyCheck();
+        // A history that cannot take the games: what would hold play goes into a spill file now,
+        // not at the next attempt, so that play waits only as long as the spill file takes.
+        {
+            const WriterStatus& b = batcher_.status();
+            const bool cannotTake = b.problem != Problem::None && b.problem != Problem::Busy;
+            std::int64_t holdAt = 0, spilled = 0;
+            {
+                std::lock_guard lock(mutex_);
+                holdAt = holdAt_;
+                spilled = status_.spilled;
+            }
+            if (!stop && cannotTake && b.waiting > holdAt && spilled < maxSpilled_)
+                batcher_.spillRest(b.detail);
+        }
         if (stop) {
             finishOnThread(steadyMs() + finishWithinMs_);
             std::lock_guard lock(mutex_);
@@ -187,7 +238,13 @@ void HistoryWriter::run() {
                                      std::max(kRateSample, std::min(kMostHeld, maxWaiting_ / 2)));
             updateBehind();
             flushesDone_ = requests;
+            if (std::exchange(spillFullNotice_, false))
+                held = "play is held: " + std::to_string(maxSpilled_) +
+                       " games of this run wait in spill files beside " + path_ +
+                       ", which cannot take them (" + status_.detail +
+                       "); play goes on once it can be written";
         }
+        if (!held.empty() && onNotice_) onNotice_(std::exchange(held, std::string()));
         flushed_.notify_all();
     }
 }

@@ -72,6 +72,10 @@ class HistoryWriter {
     const std::size_t earlyBatch_;
     const std::int64_t holdAfterMs_, maxWaiting_;
     std::int64_t holdAt_; // games: holdAfterMs_ of writing at the rate last measured
+    const std::int64_t maxSpilled_;
+    const std::string path_;
+    const std::function<void(const std::string&)> onNotice_;
+    bool spillFullSaid_ = false, spillFullNotice_ = false; // with the lock held
     std::atomic<bool> behind_ = false;
     std::thread thread_;
 };

@@ -55,7 +55,7 @@ check io "io" "fstream filesystem"
 check rules "rules" "mutex"
 check machine "machine rules io" ""
 check machine/play "machine rules io" ""
-check history "history machine rules io" "nlohmann thread mutex fstream filesystem"
+check history "history machine rules io" "nlohmann openssl thread mutex fstream filesystem"
 for dir in view view/counter; do
     check $dir "view history machine rules io desktop" any
 done

@@ -2,8 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace marovel::view {
 namespace {
@@ -15,21 +22,49 @@ const QString kSoundVolume = QStringLiteral("view/soundVolume");
 const QString kCounterOpen = QStringLiteral("dataCounter/open");
 const QString kCounterWatchedOnly = QStringLiteral("dataCounter/watchedOnly");
 const QString kHistoryBudget = QStringLiteral("history/budgetBytes");
+// A settings file is a few hundred bytes; one past this is not read.
+constexpr qint64 kMostSettingsBytes = 1 << 20;
 
 QString geometryKey(Settings::Window window) {
     return window == Settings::Window::Machine ? QStringLiteral("geometry/machine")
                                                : QStringLiteral("geometry/counter");
 }
 
+// Why the settings file cannot be read, or "" when it can (or is not there yet). Looked at before
+// QSettings opens it: a pipe there would hold the program before its window, a huge file would
+// be read whole, and one this user may not read would read as empty and then be written over.
+QString whyUnreadable(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return {};
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("not a plain file");
+    if (st.st_size > kMostSettingsBytes) return QStringLiteral("larger than a settings file is");
+    if (::access(name.constData(), R_OK) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
 } // namespace
 
+QString Settings::defaultFileName() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("marovel/marovel.conf"));
+}
+
 Settings::Settings(const QString& file)
-    : settings_(file.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("marovel"),
-                                                             QStringLiteral("marovel"))
-                               : std::make_unique<QSettings>(file, QSettings::IniFormat)) {}
+    : fileName_(file.isEmpty() ? defaultFileName() : file), unreadable_(whyUnreadable(fileName_)) {
+    // A file that cannot be read is neither read nor written: what is set holds in memory.
+    if (unreadable_.isEmpty())
+        settings_ = file.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("marovel"),
+                                                                 QStringLiteral("marovel"))
+                                   : std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+QVariant Settings::get(const QString& key, const QVariant& otherwise) const {
+    return settings_ ? settings_->value(key, otherwise) : memory_.value(key, otherwise);
+}
 
 bool Settings::reduceFlashing() const {
-    return settings_->value(kReduceFlashing, false).toBool();
+    return get(kReduceFlashing, false).toBool();
 }
 void Settings::setReduceFlashing(bool on) {
     write(kReduceFlashing, on);
@@ -51,14 +86,14 @@ void Settings::setSoundVolume(int step) {
 }
 
 bool Settings::flashNoticeShown() const {
-    return settings_->value(kFlashNotice, false).toBool();
+    return get(kFlashNotice, false).toBool();
 }
 void Settings::setFlashNoticeShown(bool shown) {
     write(kFlashNotice, shown);
 }
 std::optional<qint64> Settings::historyBudget() const {
     bool ok = false;
-    const qint64 bytes = settings_->value(kHistoryBudget).toLongLong(&ok);
+    const qint64 bytes = get(kHistoryBudget).toLongLong(&ok);
     return ok && bytes > 0 ? std::optional(bytes) : std::nullopt;
 }
 void Settings::setHistoryBudget(qint64 bytes) {
@@ -66,7 +101,7 @@ void Settings::setHistoryBudget(qint64 bytes) {
 }
 
 bool Settings::counterOpen() const {
-    return settings_->value(kCounterOpen, false).toBool();
+    return get(kCounterOpen, false).toBool();
 }
 void Settings::setCounterOpen(bool open) {
     write(kCounterOpen, open);
@@ -80,7 +115,7 @@ void Settings::setCounterWatchedOnly(bool on) {
 }
 
 std::optional<QRect> Settings::geometry(Window window) const {
-    const QRect r = settings_->value(geometryKey(window)).toRect();
+    const QRect r = get(geometryKey(window)).toRect();
     // A hand-edited or damaged value is no place at all.
     if (!r.isValid() || r.width() > 100000 || r.height() > 100000) return std::nullopt;
     return r;
@@ -90,6 +125,10 @@ void Settings::setGeometry(Window window, const QRect& frame) {
 }
 
 void Settings::write(const QString& key, const QVariant& value) {
+    if (!settings_) {
+        memory_.insert(key, value);
+        return;
+    }
     settings_->setValue(key, value);
     if (writePending_) return;
     writePending_ = true;

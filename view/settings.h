@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSettings>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,7 +48,12 @@ class Settings {
     void setGeometry(Window window, const QRect& frame);
 
     // The file the settings are kept in.
-    QString fileName() const { return settings_->fileName(); }
+    QString fileName() const { return settings_ ? settings_->fileName() : fileName_; }
+    // The file ~/.config/marovel/marovel.conf, named without opening it.
+    static QString defaultFileName();
+    // Why the file cannot be read (a pipe, too large, no permission), or "" when it can. Then
+    // nothing is read from it or written to it, and what is set holds until the program ends.
+    const QString& unreadable() const { return unreadable_; }
     // Called the first time the file cannot be written (a read-only folder or file, a full
     // disk), and only then; what was set still holds until the program ends.
     void setOnWriteFailure(std::function<void()> told) { onWriteFailure_ = std::move(told); }
@@ -58,7 +64,12 @@ class Settings {
     void write(const QString& key, const QVariant& value);
     void writeNow();
 
-    std::unique_ptr<QSettings> settings_;
+    QVariant get(const QString& key, const QVariant& otherwise = {}) const;
+
+    QString fileName_;
+    QString unreadable_;
+    std::unique_ptr<QSettings> settings_; // none when the file cannot be read
+    QVariantMap memory_;                  // what is set then
     QObject writes_; // the pending write belongs to it, and goes with the settings
     bool writePending_ = false;
     std::function<void()> onWriteFailure_;

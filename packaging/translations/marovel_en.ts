@@ -482,9 +482,19 @@
         <translation>cannot write the trace to %1</translation>
     </message>
     <message>
+        <location line="-12"/>
+        <source>The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the file as it is; no budget is applied to the history unless --history-budget is given</source>
+        <translation>The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the file as it is; no budget is applied to the history unless --history-budget is given</translation>
+    </message>
+    <message>
         <location line="+18"/>
         <source>%1: ending as End does</source>
         <translation>%1: ending as End does</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>the display went away: ending as End does</source>
+        <translation>the display went away: ending as End does</translation>
     </message>
     <message>
         <location line="+35"/>
@@ -500,6 +510,16 @@
         <location line="+9"/>
         <source>%1 %2 would write over the history %3; nothing was written</source>
         <translation>%1 %2 would write over the history %3; nothing was written</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 would write over a file the history %3 is read with; nothing was written</source>
+        <translation>%1 %2 would write over a file the history %3 is read with; nothing was written</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 would write over the settings; nothing was written</source>
+        <translation>%1 %2 would write over the settings; nothing was written</translation>
     </message>
     <message>
         <location line="+3"/>

@@ -476,9 +476,19 @@
         <translation>トレースを %1 に書き込めません</translation>
     </message>
     <message>
+        <location line="-12"/>
+        <source>The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the file as it is; no budget is applied to the history unless --history-budget is given</source>
+        <translation>設定ファイル %1 を読めません (%2)。この実行では既定の設定を使い、ファイルはそのままにします。--history-budget を指定しない限り、履歴に上限は適用しません</translation>
+    </message>
+    <message>
         <location line="+18"/>
         <source>%1: ending as End does</source>
         <translation>%1: End と同じく終了します</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>the display went away: ending as End does</source>
+        <translation>画面が失われました。End と同じく終了します</translation>
     </message>
     <message>
         <location line="+35"/>
@@ -494,6 +504,16 @@
         <location line="+9"/>
         <source>%1 %2 would write over the history %3; nothing was written</source>
         <translation>%1 %2 は履歴 %3 を上書きしてしまいます。何も書き込んでいません</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 would write over a file the history %3 is read with; nothing was written</source>
+        <translation>%1 %2 は履歴 %3 を読むのに使うファイルを上書きしてしまいます。何も書き込んでいません</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 would write over the settings; nothing was written</source>
+        <translation>%1 %2 は設定ファイルを上書きしてしまいます。何も書き込んでいません</translation>
     </message>
     <message>
         <location line="+3"/>

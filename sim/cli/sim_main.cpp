@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/cli/sim_main.h"
 
+#include "history/inputs.h"
 #include "history/whole_file.h"
 #include "rules/machine_clock.h"
 #include "sim/cli/options.h"
@@ -225,6 +226,13 @@ int Run::checkInputs() {
             {{"draw script", o_.drawScript}});
         !c.empty())
         return badInput(err_, c);
+    // Nor over what the history is read with: its WAL, its spill files, its last check's record.
+    for (const auto& [what, path] :
+         {std::pair{"trace", o_.trace}, {"plot", o_.plot}, {"state", o_.state}})
+        if (!o_.history.empty() && !path.empty() && path != "-")
+            if (const std::string in = history::historyInputAt(path, o_.history); !in.empty())
+                return badInput(err_, std::string("the ") + what + " " + named(path) +
+                                          " would overwrite " + in);
     // The script is read once, line by line as the machine asks, so that a pipe or a FIFO
     // works; a bad line ends the run there (the trace keeps the games that ended).
     if (!o_.drawScript.empty()) {

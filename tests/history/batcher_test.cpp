@@ -83,9 +83,10 @@ TEST(Batcher, ABadFileIsMovedAsideAndSaidSo) {
     expectGamesOneTo(path, 4);
 }
 
-// Damage deep in a file passes the quick look at opening; SQLite finds it when a write
-// touches the damaged pages, and then the whole file is checked and moved aside.
-TEST(Batcher, DamageFoundWhileWritingMovesTheFileAsideAndKeepsTheGames) {
+// Damage deep in a file passes the quick look at opening. Nothing goes into a file opened
+// unchecked, not even the launch's row, so the whole check finds the damage first and the file
+// moves aside byte for byte as it was found; a fresh history holds the games that waited.
+TEST(Batcher, AnUncheckedFileGetsNoGameAndDamageMovesItAsideAsItWasFound) {
     TempDir dir;
     const std::string path = dir.file("history.sqlite");
     {
@@ -101,17 +102,42 @@ TEST(Batcher, DamageFoundWhileWritingMovesTheFileAsideAndKeepsTheGames) {
     for (const auto& g : testing::makeGames(1, 6))
         b.add(g);
     b.poll(0);
-    EXPECT_EQ(b.status().problem, Problem::Damaged) << b.status().detail;
+    b.poll(5000, true);
+    ASSERT_TRUE(b.wantsCheck());
+    EXPECT_TRUE(b.status().checking);
     EXPECT_EQ(b.status().waiting, 6);
-    b.poll(0);
-    EXPECT_EQ(b.status().problem, Problem::None) << b.status().detail;
+    EXPECT_EQ(testing::readBytes(path), bytes);
+    const std::string damage = checkWhole(path);
+    ASSERT_FALSE(damage.empty());
+    b.wholeChecked(damage, b.opening());
     ASSERT_FALSE(b.status().movedAside.empty());
-    // The damaged pages are there as they were (the launch's row may have gone in before the
-    // damage was found).
-    const std::string moved = testing::readBytes(b.status().movedAside);
-    ASSERT_EQ(moved.size(), bytes.size());
-    EXPECT_TRUE(std::equal(bytes.begin() + 2 * 4096, bytes.end(), moved.begin() + 2 * 4096));
+    EXPECT_EQ(testing::readBytes(b.status().movedAside), bytes);
+    b.poll(5000);
+    EXPECT_EQ(b.status().problem, Problem::None) << b.status().detail;
+    EXPECT_FALSE(b.status().checking);
     expectGamesOneTo(path, 6);
+}
+
+// A whole file waits for its check the same way, and then gets every game that waited, in order.
+TEST(Batcher, AnUncheckedFileGetsTheGamesOnceItsCheckHasPassed) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    {
+        HistoryStore store(path, OnBadFile::Refuse);
+        store.beginLaunch(0, "marovel", "");
+    }
+    const std::string before = testing::readBytes(path);
+    HistoryBatcher b(configFor(path));
+    for (const auto& g : testing::makeGames(1, 4))
+        b.add(g);
+    b.poll(0);
+    b.poll(1000);
+    EXPECT_EQ(testing::readBytes(path), before);
+    b.wholeChecked(checkWhole(path), b.opening());
+    b.poll(1000);
+    Connection db(path, Connection::Mode::ReadOnly);
+    ASSERT_EQ(launches(db).size(), 2u);
+    EXPECT_EQ(readLaunch(db, launches(db).back()).size(), 4u);
 }
 
 // A tmpfs mounted on a folder of the test's own, unmounted at the end.

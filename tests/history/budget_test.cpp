@@ -75,6 +75,7 @@ TEST_F(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     WriterConfig c;
     c.path = path;
     c.budgetBytes = 1; // past it at once
+    c.fullCheck = true; // a file of the test's own: checked at once, not on a writer's thread
     std::vector<std::string> notices;
     c.onNotice = [&](const std::string& n) { notices.push_back(n); };
     HistoryBatcher batcher(c);
@@ -158,6 +159,7 @@ TEST_F(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
     WriterConfig c;
     c.path = path;
     c.budgetBytes = 1;
+    c.fullCheck = true;
     std::vector<std::string> notices;
     c.onNotice = [&](const std::string& n) { notices.push_back(n); };
     HistoryBatcher batcher(c);
@@ -175,7 +177,10 @@ TEST_F(Budget, ManyFoldsAreSaidInOneLineAndTheRestOnceAnHour) {
     EXPECT_EQ(notices[0].find(formatDate(addDays(today, -8)) + " was folded into a day summary"),
               0u)
         << notices[0];
+    // Past the budget with only today's games: play is held rather than the file grow.
+    EXPECT_NE(notices[1].find("play is held"), std::string::npos) << notices[1];
     EXPECT_NE(notices[1].find("only today's games"), std::string::npos) << notices[1];
+    EXPECT_NE(batcher.status().held, "");
     // The hour is past: the seven since are said, with the last of them, and then nothing more.
     for (std::int64_t ms : {3'600'000, 3'610'000, 9'000'000})
         writeAt(ms);
@@ -195,7 +200,9 @@ TEST_F(Budget, SizesAreReadAsAPersonWritesThem) {
                           Case{"1048576", std::int64_t{1} << 20}, Case{"1024k", std::int64_t{1} << 20},
                           Case{"1023k", std::nullopt}, Case{"0", std::nullopt}, Case{"-5G", std::nullopt},
                           Case{"2 G", std::nullopt}, Case{"2GB", std::nullopt}, Case{"", std::nullopt},
-                          Case{"99999999999T", std::nullopt}})
+                          Case{"99999999999T", std::nullopt}, Case{"1g", std::int64_t{1} << 30},
+                          Case{"300m", std::int64_t{300} << 20}, Case{"2t", std::int64_t{2} << 40},
+                          Case{"1gb", std::nullopt}})
         EXPECT_EQ(parseBudget(c.text), c.bytes) << c.text;
 }
 

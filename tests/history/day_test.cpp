@@ -3,11 +3,13 @@
 // The counter's day: local calendar days, and the figures of a small history worked out by hand.
 
 #include "history/day_figures.h"
+#include "history/day_summary.h"
 #include "history/local_day.h"
 #include "history_fixture.h"
 #include "tests/history/zone_scope.h"
 
 #include <ctime>
+#include <map>
 
 namespace marovel::history {
 namespace {
@@ -236,6 +238,82 @@ TEST(DayFigures, TheBarGraphShowsTheLastTwentyJackpots) {
     EXPECT_EQ(bars.front(), 6);
     EXPECT_EQ(bars.back(), 25);
 }
+
+} // namespace
+} // namespace marovel::history
+
+namespace marovel::history {
+namespace {
+
+// A clock moved while a launch plays (set back or forward by hand, or by a time server): every
+// day's figures are those of the games that ended on it by the clock, each game counting its own
+// points, exactly as the trace counts them game after game. Before, a launch's games were taken
+// in end-time order with the points of the game tallied just before, so a clock set back across
+// midnight counted its stretch of games twice.
+struct ClockMove {
+    const char* name;
+    const char* zone;
+    const char* startLocal; // where the clock stands at the first game, local "YYYY-MM-DD HH:MM"
+    std::int64_t atGame;    // the clock is moved after this game
+    std::int64_t byMs;      // by this much (negative: set back)
+};
+
+const ClockMove kClockMoves[] = {
+    {"BackHalfAnHourAcrossMidnight", "Europe/Berlin", "2026-12-13 23:40", 250, -30 * 60'000},
+    {"BackNinetyMinutesOnTheDayOfTheOctoberChange", "Europe/Berlin", "2026-10-25 00:10", 100,
+     -90 * 60'000},
+    {"ForwardAnHourAcrossMidnight", "Asia/Tokyo", "2026-12-13 23:20", 200, 60 * 60'000},
+    {"BackADayAndAMinute", "UTC", "2026-12-14 00:05", 120, -(24 * 60 + 1) * 60'000},
+};
+
+class ClockMoves : public ::testing::TestWithParam<ClockMove> {};
+
+TEST_P(ClockMoves, LeaveEachDaysFiguresThoseOfItsGames) {
+    ZoneScope zone(GetParam().zone);
+    std::tm local{};
+    ASSERT_TRUE(strptime(GetParam().startLocal, "%Y-%m-%d %H:%M", &local));
+    local.tm_isdst = -1;
+    const std::int64_t startMs = static_cast<std::int64_t>(std::mktime(&local)) * 1000;
+
+    // 1,000 games 7 s apart on the clock as it is moved, with points that vary game by game.
+    std::vector<PendingGame> games;
+    std::int64_t points = 0, clock = startMs;
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> expected; // day: games, points
+    for (std::int64_t n = 1; n <= 1000; ++n) {
+        GameRecord g = testing::makeGame(n);
+        const std::int64_t delta = n % 97 == 0 ? 1500 - 11 : (n % 13 == 0 ? 40 : -11);
+        points += delta;
+        g.board.points = points;
+        clock += 7000;
+        if (n == GetParam().atGame + 1) clock += GetParam().byMs;
+        games.push_back({clock, g});
+        auto& [count, sum] = expected[formatDate(localDateOf(clock))];
+        ++count;
+        sum += delta;
+    }
+    ASSERT_GE(expected.size(), 2u);
+    testing::TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    HistoryStore store(path, OnBadFile::Refuse);
+    store.append(store.beginLaunch(startMs, "marovel", "4"), games);
+    for (const auto& [day, want] : expected) {
+        const DayTally tally = tallyDay(store.connection(), dayRange(*parseDate(day)));
+        EXPECT_EQ(tally.figures().games, want.first) << day;
+        EXPECT_EQ(tally.figures().points, want.second) << day;
+    }
+    // Folded, each day keeps the same figures.
+    while (foldOldestDay(store, addDays(*parseDate(expected.rbegin()->first), 1))) {
+    }
+    for (const auto& [day, want] : expected) {
+        const auto folded = foldedDay(store.connection(), *parseDate(day));
+        ASSERT_TRUE(folded) << day;
+        EXPECT_EQ(folded->figures.games, want.first) << day;
+        EXPECT_EQ(folded->figures.points, want.second) << day;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, ClockMoves, ::testing::ValuesIn(kClockMoves),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace marovel::history

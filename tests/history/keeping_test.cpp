@@ -11,6 +11,7 @@
 #include "history_fixture.h"
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -118,6 +119,93 @@ TEST(Spill, TakingInAddsEachGameOnceAndLeavesABadFileAlone) {
     EXPECT_EQ(spillFiles(path), (std::vector<std::string>{cut, edited}));
 }
 
+// Changes the line format alone accepts: every one is told by the count or the checksum of the
+// file's last line, and the file is left where it is, nothing of it taken in.
+struct Alteration {
+    const char* name;
+    const char* said;
+    std::string (*alter)(std::string bytes);
+};
+
+// The bytes of line `n` (from 0), its newline included.
+std::pair<std::size_t, std::size_t> lineAt(const std::string& bytes, int n) {
+    std::size_t from = 0;
+    for (int i = 0; i < n; ++i)
+        from = bytes.find('\n', from) + 1;
+    return {from, bytes.find('\n', from) + 1 - from};
+}
+
+const Alteration kAlterations[] = {
+    {"CutAtALineEnd", "cut short",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 10);
+         return b.substr(0, at);
+     }},
+    {"ALineTakenOut", "cut or added to",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 4);
+         return b.erase(at, size);
+     }},
+    {"ALineTwice", "twice",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 4);
+         return b.insert(at, b.substr(at, size));
+     }},
+    {"AValueEdited", "checksum",
+     [](std::string b) {
+         const std::size_t at = b.find("\"points\":-44,");
+         return b.replace(at, 13, "\"points\":99,");
+     }},
+    {"ALineTakenOutAndTheCountMended", "checksum",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 4);
+         b.erase(at, size);
+         const std::size_t count = b.rfind("\"games\":10,");
+         return b.replace(count, 11, "\"games\":9,");
+     }},
+    {"ALineAfterTheLast", "after the last",
+     [](std::string b) {
+         const auto [at, size] = lineAt(b, 3);
+         return b + b.substr(at, size);
+     }},
+};
+
+class Alterations : public ::testing::TestWithParam<Alteration> {};
+
+TEST_P(Alterations, LeaveTheSpillFileWhereItIs) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    HistoryStore store(path, OnBadFile::Refuse);
+    const std::string file = writeSpill(path, {0, 5, "marovel", ""}, testing::makeGames(1, 10));
+    const std::string altered = GetParam().alter(testing::readBytes(file));
+    ASSERT_NE(altered, testing::readBytes(file));
+    testing::writeBytes(file, altered);
+    const TakenIn taken = takeInSpills(store);
+    EXPECT_EQ(taken.files, 0);
+    EXPECT_EQ(taken.games, 0);
+    ASSERT_EQ(taken.problems.size(), 1u);
+    EXPECT_NE(taken.problems[0].find(GetParam().said), std::string::npos) << taken.problems[0];
+    EXPECT_EQ(testing::readBytes(file), altered);
+    EXPECT_EQ(testing::countRows(path), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spill, Alterations, ::testing::ValuesIn(kAlterations),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A spill file of the first form, written before files had a last line, is still taken in.
+TEST(Spill, AFileOfTheFirstFormIsTakenIn) {
+    TempDir dir;
+    const std::string path = dir.file("history.sqlite");
+    HistoryStore store(path, OnBadFile::Refuse);
+    const std::string file = writeSpill(path, {0, 5, "marovel", ""}, testing::makeGames(1, 4));
+    std::string bytes = testing::readBytes(file);
+    bytes.erase(lineAt(bytes, 5).first); // its last line
+    bytes.replace(bytes.find("\"marovel_spill\":2"), 17, "\"marovel_spill\":1");
+    testing::writeBytes(file, bytes);
+    const TakenIn taken = takeInSpills(store);
+    EXPECT_EQ(taken.games, 4) << (taken.problems.empty() ? "" : taken.problems[0]);
+}
+
 // Another program holds the lock: the games wait, a look comes every busyRetryMs, the games that
 // have waited a minute go into a spill file, and once the lock is gone they are all in the
 // history, in one run.
@@ -156,44 +244,89 @@ TEST(Keeping, ALockHeldElsewhereLosesNoGame) {
     EXPECT_TRUE(anyContains(notices, "taken into the history"));
 }
 
-// The file is swapped for an older copy (a backup put back) that holds this launch's number
-// with other games, then removed altogether: each time the games from then on go into the file
-// now at the path, as a launch of their own, and it is said.
-TEST(Keeping, AReplacedOrRemovedFileIsNoticedAndNoGameIsSkipped) {
+// The file is put back from a backup while the window writes to it, in each of the ways a person
+// or a tool does it, or removed: the file now at the path keeps what it held, and gets every game
+// of this launch, those written into the file that is gone included, as a launch of its own,
+// once it is known whole. The WAL of the file that is gone is never read with it.
+struct PutBack {
+    const char* name;
+    const char* said;
+    void (*put)(const std::string& path, const std::string& backup);
+};
+
+const PutBack kPutBacks[] = {
+    {"Mv", "was replaced or removed",
+     [](const std::string& path, const std::string& backup) {
+         std::filesystem::copy_file(backup, path + ".b");
+         std::filesystem::rename(path + ".b", path);
+     }},
+    {"CpIntoTheOpenFile", "was copied over",
+     [](const std::string& path, const std::string& backup) {
+         // cp onto an existing file writes into it: the same inode, other pages.
+         std::ofstream out(path, std::ios::binary | std::ios::trunc);
+         out << testing::readBytes(backup);
+     }},
+    {"RsyncTemporaryThenRename", "was replaced or removed",
+     [](const std::string& path, const std::string& backup) {
+         const std::string temp =
+             (std::filesystem::path(path).parent_path() / ".history.sqlite.Xq3v1a").string();
+         std::filesystem::copy_file(backup, temp);
+         std::filesystem::rename(temp, path);
+     }},
+    {"Removed", "was replaced or removed", [](const std::string& path, const std::string&) { std::filesystem::remove(path); }},
+};
+
+class PutBacks : public ::testing::TestWithParam<PutBack> {};
+
+TEST_P(PutBacks, KeepEveryGameOfTheLaunchInTheFileNowThere) {
     TempDir dir;
     const std::string path = dir.file("history.sqlite");
+    const std::string backup = dir.file("backup.sqlite");
+    {
+        HistoryStore old(backup, OnBadFile::Refuse);
+        old.append(old.beginLaunch(5, "marovel-sim", "2"), testing::makeGames(1, 3));
+    }
+    const bool removed = std::string(GetParam().name) == "Removed";
     std::vector<std::string> notices;
     HistoryBatcher b(configFor(path, &notices));
     for (const auto& g : testing::makeGames(1, 5))
         b.add(g);
     b.poll(0);
-    const std::string backup = testing::readBytes(path);
     for (const auto& g : testing::makeGames(6, 5))
         b.add(g);
     b.poll(1000);
+    ASSERT_EQ(b.status().kept, 10);
 
-    std::filesystem::remove(path);
-    testing::writeBytes(path, backup); // a new file with games 1 to 5 of this launch number
+    GetParam().put(path, backup);
     for (const auto& g : testing::makeGames(11, 5))
         b.add(g);
     b.poll(2000);
-    EXPECT_TRUE(anyContains(notices, "replaced or removed"));
-    // Games 11 to 15 under a launch of their own in the file now there, after what it held.
-    auto games = gamesIn(path);
-    ASSERT_GE(games.size(), 10u);
-    const auto tail = std::vector(games.end() - 5, games.end());
-    for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(tail[i], std::make_pair(tail[0].first, static_cast<std::int64_t>(i) + 11));
-    EXPECT_NE(tail[0].first, games[0].first);
-    EXPECT_EQ(testing::integrity(path), "ok");
-
-    std::filesystem::remove(path);
-    for (const auto& g : testing::makeGames(16, 5))
-        b.add(g);
-    b.poll(3000);
-    expectOneRun(path, 16, 20);
+    EXPECT_TRUE(anyContains(notices, GetParam().said));
+    ASSERT_EQ(b.wantsCheck(), !removed);
+    if (!removed) {
+        const std::string found = checkWhole(path);
+        ASSERT_EQ(found, "");
+        b.wholeChecked(found, b.opening());
+        b.poll(2000);
+    }
     EXPECT_EQ(b.status().lost, 0);
+    EXPECT_EQ(b.status().kept, 15);
+    EXPECT_EQ(testing::integrity(path), "ok");
+    const auto games = gamesIn(path);
+    const std::size_t before = removed ? 0 : 3;
+    ASSERT_EQ(games.size(), before + 15);
+    for (std::size_t i = 0; i < before; ++i)
+        EXPECT_EQ(games[i], std::make_pair(std::int64_t{1}, static_cast<std::int64_t>(i) + 1));
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(games[before + i],
+                  std::make_pair(games[before].first, static_cast<std::int64_t>(i) + 1));
+    if (!removed) {
+        EXPECT_NE(games[before].first, games[0].first);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keeping, PutBacks, ::testing::ValuesIn(kPutBacks),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A game whose launch and number the file holds already is an error, never skipped: the window's
 // games go on under a new launch.
@@ -327,8 +460,10 @@ TEST(Keeping, ANewerFileIsLeftAloneAndTheGamesWaitBesideIt) {
     b.spillRest("closing");
     EXPECT_EQ(b.status().spilled, 6);
     EXPECT_EQ(testing::readBytes(path), before);
-    ASSERT_EQ(spillFiles(path).size(), 2u);
-    EXPECT_EQ(readSpill(spillFiles(path)[0]).games.size() + readSpill(spillFiles(path)[1]).games.size(), 6u);
+    // One file for the six games; none, and no word, for the attempt before them.
+    ASSERT_EQ(spillFiles(path).size(), 1u);
+    EXPECT_EQ(readSpill(spillFiles(path)[0]).games.size(), 6u);
+    EXPECT_FALSE(anyContains(notices, "0 games wait"));
 }
 
 // Once the write rate is measured, play held for the writer must not wait for the writer's

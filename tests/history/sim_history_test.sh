@@ -49,6 +49,18 @@ for args in "--machines 2" "--history-start tomorrow" "--history-start 2026-02-3
 done
 [ ! -e "$out/h2.sqlite" ] || fail "bad options made a history"
 
+# An output over a file the history is read with is refused, and the file is left as it was.
+printf 'waiting' > "$out/h.spill-20300101T000000Z-1-1.jsonl"
+for args in "--state $out/h.sqlite-wal" "--trace $out/h.spill-20300101T000000Z-1-1.jsonl" \
+            "--plot $out/h.sqlite.checked" "--trace $out/h.spill-20300101T000000Z-9-9.jsonl"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$sim" --games 5 --history "$out/h.sqlite" $args >/dev/null 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "$args over the history's own files gave exit status $status"
+done
+[ "$(cat "$out/h.spill-20300101T000000Z-1-1.jsonl")" = waiting ] || fail "a spill file was written over"
+rm "$out/h.spill-20300101T000000Z-1-1.jsonl"
+
 # A run that fails part way (its trace cannot be written) leaves no launch and no games behind.
 launches_before=$(sqlite3 "$out/h.sqlite" "SELECT count(*) FROM launches")
 games_before=$(sqlite3 "$out/h.sqlite" "SELECT count(*) FROM games")

@@ -63,6 +63,12 @@ for args in "--day 2026-02-30" "--day today" "--data-dir $out/none"; do
   [ "$status" -eq 2 ] && [ "$(wc -l <"$out/bad.err")" -eq 1 ] ||
     fail "--export-csv $args: status $status, $(cat "$out/bad.err")"
 done
+# A CSV that cannot be written is a file that cannot be written: status 2, as for a bad value.
+status=0
+env -u DISPLAY "$marovel" --export-csv "$out/no-such-folder/all.csv" --data-dir "$out/d" \
+  2>"$out/bad.err" || status=$?
+[ "$status" -eq 2 ] && [ "$(wc -l <"$out/bad.err")" -eq 1 ] ||
+  fail "an export that cannot be written: status $status, $(cat "$out/bad.err")"
 
 # 3. Killed during a fast run: the file is whole, games 1..k without a gap; the next run opens it.
 no_gaps() {

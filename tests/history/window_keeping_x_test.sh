@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Marovel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window keeps its history's promise, run whole in a real X server: no output may name an
-# input, SIGTERM, SIGINT and SIGHUP end play as End does, a lock held by another program when the
+# input, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM and the X server going end
+# play as End does, a lock held by another program when the
 # window closes sends the games to a spill file that the next launch takes in, a newer file is
 # left alone and said so, a folder whose name is not UTF-8 is used as it is, and an export to "-"
 # goes to standard output.
@@ -48,6 +49,9 @@ done <<EOF
 --trace over the history|--trace $h --seed 1 --autostart --speed max --games 300
 --trace over the draw script|--trace $out/script.txt --replay $out/script.txt --autostart --games 3
 the draw script as the history|--replay $h --autostart --games 3
+--export-csv over a spill file's name|--export-csv $out/d/history.spill-20300101T000000Z-1-1.jsonl
+--export-csv over the record of its check|--export-csv $h.checked
+--trace over the settings|--trace $out/config/marovel/marovel.conf --seed 1 --autostart --games 3
 EOF
 
 # 2. --export-csv - writes to standard output, and a failed export leaves what was there.
@@ -59,8 +63,9 @@ printf 'keep me\n' >"$out/kept.csv"
 [ "$(cat "$out/kept.csv")" = "keep me" ] || fail "a failed export replaced its target"
 [ -z "$(find "$out" -maxdepth 1 -name '.kept.csv.tmp-*')" ] || fail "a failed export left its temporary file"
 
-# 3. SIGTERM, SIGINT and SIGHUP end play as End does: status 0, every game of the trace kept.
-for sig in TERM INT HUP; do
+# 3. SIGTERM, SIGINT, SIGHUP and the other signals that end a program end play as End does:
+# status 0, every game of the trace kept.
+for sig in TERM INT HUP QUIT USR1 PIPE ALRM; do
   dir=$out/sig-$sig
   "$marovel" --seed 5 --speed max --autostart --trace "$out/sig-$sig.jsonl" --data-dir "$dir" \
     2>"$out/sig-$sig.err" &
@@ -81,6 +86,36 @@ for sig in TERM INT HUP; do
     fail "SIG$sig: status $status, $lines trace lines, $kept games kept; $(cat "$out/sig-$sig.err")"
   fi
 done
+
+# 3b. The X server goes (a logout): Qt ends the program with status 1, and the last second is
+# kept all the same, in the history or a spill file, the trace whole.
+if command -v Xvfb >/dev/null; then
+  dir=$out/x-gone
+  mkdir -p "$dir"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$out/x-gone.display" 2>/dev/null &
+  xpid=$!
+  for _ in $(seq 1 100); do [ -s "$out/x-gone.display" ] && break; sleep 0.1; done
+  DISPLAY=:$(cat "$out/x-gone.display") "$marovel" --seed 5 --speed max --autostart \
+    --trace "$out/x-gone.jsonl" --data-dir "$dir" 2>"$out/x-gone.err" &
+  pid=$!
+  for _ in $(seq 1 300); do
+    [ "$(games "$dir/history.sqlite")" -gt 1000 ] && break
+    sleep 0.1
+  done
+  kill "$xpid"
+  wait "$xpid" || true
+  status=0
+  wait "$pid" || status=$?
+  lines=$(wc -l <"$out/x-gone.jsonl")
+  spilled=$(cat "$dir"/history.spill-*.jsonl 2>/dev/null | grep -c '"ended_at"' || true)
+  kept=$(( $(games "$dir/history.sqlite") + spilled ))
+  if [ "$lines" -gt 1000 ] && [ "$kept" -eq "$lines" ] && ! grep -q 'not kept' "$out/x-gone.err" &&
+    [ "$(tail -c1 "$out/x-gone.jsonl" | od -An -c | tr -d ' ')" = '\n' ]; then
+    echo "ok: the X server gone, status $status, all $kept games kept"
+  else
+    fail "the X server gone: status $status, $lines trace lines, $kept games kept; $(cat "$out/x-gone.err")"
+  fi
+fi
 
 # 4. Another program holds the lock as the window closes: the games wait in a spill file, and the
 # next launch takes them in, each once.

@@ -108,7 +108,7 @@ TEST_F(CounterReaderTest, TheTallyGrownGameByGameIsTheDayCountedWhole) {
         std::int64_t points = 0;
         while (s.step()) {
             const auto [it, fresh] = last.try_emplace(s.integer(1), 0);
-            if (fresh) it->second = history::pointsBefore(*db, s.integer(1), s.integer(0), s.integer(2));
+            if (fresh) it->second = history::pointsBefore(*db, s.integer(1), s.integer(0));
             points += s.integer(3) - it->second;
             it->second = s.integer(3);
             slump.push_back(points);
