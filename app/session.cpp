@@ -104,9 +104,9 @@ void tellUnwritableSettings(view::MachineWindow& window, view::Settings& setting
                "this run.")
                 .arg(settings.fileName());
         std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
-        view::PlayControls& controls = window.controls();
-        const QString said = controls.noticeText();
-        controls.sayFor(said.isEmpty() ? message : said + QLatin1Char('\n') + message, 15'000);
+        view::MessageBanner& banner = window.banner();
+        const QString said = banner.noticeText();
+        banner.sayFor(said.isEmpty() ? message : said + QLatin1Char('\n') + message, 15'000);
     });
 }
 

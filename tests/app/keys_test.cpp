@@ -123,12 +123,12 @@ TEST_P(KeysFromEitherWindow, dOpensAndClosesTheCounter) {
 
 TEST_P(KeysFromEitherWindow, fReducesFlashingAndItIsRemembered) {
     key(Qt::Key_F);
-    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Reduce flashing on"));
+    EXPECT_EQ(w->banner().noticeText(), QStringLiteral("Reduce flashing on"));
     EXPECT_TRUE(w->reduceFlashing());
     EXPECT_TRUE(settings->reduceFlashing());
     EXPECT_TRUE(view::Settings(dir.filePath(QStringLiteral("marovel.conf"))).reduceFlashing());
     key(Qt::Key_F);
-    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Reduce flashing off"));
+    EXPECT_EQ(w->banner().noticeText(), QStringLiteral("Reduce flashing off"));
     EXPECT_FALSE(w->reduceFlashing());
     EXPECT_FALSE(settings->reduceFlashing());
 }
@@ -285,7 +285,7 @@ TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
         w.show();
         w.startButton()->click();
         keys.noticeFlashingOnce();
-        const QLabel* notice = w.controls().notice();
+        const QLabel* notice = &w.banner();
         if (launch == 1) {
             EXPECT_TRUE(notice->isVisible());
             EXPECT_TRUE(notice->text().contains(QStringLiteral("Reduce flashing")));
@@ -303,7 +303,7 @@ TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
     view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
     keys.noticeFlashingOnce();
     EXPECT_TRUE(w.reduceFlashing()) << "the remembered setting is taken at launch";
-    EXPECT_TRUE(w.controls().notice()->isHidden()) << "no notice when the lights are calmed";
+    EXPECT_TRUE(w.banner().isHidden()) << "no notice when the lights are calmed";
 }
 
 // A settings file that cannot be written (its folder would lie under a plain file, which stops
@@ -325,7 +325,7 @@ TEST(UnwritableSettings, areSaidOnceAndPlayGoesOn) {
     ::testing::internal::CaptureStderr();
     keys.noticeFlashingOnce();
     QCoreApplication::processEvents(); // the file is written once the event loop runs
-    const QString said = w.controls().noticeText();
+    const QString said = w.banner().noticeText();
     keys.reduceFlashingAction()->trigger();
     settings.setGeometry(view::Settings::Window::Counter, QRect(10, 20, 400, 500));
     QCoreApplication::processEvents();
@@ -335,7 +335,7 @@ TEST(UnwritableSettings, areSaidOnceAndPlayGoesOn) {
     EXPECT_NE(printed.find(settings.fileName().toStdString()), std::string::npos) << printed;
     EXPECT_TRUE(said.contains(QStringLiteral("Reduce flashing"))) << "the first launch's notice";
     EXPECT_TRUE(said.contains(settings.fileName())) << said.toStdString();
-    EXPECT_TRUE(w.controls().notice()->isVisible());
+    EXPECT_TRUE(w.banner().isVisible());
     EXPECT_TRUE(settings.flashNoticeShown());
     EXPECT_TRUE(settings.reduceFlashing());
     EXPECT_EQ(settings.geometry(view::Settings::Window::Counter), QRect(10, 20, 400, 500));

@@ -69,7 +69,6 @@ class DataCounter : public QWidget {
   signals:
     void visibilityChanged(bool shown);
     // The reader's figures of a day have been taken in.
-    void figuresShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
