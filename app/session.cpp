@@ -4,6 +4,7 @@
 
 #include "app/end_on_signals.h"
 #include "app/history_panel.h"
+#include "app/window_assembly.h"
 #include "machine/game_record.h"
 #include "machine/random_source.h"
 #include "machine/scripted_source.h"
@@ -166,10 +167,9 @@ int play(const Options& o, RunFiles& files) {
     tellUnwritableSettings(window, settings);
     if (o.reduceFlashing) settings.setReduceFlashing(true);
     keepPlace(window, settings);
-    view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));
-    HistoryPanel history(window, o, settings);
-    keys.setEscapeHook([&history] { return history.closeCounter(); });
-    keys.carryTo(history.counter());
+    WindowAssembly parts(window, o, settings, QStringLiteral(MAROVEL_VERSION));
+    view::WindowKeys& keys = parts.keys();
+    HistoryPanel& history = parts.history();
     followGames(window, o, files.trace);
     int failureStatus = 0;
     followScript(window, o, failureStatus);

@@ -8,9 +8,9 @@
 #include "app/history_panel.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "app/window_assembly.h"
 #include "machine/scripted_source.h"
 #include "view/counter/counter_window.h"
-#include "view/fonts.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/settings.h"
@@ -37,26 +37,25 @@ class KeysFromEitherWindow : public ::testing::TestWithParam<bool> {
     ScriptedSource draws;
     std::unique_ptr<view::Settings> settings;
     std::unique_ptr<view::MachineWindow> w;
-    std::unique_ptr<view::WindowKeys> keys;
-    std::unique_ptr<HistoryPanel> panel;
+    std::unique_ptr<WindowAssembly> parts;
+    view::WindowKeys* keys = nullptr;
+    HistoryPanel* panel = nullptr;
 
     void SetUp() override {
         settings = std::make_unique<view::Settings>(dir.filePath(QStringLiteral("marovel.conf")));
         w = std::make_unique<view::MachineWindow>(
             draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
-        keys = std::make_unique<view::WindowKeys>(*w, *settings, QStringLiteral("9.9"));
-        keys->setPicturesFolder(dir.filePath(QStringLiteral("Pictures")));
         Options o;
         o.dataDir = dir.filePath(QStringLiteral("data"));
-        panel = std::make_unique<HistoryPanel>(*w, o, *settings);
-        keys->setEscapeHook([this] { return panel->closeCounter(); });
-        keys->carryTo(panel->counter());
+        parts = std::make_unique<WindowAssembly>(*w, o, *settings, QStringLiteral("9.9"));
+        keys = &parts->keys();
+        panel = &parts->history();
+        keys->setPicturesFolder(dir.filePath(QStringLiteral("Pictures")));
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     void TearDown() override {
-        panel.reset();
-        keys.reset();
+        parts.reset();
         w.reset();
     }
 
@@ -349,11 +348,3 @@ INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(), [](con
 
 } // namespace
 } // namespace marovel::app
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    marovel::view::installFontSubstitutes();
-    return RUN_ALL_TESTS();
-}
