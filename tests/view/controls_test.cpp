@@ -111,9 +111,10 @@ TEST_F(Controls, changesOfSpeedKeepTheCourse) {
     w->reconcile();
     driver().rearm();
     const std::vector<Speed> steps{Speed::X50, Speed::Max, Speed::X2, Speed::X10, Speed::Max};
+    // No wake past the 40th game: one at Max plays thousands of games.
     for (std::size_t i = 0; games.size() < 40; ++i) {
         controls().setSpeed(steps[i % steps.size()]);
-        for (int k = 0; k < 40; ++k)
+        for (int k = 0; k < 40 && games.size() < 40; ++k)
             wake(16);
     }
     games.resize(40);
