@@ -289,7 +289,7 @@ std::int64_t HistoryPanel::finish() {
 
 void HistoryPanel::showNotice(const QString& text) {
     // Over the machine for a while, unless something else is said there meanwhile.
-    window_.controls().sayFor(tr("History: %1").arg(text), 15'000);
+    window_.banner().sayFor(tr("History: %1").arg(text), 15'000);
 }
 
 void HistoryPanel::placeCounter() {

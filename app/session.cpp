@@ -4,6 +4,7 @@
 
 #include "app/end_on_signals.h"
 #include "app/history_panel.h"
+#include "app/window_assembly.h"
 #include "machine/game_record.h"
 #include "machine/random_source.h"
 #include "machine/scripted_source.h"
@@ -106,7 +107,7 @@ void tellUnreadableSettings(view::MachineWindow& window, const view::Settings& s
            "file as it is; no budget is applied to the history unless --history-budget is given")
             .arg(settings.fileName(), settings.unreadable());
     std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
-    window.controls().sayFor(message, 15'000);
+    window.banner().sayFor(message, 15'000);
 }
 
 void tellUnwritableSettings(view::MachineWindow& window, view::Settings& settings) {
@@ -116,9 +117,9 @@ void tellUnwritableSettings(view::MachineWindow& window, view::Settings& setting
                "this run.")
                 .arg(settings.fileName());
         std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
-        view::PlayControls& controls = window.controls();
-        const QString said = controls.noticeText();
-        controls.sayFor(said.isEmpty() ? message : said + QLatin1Char('\n') + message, 15'000);
+        view::MessageBanner& banner = window.banner();
+        const QString said = banner.noticeText();
+        banner.sayFor(said.isEmpty() ? message : said + QLatin1Char('\n') + message, 15'000);
     });
 }
 
@@ -180,10 +181,9 @@ int play(const Options& o, RunFiles& files) {
     tellUnreadableSettings(window, settings);
     if (o.reduceFlashing) settings.setReduceFlashing(true);
     keepPlace(window, settings);
-    view::WindowKeys keys(window, settings, QStringLiteral(MAROVEL_VERSION));
-    HistoryPanel history(window, o, settings);
-    keys.setEscapeHook([&history] { return history.closeCounter(); });
-    keys.carryTo(history.counter());
+    WindowAssembly parts(window, o, settings, QStringLiteral(MAROVEL_VERSION));
+    view::WindowKeys& keys = parts.keys();
+    HistoryPanel& history = parts.history();
     followGames(window, o, files.trace);
     // The X server gone (a logout, a crash): Qt ends the program with exit(1) from inside the
     // loop. The games of the last second are written or spilled and the trace flushed even then.

@@ -46,6 +46,9 @@ class Machine {
     // For tests that set up a state directly, and for the tie-order setting.
     Form& form() { return form_; }
     TimerService& timers() { return timers_; }
+    // Puts the control model back as `earlier` had it, timers untouched: for a machine that
+    // plays no more (its draws ran out mid-game) and is to be shown as a whole game left it.
+    void restoreForm(const Form& earlier) { form_ = earlier; }
 
     Ms now() const { return timers_.now(); }
     bool kakuhen() const { return timers_.enabled(TimerId::Tkaku); }

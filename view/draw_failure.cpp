@@ -4,7 +4,6 @@
 
 #include "machine/scripted_source.h"
 #include "machine_window.h"
-#include "play_controls.h"
 
 #include <string>
 
@@ -23,9 +22,9 @@ void DrawFailure::failed(std::exception_ptr failure) {
     } catch (const ScriptRanOut& e) {
         // The game the script could not finish is not shown: the board stays as the last
         // complete game left it.
-        if (lastGameEnd_) window_.machine().form() = *lastGameEnd_;
+        if (lastGameEnd_) window_.machine().restoreForm(*lastGameEnd_);
         window_.reconcile();
-        window_.controls().setNotice(
+        window_.banner().setNotice(
             tr("The draw script has run out: the machine stopped after game %1.").arg(games));
         emit stopped(QString::fromStdString(std::string(e.what()) + "; the run ends after game " +
                                             std::to_string(games)),
@@ -34,9 +33,9 @@ void DrawFailure::failed(std::exception_ptr failure) {
         // The machine stands where the draw failed, and is shown there.
         window_.reconcile();
         const QString message = QString::fromStdString(e.what());
-        window_.controls().setNotice(message + QLatin1Char('\n') +
-                                     tr("The draw script does not fit this machine: nothing "
-                                        "more is played."));
+        window_.banner().setNotice(message + QLatin1Char('\n') +
+                                   tr("The draw script does not fit this machine: nothing "
+                                      "more is played."));
         emit stopped(message, false);
     }
 }

@@ -142,6 +142,7 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     // Right click: every control of the run, and whatever another panel adds.
     setContextMenuPolicy(Qt::ActionsContextMenu);
     controls_ = new PlayControls(*this);
+    banner_ = new MessageBanner(*this);
 }
 
 MachineWindow::~MachineWindow() {

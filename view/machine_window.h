@@ -10,6 +10,7 @@
 #include "light_damper.h"
 #include "machine/machine.h"
 #include "machine/play/prefetch_source.h"
+#include "message_banner.h"
 #include "realtime_driver.h"
 #include "scene.h"
 
@@ -61,6 +62,8 @@ class MachineWindow : public QWidget {
     GameFeed& games() { return games_; }
     // Pause, speed, skip; their actions are the window's (context menu and keys).
     PlayControls& controls() { return *controls_; }
+    // The program's message over the machine, whoever says it.
+    MessageBanner& banner() { return *banner_; }
     const Scene& scene() const { return scene_; }
     RealTimeDriver& driver() { return driver_; }
     // The copy of the control model that is drawn.
@@ -130,6 +133,7 @@ class MachineWindow : public QWidget {
     FaceButton* end_ = nullptr;
     QLineEdit* text1_ = nullptr;
     PlayControls* controls_ = nullptr;
+    MessageBanner* banner_ = nullptr;
     LightDamper damper_;
     QElapsedTimer viewerClock_;
     QTimer heldLights_; // shows a held light change when it falls due

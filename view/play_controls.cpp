@@ -11,9 +11,6 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTimer>
-#include <algorithm>
-#include <cmath>
 
 namespace marovel::view {
 
@@ -26,11 +23,6 @@ QAction* newAction(MachineWindow& window, const QString& text, QList<QKeySequenc
 }
 
 namespace {
-
-// Messages over the machine stand in the fields between the reels and the statistics board (the
-// board's top is at 556), in the layout's pixels; at the window's draw scale, that much smaller.
-constexpr QRect kNoticeRoom(20, 430, 667, 120);
-constexpr int kNoticePixels = 12, kSmallestNoticePixels = 8, kNarrowestNotice = 420;
 
 QAction* separator(MachineWindow& window) {
     auto* action = new QAction(&window);
@@ -49,10 +41,10 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     connect(pause_, &QAction::toggled, this, &PlayControls::setPaused);
     connect(&window, &MachineWindow::playBegan, this, &PlayControls::playBegan);
 
-    faster_ = newAction(window, tr("Faster"), keysOf(KeyAction::Faster));
-    connect(faster_, &QAction::triggered, this, [this] { setSpeed(faster(speed_)); });
-    slower_ = newAction(window, tr("Slower"), keysOf(KeyAction::Slower));
-    connect(slower_, &QAction::triggered, this, [this] { setSpeed(slower(speed_)); });
+    QAction* up = newAction(window, tr("Faster"), keysOf(KeyAction::Faster));
+    connect(up, &QAction::triggered, this, [this] { setSpeed(faster(speed_)); });
+    QAction* down = newAction(window, tr("Slower"), keysOf(KeyAction::Slower));
+    connect(down, &QAction::triggered, this, [this] { setSpeed(slower(speed_)); });
 
     auto* speedMenu = new QMenu(tr("Speed"), &window);
     speeds_ = new QActionGroup(this);
@@ -67,8 +59,9 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
     window.addAction(speedMenu->menuAction());
 
     separator(window);
-    nextReach_ = newAction(window, tr("Skip to the next reach"), keysOf(KeyAction::NextReach));
-    connect(nextReach_, &QAction::triggered, this, [this] { skipTo(Skip::Reach); });
+    QAction* nextReach =
+        newAction(window, tr("Skip to the next reach"), keysOf(KeyAction::NextReach));
+    connect(nextReach, &QAction::triggered, this, [this] { skipTo(Skip::Reach); });
     nextJackpot_ =
         newAction(window, tr("Skip to the next jackpot"), keysOf(KeyAction::NextJackpot));
     connect(nextJackpot_, &QAction::triggered, this, [this] { skipTo(Skip::Jackpot); });
@@ -76,19 +69,14 @@ PlayControls::PlayControls(MachineWindow& window) : QObject(&window), window_(wi
 
     state_ = new QLabel(&window);
     state_->setObjectName(QStringLiteral("playState"));
-    notice_ = new QLabel(&window);
-    notice_->setObjectName(QStringLiteral("notice"));
-    notice_->setWordWrap(true);
-    for (QLabel* label : {state_, notice_}) {
-        QFont font = label->font();
-        font.setPixelSize(label == state_ ? 11 : kNoticePixels);
-        font.setBold(true);
-        label->setFont(font);
-        label->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: "
-                                            "white; padding: 1px 4px; border-radius: 3px; }"));
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->hide();
-    }
+    QFont font = state_->font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    state_->setFont(font);
+    state_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: "
+                                         "white; padding: 1px 4px; border-radius: 3px; }"));
+    state_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    state_->hide();
 
     // Return and keypad Enter never press End: once Start is pressed the focus moves on to End
     // (the next in the focus order), and an Enter meant for Start, or for nothing, must not end
@@ -194,58 +182,6 @@ void PlayControls::showState() {
     pause_->setText(paused_ ? tr("Resume") : tr("Pause"));
     for (QAction* a : speeds_->actions())
         a->setChecked(a->data().toInt() == static_cast<int>(speed_));
-}
-
-void PlayControls::setNotice(const QString& text) {
-    noticeText_ = text;
-    notice_->setVisible(!text.isEmpty());
-    if (!text.isEmpty()) fitNotice();
-}
-
-void PlayControls::sayFor(const QString& text, int ms) {
-    setNotice(text);
-    QTimer::singleShot(ms, this, [this, text] {
-        if (noticeText_ == text) setNotice({});
-    });
-}
-
-QRect PlayControls::noticeRoom() const {
-    const qreal s = window_.drawScale();
-    return QRectF(QPointF(kNoticeRoom.topLeft()) * s, QSizeF(kNoticeRoom.size()) * s).toRect();
-}
-
-void PlayControls::fitNotice() {
-    // One line where the room is wide enough; else wrapped, in a smaller letter down to the
-    // smallest where it must; else each line cut short, as many as the room holds.
-    const QRect room = noticeRoom();
-    const QStringList lines = noticeText_.split(QLatin1Char('\n'));
-    const int narrowest = static_cast<int>(std::lround(kNarrowestNotice * window_.drawScale()));
-    QFont font = notice_->font();
-    int pixels = std::max(kSmallestNoticePixels,
-                          static_cast<int>(std::lround(kNoticePixels * window_.drawScale())));
-    for (;; --pixels) {
-        font.setPixelSize(pixels);
-        const QFontMetrics metrics(font);
-        int one = 0;
-        for (const QString& line : lines)
-            one = std::max(one, metrics.horizontalAdvance(line) + 16);
-        notice_->setFont(font);
-        notice_->setFixedWidth(std::clamp(one, std::min(room.width(), narrowest), room.width()));
-        notice_->setText(noticeText_);
-        if (notice_->heightForWidth(notice_->width()) <= room.height() ||
-            pixels == kSmallestNoticePixels)
-            break;
-    }
-    if (notice_->heightForWidth(notice_->width()) > room.height()) {
-        const QFontMetrics metrics(font);
-        const int fit = std::max(1, (room.height() - 4) / metrics.lineSpacing());
-        QStringList cut;
-        for (const QString& line : lines.mid(0, fit))
-            cut << metrics.elidedText(line, Qt::ElideRight, notice_->width() - 16);
-        notice_->setText(cut.join(QLatin1Char('\n')));
-    }
-    notice_->setFixedHeight(std::min(notice_->heightForWidth(notice_->width()), room.height()));
-    notice_->move(room.left() + (room.width() - notice_->width()) / 2, room.top());
 }
 
 } // namespace marovel::view

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run controls beside the machine: pause, speed, skip to the next reach or jackpot, and the
-// overlay that says when the window is paused or not at speed 1. They act on the driver only;
+// overlay that says when the window is paused or not at speed 1 (the program's other messages
+// are the window's banner, message_banner.h). They act on the driver only;
 // the machine does not know them. Every control is an action of the window, so it is in the
 // context menu and its key works wherever the focus is; another panel adds its own action to
 // the window the same way (QWidget::addAction).
@@ -44,22 +45,10 @@ class PlayControls final : public QObject {
     // Plays at Max until game `game` starts, then at speed 1.
     void watchFrom(std::int64_t game);
 
-    // A message over the machine, or none with an empty text. It stands in the fields between
-    // the reels and the statistics board, and is fitted into them at every draw scale: wrapped,
-    // in a smaller letter, or cut short where it must be.
-    void setNotice(const QString& text);
-    // Says `text` for `ms` milliseconds, unless something else is said meanwhile.
-    void sayFor(const QString& text, int ms);
-    // The message as given (the label may show it cut short).
-    QString noticeText() const { return noticeText_; }
     QString overlayText() const { return state_->isHidden() ? QString() : state_->text(); }
     QLabel* overlay() const { return state_; }
-    QLabel* notice() const { return notice_; }
 
     QAction* pauseAction() const { return pause_; }
-    QAction* fasterAction() const { return faster_; }
-    QAction* slowerAction() const { return slower_; }
-    QAction* nextReachAction() const { return nextReach_; }
     QAction* nextJackpotAction() const { return nextJackpot_; }
 
   protected:
@@ -70,9 +59,6 @@ class PlayControls final : public QObject {
     void apply();
     void showState();
     void playBegan();
-    // Where a message may stand, in the window's pixels.
-    QRect noticeRoom() const;
-    void fitNotice();
 
     MachineWindow& window_;
     Speed speed_ = Speed::X1;   // the speed the user chose
@@ -82,14 +68,9 @@ class PlayControls final : public QObject {
     Skip skip_ = Skip::None;
     std::optional<std::int64_t> watchFrom_;
     QAction* pause_ = nullptr;
-    QAction* faster_ = nullptr;
-    QAction* slower_ = nullptr;
-    QAction* nextReach_ = nullptr;
     QAction* nextJackpot_ = nullptr;
     QActionGroup* speeds_ = nullptr;
     QLabel* state_ = nullptr;
-    QLabel* notice_ = nullptr;
-    QString noticeText_;
 };
 
 } // namespace marovel::view

@@ -47,7 +47,6 @@ class Scene {
     const PictureSet& pictures() const { return pictures_; }
     // Beyond the background picture the window shows the system's button-face colour.
     void setFaceColor(const QColor& c) { faceColor_ = c; }
-    QColor faceColor() const { return faceColor_; }
 
     // Geometry in logical pixels (15 twips to a pixel).
     const Label& tai(int i) const { return tai_[static_cast<std::size_t>(i)]; }

@@ -67,7 +67,7 @@ Sound::Sound(MachineWindow& window, Settings& settings)
     connect(toggle_, &QAction::toggled, this, [this](bool on) {
         if (on == on_) return;
         setOn(on);
-        window_.controls().sayFor(on ? tr("Sound on") : tr("Sound off"), 2000);
+        window_.banner().sayFor(on ? tr("Sound on") : tr("Sound off"), 2000);
     });
 
     auto* menu = new QMenu(tr("Volume"), &window);
@@ -109,7 +109,7 @@ void Sound::setOn(bool on) {
 void Sound::stepVolume() {
     setVolumeStep((step_ + 1) % 3);
     const std::array<QString, 3> said{tr("Volume: soft"), tr("Volume: middle"), tr("Volume: loud")};
-    window_.controls().sayFor(said[static_cast<std::size_t>(step_)], 2000);
+    window_.banner().sayFor(said[static_cast<std::size_t>(step_)], 2000);
 }
 
 void Sound::setVolumeStep(int step) {

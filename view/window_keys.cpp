@@ -206,19 +206,19 @@ WindowKeys::WindowKeys(MachineWindow& window, Settings& settings, QString versio
         window_.setReduceFlashing(on);
         settings_.setReduceFlashing(on);
         // The lights change slowly either way at first sight: say which it is now.
-        window_.controls().sayFor(on ? tr("Reduce flashing on") : tr("Reduce flashing off"), 2000);
+        window_.banner().sayFor(on ? tr("Reduce flashing on") : tr("Reduce flashing off"), 2000);
     });
     sound_ = new Sound(window, settings_);
-    shot_ = newAction(window, tr("Save a screenshot"), keysOf(KeyAction::Screenshot));
-    connect(shot_, &QAction::triggered, this, [this] { screenshot(); });
+    QAction* shot = newAction(window, tr("Save a screenshot"), keysOf(KeyAction::Screenshot));
+    connect(shot, &QAction::triggered, this, [this] { screenshot(); });
 
     auto* sep = new QAction(&window);
     sep->setSeparator(true);
     window.addAction(sep);
     helpAct_ = newAction(window, tr("Help"), keysOf(KeyAction::Help));
     connect(helpAct_, &QAction::triggered, this, [this] { showHelp(!helpShown()); });
-    about_ = newAction(window, tr("About Marovel"), {});
-    connect(about_, &QAction::triggered, this, &WindowKeys::showAbout);
+    QAction* about = newAction(window, tr("About Marovel"), {});
+    connect(about, &QAction::triggered, this, &WindowKeys::showAbout);
     quit_ = newAction(window, tr("Quit"), keysOf(KeyAction::Quit));
     connect(quit_, &QAction::triggered, this, [this] { window_.endButton()->click(); });
     window.installEventFilter(this);
@@ -351,11 +351,10 @@ QString WindowKeys::screenshot() {
     const QImage image = window_.grab().toImage();
     help_->setVisible(helpWasShown);
     const bool saved = image.save(file, "PNG");
-    window_.controls().sayFor(saved ? tr("Screenshot saved to %1").arg(file)
-                                    : tr("The screenshot could not be written to %1").arg(file),
-                              4000);
+    window_.banner().sayFor(saved ? tr("Screenshot saved to %1").arg(file)
+                                  : tr("The screenshot could not be written to %1").arg(file),
+                            4000);
     if (!saved) return {};
-    emit screenshotSaved(file);
     return file;
 }
 
@@ -368,9 +367,9 @@ void WindowKeys::showContextMenu() {
 
 void WindowKeys::noticeFlashingOnce() {
     if (settings_.flashNoticeShown() || settings_.reduceFlashing()) return;
-    window_.controls().sayFor(tr("The lights flash quickly: F (Reduce flashing) calms them. Sound "
-                                 "is off: S turns it on."),
-                              15000);
+    window_.banner().sayFor(tr("The lights flash quickly: F (Reduce flashing) calms them. Sound "
+                               "is off: S turns it on."),
+                            15000);
     // After the notice: a settings file that cannot be written is said below it.
     settings_.setFlashNoticeShown(true);
 }

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's keys beyond play: help (F1, ?), About, a screenshot (F12), Reduce flashing (F),
-// sound (S), Quit (Ctrl+Q, as End), Escape, and the context menu from the keyboard (Shift+F10,
-// Menu). Every key of the window is declared once, in keyTable(): the actions take their keys
-// from it, and the help overlay, --help and the manual page list it. Each is an action of the
+// The window's keys beyond play: help, About, a screenshot, Reduce flashing, sound, Quit (as
+// End), Escape, and the context menu from the keyboard. Every key of the window is declared in
+// keyTable() alone: the actions take their keys from it, and the help overlay, --help and the
+// manual page list it. Each is an action of the
 // window, so it is in the context menu and works from any window that carries the window's
 // actions (the data counter does).
 
@@ -90,15 +90,8 @@ class WindowKeys final : public QObject {
     void noticeFlashingOnce();
 
     QAction* helpAction() const { return helpAct_; }
-    QAction* aboutAction() const { return about_; }
-    QAction* screenshotAction() const { return shot_; }
     QAction* reduceFlashingAction() const { return reduce_; }
-    QAction* quitAction() const { return quit_; }
-    QAction* startAction() const { return start_; }
     Sound& sound() const { return *sound_; }
-
-  signals:
-    void screenshotSaved(const QString& file);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,8 +109,6 @@ class WindowKeys final : public QObject {
     QLabel* help_ = nullptr;
     QAction* start_ = nullptr;
     QAction* helpAct_ = nullptr;
-    QAction* about_ = nullptr;
-    QAction* shot_ = nullptr;
     QAction* reduce_ = nullptr;
     QAction* quit_ = nullptr;
     Sound* sound_ = nullptr;

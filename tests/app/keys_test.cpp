@@ -8,9 +8,9 @@
 #include "app/history_panel.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "app/window_assembly.h"
 #include "machine/scripted_source.h"
 #include "view/counter/counter_window.h"
-#include "view/fonts.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/settings.h"
@@ -37,26 +37,25 @@ class KeysFromEitherWindow : public ::testing::TestWithParam<bool> {
     ScriptedSource draws;
     std::unique_ptr<view::Settings> settings;
     std::unique_ptr<view::MachineWindow> w;
-    std::unique_ptr<view::WindowKeys> keys;
-    std::unique_ptr<HistoryPanel> panel;
+    std::unique_ptr<WindowAssembly> parts;
+    view::WindowKeys* keys = nullptr;
+    HistoryPanel* panel = nullptr;
 
     void SetUp() override {
         settings = std::make_unique<view::Settings>(dir.filePath(QStringLiteral("marovel.conf")));
         w = std::make_unique<view::MachineWindow>(
             draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
-        keys = std::make_unique<view::WindowKeys>(*w, *settings, QStringLiteral("9.9"));
-        keys->setPicturesFolder(dir.filePath(QStringLiteral("Pictures")));
         Options o;
         o.dataDir = dir.filePath(QStringLiteral("data"));
-        panel = std::make_unique<HistoryPanel>(*w, o, *settings);
-        keys->setEscapeHook([this] { return panel->closeCounter(); });
-        keys->carryTo(panel->counter());
+        parts = std::make_unique<WindowAssembly>(*w, o, *settings, QStringLiteral("9.9"));
+        keys = &parts->keys();
+        panel = &parts->history();
+        keys->setPicturesFolder(dir.filePath(QStringLiteral("Pictures")));
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
     void TearDown() override {
-        panel.reset();
-        keys.reset();
+        parts.reset();
         w.reset();
     }
 
@@ -123,12 +122,12 @@ TEST_P(KeysFromEitherWindow, dOpensAndClosesTheCounter) {
 
 TEST_P(KeysFromEitherWindow, fReducesFlashingAndItIsRemembered) {
     key(Qt::Key_F);
-    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Reduce flashing on"));
+    EXPECT_EQ(w->banner().noticeText(), QStringLiteral("Reduce flashing on"));
     EXPECT_TRUE(w->reduceFlashing());
     EXPECT_TRUE(settings->reduceFlashing());
     EXPECT_TRUE(view::Settings(dir.filePath(QStringLiteral("marovel.conf"))).reduceFlashing());
     key(Qt::Key_F);
-    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Reduce flashing off"));
+    EXPECT_EQ(w->banner().noticeText(), QStringLiteral("Reduce flashing off"));
     EXPECT_FALSE(w->reduceFlashing());
     EXPECT_FALSE(settings->reduceFlashing());
 }
@@ -285,7 +284,7 @@ TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
         w.show();
         w.startButton()->click();
         keys.noticeFlashingOnce();
-        const QLabel* notice = w.controls().notice();
+        const QLabel* notice = &w.banner();
         if (launch == 1) {
             EXPECT_TRUE(notice->isVisible());
             EXPECT_TRUE(notice->text().contains(QStringLiteral("Reduce flashing")));
@@ -303,7 +302,7 @@ TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
     view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
     keys.noticeFlashingOnce();
     EXPECT_TRUE(w.reduceFlashing()) << "the remembered setting is taken at launch";
-    EXPECT_TRUE(w.controls().notice()->isHidden()) << "no notice when the lights are calmed";
+    EXPECT_TRUE(w.banner().isHidden()) << "no notice when the lights are calmed";
 }
 
 // A settings file that cannot be written (its folder would lie under a plain file, which stops
@@ -325,7 +324,7 @@ TEST(UnwritableSettings, areSaidOnceAndPlayGoesOn) {
     ::testing::internal::CaptureStderr();
     keys.noticeFlashingOnce();
     QCoreApplication::processEvents(); // the file is written once the event loop runs
-    const QString said = w.controls().noticeText();
+    const QString said = w.banner().noticeText();
     keys.reduceFlashingAction()->trigger();
     settings.setGeometry(view::Settings::Window::Counter, QRect(10, 20, 400, 500));
     QCoreApplication::processEvents();
@@ -335,7 +334,7 @@ TEST(UnwritableSettings, areSaidOnceAndPlayGoesOn) {
     EXPECT_NE(printed.find(settings.fileName().toStdString()), std::string::npos) << printed;
     EXPECT_TRUE(said.contains(QStringLiteral("Reduce flashing"))) << "the first launch's notice";
     EXPECT_TRUE(said.contains(settings.fileName())) << said.toStdString();
-    EXPECT_TRUE(w.controls().notice()->isVisible());
+    EXPECT_TRUE(w.banner().isVisible());
     EXPECT_TRUE(settings.flashNoticeShown());
     EXPECT_TRUE(settings.reduceFlashing());
     EXPECT_EQ(settings.geometry(view::Settings::Window::Counter), QRect(10, 20, 400, 500));
@@ -349,11 +348,3 @@ INSTANTIATE_TEST_SUITE_P(Window, KeysFromEitherWindow, ::testing::Bool(), [](con
 
 } // namespace
 } // namespace marovel::app
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    marovel::view::installFontSubstitutes();
-    return RUN_ALL_TESTS();
-}

@@ -171,7 +171,7 @@ TEST_F(Language, theFlashNoticeFitsTheFieldsAtEveryDrawScale) {
         settings.setFlashNoticeShown(false);
         view::WindowKeys keys(*window, settings, QStringLiteral("0"));
         keys.noticeFlashingOnce();
-        const QLabel* notice = window->controls().notice();
+        const QLabel* notice = &window->banner();
         ASSERT_TRUE(notice->isVisible());
         const QRect at = notice->geometry();
         const auto scaled = [scale](std::int32_t twips) { return view::px(twips) * scale; };
@@ -181,7 +181,7 @@ TEST_F(Language, theFlashNoticeFitsTheFieldsAtEveryDrawScale) {
         EXPECT_LE(notice->heightForWidth(at.width()), at.height()) << "nothing of it cut off";
         EXPECT_GE(notice->font().pixelSize(), 8);
         if (scale >= 0.5) {
-            EXPECT_EQ(notice->text(), window->controls().noticeText()) << "whole";
+            EXPECT_EQ(notice->text(), window->banner().noticeText()) << "whole";
         }
     }
 }

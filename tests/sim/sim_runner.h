@@ -1,16 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Runs marovel-sim in-process, and keeps scratch files for a test.
+// Runs marovel-sim in-process; a test's scratch files are kept in a ScratchDir.
 
 #include "sim/cli/sim_main.h"
+#include "tests/support/scratch_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,34 +41,6 @@ inline SimRun runSim(const std::vector<std::string>& args) {
 }
 
 // A folder of its own for each test, removed afterwards.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Named after the test, and of its own: two builds' tests may run at once.
-        std::string pattern = (std::filesystem::temp_directory_path() /
-                               ("marovel-sim-test-" + std::string(info->test_suite_name()) + "-" +
-                                info->name() + "-XXXXXX"))
-                                  .string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(file(name), std::ios::binary) << text;
-        return file(name);
-    }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+using ScratchDir = marovel::testing::ScratchDir;
 
 } // namespace marovel::sim::testing

@@ -6,6 +6,7 @@
 #include "rules/theory.h"
 #include "sim/run/simulation.h"
 #include "sim/stats/statistics.h"
+#include "tests/support/played_games.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -165,11 +166,7 @@ TEST(Theory, everyGameLastsWhatTheRulesGiveForItsStopPosition) {
         Machine m(draws);
         m.setSkipIdlePolls(true);
         Lengths lengths;
-        GameRecorder recorder(0, lengths);
-        m.setObserver(&recorder);
-        m.clickStart();
-        for (Ms t = 1000; recorder.gamesEnded() < 400; t += 1000)
-            m.advanceTo(t);
+        marovel::testing::playGames(m, lengths, 400);
         EXPECT_EQ(lengths.games, 400);
         EXPECT_GT(lengths.reaches, 50);
     }
@@ -204,11 +201,7 @@ TEST(Theory, everyGameOfAnotherTableLastsWhatItsRulesGive) {
         Machine m(draws, kOtherTiming);
         m.setSkipIdlePolls(true);
         Lengths lengths(kOtherTiming);
-        GameRecorder recorder(0, lengths);
-        m.setObserver(&recorder);
-        m.clickStart();
-        for (Ms t = 1000; recorder.gamesEnded() < 400; t += 1000)
-            m.advanceTo(t);
+        marovel::testing::playGames(m, lengths, 400);
         EXPECT_EQ(lengths.games, 400);
         EXPECT_GT(lengths.reaches, 100);
     }

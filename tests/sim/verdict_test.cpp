@@ -9,6 +9,7 @@
 #include "sim/stats/intervals.h"
 #include "sim/stats/summary.h"
 #include "sim_runner.h"
+#include "tests/support/played_games.h"
 
 #include <cmath>
 #include <set>
@@ -93,11 +94,7 @@ TEST(Verdict, aRunFromABiasedDrawScriptIsJudgedInconsistent) {
     AlwaysHit source(5);
     Machine machine(source);
     CountGames games;
-    GameRecorder recorder(0, games);
-    machine.setObserver(&recorder);
-    machine.clickStart();
-    for (Ms t = 1000; games.games < 1510; t += 1000)
-        machine.advanceTo(t);
+    marovel::testing::playGames(machine, games, 1510);
     ScratchDir dir;
     const std::string script = dir.write("biased.txt", source.script);
 

@@ -6,6 +6,7 @@
 #include "machine/game_recorder.h"
 #include "machine/numbers.h"
 #include "machine/splitmix64.h"
+#include "tests/support/played_games.h"
 #include "view/play_controls.h"
 #include "view_fixture.h"
 
@@ -19,26 +20,9 @@ namespace {
 using T = TimerId;
 using Skip = PlayControls::Skip;
 
-class Games final : public GameSink {
-  public:
-    void gameEnded(const GameRecord& game) override { games.push_back(game); }
-    std::vector<GameRecord> games;
-};
-
-// The first `count` games of seed `seed`, as the simulator plays them: Start at time 0, then
-// machine time a second at a time.
+// The first `count` games of seed `seed`, as the simulator plays them.
 std::vector<GameRecord> simulatorGames(std::uint64_t seed, std::size_t count) {
-    SeededSource draws(machineSeed(seed, 0));
-    Machine m(draws);
-    m.setSkipIdlePolls(true);
-    Games sink;
-    GameRecorder recorder(0, sink);
-    m.setObserver(&recorder);
-    m.clickStart();
-    for (Ms t = 1000; sink.games.size() < count; t += 1000)
-        m.advanceTo(t);
-    sink.games.resize(count);
-    return sink.games;
+    return marovel::testing::gamesOfSeed(seed, count);
 }
 
 // A real-time window on a clock that moves a microsecond at every reading (so a slice at Max
@@ -127,9 +111,10 @@ TEST_F(Controls, changesOfSpeedKeepTheCourse) {
     w->reconcile();
     driver().rearm();
     const std::vector<Speed> steps{Speed::X50, Speed::Max, Speed::X2, Speed::X10, Speed::Max};
+    // No wake past the 40th game: one at Max plays thousands of games.
     for (std::size_t i = 0; games.size() < 40; ++i) {
         controls().setSpeed(steps[i % steps.size()]);
-        for (int k = 0; k < 40; ++k)
+        for (int k = 0; k < 40 && games.size() < 40; ++k)
             wake(16);
     }
     games.resize(40);

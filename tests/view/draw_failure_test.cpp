@@ -72,8 +72,8 @@ TEST_P(Replay, aScriptThatRunsOutStopsAfterItsLastGameAndSaysSo) {
     EXPECT_EQ(w->shown().date1[board::Games], "1");
     EXPECT_EQ(w->shown().date1[board::Points], "-11");
     EXPECT_EQ(imageOf(w->shown().waku[1].picture), 2);
-    EXPECT_FALSE(w->controls().notice()->isHidden());
-    EXPECT_TRUE(w->controls().notice()->text().contains("stopped after game 1"));
+    EXPECT_FALSE(w->banner().isHidden());
+    EXPECT_TRUE(w->banner().text().contains("stopped after game 1"));
     expectNothingMoreIsPlayed();
 }
 
@@ -88,7 +88,7 @@ TEST_P(Replay, aScriptThatDoesNotFitStopsWithTheSimulatorsMessage) {
         play(text);
         EXPECT_FALSE(ranOut());
         EXPECT_EQ(message().toStdString(), says);
-        EXPECT_TRUE(w->controls().notice()->text().startsWith(QString::fromStdString(says)));
+        EXPECT_TRUE(w->banner().text().startsWith(QString::fromStdString(says)));
         expectNothingMoreIsPlayed();
     }
 }

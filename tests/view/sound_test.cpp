@@ -116,7 +116,7 @@ TEST_F(Sounds, sAndTheVolumeStepAreRemembered) {
     w->show();
     sound().toggleAction()->trigger();
     EXPECT_TRUE(sound().on());
-    EXPECT_EQ(w->controls().noticeText(), QStringLiteral("Sound on"));
+    EXPECT_EQ(w->banner().noticeText(), QStringLiteral("Sound on"));
     sound().setVolumeStep(2);
     QCoreApplication::processEvents(); // the settings are written once the event loop runs
     {

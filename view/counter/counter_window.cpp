@@ -648,7 +648,6 @@ void DataCounter::take(const CounterSnapshot& s) {
     slump_->setAccessibleDescription(describeSlumpGraph(day_));
     const QString line = message();
     if (message_->text() != line) message_->setText(line);
-    emit figuresShown();
 }
 
 QString DataCounter::message() const {

@@ -92,7 +92,6 @@ class DataCounter : public QWidget {
   signals:
     void visibilityChanged(bool shown);
     // The reader's figures of a day have been taken in.
-    void figuresShown();
     // The player switched between all games and the watched ones.
     void watchedOnlyChanged(bool on);
     void totalsShown();
