@@ -79,7 +79,7 @@ void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
         for (int k = 0; k < n; ++k) {
             Run& run = runs[k];
             const Ms step = interval_[run.timer];
-            run.ticks = stepsWithin(last - due_[run.timer], interval_[run.timer]) + 1;
+            run.ticks = stepsWithin(last - due_[run.timer], run.timer) + 1;
             run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
         }
         const auto before = [&](const Run& r) {

@@ -44,7 +44,12 @@ class TimerService {
     void setInterval(TimerId id, std::int32_t ms);
 
     Ms now() const { return now_; }
-    bool operator==(const TimerService&) const = default;
+    // The same timers, clock and tie order (the reciprocals kept for runs are no state).
+    bool operator==(const TimerService& o) const {
+        return due_ == o.due_ && enabled_ == o.enabled_ && interval_ == o.interval_ &&
+               key_ == o.key_ && armed_ == o.armed_ && now_ == o.now_ &&
+               tieOrder_ == o.tieOrder_ && tieRng_ == o.tieRng_;
+    }
     // The earliest due time of any enabled timer, or kNever.
     Ms nextDue() const;
     // Moves the next tick of an enabled timer to `at`, as if its countdown had started now:
@@ -58,10 +63,17 @@ class TimerService {
         Ms due = kNever;
         int size = 0;
         std::array<std::uint8_t, kTimerCount> timers; // in index order until runBatch orders them
+        // Set by advanceTo: the timers it was told may run at once, and the earliest due time
+        // of the enabled timers outside them (at most `due` when one of those is in the batch).
+        std::uint64_t free = 0;
+        Ms others = kNever;
     };
     // Finds the earliest due time and the timers due then, in one pass over the enabled timers
     // (among `timers` only, if given).
     void nextBatch(Batch& batch, std::uint64_t timers = ~std::uint64_t{0}) const;
+    // The same pass, which also gives the earliest due time of the enabled timers outside
+    // `free` (kNever if none): when it comes after the batch, the batch is of `free` timers only.
+    Ms nextBatchBeside(Batch& batch, std::uint64_t free) const;
     // Runs a batch found by nextBatch at its due time, ties in tie order, as runDue would.
     template <class Tick> void runBatch(Batch& batch, Tick&& tick);
 
@@ -76,6 +88,10 @@ class TimerService {
     // of one timer, in the order of their last ticks; the timers, the clock and the tie
     // order's draws are left as the ticks one by one would leave them.
     template <class Steps> bool runTicksAtOnce(std::uint64_t timers, Ms until, Steps&& step);
+    // Runs at once every tick of the enabled timers among `timers` due by `last`, even if they
+    // make only one batch, as runTicksAtOnce does; the caller promises besides that no other
+    // timer falls due by `last`.
+    template <class Steps> void runAtOnce(std::uint64_t timers, Ms last, Steps&& step);
 
     // One pass at time t (t >= now()): every timer due at or before t ticks once, earliest
     // first. Ticks armed during the pass (always due after t) wait for a later pass.
@@ -84,13 +100,16 @@ class TimerService {
 
     // Virtual time, the one run loop: runs every tick due up to and including t, each at its
     // own due time, then leaves the clock at t. Before each batch of ticks that fall due
-    // together, `keepGoing()` is asked (false stops at once, the clock at the last batch run);
-    // then `take(batch)` may run the batch in its own way and return true, or leave it, and
-    // its ticks run one by one in tie order.
-    template <class Tick, class KeepGoing, class Take>
-    void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take);
+    // together, `keepGoing()` is asked (false stops at once, the clock at the last batch run)
+    // and `free()` names the timers whose ticks may now run at once (found in the batch with
+    // the next due time of the others, in the same pass); then `take(batch)` may run the batch
+    // in its own way and return true, or leave it, and its ticks run one by one in tie order.
+    template <class Tick, class KeepGoing, class Take, class Free>
+    void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take, Free&& free);
     template <class Tick> void advanceTo(Ms t, Tick&& tick) {
-        advanceTo(t, tick, [] { return true; }, [](const Batch&) { return false; });
+        advanceTo(
+            t, tick, [] { return true; }, [](const Batch&) { return false; },
+            [] { return std::uint64_t{0}; });
     }
 
   private:
@@ -108,12 +127,22 @@ class TimerService {
     // Counts the ticks of each run up to `last` and re-arms the timers as their ticks one by one
     // would; leaves the runs in the order of their re-arming, which is that of their last ticks.
     void armAfterTicks(Run* runs, int n, Ms last);
-    // Whole steps of `step` ms within `span` ms (both at least 0 and 1): spans of a run are
-    // short, and a 32-bit division costs a fraction of a 64-bit one.
-    static Ms stepsWithin(Ms span, std::int32_t step) {
-        if (span <= std::numeric_limits<std::uint32_t>::max())
-            return static_cast<std::uint32_t>(span) / static_cast<std::uint32_t>(step);
-        return span / step;
+    // Whole intervals of timer i within `span` ms (span at least 0). Runs are short and made
+    // several times a game: a span under 2^32 ms is divided by a multiplication with the
+    // interval's reciprocal, worked out once for each interval a timer runs at. With
+    // r = floor(2^32 / step), span * r / 2^32 falls short of span / step by less than one, so
+    // the estimate is the quotient or one below it, and one comparison tells which.
+    Ms stepsWithin(Ms span, std::size_t i) {
+        const auto step = static_cast<std::uint64_t>(interval_[i]);
+        if (span > std::numeric_limits<std::uint32_t>::max()) return span / interval_[i];
+        if (reciprocalOf_[i] != interval_[i]) {
+            reciprocal_[i] = (std::uint64_t{1} << 32) / step;
+            reciprocalOf_[i] = interval_[i];
+        }
+        const auto n = static_cast<std::uint64_t>(span);
+        std::uint64_t q = (n * reciprocal_[i]) >> 32;
+        if (n - q * step >= step) ++q;
+        return static_cast<Ms>(q);
     }
     void tickAt(std::size_t i, Ms t) {
         const Ms step = interval_[i];
@@ -130,6 +159,9 @@ class TimerService {
     Ms now_ = 0;
     TieOrder tieOrder_ = TieOrder::ArmOrder;
     mutable std::mt19937_64 tieRng_; // draws for TieOrder::Random
+    // floor(2^32 / interval) of each timer, for the interval it was worked out for (0: none).
+    std::array<std::uint64_t, kTimerCount> reciprocal_{};
+    std::array<std::int32_t, kTimerCount> reciprocalOf_{};
 };
 
 inline void TimerService::nextBatch(Batch& batch, std::uint64_t timers) const {
@@ -143,6 +175,22 @@ inline void TimerService::nextBatch(Batch& batch, std::uint64_t timers) const {
     }
     batch.due = due;
     batch.size = n;
+}
+
+inline Ms TimerService::nextBatchBeside(Batch& batch, std::uint64_t free) const {
+    Ms due = kNever, others = kNever;
+    int n = 0;
+    for (std::uint64_t m = enabled_; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        const Ms at = due_[i];
+        if ((free & bit(i)) == 0) others = std::min(others, at);
+        if (at > due) continue;
+        if (at < due) due = at, n = 0;
+        batch.timers[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
+    }
+    batch.due = due;
+    batch.size = n;
+    return others;
 }
 
 inline Ms TimerService::nextDueAmong(std::uint64_t timers) const {
@@ -177,11 +225,12 @@ template <class Tick> void TimerService::runBatch(Batch& batch, Tick&& tick) {
     }
 }
 
-template <class Tick, class KeepGoing, class Take>
-void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take) {
+template <class Tick, class KeepGoing, class Take, class Free>
+void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take, Free&& free) {
     Batch batch;
     while (keepGoing()) {
-        nextBatch(batch);
+        batch.free = free();
+        batch.others = nextBatchBeside(batch, batch.free);
         if (batch.due > t) {
             if (t > now_) now_ = t;
             return;
@@ -213,13 +262,23 @@ bool TimerService::runTicksAtOnce(std::uint64_t timers, Ms until, Steps&& step) 
         runs[static_cast<std::size_t>(kept++)].timer = static_cast<std::uint8_t>(i);
     }
     if (!batches) return false;
-    armAfterTicks(runs.data(), kept, last);
-    for (int k = 0; k < kept; ++k) {
+    runAtOnce(timers, last, step);
+    return true;
+}
+
+template <class Steps> void TimerService::runAtOnce(std::uint64_t timers, Ms last, Steps&& step) {
+    std::array<Run, kTimerCount> runs;
+    int n = 0;
+    for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if (due_[i] <= last) runs[static_cast<std::size_t>(n++)].timer = static_cast<std::uint8_t>(i);
+    }
+    armAfterTicks(runs.data(), n, last);
+    for (int k = 0; k < n; ++k) {
         const Run& run = runs[static_cast<std::size_t>(k)];
         now_ = std::max(now_, run.lastTick);
         step(timerAt(run.timer), run.ticks);
     }
-    return true;
 }
 
 } // namespace marovel
