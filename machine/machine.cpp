@@ -32,12 +32,11 @@ void Machine::clickEnd() {
 // --- helpers on the control model ---
 
 void Machine::Bump(int k) {
-    countUp(form_.date1[static_cast<std::size_t>(k)]);
+    form_.date1[static_cast<std::size_t>(k)].add(1);
 }
 
 void Machine::addPoints(std::int64_t delta) {
-    auto& points = form_.date1[board::Points];
-    setText(points, numericValue(points) + delta);
+    form_.date1[board::Points].add(delta);
 }
 
 void Machine::showSymbol(int reelIndex, int s) {

@@ -155,8 +155,8 @@ QString machineCharacters() {
     add(kKaku.text);
     for (const WidgetPlace& w : {kStart, kEnd, kText1})
         add(w.text);
-    for (const std::string& s : Form().date1)
-        add(s);
+    for (const BoardLabel& s : Form().date1)
+        add(s.text());
     // FreeType's auto-hinter, which draws the faces at the desktop's slight hinting, measures a
     // face's stems and the tops and bottoms of its ideographs on these characters; without them a
     // cut face would be hinted unlike the whole one.
