@@ -71,8 +71,8 @@ class TimerService {
     // Finds the earliest due time and the timers due then, in one pass over the enabled timers
     // (among `timers` only, if given).
     void nextBatch(Batch& batch, std::uint64_t timers = ~std::uint64_t{0}) const;
-    // The same pass, which also gives the earliest due time of the enabled timers outside
-    // `free` (kNever if none): when it comes after the batch, the batch is of `free` timers only.
+    // The same, and the earliest due time of the enabled timers outside `free` (kNever if
+    // none): when that comes after the batch, the batch is of `free` timers only.
     Ms nextBatchBeside(Batch& batch, std::uint64_t free) const;
     // Runs a batch found by nextBatch at its due time, ties in tie order, as runDue would.
     template <class Tick> void runBatch(Batch& batch, Tick&& tick);
@@ -101,8 +101,8 @@ class TimerService {
     // Virtual time, the one run loop: runs every tick due up to and including t, each at its
     // own due time, then leaves the clock at t. Before each batch of ticks that fall due
     // together, `keepGoing()` is asked (false stops at once, the clock at the last batch run)
-    // and `free()` names the timers whose ticks may now run at once (found in the batch with
-    // the next due time of the others, in the same pass); then `take(batch)` may run the batch
+    // and `free()` names the timers whose ticks may now run at once (the batch comes with the
+    // next due time of the others); then `take(batch)` may run the batch
     // in its own way and return true, or leave it, and its ticks run one by one in tie order.
     template <class Tick, class KeepGoing, class Take, class Free>
     void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take, Free&& free);
@@ -178,19 +178,9 @@ inline void TimerService::nextBatch(Batch& batch, std::uint64_t timers) const {
 }
 
 inline Ms TimerService::nextBatchBeside(Batch& batch, std::uint64_t free) const {
-    Ms due = kNever, others = kNever;
-    int n = 0;
-    for (std::uint64_t m = enabled_; m != 0; m &= m - 1) {
-        const auto i = static_cast<std::size_t>(std::countr_zero(m));
-        const Ms at = due_[i];
-        if ((free & bit(i)) == 0) others = std::min(others, at);
-        if (at > due) continue;
-        if (at < due) due = at, n = 0;
-        batch.timers[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
-    }
-    batch.due = due;
-    batch.size = n;
-    return others;
+    nextBatch(batch);
+    // Most of the enabled timers are free-running: the others are a pass over a few.
+    return free == 0 ? batch.due : nextDueAmong(~free);
 }
 
 inline Ms TimerService::nextDueAmong(std::uint64_t timers) const {
