@@ -73,15 +73,22 @@ int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) c
 }
 
 void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
+    // How many ticks a run makes by `last`, and its last.
+    const auto count = [&](Run& run) {
+        const Ms step = interval_[run.timer];
+        run.ticks = stepsWithin(last - due_[run.timer], run.timer) + 1;
+        run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
+    };
+    if (tieOrder_ == TieOrder::ArmOrder && n == 1) { // most often a timer runs alone
+        count(runs[0]);
+        arm(runs[0].timer, runs[0].lastTick + interval_[runs[0].timer]);
+        return;
+    }
     if (tieOrder_ == TieOrder::ArmOrder) {
         // Timers whose last ticks fall together tick in the order of their arming: by the tick
         // before (one with none in the run was armed before the run), then as they stood.
-        for (int k = 0; k < n; ++k) {
-            Run& run = runs[k];
-            const Ms step = interval_[run.timer];
-            run.ticks = stepsWithin(last - due_[run.timer], run.timer) + 1;
-            run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
-        }
+        for (int k = 0; k < n; ++k)
+            count(runs[k]);
         const auto before = [&](const Run& r) {
             return r.ticks > 1 ? r.lastTick - interval_[r.timer] : std::numeric_limits<Ms>::min();
         };
