@@ -12,8 +12,7 @@ void Machine::advanceTo(Ms t) {
     held_ = false;
     timers_.advanceTo(
         t, Dispatch{this}, [this] { return !closed_ && !held_; },
-        [this, t](const TimerService::Batch& batch) { return takeBatch(batch, t); },
-        [this] { return fastForward_ ? freeRunning() : 0; });
+        [this, t](const TimerService::Batch& batch) { return takeBatch(batch, t); });
 }
 
 // A batch that the idle-poll skip or fast-forward runs in its own way.
@@ -22,9 +21,7 @@ bool Machine::takeBatch(const TimerService::Batch& batch, Ms t) {
     // Most batches are for neither: they are told so here, without a call.
     const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0]));
     if ((first & kPolls) != 0) return skipIdlePolls_ && skipIdlePoll(batch);
-    // Fast-forward takes a batch of free-running timers alone, due before every other timer
-    // (never so without fast-forward: then none is free).
-    return batch.others > batch.due && fastForward(batch, t);
+    return (first & kRunAtOnce) != 0 && fastForward_ && fastForward(batch, t);
 }
 
 void Machine::placePostponedPoll(Ms t) {
@@ -90,14 +87,18 @@ std::int64_t Machine::paradeMoves() const {
     return ahead <= 0 ? 0 : (ahead - 1) / parade::Step;
 }
 
-// Every tick of the free-running timers due by the next tick of any other timer (and by t) runs
-// at once, a run of each timer told as its last tick; a parade's run ends before its last tick.
+// A batch of free-running timers alone, due before any other timer's next tick: every tick of
+// theirs due by that tick (and by t) runs at once, even a single batch, a run of each timer told
+// as its last tick; a parade's run ends before its last tick. Any other batch ticks one by one.
 bool Machine::fastForward(const TimerService::Batch& batch, Ms t) {
-    Ms last = std::min(batch.others - 1, t);
-    if ((batch.free & TimerService::bit(TimerId::Gungo)) != 0 && timers_.enabled(TimerId::Gungo))
+    const std::uint64_t free = freeRunning();
+    const Ms others = timers_.nextDueAmong(~free);
+    if (others <= batch.due) return false;
+    Ms last = std::min(others - 1, t);
+    if ((free & TimerService::bit(TimerId::Gungo)) != 0 && timers_.enabled(TimerId::Gungo))
         last = std::min(last, timers_.dueAt(TimerId::Gungo) +
                                   (paradeMoves() - 1) * timers_.interval(TimerId::Gungo));
-    timers_.runAtOnce(batch.free, last, [this](TimerId id, std::int64_t ticks) {
+    timers_.runAtOnce(free, last, [this](TimerId id, std::int64_t ticks) {
         if (closed_) return;
         (this->*kHandlers[index(id)].run)(ticks);
         if (observer_) observer_->afterRun(id, *this);

@@ -63,17 +63,10 @@ class TimerService {
         Ms due = kNever;
         int size = 0;
         std::array<std::uint8_t, kTimerCount> timers; // in index order until runBatch orders them
-        // Set by advanceTo: the timers it was told may run at once, and the earliest due time
-        // of the enabled timers outside them (at most `due` when one of those is in the batch).
-        std::uint64_t free = 0;
-        Ms others = kNever;
     };
     // Finds the earliest due time and the timers due then, in one pass over the enabled timers
     // (among `timers` only, if given).
     void nextBatch(Batch& batch, std::uint64_t timers = ~std::uint64_t{0}) const;
-    // The same, and the earliest due time of the enabled timers outside `free` (kNever if
-    // none): when that comes after the batch, the batch is of `free` timers only.
-    Ms nextBatchBeside(Batch& batch, std::uint64_t free) const;
     // Runs a batch found by nextBatch at its due time, ties in tie order, as runDue would.
     template <class Tick> void runBatch(Batch& batch, Tick&& tick);
 
@@ -100,16 +93,13 @@ class TimerService {
 
     // Virtual time, the one run loop: runs every tick due up to and including t, each at its
     // own due time, then leaves the clock at t. Before each batch of ticks that fall due
-    // together, `keepGoing()` is asked (false stops at once, the clock at the last batch run)
-    // and `free()` names the timers whose ticks may now run at once (the batch comes with the
-    // next due time of the others); then `take(batch)` may run the batch
-    // in its own way and return true, or leave it, and its ticks run one by one in tie order.
-    template <class Tick, class KeepGoing, class Take, class Free>
-    void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take, Free&& free);
+    // together, `keepGoing()` is asked (false stops at once, the clock at the last batch run);
+    // then `take(batch)` may run the batch in its own way and return true, or leave it, and
+    // its ticks run one by one in tie order.
+    template <class Tick, class KeepGoing, class Take>
+    void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take);
     template <class Tick> void advanceTo(Ms t, Tick&& tick) {
-        advanceTo(
-            t, tick, [] { return true; }, [](const Batch&) { return false; },
-            [] { return std::uint64_t{0}; });
+        advanceTo(t, tick, [] { return true; }, [](const Batch&) { return false; });
     }
 
   private:
@@ -177,12 +167,6 @@ inline void TimerService::nextBatch(Batch& batch, std::uint64_t timers) const {
     batch.size = n;
 }
 
-inline Ms TimerService::nextBatchBeside(Batch& batch, std::uint64_t free) const {
-    nextBatch(batch);
-    // Most of the enabled timers are free-running: the others are a pass over a few.
-    return free == 0 ? batch.due : nextDueAmong(~free);
-}
-
 inline Ms TimerService::nextDueAmong(std::uint64_t timers) const {
     Ms next = kNever;
     for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1)
@@ -215,12 +199,11 @@ template <class Tick> void TimerService::runBatch(Batch& batch, Tick&& tick) {
     }
 }
 
-template <class Tick, class KeepGoing, class Take, class Free>
-void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take, Free&& free) {
+template <class Tick, class KeepGoing, class Take>
+void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take) {
     Batch batch;
     while (keepGoing()) {
-        batch.free = free();
-        batch.others = nextBatchBeside(batch, batch.free);
+        nextBatch(batch);
         if (batch.due > t) {
             if (t > now_) now_ = t;
             return;
