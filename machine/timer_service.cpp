@@ -79,7 +79,7 @@ void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
         run.ticks = stepsWithin(last - due_[run.timer], run.timer) + 1;
         run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
     };
-    if (tieOrder_ == TieOrder::ArmOrder && n == 1) { // most often a timer runs alone
+    if (tieOrder_ == TieOrder::ArmOrder && n == 1) { // a timer alone: no order to find
         count(runs[0]);
         arm(runs[0].timer, runs[0].lastTick + interval_[runs[0].timer]);
         return;
