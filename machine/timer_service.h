@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace marovel {
 
@@ -190,7 +191,13 @@ template <class Tick> int TimerService::runDue(Ms t, Tick&& tick) {
 template <class Tick> void TimerService::runBatch(Batch& batch, Tick&& tick) {
     const Ms t = batch.due;
     if (t > now_) now_ = t;
-    if (batch.size > 1) orderTies(batch.timers.data(), batch.size);
+    if (batch.size == 2 && tieOrder_ == TieOrder::ArmOrder) {
+        // Two in arm order, the tie most often found: one comparison.
+        std::uint8_t &a = batch.timers[0], &b = batch.timers[1];
+        if (key_[b] < key_[a]) std::swap(a, b);
+    } else if (batch.size > 1) {
+        orderTies(batch.timers.data(), batch.size);
+    }
     for (int k = 0; k < batch.size; ++k) {
         const std::size_t i = batch.timers[static_cast<std::size_t>(k)];
         if (due_[i] != t) continue; // disabled or re-armed by a handler earlier in this batch
