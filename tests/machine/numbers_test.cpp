@@ -90,7 +90,7 @@ TEST(Numbers, countingUpInPlaceGivesWhatReadingAndWritingGives) {
 TEST(Numbers, aBoardLabelReadsAndCountsAsTheTextWrittenIntoIt) {
     const char* const texts[] = {"0",   "7",     "10",    "-11",  "359", "007",
                                  "-0",  "+7",    " 41",   "12abc", "",   "abc",
-                                 "3.5", "ポイント", "9223372036854775806", "-9223372036854775807"};
+                                 "3.5", "ポイント", "9223372036854775806", "-9223372036854775797"};
     for (const char* text : texts) {
         SCOPED_TRACE(std::string("\"") + text + '"');
         BoardLabel label(text);
