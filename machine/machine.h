@@ -89,7 +89,11 @@ class Machine {
     Ms nextGameStart() const { return timers_.dueAt(TimerId::Timer8); }
 
     // Runs one tick handler.
-    void tick(TimerId id);
+    void tick(TimerId id) {
+        if (closed_) return;
+        (this->*kHandlers[index(id)].tick)();
+        if (observer_) observer_->afterTick(id, *this);
+    }
 
     // Jackpot resolution, the last step of every hit chain. category: the board index of the
     // hit-category counter (14, 16 or 18).
