@@ -28,22 +28,6 @@ TimerService::TimerService() {
         interval_[i] = startInterval(timerAt(i));
 }
 
-void TimerService::enable(TimerId id) {
-    const std::size_t i = index(id);
-    if (due_[i] == kNever) arm(i, now_ + interval_[i]);
-}
-
-void TimerService::disable(TimerId id) {
-    due_[index(id)] = kNever;
-    enabled_ &= ~bit(index(id));
-}
-
-void TimerService::setInterval(TimerId id, std::int32_t ms) {
-    const std::size_t i = index(id);
-    interval_[i] = std::max<std::int32_t>(ms, 1);
-    if (due_[i] != kNever) arm(i, now_ + interval_[i]);
-}
-
 Ms TimerService::nextDue() const {
     return nextDueAmong(~std::uint64_t{0});
 }

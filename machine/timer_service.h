@@ -40,9 +40,20 @@ class TimerService {
     std::int32_t interval(TimerId id) const { return interval_[index(id)]; }
     Ms dueAt(TimerId id) const { return due_[index(id)]; }
 
-    void enable(TimerId id);
-    void disable(TimerId id);
-    void setInterval(TimerId id, std::int32_t ms);
+    // Inline: the handlers switch timers a dozen times a game.
+    void enable(TimerId id) {
+        const std::size_t i = index(id);
+        if (due_[i] == kNever) arm(i, now_ + interval_[i]);
+    }
+    void disable(TimerId id) {
+        due_[index(id)] = kNever;
+        enabled_ &= ~bit(index(id));
+    }
+    void setInterval(TimerId id, std::int32_t ms) {
+        const std::size_t i = index(id);
+        interval_[i] = std::max<std::int32_t>(ms, 1);
+        if (due_[i] != kNever) arm(i, now_ + interval_[i]);
+    }
 
     Ms now() const { return now_; }
     // The same timers, clock and tie order (the reciprocals kept for runs are no state).
