@@ -121,6 +121,17 @@ class Register {
     std::uint8_t size_ = 0;
 };
 
+// The numeric value of a register's text, which is mostly a symbol's number: one digit or two
+// read here, anything else as any text is read.
+inline std::int64_t numericValue(const Register& r) {
+    const std::string_view t = r;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (t.size() == 1 && digit(t[0])) return t[0] - '0';
+    if (t.size() == 2 && t[0] != '0' && digit(t[0]) && digit(t[1]))
+        return (t[0] - '0') * 10 + (t[1] - '0');
+    return numericValue(t);
+}
+
 // The registers of the symbols 0 to 13, written on every reel step: a copy of eight bytes.
 inline const Register& symbolRegister(int symbol) {
     static constexpr Register kRegisters[kSymbolCount] = {

@@ -118,15 +118,41 @@ class Machine {
 
     // Helpers on the control model.
     std::int16_t Draw(std::int16_t n) { return random_->draw(n); }
-    void Bump(int k);
-    void addPoints(std::int64_t delta);
-    void showSymbol(int reelIndex, int s);
+    // (The small ones inline: the handlers call them on every reel stop and game start.)
+    void Bump(int k) { form_.date1[static_cast<std::size_t>(k)].add(1); }
+    void addPoints(std::int64_t delta) { form_.date1[board::Points].add(delta); }
+    void showSymbol(int reelIndex, int s) {
+        form_.waku[static_cast<std::size_t>(reelIndex)].picture =
+            form_.youso[static_cast<std::size_t>(s)];
+    }
     bool samePicture(int a, int b) const { return form_.waku[a].picture == form_.waku[b].picture; }
-    bool showsSymbol(int reelIndex, int s) const;
-    void setGeometry(int reelIndex, std::int32_t size, std::int32_t top, std::int32_t left);
-    void setHomeGeometry(int reelIndex);
-    void setStoppedGeometry(int reelIndex);
-    void stopEnlargement(int reelIndex);
+    bool showsSymbol(int reelIndex, int s) const {
+        return form_.waku[static_cast<std::size_t>(reelIndex)].picture ==
+               form_.youso[static_cast<std::size_t>(s)];
+    }
+    void setGeometry(int reelIndex, std::int32_t size, std::int32_t top, std::int32_t left) {
+        Image& r = form_.waku[static_cast<std::size_t>(reelIndex)];
+        r.height = size;
+        r.width = size;
+        r.top = top;
+        r.left = left;
+    }
+    void setHomeGeometry(int reelIndex) {
+        setGeometry(reelIndex, reel::HomeSize, reel::HomeTop,
+                    reel::HomeLeft[static_cast<std::size_t>(reelIndex)]);
+    }
+    void setStoppedGeometry(int reelIndex) {
+        setGeometry(reelIndex, reel::StoppedSize, reel::StoppedTop,
+                    reel::StoppedLeft[static_cast<std::size_t>(reelIndex)]);
+    }
+    // Relative to the reel's present geometry; from home it gives the stopped geometry.
+    void stopEnlargement(int reelIndex) {
+        Image& r = form_.waku[static_cast<std::size_t>(reelIndex)];
+        r.height += reel::Enlarge;
+        r.width += reel::Enlarge;
+        r.top -= reel::Shift;
+        r.left -= reel::Shift;
+    }
     void stopReelOn(int reelIndex, std::int16_t s);
     std::int32_t& rollOf(int reelIndex) {
         return reelIndex == 0 ? form_.roll0 : reelIndex == 1 ? form_.roll1 : form_.roll2;

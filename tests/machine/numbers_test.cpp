@@ -42,6 +42,14 @@ TEST(Numbers, aRegisterIsTheTextWrittenLast) {
     EXPECT_EQ(r, Register());
 }
 
+// A register's own reading gives what reading its text gives.
+TEST(Numbers, aRegisterReadsAsItsText) {
+    for (const char* text : {"0", "9", "10", "13", "99", "-1", "1", "05", "", "7x", " 3", "+4",
+                             "-13", "1234567"}) {
+        EXPECT_EQ(numericValue(Register(text)), numericValue(std::string_view(text))) << text;
+    }
+}
+
 TEST(Numbers, numericValueReadsTheNumberAtTheStart) {
     const std::pair<const char*, std::int64_t> cases[] = {{"0", 0},
                                                           {"13", 13},
