@@ -7,20 +7,8 @@
 #include <limits>
 
 namespace marovel {
-namespace {
 
-// A handful of timers at most, each key once: insertion sort, cheaper than std::sort here.
-template <class T, class Less> void sortFew(T* first, int n, Less less) {
-    for (int k = 1; k < n; ++k) {
-        const T item = first[k];
-        int j = k;
-        for (; j > 0 && less(item, first[j - 1]); --j)
-            first[j] = first[j - 1];
-        first[j] = item;
-    }
-}
-
-} // namespace
+using detail::sortFew;
 
 TimerService::TimerService() {
     due_.fill(kNever);
@@ -56,35 +44,7 @@ int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) c
     return n;
 }
 
-void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
-    // How many ticks a run makes by `last`, and its last.
-    const auto count = [&](Run& run) {
-        const Ms step = interval_[run.timer];
-        run.ticks = stepsWithin(last - due_[run.timer], run.timer) + 1;
-        run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
-    };
-    if (tieOrder_ == TieOrder::ArmOrder && n == 1) { // a timer alone: no order to find
-        count(runs[0]);
-        arm(runs[0].timer, runs[0].lastTick + interval_[runs[0].timer]);
-        return;
-    }
-    if (tieOrder_ == TieOrder::ArmOrder) {
-        // Timers whose last ticks fall together tick in the order of their arming: by the tick
-        // before (one with none in the run was armed before the run), then as they stood.
-        for (int k = 0; k < n; ++k)
-            count(runs[k]);
-        const auto before = [&](const Run& r) {
-            return r.ticks > 1 ? r.lastTick - interval_[r.timer] : std::numeric_limits<Ms>::min();
-        };
-        sortFew(runs, n, [&](const Run& a, const Run& b) {
-            if (a.lastTick != b.lastTick) return a.lastTick < b.lastTick;
-            if (before(a) != before(b)) return before(a) < before(b);
-            return key_[a.timer] < key_[b.timer];
-        });
-        for (int k = 0; k < n; ++k)
-            arm(runs[k].timer, runs[k].lastTick + interval_[runs[k].timer]);
-        return;
-    }
+void TimerService::armAfterShuffledTicks(Run* runs, int n, Ms last) {
     // Shuffled ties: every batch draws its order as it would one by one, so that the draws
     // that follow are the same.
     std::uint64_t among = 0;

@@ -14,6 +14,19 @@
 
 namespace marovel {
 
+namespace detail {
+// A handful of timers at most, each key once: insertion sort, cheaper than std::sort here.
+template <class T, class Less> void sortFew(T* first, int n, Less less) {
+    for (int k = 1; k < n; ++k) {
+        const T item = first[k];
+        int j = k;
+        for (; j > 0 && less(item, first[j - 1]); --j)
+            first[j] = first[j - 1];
+        first[j] = item;
+    }
+}
+} // namespace detail
+
 using Ms = std::int64_t;
 inline constexpr Ms kNever = std::numeric_limits<Ms>::max();
 
@@ -128,7 +141,9 @@ class TimerService {
     };
     // Counts the ticks of each run up to `last` and re-arms the timers as their ticks one by one
     // would; leaves the runs in the order of their re-arming, which is that of their last ticks.
+    // (Inline in arm order, made several times a game; shuffled, in its own function.)
     void armAfterTicks(Run* runs, int n, Ms last);
+    void armAfterShuffledTicks(Run* runs, int n, Ms last);
     // Whole intervals of timer i within `span` ms (span at least 0). Runs are short and made
     // several times a game: a span under 2^32 ms is divided by a multiplication with the
     // interval's reciprocal, worked out once for each interval a timer runs at. With
@@ -228,6 +243,38 @@ void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& ta
         }
         if (!take(batch)) runBatch(batch, tick);
     }
+}
+
+inline void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
+    if (tieOrder_ != TieOrder::ArmOrder) {
+        armAfterShuffledTicks(runs, n, last);
+        return;
+    }
+    // How many ticks a run makes by `last`, and its last.
+    const auto count = [&](Run& run) {
+        const Ms step = interval_[run.timer];
+        run.ticks = stepsWithin(last - due_[run.timer], run.timer) + 1;
+        run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
+    };
+    if (n == 1) { // a timer alone: no order to find
+        count(runs[0]);
+        arm(runs[0].timer, runs[0].lastTick + interval_[runs[0].timer]);
+        return;
+    }
+    // Timers whose last ticks fall together tick in the order of their arming: by the tick
+    // before (one with none in the run was armed before the run), then as they stood.
+    for (int k = 0; k < n; ++k)
+        count(runs[k]);
+    const auto before = [&](const Run& r) {
+        return r.ticks > 1 ? r.lastTick - interval_[r.timer] : std::numeric_limits<Ms>::min();
+    };
+    detail::sortFew(runs, n, [&](const Run& a, const Run& b) {
+        if (a.lastTick != b.lastTick) return a.lastTick < b.lastTick;
+        if (before(a) != before(b)) return before(a) < before(b);
+        return key_[a.timer] < key_[b.timer];
+    });
+    for (int k = 0; k < n; ++k)
+        arm(runs[k].timer, runs[k].lastTick + interval_[runs[k].timer]);
 }
 
 template <class Steps>
