@@ -2,7 +2,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form.h"
 
+#include <ostream>
+
 namespace marovel {
+
+BoardLabel& BoardLabel::operator=(std::string_view text) {
+    // The text of a number: a single digit, or what the number's text gives back.
+    const std::int64_t value = numericValue(text);
+    const bool number = (text.size() == 1 && text[0] >= '0' && text[0] <= '9') ||
+                        (!text.empty() && textOf(value) == text);
+    if (number) {
+        setValue(value);
+    } else {
+        number_ = false;
+        text_.assign(text);
+    }
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const BoardLabel& label) {
+    return out << '"' << label.text() << '"';
+}
 
 Form::Form() {
     const std::array<Picture, 3> startPictures{Picture::StartCopy1, Picture::StartCopy2,
@@ -15,7 +35,7 @@ Form::Form() {
 
     ind = {Register("9"), Register("10"), Register("11"), Register(""), Register("0")};
 
-    date1 = {"総回転数",
+    const std::array<std::string_view, board::kLabelCount> startTexts{"総回転数",
              "ノーマル当たり",
              "ノーマルはずれ",
              "スーパー当たり",
@@ -39,6 +59,8 @@ Form::Form() {
              "0",
              "（再抽選数）",
              "0"};
+    for (std::size_t k = 0; k < date1.size(); ++k)
+        date1[k] = startTexts[k];
 
     taiColor.fill(kTitleUnlit);
     for (std::size_t i = 0; i < 6; ++i) {

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "machine/numbers.h"
 #include "rules/rules.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iosfwd>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -118,6 +121,17 @@ class Register {
     std::uint8_t size_ = 0;
 };
 
+// The numeric value of a register's text, which is mostly a symbol's number: one digit or two
+// read here, anything else as any text is read.
+inline std::int64_t numericValue(const Register& r) {
+    const std::string_view t = r;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (t.size() == 1 && digit(t[0])) return t[0] - '0';
+    if (t.size() == 2 && t[0] != '0' && digit(t[0]) && digit(t[1]))
+        return (t[0] - '0') * 10 + (t[1] - '0');
+    return numericValue(t);
+}
+
 // The registers of the symbols 0 to 13, written on every reel step: a copy of eight bytes.
 inline const Register& symbolRegister(int symbol) {
     static constexpr Register kRegisters[kSymbolCount] = {
@@ -125,6 +139,61 @@ inline const Register& symbolRegister(int symbol) {
         Register("5"),  Register("6"),  Register("7"),  Register("8"), Register("9"),
         Register("10"), Register("11"), Register("12"), Register("13")};
     return kRegisters[symbol];
+}
+
+// A label of the statistics board, which shows its caption as text. A counter's caption is
+// always the text of a number: the label keeps the number, reads its numeric value without
+// parsing and makes the text only when it is shown or read as text. A text written into a label
+// is kept as a number when it is that number's text, and as it is otherwise (a caption's fixed
+// text, or whatever a test writes); either way the label reads as exactly the text written,
+// and counting up gives the text of (its numeric value + 1), as it does on a text.
+class BoardLabel {
+  public:
+    BoardLabel() = default; // "0"
+    explicit BoardLabel(std::string_view text) { *this = text; }
+    BoardLabel& operator=(std::string_view text);
+
+    // Its numeric value: the number it holds, or the numeric value of its text.
+    std::int64_t value() const { return number_ ? value_ : numericValue(text_); }
+    // Becomes the text of `value`.
+    void setValue(std::int64_t value) {
+        // The least 64-bit number is the one whose text reads back otherwise (its digits
+        // saturate): it is kept as its text, to read as that text reads.
+        if (value == std::numeric_limits<std::int64_t>::min()) [[unlikely]] {
+            number_ = false;
+            text_ = textOf(value);
+            return;
+        }
+        value_ = value;
+        if (!number_) number_ = true, text_.clear();
+    }
+    // Becomes the text of (its numeric value + delta); past the 64-bit range it wraps round.
+    void add(std::int64_t delta) {
+        setValue(static_cast<std::int64_t>(static_cast<std::uint64_t>(value()) +
+                                           static_cast<std::uint64_t>(delta)));
+    }
+
+    // The text it shows.
+    std::string text() const { return number_ ? textOf(value_) : text_; }
+    operator std::string() const { return text(); }
+
+    friend bool operator==(const BoardLabel& a, const BoardLabel& b) {
+        if (a.number_ && b.number_) return a.value_ == b.value_;
+        if (a.number_ != b.number_) return false; // a number's text is never kept as text
+        return a.text_ == b.text_;
+    }
+    friend bool operator==(const BoardLabel& a, std::string_view text) { return a.text() == text; }
+    friend std::ostream& operator<<(std::ostream& out, const BoardLabel& label);
+
+  private:
+    std::int64_t value_ = 0;
+    bool number_ = true;
+    std::string text_; // the text, when it is not a number's
+};
+
+// The numeric value of a board label's text, read without making the text.
+inline std::int64_t numericValue(const BoardLabel& label) {
+    return label.value();
 }
 
 // The control model: every control property and form-level variable that the handlers read
@@ -135,7 +204,7 @@ struct Form {
     std::array<Image, 3> waku;               // the reels: left, centre, right
     std::array<Picture, kSymbolCount> youso; // the hidden symbol pictures
     std::array<Register, 5> ind;             // symbol registers Ind(0), (1), (2), (4); (3) unused
-    std::array<std::string, board::kLabelCount> date1; // the statistics board
+    std::array<BoardLabel, board::kLabelCount> date1; // the statistics board
     bool kakuVisible = false;                          // the kakuhen sign
     std::array<Frame, 3> waku2;                        // frame lights
     std::array<Rgb, 7> taiColor;                       // title labels' ForeColor

@@ -34,51 +34,6 @@ void Machine::clickEnd() {
 
 // --- helpers on the control model ---
 
-void Machine::Bump(int k) {
-    countUp(form_.date1[static_cast<std::size_t>(k)]);
-}
-
-void Machine::addPoints(std::int64_t delta) {
-    auto& points = form_.date1[board::Points];
-    setText(points, numericValue(points) + delta);
-}
-
-void Machine::showSymbol(int reelIndex, int s) {
-    form_.waku[static_cast<std::size_t>(reelIndex)].picture =
-        form_.youso[static_cast<std::size_t>(s)];
-}
-
-bool Machine::showsSymbol(int reelIndex, int s) const {
-    return form_.waku[static_cast<std::size_t>(reelIndex)].picture ==
-           form_.youso[static_cast<std::size_t>(s)];
-}
-
-void Machine::setGeometry(int k, std::int32_t size, std::int32_t top, std::int32_t left) {
-    Image& r = form_.waku[static_cast<std::size_t>(k)];
-    r.height = size;
-    r.width = size;
-    r.top = top;
-    r.left = left;
-}
-
-void Machine::setHomeGeometry(int k) {
-    setGeometry(k, reel::HomeSize, reel::HomeTop, reel::HomeLeft[static_cast<std::size_t>(k)]);
-}
-
-void Machine::setStoppedGeometry(int k) {
-    setGeometry(k, reel::StoppedSize, reel::StoppedTop,
-                reel::StoppedLeft[static_cast<std::size_t>(k)]);
-}
-
-// Relative to the reel's present geometry; from home it gives the stopped geometry.
-void Machine::stopEnlargement(int k) {
-    Image& r = form_.waku[static_cast<std::size_t>(k)];
-    r.height += reel::Enlarge;
-    r.width += reel::Enlarge;
-    r.top -= reel::Shift;
-    r.left -= reel::Shift;
-}
-
 void Machine::hideFrames() {
     for (Frame& f : form_.waku2)
         f.visible = false;

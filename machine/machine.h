@@ -77,10 +77,11 @@ class Machine {
     // of ticking every millisecond, placed after the timers due then as its own tick would be.
     void setSkipIdlePolls(bool skip) { skipIdlePolls_ = skip; }
     // Between two moments that matter, the reels' spin steps only move the symbols on and the
-    // lights only blink: with this on, advanceTo makes such runs at once, up to the next tick
-    // of any other timer (or up to t), and the machine ends exactly where the ticks one by one
-    // would leave it. The slow reach spin, which pulses the centre reel, and the parade tick
-    // one by one. An observer is told a run once, as the timer's last tick in it.
+    // lights only blink and the parade only moves on: with this on, advanceTo makes such runs
+    // at once, up to the next tick of any other timer (or up to t), and the machine ends
+    // exactly where the ticks one by one would leave it. The slow reach spin, which pulses the
+    // centre reel, and the parade's last tick, which puts it away, tick one by one. An observer
+    // is told a run once, as the timer's last tick in it.
     void setFastForward(bool on) { fastForward_ = on; }
     // The stop condition of a polling stage (Hit12, Hit21, Hit33, Hit43, Out12, Out23).
     bool stopConditionHolds(TimerId poll) const;
@@ -95,7 +96,11 @@ class Machine {
     Ms nextGameStart() const { return timers_.dueAt(TimerId::Timer8); }
 
     // Runs one tick handler.
-    void tick(TimerId id);
+    void tick(TimerId id) {
+        if (closed_) return;
+        (this->*kHandlers[index(id)].tick)();
+        if (observer_) observer_->afterTick(id, *this);
+    }
 
     // Jackpot resolution, the last step of every hit chain. category: the board index of the
     // hit-category counter (14, 16 or 18).
@@ -120,18 +125,44 @@ class Machine {
 
     // Helpers on the control model.
     std::int16_t Draw(std::int16_t n) { return random_->draw(n); }
-    void Bump(int k);
-    void addPoints(std::int64_t delta);
-    void showSymbol(int reelIndex, int s);
+    // (The small ones inline: the handlers call them on every reel stop and game start.)
+    void Bump(int k) { form_.date1[static_cast<std::size_t>(k)].add(1); }
+    void addPoints(std::int64_t delta) { form_.date1[board::Points].add(delta); }
+    void showSymbol(int reelIndex, int s) {
+        form_.waku[static_cast<std::size_t>(reelIndex)].picture =
+            form_.youso[static_cast<std::size_t>(s)];
+    }
     bool samePicture(int a, int b) const {
         return form_.waku[static_cast<std::size_t>(a)].picture ==
                form_.waku[static_cast<std::size_t>(b)].picture;
     }
-    bool showsSymbol(int reelIndex, int s) const;
-    void setGeometry(int reelIndex, std::int32_t size, std::int32_t top, std::int32_t left);
-    void setHomeGeometry(int reelIndex);
-    void setStoppedGeometry(int reelIndex);
-    void stopEnlargement(int reelIndex);
+    bool showsSymbol(int reelIndex, int s) const {
+        return form_.waku[static_cast<std::size_t>(reelIndex)].picture ==
+               form_.youso[static_cast<std::size_t>(s)];
+    }
+    void setGeometry(int reelIndex, std::int32_t size, std::int32_t top, std::int32_t left) {
+        Image& r = form_.waku[static_cast<std::size_t>(reelIndex)];
+        r.height = size;
+        r.width = size;
+        r.top = top;
+        r.left = left;
+    }
+    void setHomeGeometry(int reelIndex) {
+        setGeometry(reelIndex, reel::HomeSize, reel::HomeTop,
+                    reel::HomeLeft[static_cast<std::size_t>(reelIndex)]);
+    }
+    void setStoppedGeometry(int reelIndex) {
+        setGeometry(reelIndex, reel::StoppedSize, reel::StoppedTop,
+                    reel::StoppedLeft[static_cast<std::size_t>(reelIndex)]);
+    }
+    // Relative to the reel's present geometry; from home it gives the stopped geometry.
+    void stopEnlargement(int reelIndex) {
+        Image& r = form_.waku[static_cast<std::size_t>(reelIndex)];
+        r.height += reel::Enlarge;
+        r.width += reel::Enlarge;
+        r.top -= reel::Shift;
+        r.left -= reel::Shift;
+    }
     void stopReelOn(int reelIndex, std::int16_t s);
     std::int32_t& rollOf(int reelIndex) {
         return reelIndex == 0 ? form_.roll0 : reelIndex == 1 ? form_.roll1 : form_.roll2;
@@ -150,6 +181,7 @@ class Machine {
     // A postponed poll due by `t` goes after every timer due at its time (see takeBatch).
     void placePostponedPoll(Ms t);
     std::uint64_t freeRunning() const;
+    std::int64_t paradeMoves() const;
     bool fastForward(const TimerService::Batch& batch, Ms t);
     void on(TimerId id) {
         if (id == TimerId::Timer8 && holdAtGameEnds_ && !timers_.enabled(id)) held_ = true;

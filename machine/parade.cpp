@@ -23,4 +23,14 @@ void Machine::Gungo() {
     }
 }
 
+// A run of ticks that only move the parade on (never its last tick, which puts it away).
+void Machine::GungoRun(std::int64_t ticks) {
+    const auto shift = static_cast<std::int32_t>(parade::Step * ticks);
+    for (std::size_t i = 0; i < 6; ++i) {
+        form_.gun[i].visible = true;
+        form_.gun[i].left -= shift;
+        form_.meiLeft[i] -= shift;
+    }
+}
+
 } // namespace marovel

@@ -63,8 +63,10 @@ bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
 }
 
 // The timers that may run at once now: each touches only what is its own, and reads nothing
-// another timer writes. The slow reach spin arms the pulse on each step, and two lights on the
-// same lamps would meet, so those tick one by one.
+// another timer writes. The slow reach spin arms the pulse on each step, two lights on the
+// same lamps would meet, and the parade's last tick puts it away, switching its timer off: those
+// tick one by one. A state the machine never reaches by itself (the parade found past its end)
+// ticks one by one too.
 std::uint64_t Machine::freeRunning() const {
     using T = TimerId;
     const auto bit = [](TimerId id) { return TimerService::bit(id); };
@@ -74,18 +76,34 @@ std::uint64_t Machine::freeRunning() const {
         free &= ~(bit(T::Ttai) | bit(T::Ttai2));
     if (timers_.enabled(T::Sp) && timers_.enabled(T::Hitiv2))
         free &= ~(bit(T::Sp) | bit(T::Hitiv2));
+    if (timers_.enabled(T::Gungo) && paradeMoves() == 0) free &= ~bit(T::Gungo);
     return free;
 }
 
+// How many more ticks of the parade only move it on: each moves Gun(4), the last to leave, one
+// step to the left, and the first that takes it past the window's left edge puts it away.
+std::int64_t Machine::paradeMoves() const {
+    const std::int64_t ahead = std::int64_t{form_.gun[4].left} + parade::GunWidth[4];
+    return ahead <= 0 ? 0 : (ahead - 1) / parade::Step;
+}
+
+// A batch of free-running timers alone, due before any other timer's next tick: every tick of
+// theirs due by that tick (and by t) runs at once, even a single batch, a run of each timer told
+// as its last tick; a parade's run ends before its last tick. Any other batch ticks one by one.
 bool Machine::fastForward(const TimerService::Batch& batch, Ms t) {
-    const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0])); // in kRunAtOnce
     const std::uint64_t free = freeRunning();
-    if ((first & free) == 0) return false;
-    return timers_.runTicksAtOnce(free, t, [this](TimerId id, std::int64_t ticks) {
+    const Ms others = timers_.nextDueAmong(~free);
+    if (others <= batch.due) return false;
+    Ms last = std::min(others - 1, t);
+    if ((free & TimerService::bit(TimerId::Gungo)) != 0 && timers_.enabled(TimerId::Gungo))
+        last = std::min(last, timers_.dueAt(TimerId::Gungo) +
+                                  (paradeMoves() - 1) * timers_.interval(TimerId::Gungo));
+    timers_.runAtOnce(free, last, [this](TimerId id, std::int64_t ticks) {
         if (closed_) return;
         (this->*kHandlers[index(id)].run)(ticks);
         if (observer_) observer_->afterRun(id, *this);
     });
+    return true;
 }
 
 } // namespace marovel

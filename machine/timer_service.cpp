@@ -7,41 +7,13 @@
 #include <limits>
 
 namespace marovel {
-namespace {
 
-// A handful of timers at most, each key once: insertion sort, cheaper than std::sort here.
-template <class T, class Less> void sortFew(T* first, int n, Less less) {
-    for (int k = 1; k < n; ++k) {
-        const T item = first[k];
-        int j = k;
-        for (; j > 0 && less(item, first[j - 1]); --j)
-            first[j] = first[j - 1];
-        first[j] = item;
-    }
-}
-
-} // namespace
+using detail::sortFew;
 
 TimerService::TimerService() {
     due_.fill(kNever);
     for (std::size_t i = 0; i < kTimerCount; ++i)
         interval_[i] = startInterval(timerAt(i));
-}
-
-void TimerService::enable(TimerId id) {
-    const std::size_t i = index(id);
-    if (due_[i] == kNever) arm(i, now_ + interval_[i]);
-}
-
-void TimerService::disable(TimerId id) {
-    due_[index(id)] = kNever;
-    enabled_ &= ~bit(index(id));
-}
-
-void TimerService::setInterval(TimerId id, std::int32_t ms) {
-    const std::size_t i = index(id);
-    interval_[i] = std::max<std::int32_t>(ms, 1);
-    if (due_[i] != kNever) arm(i, now_ + interval_[i]);
 }
 
 Ms TimerService::nextDue() const {
@@ -72,28 +44,7 @@ int TimerService::collectDue(Ms t, std::array<std::uint8_t, kTimerCount>& out) c
     return n;
 }
 
-void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
-    if (tieOrder_ == TieOrder::ArmOrder) {
-        // Timers whose last ticks fall together tick in the order of their arming: by the tick
-        // before (one with none in the run was armed before the run), then as they stood.
-        for (int k = 0; k < n; ++k) {
-            Run& run = runs[k];
-            const Ms step = interval_[run.timer];
-            run.ticks = stepsWithin(last - due_[run.timer], interval_[run.timer]) + 1;
-            run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
-        }
-        const auto before = [&](const Run& r) {
-            return r.ticks > 1 ? r.lastTick - interval_[r.timer] : std::numeric_limits<Ms>::min();
-        };
-        sortFew(runs, n, [&](const Run& a, const Run& b) {
-            if (a.lastTick != b.lastTick) return a.lastTick < b.lastTick;
-            if (before(a) != before(b)) return before(a) < before(b);
-            return key_[a.timer] < key_[b.timer];
-        });
-        for (int k = 0; k < n; ++k)
-            arm(runs[k].timer, runs[k].lastTick + interval_[runs[k].timer]);
-        return;
-    }
+void TimerService::armAfterShuffledTicks(Run* runs, int n, Ms last) {
     // Shuffled ties: every batch draws its order as it would one by one, so that the draws
     // that follow are the same.
     std::uint64_t among = 0;

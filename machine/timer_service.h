@@ -10,8 +10,22 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace marovel {
+
+namespace detail {
+// A handful of timers at most, each key once: insertion sort, cheaper than std::sort here.
+template <class T, class Less> void sortFew(T* first, int n, Less less) {
+    for (int k = 1; k < n; ++k) {
+        const T item = first[k];
+        int j = k;
+        for (; j > 0 && less(item, first[j - 1]); --j)
+            first[j] = first[j - 1];
+        first[j] = item;
+    }
+}
+} // namespace detail
 
 using Ms = std::int64_t;
 inline constexpr Ms kNever = std::numeric_limits<Ms>::max();
@@ -39,12 +53,28 @@ class TimerService {
     std::int32_t interval(TimerId id) const { return interval_[index(id)]; }
     Ms dueAt(TimerId id) const { return due_[index(id)]; }
 
-    void enable(TimerId id);
-    void disable(TimerId id);
-    void setInterval(TimerId id, std::int32_t ms);
+    // Inline: the handlers switch timers a dozen times a game.
+    void enable(TimerId id) {
+        const std::size_t i = index(id);
+        if (due_[i] == kNever) arm(i, now_ + interval_[i]);
+    }
+    void disable(TimerId id) {
+        due_[index(id)] = kNever;
+        enabled_ &= ~bit(index(id));
+    }
+    void setInterval(TimerId id, std::int32_t ms) {
+        const std::size_t i = index(id);
+        interval_[i] = std::max<std::int32_t>(ms, 1);
+        if (due_[i] != kNever) arm(i, now_ + interval_[i]);
+    }
 
     Ms now() const { return now_; }
-    bool operator==(const TimerService&) const = default;
+    // The same timers, clock and tie order (the reciprocals kept for runs are no state).
+    bool operator==(const TimerService& o) const {
+        return due_ == o.due_ && enabled_ == o.enabled_ && interval_ == o.interval_ &&
+               key_ == o.key_ && armed_ == o.armed_ && now_ == o.now_ &&
+               tieOrder_ == o.tieOrder_ && tieRng_ == o.tieRng_;
+    }
     // The earliest due time of any enabled timer, or kNever.
     Ms nextDue() const;
     // Moves the next tick of an enabled timer to `at`, as if its countdown had started now:
@@ -76,6 +106,10 @@ class TimerService {
     // of one timer, in the order of their last ticks; the timers, the clock and the tie
     // order's draws are left as the ticks one by one would leave them.
     template <class Steps> bool runTicksAtOnce(std::uint64_t timers, Ms until, Steps&& step);
+    // Runs at once every tick of the enabled timers among `timers` due by `last`, even if they
+    // make only one batch, as runTicksAtOnce does; the caller promises besides that no other
+    // timer falls due by `last`.
+    template <class Steps> void runAtOnce(std::uint64_t timers, Ms last, Steps&& step);
 
     // One pass at time t (t >= now()): every timer due at or before t ticks once, earliest
     // first. Ticks armed during the pass (always due after t) wait for a later pass.
@@ -107,13 +141,25 @@ class TimerService {
     };
     // Counts the ticks of each run up to `last` and re-arms the timers as their ticks one by one
     // would; leaves the runs in the order of their re-arming, which is that of their last ticks.
+    // (Inline in arm order, made several times a game; shuffled, in its own function.)
     void armAfterTicks(Run* runs, int n, Ms last);
-    // Whole steps of `step` ms within `span` ms (both at least 0 and 1): spans of a run are
-    // short, and a 32-bit division costs a fraction of a 64-bit one.
-    static Ms stepsWithin(Ms span, std::int32_t step) {
-        if (span <= std::numeric_limits<std::uint32_t>::max())
-            return static_cast<std::uint32_t>(span) / static_cast<std::uint32_t>(step);
-        return span / step;
+    void armAfterShuffledTicks(Run* runs, int n, Ms last);
+    // Whole intervals of timer i within `span` ms (span at least 0). Runs are short and made
+    // several times a game: a span under 2^32 ms is divided by a multiplication with the
+    // interval's reciprocal, worked out once for each interval a timer runs at. With
+    // r = floor(2^32 / step), span * r / 2^32 falls short of span / step by less than one, so
+    // the estimate is the quotient or one below it, and one comparison tells which.
+    Ms stepsWithin(Ms span, std::size_t i) {
+        const auto step = static_cast<std::uint64_t>(interval_[i]);
+        if (span > std::numeric_limits<std::uint32_t>::max()) return span / interval_[i];
+        if (reciprocalOf_[i] != interval_[i]) {
+            reciprocal_[i] = (std::uint64_t{1} << 32) / step;
+            reciprocalOf_[i] = interval_[i];
+        }
+        const auto n = static_cast<std::uint64_t>(span);
+        std::uint64_t q = (n * reciprocal_[i]) >> 32;
+        if (n - q * step >= step) ++q;
+        return static_cast<Ms>(q);
     }
     void tickAt(std::size_t i, Ms t) {
         const Ms step = interval_[i];
@@ -130,6 +176,9 @@ class TimerService {
     Ms now_ = 0;
     TieOrder tieOrder_ = TieOrder::ArmOrder;
     mutable std::mt19937_64 tieRng_; // draws for TieOrder::Random
+    // floor(2^32 / interval) of each timer, for the interval it was worked out for (0: none).
+    std::array<std::uint64_t, kTimerCount> reciprocal_{};
+    std::array<std::int32_t, kTimerCount> reciprocalOf_{};
 };
 
 inline void TimerService::nextBatch(Batch& batch, std::uint64_t timers) const {
@@ -168,7 +217,13 @@ template <class Tick> int TimerService::runDue(Ms t, Tick&& tick) {
 template <class Tick> void TimerService::runBatch(Batch& batch, Tick&& tick) {
     const Ms t = batch.due;
     if (t > now_) now_ = t;
-    if (batch.size > 1) orderTies(batch.timers.data(), batch.size);
+    if (batch.size == 2 && tieOrder_ == TieOrder::ArmOrder) {
+        // Two in arm order, the tie most often found: one comparison.
+        std::uint8_t &a = batch.timers[0], &b = batch.timers[1];
+        if (key_[b] < key_[a]) std::swap(a, b);
+    } else if (batch.size > 1) {
+        orderTies(batch.timers.data(), batch.size);
+    }
     for (int k = 0; k < batch.size; ++k) {
         const std::size_t i = batch.timers[static_cast<std::size_t>(k)];
         if (due_[i] != t) continue; // disabled or re-armed by a handler earlier in this batch
@@ -188,6 +243,38 @@ void TimerService::advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& ta
         }
         if (!take(batch)) runBatch(batch, tick);
     }
+}
+
+inline void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
+    if (tieOrder_ != TieOrder::ArmOrder) {
+        armAfterShuffledTicks(runs, n, last);
+        return;
+    }
+    // How many ticks a run makes by `last`, and its last.
+    const auto count = [&](Run& run) {
+        const Ms step = interval_[run.timer];
+        run.ticks = stepsWithin(last - due_[run.timer], run.timer) + 1;
+        run.lastTick = due_[run.timer] + (run.ticks - 1) * step;
+    };
+    if (n == 1) { // a timer alone: no order to find
+        count(runs[0]);
+        arm(runs[0].timer, runs[0].lastTick + interval_[runs[0].timer]);
+        return;
+    }
+    // Timers whose last ticks fall together tick in the order of their arming: by the tick
+    // before (one with none in the run was armed before the run), then as they stood.
+    for (int k = 0; k < n; ++k)
+        count(runs[k]);
+    const auto before = [&](const Run& r) {
+        return r.ticks > 1 ? r.lastTick - interval_[r.timer] : std::numeric_limits<Ms>::min();
+    };
+    detail::sortFew(runs, n, [&](const Run& a, const Run& b) {
+        if (a.lastTick != b.lastTick) return a.lastTick < b.lastTick;
+        if (before(a) != before(b)) return before(a) < before(b);
+        return key_[a.timer] < key_[b.timer];
+    });
+    for (int k = 0; k < n; ++k)
+        arm(runs[k].timer, runs[k].lastTick + interval_[runs[k].timer]);
 }
 
 template <class Steps>
@@ -213,13 +300,23 @@ bool TimerService::runTicksAtOnce(std::uint64_t timers, Ms until, Steps&& step) 
         runs[static_cast<std::size_t>(kept++)].timer = static_cast<std::uint8_t>(i);
     }
     if (!batches) return false;
-    armAfterTicks(runs.data(), kept, last);
-    for (int k = 0; k < kept; ++k) {
+    runAtOnce(timers, last, step);
+    return true;
+}
+
+template <class Steps> void TimerService::runAtOnce(std::uint64_t timers, Ms last, Steps&& step) {
+    std::array<Run, kTimerCount> runs;
+    int n = 0;
+    for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if (due_[i] <= last) runs[static_cast<std::size_t>(n++)].timer = static_cast<std::uint8_t>(i);
+    }
+    armAfterTicks(runs.data(), n, last);
+    for (int k = 0; k < n; ++k) {
         const Run& run = runs[static_cast<std::size_t>(k)];
         now_ = std::max(now_, run.lastTick);
         step(timerAt(run.timer), run.ticks);
     }
-    return true;
 }
 
 } // namespace marovel

@@ -26,11 +26,4 @@ consteval bool wellFormed() {
 static_assert(wellFormed(), "a timer of the list is ill-formed");
 
 } // namespace
-
-void Machine::tick(TimerId id) {
-    if (closed_) return;
-    (this->*kHandlers[index(id)].tick)();
-    if (observer_) observer_->afterTick(id, *this);
-}
-
 } // namespace marovel

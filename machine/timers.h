@@ -25,7 +25,9 @@ namespace marovel {
 //   Spin    a reel's spin step: a run of steps may be made at once (handler NameRun(ticks)).
 //   Light   a light: touches neither the reels, the registers, the board nor any timer, so
 //           nothing else reads what it does; a run of ticks may be made at once (NameRun).
-//   Parade  the parade: touches nothing another timer reads either, but ticks one by one.
+//   Parade  the parade: touches nothing another timer reads either; a run of the ticks that
+//           only move it on may be made at once (NameRun), but the tick that puts it away,
+//           which switches its own timer off, comes one by one.
 #define MAROVEL_TIMERS(X)                                                                          \
     X(Timer8, r.stages.nextGame, Chain)                                                            \
     X(Timer1, r.stages.spinStep, Spin)                                                             \
@@ -79,7 +81,7 @@ enum class TimerKind : std::uint8_t { Chain, Poll, Spin, Light, Parade };
 #define MAROVEL_AT_ONCE_Poll(yes, no) no
 #define MAROVEL_AT_ONCE_Spin(yes, no) yes
 #define MAROVEL_AT_ONCE_Light(yes, no) yes
-#define MAROVEL_AT_ONCE_Parade(yes, no) no
+#define MAROVEL_AT_ONCE_Parade(yes, no) yes
 
 enum class TimerId : std::uint8_t {
 #define MAROVEL_TIMER_ID(name, interval, kind) name,

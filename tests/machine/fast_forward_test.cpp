@@ -176,6 +176,38 @@ TEST_F(FastForwardSteps, aRunOfSpinStepsShowsTheSymbolOfItsLastStepAndIsToldOnce
     EXPECT_EQ(m.timers().dueAt(T::Timer2), t0 + 660);
 }
 
+// The parade's ticks that only move it on run at once; the one that puts it away, switching its
+// timer off, comes one by one, at the 135th tick's time.
+TEST_F(FastForwardSteps, theParadeRunsAtOnceUpToTheTickThatPutsItAway) {
+    m.setFastForward(true);
+    std::vector<std::pair<TimerId, Ms>> told;
+    struct Teller final : TickObserver {
+        std::vector<std::pair<TimerId, Ms>>& told;
+        explicit Teller(std::vector<std::pair<TimerId, Ms>>& t) : told(t) {}
+        void afterTick(TimerId id, const Machine& machine) override {
+            told.emplace_back(id, machine.now());
+        }
+    } teller(told);
+    m.setObserver(&teller);
+    using T = TimerId;
+    m.timers().enable(T::Gungo); // ticks at 10, 20, ... 1350
+    m.advanceTo(1005);
+    EXPECT_EQ(told, (std::vector<std::pair<TimerId, Ms>>{{T::Gungo, 1000}}));
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(f().gun[i].left, parade::GunParkedLeft[i] - 100 * parade::Step) << i;
+        EXPECT_EQ(f().meiLeft[i], parade::MeiParkedLeft[i] - 100 * parade::Step) << i;
+        EXPECT_TRUE(f().gun[i].visible) << i;
+    }
+    m.advanceTo(60'000);
+    EXPECT_EQ(told, (std::vector<std::pair<TimerId, Ms>>{
+                        {T::Gungo, 1000}, {T::Gungo, 1340}, {T::Gungo, 1350}}));
+    EXPECT_FALSE(on(T::Gungo));
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(f().gun[i].left, parade::GunParkedLeft[i]) << i;
+        EXPECT_EQ(f().meiLeft[i], parade::MeiParkedLeft[i]) << i;
+    }
+}
+
 TEST_F(FastForwardSteps, theSlowReachSpinStillStepsOneByOne) {
     m.setFastForward(true);
     int centreSteps = 0, pulses = 0;

@@ -21,7 +21,7 @@ class MachineTest : public ::testing::Test {
     std::int64_t counter(int k) const {
         return numericValue(f().date1[static_cast<std::size_t>(k)]);
     }
-    const std::string& caption(int k) const { return f().date1[static_cast<std::size_t>(k)]; }
+    std::string caption(int k) const { return f().date1[static_cast<std::size_t>(k)].text(); }
     Picture reel(int k) const { return f().waku[static_cast<std::size_t>(k)].picture; }
     int reelSymbol(int k) const { return imageOf(reel(k)); }
 

@@ -42,6 +42,14 @@ TEST(Numbers, aRegisterIsTheTextWrittenLast) {
     EXPECT_EQ(r, Register());
 }
 
+// A register's own reading gives what reading its text gives.
+TEST(Numbers, aRegisterReadsAsItsText) {
+    for (const char* text : {"0", "9", "10", "13", "99", "-1", "1", "05", "", "7x", " 3", "+4",
+                             "-13", "1234567"}) {
+        EXPECT_EQ(numericValue(Register(text)), numericValue(std::string_view(text))) << text;
+    }
+}
+
 TEST(Numbers, numericValueReadsTheNumberAtTheStart) {
     const std::pair<const char*, std::int64_t> cases[] = {{"0", 0},
                                                           {"13", 13},
@@ -83,6 +91,68 @@ TEST(Numbers, countingUpInPlaceGivesWhatReadingAndWritingGives) {
         EXPECT_EQ(text, after) << '"' << before << '"';
         EXPECT_EQ(text, textOf(numericValue(before) + 1)) << '"' << before << '"';
     }
+}
+
+// A board label holds a counter as a number, yet reads as the text written into it and counts up
+// as that text would: the counting in place on a text is the measure.
+TEST(Numbers, aBoardLabelReadsAndCountsAsTheTextWrittenIntoIt) {
+    const char* const texts[] = {"0",   "7",     "10",    "-11",  "359", "007",
+                                 "-0",  "+7",    " 41",   "12abc", "",   "abc",
+                                 "3.5", "ポイント", "9223372036854775806", "-9223372036854775797"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(std::string("\"") + text + '"');
+        BoardLabel label(text);
+        EXPECT_EQ(label.text(), text);
+        EXPECT_EQ(label, text);
+        EXPECT_EQ(numericValue(label), numericValue(text));
+        std::string counted = text;
+        countUp(counted);
+        label.add(1);
+        EXPECT_EQ(label.text(), counted);
+        EXPECT_EQ(numericValue(label), numericValue(counted));
+        BoardLabel written;
+        written = text;
+        written.add(-11);
+        EXPECT_EQ(written.text(), textOf(numericValue(text) - 11));
+    }
+}
+
+// At the ends of the 64-bit range a label reads as its text reads, digits beyond it saturating.
+TEST(Numbers, aBoardLabelAtTheEndsOfTheRangeReadsAsItsText) {
+    for (const char* text : {"99999999999999999999", "-9223372036854775808",
+                             "9223372036854775807", "-99999999999999999999"}) {
+        SCOPED_TRACE(text);
+        BoardLabel label(text);
+        EXPECT_EQ(label, text);
+        EXPECT_EQ(numericValue(label), numericValue(text));
+    }
+    BoardLabel least;
+    least.setValue(INT64_MIN);
+    EXPECT_EQ(least, "-9223372036854775808");
+    EXPECT_EQ(numericValue(least), numericValue("-9223372036854775808"));
+    BoardLabel greatest;
+    greatest.setValue(INT64_MAX);
+    greatest.add(1);
+    EXPECT_EQ(greatest, "-9223372036854775808") << "wraps round, as the text of the sum";
+}
+
+// Two labels are equal when their texts are, however each came to hold its text.
+TEST(Numbers, boardLabelsAreEqualWhenTheirTextsAre) {
+    BoardLabel counted;
+    for (int k = 0; k < 12; ++k)
+        counted.add(1);
+    BoardLabel written("12"), set;
+    set.setValue(12);
+    EXPECT_EQ(counted, written);
+    EXPECT_EQ(counted, set);
+    EXPECT_EQ(counted.text(), "12");
+    EXPECT_NE(BoardLabel("012"), written) << "the same number, another text";
+    EXPECT_NE(BoardLabel("12 "), written);
+    EXPECT_EQ(BoardLabel("abc"), BoardLabel("abc"));
+    EXPECT_EQ(BoardLabel(), BoardLabel("0"));
+    written = "ノーマル当たり";
+    EXPECT_EQ(written, "ノーマル当たり");
+    EXPECT_EQ(numericValue(written), 0);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ class OtherRules : public ::testing::Test {
     Machine m{draws, kOther};
 
     bool on(T id) const { return m.timers().enabled(id); }
-    const std::string& board(int k) const { return m.form().date1[static_cast<std::size_t>(k)]; }
+    std::string board(int k) const { return m.form().date1[static_cast<std::size_t>(k)]; }
     // Runs until the timer ticks, and gives the time of that tick.
     Ms tickOf(T id) {
         while (!on(id))

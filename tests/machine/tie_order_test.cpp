@@ -22,7 +22,7 @@ class RecordingSource final : public RandomSource {
 
 // What a player sees after each game: the board and the three reels.
 struct GameEnd {
-    std::array<std::string, board::kLabelCount> board;
+    decltype(Form::date1) board;
     std::array<int, 3> reels;
     bool operator==(const GameEnd&) const = default;
 };

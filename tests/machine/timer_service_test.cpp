@@ -297,5 +297,27 @@ TEST(TimerService, ticksOfSeveralIntervalsRunAtOnceLeaveTheTimersAsTicksOneByOne
     }
 }
 
+// A run counts the whole intervals in its span exactly, for spans around 2^32 ms and intervals
+// from 1 ms up, and leaves the timer due one interval after its last tick.
+TEST(TimerService, aRunCountsEveryTickOfItsSpan) {
+    const std::int32_t intervals[] = {1, 7, 30, 700, 1000, 65'537, 2'147'483'647};
+    const Ms spans[] = {0,           1,           6,           29,          999,
+                        4294967295,  4294967296,  4294967297,  8589934591,  1'000'000'000'000};
+    for (std::int32_t step : intervals) {
+        for (Ms span : spans) {
+            TimerService s;
+            s.setInterval(TimerId::Ttai, step);
+            s.enable(TimerId::Ttai); // first due at `step`
+            std::int64_t ticks = 0;
+            s.runAtOnce(TimerService::bit(TimerId::Ttai), step + span,
+                        [&](TimerId, std::int64_t n) { ticks = n; });
+            EXPECT_EQ(ticks, span / step + 1) << step << " ms over " << span << " ms";
+            EXPECT_EQ(s.dueAt(TimerId::Ttai), step + (span / step + 1) * step)
+                << step << " ms over " << span << " ms";
+            EXPECT_EQ(s.now(), step + span / step * step);
+        }
+    }
+}
+
 } // namespace
 } // namespace marovel
