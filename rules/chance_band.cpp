@@ -9,8 +9,9 @@
 // The graph asks for the same lengths again at every refresh while a day grows; the laws are
 // kept, a few thousand bands at most, so a refresh works out only the lengths that are new.
 // Beyond 20,000 games (a day at Max) the law is not worked out, a tenth of a second a length,
-// and the band is the normal one of the long-run spread: there the law's skew has fallen to
-// where its quantiles lie within a few hundredths of a standard deviation of the normal ones.
+// and the band is the normal one of the long-run spread around the exact mean from the day's
+// first mode: there the law's skew has fallen to where its quantiles lie within a few
+// hundredths of a standard deviation of the normal ones.
 #include "rules/chance_band.h"
 
 #include "rules/law/built_in_chain.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace marovel {
 namespace {
@@ -45,9 +47,35 @@ const rules::PointsLaw& lawOf(std::int64_t games, bool inKakuhen) {
     return law;
 }
 
-ChanceBand normalBand(std::int64_t games) {
+// The exact mean points of `games` games from the day's first mode: a game's mean in each mode
+// weighed by the chance of that mode, game by game until the mix stands still to the last
+// digit (a few hundred games), then the long run's. A day begun in kakuhen mode is ahead of the
+// long run by the free games its spell still holds, some 600 points, and stays so.
+double meanFrom(std::int64_t games, bool inKakuhen) {
+    const rules::SessionChain& chain = rules::builtInChain();
+    const auto perGame = [&chain](const std::vector<double>& mix) {
+        double m = 0;
+        for (std::size_t s = 0; s < mix.size(); ++s) {
+            const rules::SessionState& st = chain.states[s];
+            m += mix[s] * (st.jackpot.value() * static_cast<double>(st.payout) -
+                           static_cast<double>(st.cost));
+        }
+        return m;
+    };
+    std::vector<double> mix = startOf(inKakuhen);
+    double total = 0;
+    for (std::int64_t g = 0; g < games; ++g) {
+        std::vector<double> next = chain.mixAfter(mix, 1);
+        total += perGame(mix);
+        if (next == mix) return total + perGame(mix) * static_cast<double>(games - g - 1);
+        mix = std::move(next);
+    }
+    return total;
+}
+
+ChanceBand normalBand(std::int64_t games, bool startsInKakuhen) {
     const auto n = static_cast<double>(games);
-    const double mean = n * theory().pointsPerGame.toDouble();
+    const double mean = meanFrom(games, startsInKakuhen);
     const double half = 1.959964 * std::sqrt(n * pointsVariancePerGame().toDouble());
     return {mean, mean - half, mean + half};
 }
@@ -60,7 +88,7 @@ std::mutex& keeping() {
 
 ChanceBand bandOf(std::int64_t games, bool startsInKakuhen) {
     if (games <= 0) return {};
-    if (games > kExactGames) return normalBand(games);
+    if (games > kExactGames) return normalBand(games, startsInKakuhen);
     static std::map<std::pair<std::int64_t, bool>, ChanceBand> kept;
     const std::pair key{games, startsInKakuhen};
     if (const auto it = kept.find(key); it != kept.end()) return it->second;

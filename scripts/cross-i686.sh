@@ -17,7 +17,7 @@ cd "$src"
 # The cross compiler's own C library first; the architecture-free headers of Boost, CLI11,
 # nlohmann-json and SQLite after it. OpenSSL's configuration header is installed for the host
 # only; what it sets is the library's own inside, and nothing of it shapes the simulator's code.
-files=$(for dir in rules machine machine/play history io sim sim/stats sim/run sim/output sim/cli; do
+files=$(for dir in rules rules/law machine machine/play history io sim sim/stats sim/run sim/output sim/cli; do
   [ -d "$dir" ] && find "$dir" -maxdepth 1 -name '*.cpp'
 done | sort)
 [ -n "$files" ] || { echo "cross-i686: no sources under $src" >&2; exit 2; }

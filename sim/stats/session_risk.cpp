@@ -113,6 +113,37 @@ std::string percentName(int p) {
     return std::to_string(p) + (p == 1 ? "st" : p == 2 ? "nd" : p == 3 ? "rd" : "th");
 }
 
+// The mean's interval by batch means of consecutive games holds only while every batch holds
+// several sessions: with fewer, most batches hold one session or none, their spread is that of
+// single sessions and their count overstates the degrees of freedom, so the interval is too
+// narrow (one session gives it no width at all). Then the sessions themselves are the sample:
+// Student's t over their points, with sessions - 1 degrees of freedom, for sessions long
+// enough to forget the mode the one before handed on; a single session has no interval and
+// judges nothing.
+// True when there is a single session.
+bool fewSessions(Figure& f, const std::map<std::int64_t, std::int64_t>& outcomes,
+                 std::int64_t games) {
+    const std::int64_t n = countOf(outcomes);
+    if (n == 0) return false;
+    if (n == 1) {
+        f.interval.reset();
+        f.judged = false;
+        return true;
+    }
+    const std::int64_t batches = f.interval ? f.interval->df + 1 : 0;
+    if (games < kFitGames || n >= 2 * batches) return false;
+    double sum = 0, squares = 0;
+    for (const auto& [v, c] : outcomes)
+        sum += d(v) * d(c);
+    const double mean = sum / d(n);
+    for (const auto& [v, c] : outcomes)
+        squares += (d(v) - mean) * (d(v) - mean) * d(c);
+    const double se = std::sqrt(squares / d(n - 1) / d(n));
+    const double half = studentT975(static_cast<long>(n - 1)) * se;
+    f.interval = Estimate{mean, mean - half, mean + half, 0, se, static_cast<long>(n - 1)};
+    return false;
+}
+
 } // namespace
 
 std::optional<SessionRisk> sessionRisk(const Statistics& stats, const RunInfo& run) {
@@ -235,6 +266,7 @@ void giveTheLaw(std::vector<Figure>& figures, const Statistics& stats, const Ses
             f.note = f.judged
                          ? law
                          : law + "; not in the verdict: the chi-square of sessions judges them";
+            if (fewSessions(f, stats.sessionOutcomes(), r.games)) f.note = law + "; one session";
         } else if (f.key == "session_median") {
             const auto median = static_cast<double>(r.percentiles[3]);
             std::snprintf(text, sizeof text, "%.2f", median);

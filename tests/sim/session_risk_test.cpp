@@ -7,6 +7,7 @@
 #include "sim/stats/summary.h"
 #include "sim_runner.h"
 
+#include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -50,6 +51,44 @@ TEST(SessionRisk, theRealMachinesSessionsLieWithinTheExactLaw) {
         EXPECT_FALSE(s[key].is_null()) << key;
     EXPECT_LT(s["budget_for_ruin_5"].get<int>(), s["budget_for_ruin_1"].get<int>());
     EXPECT_LT(s["exact_percentiles"]["5"].get<int>(), s["exact_percentiles"]["95"].get<int>());
+}
+
+// A run of few long sessions: batches of consecutive games hold one session or none, and their
+// spread would give the mean an interval too narrow for the sessions (one session, none at
+// all, and yet "outside"). The mean's interval is at least Student's t over the sessions
+// themselves, and a single session has none and stays out of the verdict.
+TEST(SessionRisk, fewSessionsGiveTheMeanAnIntervalAsWideAsTheirOwnSpread) {
+    struct Case {
+        std::string games, session;
+        std::int64_t sessions;
+    };
+    for (const Case& c : {Case{"10000", "2500", 4}, Case{"40000", "2500", 16},
+                          Case{"30000", "10000", 3}, Case{"5000", "5000", 1}}) {
+        const SimRun run =
+            runSim({"--games", c.games, "--seed", "4", "--session", c.session, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json report = Json::parse(run.out);
+        std::map<std::string, Json> figures;
+        for (const Json& sec : report["sections"])
+            for (const Json& f : sec["figures"])
+                figures[f["key"].get<std::string>()] = f;
+        ASSERT_EQ(figures.at("sessions")["observed"].get<std::int64_t>(), c.sessions);
+        const Json& mean = figures.at("session_mean");
+        if (c.sessions == 1) {
+            EXPECT_TRUE(mean["interval"].is_null()) << c.games;
+            EXPECT_TRUE(mean["within"].is_null()) << c.games;
+            EXPECT_FALSE(mean["in_verdict"].get<bool>()) << c.games;
+            continue;
+        }
+        const double sd = figures.at("session_sd")["observed"];
+        const double half =
+            (mean["interval"][1].get<double>() - mean["interval"][0].get<double>()) / 2;
+        const double student = boost::math::quantile(
+            boost::math::students_t_distribution<double>(static_cast<double>(c.sessions - 1)),
+            0.975);
+        EXPECT_GE(half, 0.999 * student * sd / std::sqrt(static_cast<double>(c.sessions)))
+            << c.sessions << " sessions";
+    }
 }
 
 TEST(SessionRisk, withoutSessionsTheReportHasNoSessionObject) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The law of a session's points against exact rationals, closed forms and its own other
 // programmes.
+#include "rules/chance_band.h"
 #include "rules/law/built_in_chain.h"
 #include "rules/law/session_law.h"
 #include "rules/theory.h"
@@ -283,6 +284,25 @@ TEST(SessionLaw, quantilesPValuesAndStandingReadTheLaw) {
     EXPECT_DOUBLE_EQ(law.twoSidedP(1), 0.5);
     EXPECT_DOUBLE_EQ(law.standing(0), 0.5);
     EXPECT_DOUBLE_EQ(law.standing(1), 0.875);
+}
+
+// Past 20,000 games the counter's band is the normal one; at the switch it goes on from the
+// exact one, whichever mode the day began in: the mean path by about one game's mean (a day
+// begun in kakuhen mode stays ahead of the long run by the free games of its first spell), and
+// each edge within a twentieth of a standard deviation.
+TEST(ChanceBand, goesOnFromTheExactLawAtTheSwitchToTheNormalOne) {
+    for (const bool inKakuhen : {false, true}) {
+        const ChanceBand exact = chanceBand(20'000, inKakuhen),
+                         normal = chanceBand(20'001, inKakuhen);
+        const double sd = (normal.high() - normal.mean) / 1.959964;
+        EXPECT_LT(std::abs(normal.mean - exact.mean), 2.0) << "kakuhen start " << inKakuhen;
+        EXPECT_LT(std::abs(exact.low() - normal.low()), 0.05 * sd) << "kakuhen start " << inKakuhen;
+        EXPECT_LT(std::abs(exact.high() - normal.high()), 0.05 * sd)
+            << "kakuhen start " << inKakuhen;
+    }
+    // Far beyond it the start still counts: the mean from kakuhen mode stays ahead by the same.
+    const double ahead = chanceBand(20'000, true).mean - chanceBand(20'000, false).mean;
+    EXPECT_NEAR(chanceBand(1'000'000, true).mean - chanceBand(1'000'000, false).mean, ahead, 1.0);
 }
 
 TEST(SessionChain, aMalformedChainIsRefusedWithWhatIsWrong) {
