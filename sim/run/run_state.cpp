@@ -216,13 +216,21 @@ std::string readRun(const Json& j, RunState& s) {
     return {};
 }
 
+// The parts each machine's games are cut into, as the run cut them.
+int segmentsOf(const RunInfo& r) {
+    return segmentsPerMachine(r.machines, r.hoursEach ? std::nullopt : r.gamesEach,
+                              r.hoursEach ? std::optional<Ms>(msOfHours(*r.hoursEach))
+                                          : std::nullopt);
+}
+
 // The batches that the shard's machines fill.
 std::vector<bool> ownBatches(const RunState& s) {
-    const int machines = s.run.machines;
-    std::vector<bool> own(static_cast<std::size_t>(batchCount(machines)));
+    const int machines = s.run.machines, segments = segmentsOf(s.run);
+    const int batches = batchCount(machines, segments);
+    std::vector<bool> own(static_cast<std::size_t>(batches));
     for (const int m : s.shard.machinesOf(machines)) {
-        const int first = firstBatch(m, machines);
-        const int last = m + 1 < machines ? firstBatch(m + 1, machines) : batchCount(machines);
+        const int first = firstBatch(m, machines, segments);
+        const int last = m + 1 < machines ? firstBatch(m + 1, machines, segments) : batches;
         for (int b = first; b < std::max(last, first + 1); ++b)
             own[static_cast<std::size_t>(b)] = true;
     }
@@ -235,7 +243,7 @@ std::string readBatches(const Json& st, const RunState& s, std::vector<Tally>& b
     if (get<std::size_t>(st, "counts_per_batch") != counts)
         return "its batches hold another set of counts";
     const auto batchTotal = get<std::size_t>(st, "batch_count");
-    if (batchTotal != static_cast<std::size_t>(batchCount(s.run.machines)))
+    if (batchTotal != static_cast<std::size_t>(batchCount(s.run.machines, segmentsOf(s.run))))
         return "its batches do not fit its machines";
     const std::vector<bool> own = ownBatches(s);
     batches.assign(batchTotal, Tally{});
@@ -393,7 +401,8 @@ std::variant<RunState, std::string> mergeStates(std::vector<StateFile> files) {
     merged.run.games = 0;
     merged.run.shard.clear();
     merged.shard = {0, 1};
-    merged.stats = Statistics(batchCount(first.run.machines), first.run.sessionGames);
+    merged.stats = Statistics(batchCount(first.run.machines, segmentsOf(first.run)),
+                              first.run.sessionGames);
     for (const auto& [index, f] : byIndex) {
         const RunState& s = f->state;
         merged.run.games += s.run.games;

@@ -33,11 +33,15 @@ struct MachineOutcome {
     std::string scriptError, scriptRanOut;
 };
 
+int segmentsOf(const SimulationConfig& c) {
+    return segmentsPerMachine(c.machines, c.limitMs ? std::nullopt : c.games, c.limitMs);
+}
+
 class MachineRun final : public GameSink {
   public:
     MachineRun(int machine, const SimulationConfig& c, GameSink* games,
                std::atomic<std::int64_t>& progress)
-        : c_(c), segments_(c.precise ? 1 : segmentsPerMachine(c.machines)), games_(games),
+        : c_(c), segments_(c.precise ? 1 : segmentsOf(c)), games_(games),
           progress_(progress), outcome_{Statistics(segments_, c.sessionGames),
                                         SlumpSeries(static_cast<std::size_t>(std::clamp(
                                             8192 / std::min(c.machines, kMaxPlotted), 64, 2048))),
@@ -117,6 +121,17 @@ class MachineTask final : GameSink {
                     machine_.advanceTo(t);
                     if (t == *c_.limitMs) break;
                 }
+                // A game that started within the run's time is played to its end: cut at the
+                // limit, the games lost would be the long ones (reaches, jackpots), and every
+                // per-game share would lean towards the short games.
+                if (recorder_.inGame()) {
+                    holdAt_ = recorder_.gamesEnded() + 1;
+                    for (Ms t = machine_.now() + kMsPerMinute; recorder_.gamesEnded() < holdAt_;
+                         t += kMsPerMinute) {
+                        if (stop.load(std::memory_order_relaxed)) throw Stopped{};
+                        machine_.advanceTo(t);
+                    }
+                }
             } else if (recorder_.gamesEnded() < *games) {
                 // A minute at a time, held at the end of the last game, then on to the next
                 // whole second after the start: where steps of a second would have stopped,
@@ -150,7 +165,7 @@ class MachineTask final : GameSink {
     MachineOutcome finish() {
         MachineOutcome out = std::move(run_.outcome());
         out.ticks = recorder_.ticks();
-        if (c_.limitMs && !over_) out.endMs = *c_.limitMs;
+        if (c_.limitMs && !over_) out.endMs = std::max(out.endMs, *c_.limitMs);
         return out;
     }
 
@@ -218,7 +233,7 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
 
 SimulationResult emptyResult(const SimulationConfig& c) {
     SimulationResult result{
-        Statistics(batchCount(c.machines), c.sessionGames), {}, 0, 0, 0, 0, false, {}, {}};
+        Statistics(batchCount(c.machines, segmentsOf(c)), c.sessionGames), {}, 0, 0, 0, 0, false, {}, {}};
     if (c.plot) result.plots.resize(static_cast<std::size_t>(std::min(c.machines, kMaxPlotted)));
     return result;
 }
@@ -254,7 +269,7 @@ SimulationResult simulateWhole(const SimulationConfig& c) {
             out = task.finish();
         }
         const std::lock_guard lock(mutex);
-        result.stats.merge(out.stats, firstBatch(i, c.machines));
+        result.stats.merge(out.stats, firstBatch(i, c.machines, segmentsOf(c)));
         takeMachine(result, c, i, std::move(out));
     };
 

@@ -390,9 +390,16 @@ Section sessions(const Builder& b, const Theory& th, const Statistics& stats, co
     const auto count = [](const Tally& t) { return d(t.sessions); };
     s.figures.push_back(Builder::observedOnly("sessions", "sessions", Format::Whole,
                                               d(b.total().sessions), "count"));
-    s.figures.push_back(b.ratio(
-        "session_mean", "mean", Format::Number, [](const Tally& t) { return d(t.sessionPoints); },
-        count, exact(Rational(k) * th.pointsPerGame),
+    // The session mean's units are the batches in which sessions end: those without one tell
+    // nothing of it, and counting them would give Student's t the batches' degrees of freedom
+    // where a few sessions have only a few.
+    std::vector<Tally> withSessions;
+    for (const Tally& t : stats.batches())
+        if (t.sessions > 0) withSessions.push_back(t);
+    s.figures.push_back(Builder::figure(
+        ratioEstimate(
+            withSessions, [](const Tally& t) { return d(t.sessionPoints); }, count),
+        "session_mean", "mean", Format::Number, exact(Rational(k) * th.pointsPerGame),
         "theory: from a machine in its long-run state"));
     judgeByScope(s.figures.back(), sc, false);
     // Median and spread from the distribution of outcomes.

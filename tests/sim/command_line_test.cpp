@@ -66,13 +66,16 @@ TEST(CommandLine, hoursStopAtThatMachineTime) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream lines(ScratchDir::read(trace));
     std::size_t games = 0;
-    long lastEnd = 0;
-    for (std::string line; std::getline(lines, line); ++games)
-        lastEnd = nlohmann::json::parse(line)["end_ms"];
-    // 0.1 h = 360000 ms; no game lasts longer than a re-lottery after a revival that stops
-    // 13 steps late: 3002 + 11500 + 2000 + 10100 = 26602 ms.
-    EXPECT_LE(lastEnd, 360'000);
-    EXPECT_GT(lastEnd + 1'500 + 26'602, 360'000);
+    long lastStart = 0, lastEnd = 0;
+    for (std::string line; std::getline(lines, line); ++games) {
+        const auto g = nlohmann::json::parse(line);
+        lastStart = g["start_ms"];
+        lastEnd = g["end_ms"];
+    }
+    // 0.1 h = 360000 ms: the last game began within it and was played to its end, and the next
+    // one would have begun after it.
+    EXPECT_LE(lastStart, 360'000);
+    EXPECT_GT(lastEnd + 1'500, 360'000);
     EXPECT_GT(games, 10u);
     const auto summary = nlohmann::json::parse(run.out);
     EXPECT_EQ(summary["games"], games);
@@ -93,11 +96,11 @@ TEST(CommandLine, theTextReportShowsTheLabelBesideTheRulesAndEveryFigureWithItsT
 }
 
 TEST(CommandLine, theJsonReportHoldsEveryFigureWithItsExactTheory) {
-    const SimRun run = runSim({"--games", "300", "--seed", "9", "--json"});
+    const SimRun run = runSim({"--games", "1000", "--seed", "9", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["seed"], 9);
-    EXPECT_EQ(j["games"], 300);
+    EXPECT_EQ(j["games"], 1000);
     EXPECT_EQ(j["label"]["text"], "大当たり確率 1/58.14 ＆ 1/7.41");
     std::map<std::string, nlohmann::json> figures;
     for (const auto& section : j["sections"])
