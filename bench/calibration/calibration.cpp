@@ -12,7 +12,7 @@
 //                     [--threads N]
 //
 // K = 10 unless given; the fair seeds are FIRST, FIRST + 1, ... (1000000 unless given), the
-// same for every shape; --shape plays only the shapes whose name holds NAME, so that several
+// same for every shape; --shape plays only the shape of that name, so that several
 // processes can share the shapes out; --threads N for each run (1 unless given).
 
 #include "machine/game_recorder.h"
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         std::printf("%-22s %9s %7s %7s   p-value histogram (tenths)   median s  flagged figures\n",
                     "shape", "flagged", "share", "up95");
         for (const Shape& shape : shapes) {
-            if (!shapeFilter.empty() && std::string(shape.name).find(shapeFilter) == std::string::npos)
+            if (!shapeFilter.empty() && shapeFilter != shape.name)
                 continue;
             int flagged = 0;
             std::array<int, 10> bins{};

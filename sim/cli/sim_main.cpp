@@ -130,10 +130,21 @@ int commit(std::unique_ptr<OutputFile>& file, const std::string& what, std::ostr
 int readStates(const Options& o, std::vector<StateFile>& files, std::ostream& err) {
     for (const std::string& path : o.states) {
         std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in || in.bad()) return badInput(err, "cannot read the state file " + named(path));
-        auto state = parseState(text.str());
+        if (!in) return badInput(err, "cannot read the state file " + named(path));
+        // Read no further than a state file can be long: a device such as /dev/zero, or a
+        // file that is no state, would otherwise be read until memory runs out.
+        std::string text;
+        char chunk[1 << 16];
+        while (text.size() <= kMaxStateBytes) {
+            in.read(chunk, sizeof chunk);
+            if (in.gcount() <= 0) break;
+            text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        }
+        if (in.bad()) return badInput(err, "cannot read the state file " + named(path));
+        if (text.size() > kMaxStateBytes)
+            return badInput(err, named(path) + " is longer than a state file can be (" +
+                                     std::to_string(kMaxStateBytes >> 20) + " MiB)");
+        auto state = parseState(text);
         if (auto* message = std::get_if<std::string>(&state))
             return badInput(err, named(path) + ": " + *message);
         files.push_back({path, std::move(std::get<RunState>(state))});

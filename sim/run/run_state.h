@@ -20,6 +20,9 @@
 namespace marovel::sim {
 
 inline constexpr int kStateVersion = 2;
+// The longest a state file can be: its batches and a hundred machines' slump series of at most
+// 2048 buckets take a few MiB.
+inline constexpr std::size_t kMaxStateBytes = std::size_t{64} << 20;
 
 struct RunState {
     RunInfo run; // as the run was asked for; games and machineHours: this shard's
