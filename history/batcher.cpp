@@ -3,6 +3,7 @@
 #include "history/batcher.h"
 
 #include "history/day_summary.h"
+#include "io/wall_clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +15,6 @@ namespace {
 
 std::string count(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::int64_t wallNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 } // namespace
@@ -250,7 +245,7 @@ void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
     try {
         // A few days at a time: folding a busy day takes a moment, and play may wait for it.
         for (int folds = 0; folds < 3 && used() > config_.budgetBytes; ++folds) {
-            const auto day = foldOldestDay(*store_, localDateOf(wallNowMs()));
+            const auto day = foldOldestDay(*store_, localDateOf(io::wallNowMs()));
             if (!day) {
                 if (!overBudgetSaid_)
                     notice(config_.path + " is past its budget of " + budget +
@@ -291,7 +286,7 @@ void HistoryBatcher::wholeChecked(const std::string& damage, std::uint64_t openi
     notice(config_.path + " is damaged (" + damage + ")");
     store_.reset();
     try {
-        beginAfresh(moveAside(config_.path, wallNowMs()));
+        beginAfresh(moveAside(config_.path, io::wallNowMs()));
     } catch (const HistoryError& e) {
         status_.problem = Problem::Damaged;
         status_.detail = e.what();

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/cli/sim_main.h"
 
-#include "history/whole_file.h"
+#include "io/same_file.h"
+#include "io/wall_clock.h"
 #include "sim/cli/options.h"
 #include "sim/output/history_sink.h"
 #include "sim/output/output.h"
@@ -44,12 +45,6 @@ std::string named(const std::string& path) {
     return excerpt(path, 200);
 }
 
-std::int64_t wallNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::uint64_t randomSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
@@ -79,12 +74,12 @@ std::string clash(const NamedPaths& outputs, const NamedPaths& inputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].second.empty() || outputs[i].second == "-") continue;
         for (const auto& [what, path] : inputs)
-            if (!path.empty() && history::sameFile(outputs[i].second, path))
+            if (!path.empty() && io::sameFile(outputs[i].second, path))
                 return "the " + outputs[i].first + " " + named(outputs[i].second) +
                        " would overwrite the " + what;
         for (std::size_t k = i + 1; k < outputs.size(); ++k)
             if (!outputs[k].second.empty() &&
-                history::sameFile(outputs[i].second, outputs[k].second))
+                io::sameFile(outputs[i].second, outputs[k].second))
                 return "the " + outputs[i].first + " and the " + outputs[k].first +
                        " would be the same file " + named(outputs[i].second);
     }
@@ -347,7 +342,7 @@ int Run::placeHistory() {
     int status = 0;
     const Ms length = dryRunLength(status);
     if (status) return status;
-    const std::int64_t now = wallNowMs();
+    const std::int64_t now = io::wallNowMs();
     std::int64_t start = now - length;
     if (o_.historyStartMs) {
         if (*o_.historyStartMs + length > now)

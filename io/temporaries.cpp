@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sim/run/interrupt.h"
+#include "io/temporaries.h"
 
 #include <csignal>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace marovel::sim {
+namespace marovel::io {
 namespace {
 
 struct Registry {
@@ -51,7 +51,10 @@ void removeAll() {
 
 } // namespace
 
-void removeTemporariesOnInterrupt() {
+void removeTemporariesOnSignals() {
+    // Killed by SIGPIPE, a run writing into `| head` would leave its temporary files behind;
+    // with it ignored, the write fails with EPIPE and the run ends as after any failed write.
+    std::signal(SIGPIPE, SIG_IGN);
     const sigset_t set = interrupts();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread([set] {
@@ -83,4 +86,4 @@ void forgetTemporary(int ticket) {
     r.paths.erase(ticket);
 }
 
-} // namespace marovel::sim
+} // namespace marovel::io
