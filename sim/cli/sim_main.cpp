@@ -45,6 +45,10 @@ std::string named(const std::string& path) {
     return excerpt(path, 200);
 }
 
+std::string minutes(std::int64_t n) {
+    return std::to_string(n) + (n == 1 ? " minute" : " minutes");
+}
+
 std::uint64_t randomSeed() {
     std::random_device device;
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
@@ -347,8 +351,8 @@ int Run::placeHistory() {
     if (o_.historyStartMs) {
         if (*o_.historyStartMs + length > now)
             return badInput(err_, "--history-start: the run's " +
-                                      std::to_string(length / kMsPerMinute) +
-                                      " minutes of machine time from there would end after "
+                                      minutes(length / kMsPerMinute) +
+                                      " of machine time from there would end after "
                                       "now; a history holds no games from the future");
         start = *o_.historyStartMs;
     }
@@ -359,7 +363,7 @@ int Run::placeHistory() {
     }
     if (!o_.historyStartMs)
         err_ << "marovel-sim: the history's games end now: the run is placed to begin "
-             << length / kMsPerMinute << " minutes of machine time ago\n";
+             << minutes(length / kMsPerMinute) << " of machine time ago\n";
     config_.firstMachineGames = &*history_;
     return 0;
 }

@@ -325,12 +325,14 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
     const double chance = longest > 0 ? 1 - none : 1;
     char note[200];
     std::snprintf(note, sizeof note,
-                  "a spell this long or longer among the %lld begun: chance %.3g (exact)",
+                  "a spell this long or longer among the %lld begun: chance at most %.3g (a "
+                  "bound: spells cut by a machine's end counted as whole)",
                   static_cast<long long>(t.drySpellsBegun[kOutside] + t.drySpellsBegun[kInside]),
                   chance);
     Figure f = Builder::observedOnly("dry_spell_longest", "longest dry spell", Format::Whole,
                                      d(longest), note);
-    f.exactP = chance;
+    // With no spell begun there is nothing to test.
+    if (t.drySpellsBegun[kOutside] + t.drySpellsBegun[kInside] > 0) f.exactP = chance;
     f.family = "dry_spells_outside";
     s.figures.push_back(std::move(f));
     return s;
