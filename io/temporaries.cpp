@@ -17,6 +17,7 @@ struct Registry {
     std::mutex mutex;
     int next = 0;
     std::map<int, std::pair<std::string, bool>> paths;
+    std::map<int, std::function<void()>> work;
 };
 
 Registry& registry() {
@@ -35,7 +36,11 @@ sigset_t interrupts() {
 
 void removeAll() {
     Registry& r = registry();
+    // Held throughout: whoever forgets its work waits until the work has run, so that none
+    // runs on an object that has gone.
     const std::lock_guard lock(r.mutex);
+    for (const auto& [ticket, w] : r.work)
+        w();
     // Files first, then folders; a machine may still add a file to a folder while it goes, so
     // a folder is tried again.
     for (const auto& [ticket, entry] : r.paths)
@@ -84,6 +89,19 @@ void forgetTemporary(int ticket) {
     Registry& r = registry();
     const std::lock_guard lock(r.mutex);
     r.paths.erase(ticket);
+}
+
+int registerOnSignal(std::function<void()> work) {
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.work.emplace(r.next, std::move(work));
+    return r.next++;
+}
+
+void forgetOnSignal(int ticket) {
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.work.erase(ticket);
 }
 
 } // namespace marovel::io

@@ -6,6 +6,7 @@
 // away (SIGPIPE) ends no process: the write fails with EPIPE, the program says so, and its
 // temporaries go with it as after any failed write.
 
+#include <functional>
 #include <string>
 
 namespace marovel::io {
@@ -19,5 +20,13 @@ void removeTemporariesOnSignals();
 // ticket for forget() once the file has gone or become an output.
 int registerTemporary(const std::string& path, bool folder);
 void forgetTemporary(int ticket);
+
+// Work to do before such a signal ends the process, on the signal thread and before the files
+// are removed: what a run that does not finish must take back (a history's unfinished launch).
+// The work may block the process's other threads for good; it is the last thing they see. It
+// must not register or forget anything. Returns a ticket for forgetOnSignal(), which waits
+// for the work if it is running.
+int registerOnSignal(std::function<void()> work);
+void forgetOnSignal(int ticket);
 
 } // namespace marovel::io
