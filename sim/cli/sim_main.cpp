@@ -125,9 +125,11 @@ int commit(std::unique_ptr<OutputFile>& file, const std::string& what, std::ostr
     return close(file, what, true, err);
 }
 
-// The state files of a merge, read and checked; a status when one is not a state file.
-int readStates(const Options& o, std::vector<StateFile>& files, std::ostream& err) {
-    for (const std::string& path : o.states) {
+// The state files of a merge, read, checked and taken in one at a time; a status when one is
+// not a state file or does not belong with the others.
+int readStates(const Options& o, StateMerge& merge, std::ostream& err) {
+    for (std::size_t i = 0; i < o.states.size(); ++i) {
+        const std::string& path = o.states[i];
         std::ifstream in(path, std::ios::binary);
         if (!in) return badInput(err, "cannot read the state file " + named(path));
         // Read no further than a state file can be long: a device such as /dev/zero, or a
@@ -146,7 +148,9 @@ int readStates(const Options& o, std::vector<StateFile>& files, std::ostream& er
         auto state = parseState(text);
         if (auto* message = std::get_if<std::string>(&state))
             return badInput(err, named(path) + ": " + *message);
-        files.push_back({path, std::move(std::get<RunState>(state))});
+        if (const std::string wrong = merge.add(i, std::move(std::get<RunState>(state)));
+            !wrong.empty())
+            return badInput(err, wrong);
     }
     return 0;
 }
@@ -157,9 +161,9 @@ int mergeMain(const Options& o, std::ostream& out, std::ostream& err) {
         inputs.emplace_back("state file " + named(s), s);
     if (const std::string c = clash({{"plot", o.plot}}, inputs); !c.empty())
         return badInput(err, c);
-    std::vector<StateFile> files;
-    if (const int status = readStates(o, files, err)) return status;
-    auto merged = mergeStates(std::move(files));
+    StateMerge merge(o.states);
+    if (const int status = readStates(o, merge, err)) return status;
+    auto merged = merge.finish();
     if (auto* message = std::get_if<std::string>(&merged)) return badInput(err, *message);
     const RunState& s = std::get<RunState>(merged);
 

@@ -419,63 +419,74 @@ std::variant<RunState, std::string> parseState(const std::string& text) {
     }
 }
 
-std::variant<RunState, std::string> mergeStates(std::vector<StateFile> files) {
-    if (files.empty()) return std::string("merge needs the state files of a run");
-    const RunState& first = files.front().state;
-    const Json options = runInfoJson(first.run, RunInfoFor::State);
-    const int count = first.shard.count;
-    std::map<int, const StateFile*> byIndex;
-    for (const StateFile& f : files) {
-        const RunState& s = f.state;
-        if (runInfoJson(s.run, RunInfoFor::State) != options || s.shard.count != count) {
-            const bool seeds = s.run.seed != first.run.seed;
-            return excerpt(f.path, 120) + " is a shard of another run than " +
-                   excerpt(files.front().path, 120) +
-                   (seeds ? " (another seed)" : " (other options or shard count)");
-        }
-        if (const auto [it, added] = byIndex.emplace(s.shard.index, &f); !added)
-            return "shard " + s.shard.str() + " is given twice: " + excerpt(it->second->path, 120) +
-                   " and " + excerpt(f.path, 120);
+StateMerge::StateMerge(const std::vector<std::string>& paths) : paths_(paths) {}
+
+std::string StateMerge::add(std::size_t file, RunState s) {
+    const std::string& path = paths_.at(file);
+    if (!merged_) {
+        first_ = file;
+        options_ = runInfoJson(s.run, RunInfoFor::State).dump();
+        fileOf_.assign(static_cast<std::size_t>(s.shard.count), -1);
+        merged_.emplace();
+        merged_->run = s.run;
+        merged_->run.games = 0;
+        merged_->run.shard.clear();
+        merged_->shard = {0, 1};
+        merged_->stats = Statistics(batchCount(s.run.machines, segmentsOf(s.run)),
+                                    s.run.sessionGames);
     }
+    if (runInfoJson(s.run, RunInfoFor::State).dump() != options_ ||
+        s.shard.count != static_cast<int>(fileOf_.size())) {
+        const bool seeds = s.run.seed != merged_->run.seed;
+        return excerpt(path, 120) + " is a shard of another run than " +
+               excerpt(paths_.at(first_), 120) +
+               (seeds ? " (another seed)" : " (other options or shard count)");
+    }
+    auto& seen = fileOf_.at(static_cast<std::size_t>(s.shard.index));
+    if (seen >= 0)
+        return "shard " + s.shard.str() + " is given twice: " +
+               excerpt(paths_.at(static_cast<std::size_t>(seen)), 120) + " and " +
+               excerpt(path, 120);
+    seen = static_cast<long>(file);
+    // Every count of a file is within 2^52, and a run has at most a million shards: the sums
+    // cannot pass 2^62. Checked all the same, so that no file can make them wrap.
+    RunState& m = *merged_;
+    if (__builtin_add_overflow(m.run.games, s.run.games, &m.run.games) ||
+        __builtin_add_overflow(m.machineMs, s.machineMs, &m.machineMs) ||
+        m.run.games > (std::int64_t{1} << 62))
+        return excerpt(path, 120) + ": the games of the shards together are too many to add";
+    m.ticks += s.ticks;
+    m.stats.merge(s.stats, 0);
+    for (auto& [machine, series] : s.plots)
+        m.plots.insert_or_assign(machine, std::move(series));
+    return {};
+}
+
+std::variant<RunState, std::string> StateMerge::finish() {
+    if (!merged_) return std::string("merge needs the state files of a run");
     std::string missing;
     int missingCount = 0;
+    const int count = static_cast<int>(fileOf_.size());
     for (int i = 0; i < count; ++i)
-        if (!byIndex.contains(i)) {
-            if (missingCount++ < 10)
-                missing += (missing.empty() ? "" : ", ") + Shard{i, count}.str();
-        }
+        if (fileOf_[static_cast<std::size_t>(i)] < 0 && missingCount++ < 10)
+            missing += (missing.empty() ? "" : ", ") + Shard{i, count}.str();
     if (missingCount > 0)
         return (missingCount == 1 ? "shard " + missing + " is missing"
                                   : std::to_string(missingCount) + " shards are missing: " +
                                         missing + (missingCount > 10 ? ", ..." : ""));
+    merged_->run.machineHours = hoursOf(merged_->machineMs);
+    return std::move(*merged_);
+}
 
-    // Every count of a file is within 2^52, and a run has at most a million shards: the sums
-    // cannot pass 2^62. Checked all the same, so that no file can make them wrap.
-    std::int64_t games = 0, machineMs = 0;
+std::variant<RunState, std::string> mergeStates(std::vector<StateFile> files) {
+    std::vector<std::string> paths;
     for (const StateFile& f : files)
-        if (__builtin_add_overflow(games, f.state.run.games, &games) ||
-            __builtin_add_overflow(machineMs, f.state.machineMs, &machineMs) ||
-            games > (std::int64_t{1} << 62))
-            return excerpt(f.path, 120) + ": the games of the shards together are too many to add";
-
-    RunState merged;
-    merged.run = first.run;
-    merged.run.games = 0;
-    merged.run.shard.clear();
-    merged.shard = {0, 1};
-    merged.stats = Statistics(batchCount(first.run.machines, segmentsOf(first.run)),
-                              first.run.sessionGames);
-    for (const auto& [index, f] : byIndex) {
-        const RunState& s = f->state;
-        merged.run.games += s.run.games;
-        merged.machineMs += s.machineMs;
-        merged.ticks += s.ticks;
-        merged.stats.merge(s.stats, 0);
-        for (const auto& [machine, series] : s.plots)
-            merged.plots.insert_or_assign(machine, series);
-    }
-    merged.run.machineHours = hoursOf(merged.machineMs);
-    return merged;
+        paths.push_back(f.path);
+    StateMerge merge(paths);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (std::string wrong = merge.add(i, std::move(files[i].state)); !wrong.empty())
+            return wrong;
+    return merge.finish();
 }
 
 } // namespace marovel::sim
