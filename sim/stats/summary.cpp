@@ -42,6 +42,8 @@ struct Scope {
     // the figures' spread: the long-run theory of the game's timing and of sessions holds.
     bool longRun = false;
     std::int64_t perMachine = 0;
+    // The machines stop at a machine time, not at a game count.
+    bool byTime = false;
 };
 
 Scope scopeOf(const RunInfo& r) {
@@ -51,6 +53,7 @@ Scope scopeOf(const RunInfo& r) {
         r.games > 0)
         sc.n = *r.gamesEach;
     sc.perMachine = sc.n ? *sc.n : r.games / machines;
+    sc.byTime = r.hoursEach.has_value();
     // A machine's start shifts a sum by a few games' worth; against the spread of all games it
     // weighs sqrt(machines / games per machine): a tenth at most.
     sc.longRun = sc.perMachine >= 100 * machines;
@@ -284,7 +287,7 @@ Section pointsAndTime(const Builder& b, const Theory& th, const Scope& sc) {
     return s;
 }
 
-Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
+Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, const Scope& sc) {
     Section s{"Dry spells (games from one payout to the next; per spell at risk)", {}};
     const Tally& t = b.total();
     for (int m = 0; m < kModes; ++m) {
@@ -310,6 +313,15 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
                     [atRisk, i](const Tally& x) { return d((x.*atRisk)[i]); },
                     power(Rational(1) - jackpot, atLeast - 1), "geometric law"));
                 s.figures.back().family = "dry_spells_" + modeKey(m);
+                // Stopped by time, a machine plays a spell's k-th game only if the games before
+                // it fit, and a game with a payout is seconds longer: the spells at risk of k
+                // games lean towards those without one. Each game's draw is fresh all the same,
+                // and the mean per game at risk, the jackpot rate, tests the same law.
+                if (sc.byTime) {
+                    s.figures.back().judged = false;
+                    s.figures.back().note = "geometric law; not in the verdict: a run of so many "
+                                            "hours is cut by time, which leans towards long spells";
+                }
             }
         };
         if (m == kOutside)
@@ -683,7 +695,7 @@ Summary summarize(const Statistics& stats, const RunInfo& run) {
     s.sections.push_back(jackpots(b, th));
     s.sections.push_back(kakuhen(b, th, sc));
     s.sections.push_back(pointsAndTime(b, th, sc));
-    s.sections.push_back(drySpells(b, th, stats));
+    s.sections.push_back(drySpells(b, th, stats, sc));
     s.sections.push_back(streaks(b, th, stats));
     if (stats.sessionGames() > 0) s.sections.push_back(sessions(b, th, stats, sc));
     for (const Section& sec : s.sections)

@@ -161,5 +161,32 @@ TEST(RunShape, theReachShareOfManyShortMachinesIsUnbiased) {
     EXPECT_GT(binomialP(reaches, n, 25.0 / 168), 1e-4) << reaches << " reaches in " << n;
 }
 
+TEST(RunShape, aRunCutByTimeLeavesTheDrySpellTailsOutOfTheVerdict) {
+    // Cut by time, the spells at risk of k games lean towards the long ones (a payout makes its
+    // game seconds longer): 2000 machines of six minutes see far more spells of 100 games than
+    // the geometric law says, and the verdict must not call that a fault of the machine.
+    const auto j = nlohmann::json::parse(
+        runSim({"--hours", "0.1", "--machines", "2000", "--seed", "8", "--threads", "2", "--json"})
+            .out);
+    int tails = 0;
+    for (const auto& section : j["sections"])
+        for (const auto& f : section["figures"])
+            if (f["key"].get<std::string>().starts_with("dry_spell_outside_at_least_") ||
+                f["key"].get<std::string>().starts_with("dry_spell_inside_at_least_")) {
+                ++tails;
+                EXPECT_FALSE(f["in_verdict"]) << f["key"];
+            }
+    EXPECT_EQ(tails, 9);
+    EXPECT_TRUE(j["verdict"]["consistent"]) << j["verdict"].dump();
+    // A run of so many games keeps them in the verdict.
+    const auto games = nlohmann::json::parse(
+        runSim({"--games", "2000", "--seed", "8", "--json"}).out);
+    for (const auto& section : games["sections"])
+        for (const auto& f : section["figures"])
+            if (f["key"] == "dry_spell_outside_at_least_100") {
+                EXPECT_TRUE(f["in_verdict"]);
+            }
+}
+
 } // namespace
 } // namespace marovel::sim::testing
