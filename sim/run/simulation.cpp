@@ -59,7 +59,10 @@ class MachineRun final : public GameSink {
         if (games_) games_->gameEnded(g);
         // Told to the shared counter now and then, not for every game: the threads would
         // otherwise fight over its cache line.
-        unreported_ += c_.limitMs ? g.endMs - outcome_.endMs : 1;
+        // By time, counted up to the limit: the game played past it is the run's last.
+        unreported_ += c_.limitMs ? std::min(g.endMs, *c_.limitMs) -
+                                        std::min(outcome_.endMs, *c_.limitMs)
+                                  : 1;
         if (++sinceReport_ == 256) reportProgress();
         outcome_.endMs = g.endMs;
         ++outcome_.games;
@@ -192,7 +195,9 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
     std::atomic<int> next{0};
     std::mutex mutex;
     std::condition_variable changed;
-    int finished = 0;
+    // Counted without the lock; only the last job wakes the caller: a million short machines
+    // would otherwise pay a lock and a wake-up each.
+    std::atomic<int> finished{0};
     std::exception_ptr failure;
     const auto worker = [&] {
         for (int k; (k = next.fetch_add(1)) < count;) {
@@ -204,9 +209,10 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
                 if (!failure) failure = std::current_exception();
                 stop = true;
             }
-            const std::lock_guard lock(mutex);
-            ++finished;
-            changed.notify_all();
+            if (finished.fetch_add(1) + 1 == count) {
+                const std::lock_guard lock(mutex);
+                changed.notify_all();
+            }
         }
     };
     {
@@ -214,7 +220,7 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
         for (int t = 0; t < std::clamp(threads, 1, std::max(count, 1)); ++t)
             pool.emplace_back(worker);
         std::unique_lock lock(mutex);
-        while (finished < count) {
+        while (finished.load() < count) {
             changed.wait_for(lock, std::chrono::milliseconds(200));
             lock.unlock();
             try {
