@@ -81,7 +81,9 @@ TEST(WholeFile, aFileGoesWhereItsNameLeadsAndEveryLinkStaysALink) {
              put(f / "real.svg", "old");
              link("real.svg", f / "link.svg");
          },
-         "link.svg", "real.svg", {"link.svg"}},
+         "link.svg",
+         "real.svg",
+         {"link.svg"}},
         {"a relative link into another folder",
          [](const Folder& f) {
              fs::create_directories(f / "real");
@@ -89,17 +91,23 @@ TEST(WholeFile, aFileGoesWhereItsNameLeadsAndEveryLinkStaysALink) {
              put(f / "real/t.svg", "old");
              link("../real/t.svg", f / "out/link.svg");
          },
-         "out/link.svg", "real/t.svg", {"out/link.svg"}},
+         "out/link.svg",
+         "real/t.svg",
+         {"out/link.svg"}},
         {"a link to a link",
          [](const Folder& f) {
              put(f / "real.jsonl", "old");
              link("real.jsonl", f / "middle.jsonl");
              link(f / "middle.jsonl", f / "first.jsonl");
          },
-         "first.jsonl", "real.jsonl", {"first.jsonl", "middle.jsonl"}},
+         "first.jsonl",
+         "real.jsonl",
+         {"first.jsonl", "middle.jsonl"}},
         {"a link that leads nowhere yet",
          [](const Folder& f) { link("later.json", f / "dangling.json"); },
-         "dangling.json", "later.json", {"dangling.json"}},
+         "dangling.json",
+         "later.json",
+         {"dangling.json"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

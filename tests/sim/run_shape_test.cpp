@@ -64,8 +64,7 @@ TEST(RunShape, aShortRunOfFewMachinesIsNeverCutIntoBatchesShorterThanAKakuhenSpe
              {1, 500}, {1, 1000}, {2, 1000}, {1, 5000}, {3, 100}, {127, 300}}) {
         const Statistics s = batchesOf(machines, games, std::nullopt);
         for (const Tally& b : s.batches())
-            EXPECT_GE(b.allGames(), std::min(kMinBatchGames, games))
-                << machines << " x " << games;
+            EXPECT_GE(b.allGames(), std::min(kMinBatchGames, games)) << machines << " x " << games;
         EXPECT_EQ(s.total().allGames(), machines * games);
     }
     EXPECT_EQ(batchesOf(1, 100'000, std::nullopt).batches().size(), 128u);
@@ -179,8 +178,8 @@ TEST(RunShape, aRunCutByTimeLeavesTheDrySpellTailsOutOfTheVerdict) {
     EXPECT_EQ(tails, 9);
     EXPECT_TRUE(j["verdict"]["consistent"]) << j["verdict"].dump();
     // A run of so many games keeps them in the verdict.
-    const auto games = nlohmann::json::parse(
-        runSim({"--games", "2000", "--seed", "8", "--json"}).out);
+    const auto games =
+        nlohmann::json::parse(runSim({"--games", "2000", "--seed", "8", "--json"}).out);
     for (const auto& section : games["sections"])
         for (const auto& f : section["figures"])
             if (f["key"] == "dry_spell_outside_at_least_100") {
