@@ -3,7 +3,7 @@
 
 // The verdict's calibration: K fair seeds for each shape of run, played as the program plays
 // them (its own command line, --json), how many were judged not consistent at the 1% level,
-// with the upper end of a 95% interval for that share, and a histogram of the runs' p-values
+// with a one-sided 95% upper bound for that share, and a histogram of the runs' p-values
 // (the smallest p-value of a run's tests times their number, at most 1), and which figures
 // were flagged; then its power: the reach hit chance outside kakuhen mode off by 5%, 10% and
 // 20%, caught in how many of K runs.
@@ -76,10 +76,10 @@ Outcome fairRun(const Shape& shape, std::uint64_t seed, int threads) {
             v.at("inconsistent").get<std::vector<std::string>>()};
 }
 
-// The upper end of the 95% Clopper-Pearson interval of k successes in n.
+// The one-sided 95% upper bound of Clopper and Pearson for k successes in n.
 double upper95(int k, int n) {
     if (k >= n) return 1;
-    return boost::math::ibeta_inv(k + 1, n - k, 0.975);
+    return boost::math::ibeta_inv(k + 1, n - k, 0.95);
 }
 
 // Fair draws, except that the reach lottery outside kakuhen mode (Draw(9), 0 a hit) hits with
