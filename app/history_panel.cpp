@@ -9,7 +9,9 @@
 #include "history/local_day.h"
 #include "history/sqlite.h"
 #include "history/store.h"
-#include "history/whole_file.h"
+#include "history/names_history.h"
+#include "io/same_file.h"
+#include "io/whole_file.h"
 #include "view/counter/placement.h"
 #include "view/local_paths.h"
 #include "view/machine_window.h"
@@ -96,10 +98,10 @@ LaterText outputsOverInputs(const Options& o) {
             return {QT_TR_NOOP("%1 %2 would write over a file the history %3 is read with; "
                                "nothing was written"),
                     {QLatin1String(option), *name, historyPath(o)}};
-        if (!settingsFile.isEmpty() && history::sameFile(file, view::localBytes(settingsFile)))
+        if (!settingsFile.isEmpty() && io::sameFile(file, view::localBytes(settingsFile)))
             return {QT_TR_NOOP("%1 %2 would write over the settings; nothing was written"),
                     {QLatin1String(option), *name}};
-        if (!o.replay.isEmpty() && history::sameFile(file, script))
+        if (!o.replay.isEmpty() && io::sameFile(file, script))
             return {QT_TR_NOOP("%1 %2 would write over the draw script; nothing was written"),
                     {QLatin1String(option), *name}};
     }
@@ -132,7 +134,7 @@ int exportHistory(const Options& o) {
             return 0;
         }
         // Beside its name until it is whole: a failed export leaves what was there.
-        history::WholeFile out(view::localBytes(o.exportCsv));
+        io::WholeFile out(view::localBytes(o.exportCsv));
         history::exportCsv(*db, out.stream(), range);
         out.commit();
     } catch (const history::HistoryError& e) {

@@ -4,6 +4,7 @@
 
 #include "history/check_record.h"
 #include "history/day_summary.h"
+#include "io/wall_clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,12 +21,6 @@ namespace {
 
 std::string count(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::int64_t wallNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 // SQLite's report of damage can run to a hundred lines; the first few say what it is.
@@ -122,7 +117,7 @@ void HistoryBatcher::beginAfresh(const std::string& movedTo) {
     status_.movedAside = movedTo;
     launch_ = 0; // a fresh file: this run begins its launch again there
     checked_ = true;
-    checkedAtMs_ = wallNowMs();
+    checkedAtMs_ = io::wallNowMs();
     // The launch's games written into the old file go into the fresh one too, as many as were
     // kept in memory; the others stay only in the file moved aside, and that is said.
     const std::int64_t left =
@@ -147,7 +142,7 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
         struct stat before {};
         const bool existed = ::stat(config_.path.c_str(), &before) == 0 && before.st_size > 0;
         const std::optional<std::int64_t> cleanSince =
-            existed ? unchangedSinceCheck(config_.path, wallNowMs()) : std::nullopt;
+            existed ? unchangedSinceCheck(config_.path, io::wallNowMs()) : std::nullopt;
         const bool checkNow = config_.fullCheck || checkNextOpen_;
         const bool asLeft = left_ && recordOfFile(config_.path, left_->checkedAtMs) == left_;
         store_ = std::make_unique<HistoryStore>(config_.path, OnBadFile::MoveAside, checkNow,
@@ -163,7 +158,7 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
         checked_ = !existed || checkNow || cleanSince.has_value() || asLeft;
         checkedAtMs_ = cleanSince ? *cleanSince
                        : asLeft   ? left_->checkedAtMs
-                       : checked_ ? wallNowMs()
+                       : checked_ ? io::wallNowMs()
                                   : -1;
         left_.reset();
         // This run writes into the file from now on: until it closes cleanly, the next launch
@@ -356,7 +351,7 @@ void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
     try {
         // A few days at a time: folding a busy day takes a moment, and play may wait for it.
         for (int folds = 0; folds < 3 && used() > config_.budgetBytes; ++folds) {
-            const auto day = foldOldestDay(*store_, localDateOf(wallNowMs()));
+            const auto day = foldOldestDay(*store_, localDateOf(io::wallNowMs()));
             if (!day) {
                 overBudget_ = true; // said by lookAtRoom, as play is held
                 break;
@@ -389,7 +384,7 @@ void HistoryBatcher::wholeChecked(const std::string& damage, std::uint64_t openi
     status_.checking = false;
     if (damage.empty()) {
         checked_ = true;
-        checkedAtMs_ = wallNowMs();
+        checkedAtMs_ = io::wallNowMs();
         retained_.clear();
         leftNow();
         nextAttemptMs_ = 0; // what waited for the check goes in now
@@ -402,7 +397,7 @@ void HistoryBatcher::wholeChecked(const std::string& damage, std::uint64_t openi
     left_.reset();
     nextAttemptMs_ = 0; // the games that waited begin the fresh history now
     try {
-        beginAfresh(moveAside(config_.path, wallNowMs()));
+        beginAfresh(moveAside(config_.path, io::wallNowMs()));
     } catch (const HistoryError& e) {
         status_.problem = Problem::Damaged;
         status_.detail = e.what();

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/check_record.h"
 
-#include "history/whole_file.h"
+#include "io/whole_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -57,7 +57,7 @@ std::optional<CheckRecord> recordOfFile(const std::string& historyPath, std::int
 
 bool writeCheckRecord(const std::string& historyPath, const CheckRecord& r) {
     try {
-        WholeFile file(checkRecordPath(historyPath));
+        io::WholeFile file(checkRecordPath(historyPath));
         file.stream() << kFirstLine << "\n"
                       << r.device << ' ' << r.inode << ' ' << r.size << ' ' << r.changedNs << ' '
                       << r.checkedAtMs << " end\n";

@@ -4,7 +4,7 @@
 
 #include "history/check_record.h"
 #include "history/spill.h"
-#include "history/whole_file.h"
+#include "io/same_file.h"
 
 #include <filesystem>
 
@@ -20,9 +20,9 @@ std::string historyInputAt(const std::string& output, const std::string& history
         {checkRecordPath(historyPath), "the record of the history's last check"},
     };
     for (const auto& [path, what] : named)
-        if (sameFile(output, path)) return what;
+        if (io::sameFile(output, path)) return what;
     for (const std::string& spill : spillFiles(historyPath))
-        if (sameFile(output, spill)) return "a spill file of the history, waiting to be taken in";
+        if (io::sameFile(output, spill)) return "a spill file of the history, waiting to be taken in";
     // A name a spill file may take: the next launch would take the output for one.
     std::error_code ec;
     const fs::path out = fs::weakly_canonical(output, ec);

@@ -3,7 +3,7 @@
 #include "history/period_totals.h"
 
 #include "history/day_summary.h"
-#include "history/whole_file.h"
+#include "io/whole_file.h"
 
 #include <algorithm>
 #include <chrono>
@@ -271,7 +271,7 @@ bool TotalsBook::save(const std::string& file) const {
     const json j = {
         {"version", kBookVersion}, {"identity", identity_}, {"days", days}, {"check", checkOf(days)}};
     try {
-        WholeFile out(file);
+        io::WholeFile out(file);
         out.stream() << j.dump() << '\n';
         out.commit();
         return true;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/spill.h"
 
-#include "history/whole_file.h"
+#include "io/whole_file.h"
 
 #include <algorithm>
 #include <atomic>
@@ -179,7 +179,7 @@ std::string writeSpill(const std::string& historyPath, const SpillLaunch& launch
                        const std::vector<PendingGame>& games) {
     static std::atomic<int> sequence = 0;
     const std::string first = folderOf(historyPath) + "/" + prefixFor(historyPath);
-    WholeFile file(first + "new");
+    io::WholeFile file(first + "new");
     Sha256 sum;
     std::string line = headerLine(launch);
     file.stream() << line;

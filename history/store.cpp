@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/store.h"
 
+#include "io/wall_clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,12 +19,6 @@
 namespace marovel::history {
 namespace {
 
-std::int64_t wallNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string stamp(std::int64_t ms) {
     const std::time_t t = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
@@ -33,20 +29,6 @@ std::string stamp(std::int64_t ms) {
 }
 
 } // namespace
-
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST) return false;
-    if (errno != EINVAL && errno != ENOSYS) throw std::system_error(errno, std::generic_category());
-    // A file system without RENAME_NOREPLACE: a hard link fails on a taken name just the same.
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        if (errno == EEXIST) return false;
-        throw std::system_error(errno, std::generic_category());
-    }
-    ::unlink(from.c_str());
-    return true;
-}
 
 Problem classify(const SqliteError& e) {
     switch (e.primaryCode()) {
@@ -102,7 +84,7 @@ void HistoryStore::open(bool fullCheck) {
         }
         closeAsFound();
         if (onBadFile_ == OnBadFile::Refuse || attempt > 0) throw HistoryError(bad, why);
-        movedAside_ = moveAside(path_, wallNowMs());
+        movedAside_ = moveAside(path_, io::wallNowMs());
     }
 }
 

@@ -4,6 +4,7 @@
 // The history file: opened or made, damaged or foreign files moved aside under a new name,
 // launches begun and games appended in batches.
 
+#include "io/whole_file.h"
 #include "history/schema.h"
 #include "history/sqlite.h"
 
@@ -115,9 +116,7 @@ std::string checkWhole(const std::string& path, const std::atomic<bool>* stop = 
 // A history in a folder this user cannot write is read as it stands.
 std::unique_ptr<Connection> openForReading(const std::string& path);
 
-// Renames without ever replacing an existing file: false when `to` is taken. Throws
-// std::system_error on any other failure.
-bool renameNoReplace(const std::string& from, const std::string& to);
+using io::renameNoReplace;
 
 // The history file and the companions SQLite keeps beside it.
 inline constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};

@@ -24,6 +24,8 @@ class GameRecorder final : public TickObserver {
 
     std::uint64_t ticks() const { return ticks_; }
     std::int64_t gamesEnded() const { return gamesEnded_; }
+    // A game has started and not yet ended.
+    bool inGame() const { return inGame_; }
 
   private:
     void endGame(const Machine& m);

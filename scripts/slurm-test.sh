@@ -110,10 +110,12 @@ for f in 1 2 3 4; do [ -s "$run/shard-$f.json" ] || fail "shard $f/4 saved no st
 cmp -s "$work/whole.txt" "$run/report.txt" || fail "the merged report differs: $(diff "$work/whole.txt" "$run/report.txt" | head)"
 cmp -s "$work/whole.json" "$run/report.json" || fail "the merged JSON differs"
 cmp -s "$work/whole.svg" "$run/slump.svg" || fail "the merged slump graph differs"
-# A merge that fails (a shard's state gone) leaves the reports as they were, and no temporary.
+# A merge that fails (a shard's state gone) leaves no report under the run's names, the earlier
+# ones kept beside them as they were, and no temporary.
 mv "$run/shard-4.json" "$work/shard-4.json"
 if "$sbatch_file" merge 2>"$work/merge-fail.txt"; then fail "the merge without shard 4/4 succeeded"; fi
-cmp -s "$work/whole.txt" "$run/report.txt" || fail "a failed merge changed report.txt"
-cmp -s "$work/whole.json" "$run/report.json" || fail "a failed merge changed report.json"
+[ ! -e "$run/report.txt" ] && [ ! -e "$run/report.json" ] || fail "a failed merge left a report as if new"
+cmp -s "$work/whole.txt" "$run/report.txt.earlier" || fail "a failed merge lost the earlier report.txt"
+cmp -s "$work/whole.json" "$run/report.json.earlier" || fail "a failed merge lost the earlier report.json"
 ls -A "$run" | grep -q '^\.report' && fail "a failed merge left $(ls -A "$run" | grep '^\.report')"
 echo "slurm-test: 4 shards on Slurm merged equal the single run (report, JSON, plot) in $(($(date +%s) - start)) s"

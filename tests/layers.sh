@@ -50,7 +50,7 @@ check() {
             done || status=1
     done
 }
-check io "io" "fstream filesystem"
+check io "io" "thread mutex fstream filesystem"
 # The chance band keeps the laws it has worked out, for the counter's worker and the window alike.
 check rules "rules" "mutex"
 check machine "machine rules io" ""

@@ -1,21 +1,33 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The verdict's calibration: K fair seeds for each shape of run, how many were judged not
-// consistent at the 1% level and a histogram of the runs' p-values (the smallest p-value of a
-// run's tests times their number, at most 1); then its power: the reach hit chance outside
-// kakuhen mode off by 5%, 10% and 20%, caught in how many of K runs.
+// The verdict's calibration: K fair seeds for each shape of run, played as the program plays
+// them (its own command line, --json), how many were judged not consistent at the 1% level,
+// with a one-sided 95% upper bound for that share, and a histogram of the runs' p-values
+// (the smallest p-value of a run's tests times their number, at most 1), and which figures
+// were flagged; then its power: the reach hit chance outside kakuhen mode off by 5%, 10% and
+// 20%, caught in how many of K runs.
 //
-//   bench-calibration [K] [--power-only|--fair-only]     (K = 10 unless given)
+//   bench-calibration [K] [--power-only|--fair-only] [--shape NAME] [--seeds FIRST]
+//                     [--threads N]
+//
+// K = 10 unless given; the fair seeds are FIRST, FIRST + 1, ... (1000000 unless given), the
+// same for every shape; --shape plays only the shape of that name, so that several
+// processes can share the shapes out; --threads N for each run (1 unless given).
 
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
+#include "sim/cli/sim_main.h"
 #include "sim/run/simulation.h"
 #include "sim/stats/summary.h"
 
 #include <algorithm>
+#include <boost/math/special_functions/beta.hpp>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -33,23 +45,41 @@ constexpr double kLevel = 0.01;
 
 struct Shape {
     const char* name;
-    int machines;
-    std::int64_t games;
+    std::vector<std::string> args; // besides --seed, --threads and --json
 };
 
-Summary fairRun(const Shape& shape, std::uint64_t seed) {
-    SimulationConfig c;
-    c.seed = seed;
-    c.machines = shape.machines;
-    c.games = shape.games;
-    c.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const SimulationResult r = simulate(c);
-    RunInfo info;
-    info.seed = seed;
-    info.machines = shape.machines;
-    info.gamesEach = shape.games;
-    info.games = r.games;
-    return summarize(r.stats, info);
+struct Outcome {
+    bool consistent = true;
+    double p = 1;
+    std::vector<std::string> failing;
+};
+
+Outcome fairRun(const Shape& shape, std::uint64_t seed, int threads) {
+    std::vector<std::string> args{"marovel-sim"};
+    args.insert(args.end(), shape.args.begin(), shape.args.end());
+    for (const std::string& a : {std::string("--seed"), std::to_string(seed),
+                                 std::string("--threads"), std::to_string(threads),
+                                 std::string("--json")})
+        args.push_back(a);
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    if (const int status = simMain(static_cast<int>(argv.size()), argv.data(), out, err, false)) {
+        std::fprintf(stderr, "bench-calibration: %s failed (%d): %s\n", shape.name, status,
+                     err.str().c_str());
+        std::exit(1);
+    }
+    const auto j = nlohmann::json::parse(out.str());
+    const auto& v = j.at("verdict");
+    return {v.at("consistent").get<bool>(), v.at("p_value").get<double>(),
+            v.at("inconsistent").get<std::vector<std::string>>()};
+}
+
+// The one-sided 95% upper bound of Clopper and Pearson for k successes in n.
+double upper95(int k, int n) {
+    if (k >= n) return 1;
+    return boost::math::ibeta_inv(k + 1, n - k, 0.95);
 }
 
 // Fair draws, except that the reach lottery outside kakuhen mode (Draw(9), 0 a hit) hits with
@@ -71,16 +101,19 @@ class BiasedHits final : public RandomSource {
 
 class Tallying final : public GameSink {
   public:
-    explicit Tallying(std::int64_t games) : stats(segmentsPerMachine(1)), games_(games) {}
+    explicit Tallying(std::int64_t games)
+        : stats(segmentsPerMachine(1, games)), segments_(segmentsPerMachine(1, games)),
+          games_(games) {}
     void gameEnded(const GameRecord& g) override {
         if (g.game > games_) return;
-        stats.add(g, static_cast<int>((g.game - 1) * segmentsPerMachine(1) / games_));
+        stats.add(g, static_cast<int>((g.game - 1) * segments_ / games_));
         ++played;
     }
     Statistics stats;
     std::int64_t played = 0;
 
   private:
+    int segments_;
     std::int64_t games_;
 };
 
@@ -109,38 +142,80 @@ double seconds(std::chrono::steady_clock::time_point since) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int k = argc > 1 ? std::atoi(argv[1]) : 10;
-    const std::string only = argc > 2 ? argv[2] : "";
-    if (k < 1) {
-        std::fprintf(stderr, "bench-calibration: K must be a whole number from 1 on\n");
+    int k = 10, threads = 1;
+    std::uint64_t firstSeed = 1'000'000;
+    std::string only, shapeFilter;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--shape" || a == "--seeds" || a == "--threads") && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (a == "--shape") shapeFilter = v;
+            else if (a == "--seeds") firstSeed = std::strtoull(v.c_str(), nullptr, 10);
+            else threads = std::atoi(v.c_str());
+        } else if (a == "--power-only" || a == "--fair-only") {
+            only = a;
+        } else {
+            k = std::atoi(a.c_str());
+        }
+    }
+    if (k < 1 || threads < 1) {
+        std::fprintf(stderr, "bench-calibration: K and N must be whole numbers from 1 on\n");
         return 2;
     }
     if (only != "--power-only") {
-        const std::array<Shape, 4> shapes{{{"1 x 1000000", 1, 1'000'000},
-                                           {"8 x 100000", 8, 100'000},
-                                           {"1000 x 1000", 1000, 1000},
-                                           {"10000 x 20", 10000, 20}}};
-        std::printf("Fair machines: %d seeds per shape, verdict at the %g%% level\n", k,
-                    kLevel * 100);
-        std::printf("%-14s %9s   p-value histogram (tenths from 0 to 1)       %s\n", "shape",
-                    "flagged", "median s");
+        using V = std::vector<std::string>;
+        // Every shape of run the verdict must hold for: long and short machines, few and many,
+        // sessions, runs of so many hours, and runs until precise.
+        const std::vector<Shape> shapes{
+            {"1x3000000", V{"--games", "3000000"}},
+            {"3x333333", V{"--games", "333333", "--machines", "3"}},
+            {"50x20000", V{"--games", "20000", "--machines", "50"}},
+            {"1000x1000", V{"--games", "1000", "--machines", "1000"}},
+            {"100000x10", V{"--games", "10", "--machines", "100000"}},
+            {"1x500", V{"--games", "500"}},
+            {"1x1000", V{"--games", "1000"}},
+            {"1x2000", V{"--games", "2000"}},
+            {"2x1000", V{"--games", "1000", "--machines", "2"}},
+            {"1x5000", V{"--games", "5000"}},
+            {"10x100000-session500", V{"--games", "100000", "--machines", "10", "--session", "500"}},
+            {"1x100000-session25000", V{"--games", "100000", "--session", "25000"}},
+            {"hours2x5000", V{"--hours", "2", "--machines", "5000"}},
+            {"hours2x50000", V{"--hours", "2", "--machines", "50000"}},
+            {"hours0.2x100000", V{"--hours", "0.2", "--machines", "100000"}},
+            {"hours2000x1", V{"--hours", "2000"}},
+            {"precision0.01", V{"--precision", "0.01"}},
+            {"precision0.01x4", V{"--precision", "0.01", "--machines", "4"}},
+            {"precision0.005", V{"--precision", "0.005"}},
+        };
+        std::printf("Fair machines: %d seeds per shape from %llu, verdict at the %g%% level\n", k,
+                    static_cast<unsigned long long>(firstSeed), kLevel * 100);
+        std::printf("%-22s %9s %7s %7s   p-value histogram (tenths)   median s  flagged figures\n",
+                    "shape", "flagged", "share", "up95");
         for (const Shape& shape : shapes) {
+            if (!shapeFilter.empty() && shapeFilter != shape.name)
+                continue;
             int flagged = 0;
             std::array<int, 10> bins{};
             std::vector<double> times;
+            std::map<std::string, int> figures;
             for (int i = 0; i < k; ++i) {
                 const auto start = std::chrono::steady_clock::now();
-                const Summary s = fairRun(shape, 1'000'000 + static_cast<std::uint64_t>(i));
+                const Outcome o = fairRun(shape, firstSeed + static_cast<std::uint64_t>(i), threads);
                 times.push_back(seconds(start));
-                if (!s.verdict.consistent()) ++flagged;
-                ++bins[static_cast<std::size_t>(std::min(9, static_cast<int>(s.verdict.p * 10)))];
+                if (!o.consistent) ++flagged;
+                for (const std::string& f : o.failing)
+                    ++figures[f];
+                ++bins[static_cast<std::size_t>(std::clamp(static_cast<int>(o.p * 10), 0, 9))];
             }
             std::sort(times.begin(), times.end());
-            std::string hist;
+            std::string hist, which;
             for (const int b : bins)
                 hist += std::to_string(b) + " ";
-            std::printf("%-14s %4d/%-4d   %-44s %.2f\n", shape.name, flagged, k, hist.c_str(),
-                        times[times.size() / 2]);
+            for (const auto& [f, n] : figures)
+                which += f + ":" + std::to_string(n) + " ";
+            std::printf("%-22s %4d/%-4d %6.2f%% %6.2f%%   %-28s %8.2f  %s\n", shape.name, flagged,
+                        k, 100.0 * flagged / k, 100 * upper95(flagged, k), hist.c_str(),
+                        times[times.size() / 2], which.c_str());
             std::fflush(stdout);
         }
     }

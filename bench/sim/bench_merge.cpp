@@ -8,6 +8,10 @@
 // sides alike.
 //
 //   bench-merge [--games N] [--rounds R] [--sim PATH]     (N games per machine, 500000)
+//   bench-merge --memory K [--sim PATH]
+//
+// With --memory: the peak resident memory of merging the K shards of a run of K machines (one
+// machine a shard, 200 games each), from the kernel's accounting of the merge process.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +28,9 @@ double seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-// Runs the program with its output to `out`; returns its CPU seconds, exits on a failure.
-double cpuOf(const std::vector<std::string>& args, const std::string& out) {
+// Runs the program with its output to `out`; returns its CPU seconds (and in `peakKb` its peak
+// resident memory), exits on a failure.
+double cpuOf(const std::vector<std::string>& args, const std::string& out, long* peakKb = nullptr) {
     std::fflush(nullptr); // or the child writes what this process still holds a second time
     const pid_t pid = fork();
     if (pid == 0) {
@@ -43,7 +48,34 @@ double cpuOf(const std::vector<std::string>& args, const std::string& out) {
         std::fprintf(stderr, "bench-merge: %s failed\n", args[0].c_str());
         std::exit(1);
     }
+    if (peakKb) *peakKb = usage.ru_maxrss;
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The merge's peak memory for `shards` shards, each one machine of a run of as many machines.
+int memoryOfMerge(const std::string& sim, int shards) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("bench-merge-memory-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> merge{sim, "merge"};
+    for (int i = 1; i <= shards; ++i) {
+        const std::string state = (dir / ("shard-" + std::to_string(i) + ".json")).string();
+        cpuOf({sim, "--games", "200", "--machines", std::to_string(shards), "--seed", "20261213",
+               "--threads", "1", "--shard", std::to_string(i) + "/" + std::to_string(shards),
+               "--state", state},
+              "/dev/null");
+        merge.push_back(state);
+    }
+    long bytes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        bytes += static_cast<long>(e.file_size());
+    long peakKb = 0;
+    const double cpu = cpuOf(merge, (dir / "merged.txt").string(), &peakKb);
+    std::filesystem::remove_all(dir);
+    std::printf("bench-merge: merge of %d shards (%.1f MB of states): peak resident memory %.1f MB, "
+                "%.2f s of CPU\n",
+                shards, static_cast<double>(bytes) / 1e6, static_cast<double>(peakKb) / 1024, cpu);
+    return 0;
 }
 
 } // namespace
@@ -51,16 +83,19 @@ double cpuOf(const std::vector<std::string>& args, const std::string& out) {
 int main(int argc, char** argv) {
     std::string sim = (std::filesystem::path(argv[0]).parent_path() / "marovel-sim").string();
     long games = 500'000;
-    int rounds = 3;
+    int rounds = 3, memoryShards = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--games")
+        if (a == "--memory")
+            memoryShards = std::atoi(argv[i + 1]);
+        else if (a == "--games")
             games = std::atol(argv[i + 1]);
         else if (a == "--rounds")
             rounds = std::atoi(argv[i + 1]);
         else if (a == "--sim")
             sim = argv[i + 1];
     }
+    if (memoryShards > 0) return memoryOfMerge(sim, memoryShards);
     rounds = std::max(1, rounds);
     games = std::max(1L, games);
     constexpr int kShards = 8;

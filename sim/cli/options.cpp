@@ -9,6 +9,8 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 
@@ -241,15 +243,25 @@ std::string precisionRefused(const Options& o) {
     return {};
 }
 
+// "-", or a name of the file standard output goes to (/dev/stdout, /proc/self/fd/1, the file
+// it is redirected to).
+bool namesStandardOutput(const std::string& path) {
+    if (path == "-") return true;
+    struct stat out {}, named {};
+    return !path.empty() && ::fstat(STDOUT_FILENO, &out) == 0 &&
+           ::stat(path.c_str(), &named) == 0 && out.st_dev == named.st_dev &&
+           out.st_ino == named.st_ino;
+}
+
 // Why the options do not go together, "" when they do.
 std::string refused(const Options& o, const Given& g) {
     if (const std::string b = budgetRefused(o); !b.empty()) return b;
     if (!g.traceFormat.empty() && o.trace.empty()) return "--trace-format needs --trace";
     if (!o.history.empty() && o.machines != 1)
         return "--history keeps the games of one machine; --machines must be 1";
-    if (o.trace == "-" && o.json)
-        return "--trace - and --json would both write to standard output; write the trace to a "
-               "file";
+    if (o.json && namesStandardOutput(o.trace))
+        return "--trace " + (o.trace == "-" ? std::string("-") : excerpt(o.trace)) +
+               " and --json would both write to standard output; write the trace to a file";
     if (!o.drawScript.empty() && o.machines != 1)
         return "--draw-script replays one machine; --machines must be 1";
     if (!o.shard.empty()) {

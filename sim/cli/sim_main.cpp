@@ -3,7 +3,8 @@
 #include "sim/cli/sim_main.h"
 
 #include "history/inputs.h"
-#include "history/whole_file.h"
+#include "io/same_file.h"
+#include "io/wall_clock.h"
 #include "rules/machine_clock.h"
 #include "sim/cli/options.h"
 #include "sim/output/history_sink.h"
@@ -45,10 +46,8 @@ std::string named(const std::string& path) {
     return excerpt(path, 200);
 }
 
-std::int64_t wallNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+std::string minutes(std::int64_t n) {
+    return std::to_string(n) + (n == 1 ? " minute" : " minutes");
 }
 
 std::uint64_t randomSeed() {
@@ -80,12 +79,12 @@ std::string clash(const NamedPaths& outputs, const NamedPaths& inputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].second.empty() || outputs[i].second == "-") continue;
         for (const auto& [what, path] : inputs)
-            if (!path.empty() && history::sameFile(outputs[i].second, path))
+            if (!path.empty() && io::sameFile(outputs[i].second, path))
                 return "the " + outputs[i].first + " " + named(outputs[i].second) +
                        " would overwrite the " + what;
         for (std::size_t k = i + 1; k < outputs.size(); ++k)
             if (!outputs[k].second.empty() &&
-                history::sameFile(outputs[i].second, outputs[k].second))
+                io::sameFile(outputs[i].second, outputs[k].second))
                 return "the " + outputs[i].first + " and the " + outputs[k].first +
                        " would be the same file " + named(outputs[i].second);
     }
@@ -127,17 +126,32 @@ int commit(std::unique_ptr<OutputFile>& file, const std::string& what, std::ostr
     return close(file, what, true, err);
 }
 
-// The state files of a merge, read and checked; a status when one is not a state file.
-int readStates(const Options& o, std::vector<StateFile>& files, std::ostream& err) {
-    for (const std::string& path : o.states) {
+// The state files of a merge, read, checked and taken in one at a time; a status when one is
+// not a state file or does not belong with the others.
+int readStates(const Options& o, StateMerge& merge, std::ostream& err) {
+    for (std::size_t i = 0; i < o.states.size(); ++i) {
+        const std::string& path = o.states[i];
         std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in || in.bad()) return badInput(err, "cannot read the state file " + named(path));
-        auto state = parseState(text.str());
+        if (!in) return badInput(err, "cannot read the state file " + named(path));
+        // Read no further than a state file can be long: a device such as /dev/zero, or a
+        // file that is no state, would otherwise be read until memory runs out.
+        std::string text;
+        char chunk[1 << 16];
+        while (text.size() <= kMaxStateBytes) {
+            in.read(chunk, sizeof chunk);
+            if (in.gcount() <= 0) break;
+            text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        }
+        if (in.bad()) return badInput(err, "cannot read the state file " + named(path));
+        if (text.size() > kMaxStateBytes)
+            return badInput(err, named(path) + " is longer than a state file can be (" +
+                                     std::to_string(kMaxStateBytes >> 20) + " MiB)");
+        auto state = parseState(text);
         if (auto* message = std::get_if<std::string>(&state))
             return badInput(err, named(path) + ": " + *message);
-        files.push_back({path, std::move(std::get<RunState>(state))});
+        if (const std::string wrong = merge.add(i, std::move(std::get<RunState>(state)));
+            !wrong.empty())
+            return badInput(err, wrong);
     }
     return 0;
 }
@@ -148,9 +162,9 @@ int mergeMain(const Options& o, std::ostream& out, std::ostream& err) {
         inputs.emplace_back("state file " + named(s), s);
     if (const std::string c = clash({{"plot", o.plot}}, inputs); !c.empty())
         return badInput(err, c);
-    std::vector<StateFile> files;
-    if (const int status = readStates(o, files, err)) return status;
-    auto merged = mergeStates(std::move(files));
+    StateMerge merge(o.states);
+    if (const int status = readStates(o, merge, err)) return status;
+    auto merged = merge.finish();
     if (auto* message = std::get_if<std::string>(&merged)) return badInput(err, *message);
     const RunState& s = std::get<RunState>(merged);
 
@@ -345,13 +359,13 @@ int Run::placeHistory() {
     int status = 0;
     const Ms length = dryRunLength(status);
     if (status) return status;
-    const std::int64_t now = wallNowMs();
+    const std::int64_t now = io::wallNowMs();
     std::int64_t start = now - length;
     if (o_.historyStartMs) {
         if (*o_.historyStartMs + length > now)
             return badInput(err_, "--history-start: the run's " +
-                                      std::to_string(length / kMsPerMinute) +
-                                      " minutes of machine time from there would end after "
+                                      minutes(length / kMsPerMinute) +
+                                      " of machine time from there would end after "
                                       "now; a history holds no games from the future");
         start = *o_.historyStartMs;
     }
@@ -362,7 +376,7 @@ int Run::placeHistory() {
     }
     if (!o_.historyStartMs)
         err_ << "marovel-sim: the history's games end now: the run is placed to begin "
-             << length / kMsPerMinute << " minutes of machine time ago\n";
+             << minutes(length / kMsPerMinute) << " of machine time ago\n";
     config_.firstMachineGames = &*history_;
     return 0;
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/output/history_sink.h"
 
+#include "io/temporaries.h"
+
 namespace marovel::sim {
 namespace {
 
@@ -14,17 +16,29 @@ HistorySink::HistorySink(const std::string& path, std::int64_t startMs, std::uin
     : store_(path, history::OnBadFile::Refuse), startMs_(startMs),
       launch_(store_.beginLaunch(startMs, "marovel-sim", std::to_string(seed))) {
     batch_.reserve(kBatch);
+    onSignal_ = io::registerOnSignal([this] {
+        // Held until the process ends: the run's thread writes nothing more.
+        mutex_.lock();
+        if (finished_) return;
+        try {
+            store_.dropLaunch(launch_);
+        } catch (const history::SqliteError&) {
+        }
+    });
 }
 
 void HistorySink::gameEnded(const GameRecord& game) {
     batch_.push_back({startMs_ + game.endMs, game});
     if (batch_.size() == kBatch) {
+        const std::lock_guard lock(mutex_);
         store_.append(launch_, batch_);
         batch_.clear();
     }
 }
 
 HistorySink::~HistorySink() {
+    io::forgetOnSignal(onSignal_);
+    const std::lock_guard lock(mutex_);
     if (finished_) return;
     try {
         store_.dropLaunch(launch_);
@@ -35,6 +49,7 @@ HistorySink::~HistorySink() {
 }
 
 void HistorySink::finish() {
+    const std::lock_guard lock(mutex_);
     if (!batch_.empty()) store_.append(launch_, batch_);
     batch_.clear();
     finished_ = true;

@@ -8,6 +8,7 @@
 #include "machine/game_recorder.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class HistorySink final : public GameSink {
   public:
     // Opens the file (throws history::HistoryError) and begins the run's launch.
     HistorySink(const std::string& path, std::int64_t startMs, std::uint64_t seed);
-    // A run that did not finish leaves nothing behind: its launch and games are taken out again.
+    // A run that did not finish leaves nothing behind: its launch and games are taken out again,
+    // whether it failed (a full disk) or a signal ended it (SIGTERM, SIGINT, SIGHUP).
     ~HistorySink() override;
     void gameEnded(const GameRecord& game) override;
     // Writes what is left. Throws history::SqliteError.
@@ -29,6 +31,10 @@ class HistorySink final : public GameSink {
     std::int64_t launch_;
     std::vector<history::PendingGame> batch_;
     bool finished_ = false;
+    // The store is the run's thread's, or the signal thread's once a signal ends the run: it
+    // takes the store for good and drops the launch, while a write under way finishes first.
+    std::mutex mutex_;
+    int onSignal_ = -1;
 };
 
 } // namespace marovel::sim

@@ -18,10 +18,24 @@ std::string printf1(const char* format, double v) {
     return buf;
 }
 
+// The count with its noun, one or many: "1 test", "54 tests".
+std::string count(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A p-value too small for a double is below this bound, never 0.
+constexpr double kTinyP = 1e-300;
+
+std::string showP(double p) {
+    return p < kTinyP ? "p < 1e-300" : "p = " + printf1("%.4g", p);
+}
+
 std::string show(double v, Format format) {
     if (std::isnan(v)) return "-";
     switch (format) {
-    case Format::Share: return printf1("%.6f", v);
+    // Six decimals, or three significant digits for a share too small for them (a chance of
+    // 2.4e-08 is not 0.000000).
+    case Format::Share: return v != 0 && std::abs(v) < 5e-4 ? printf1("%.3g", v) : printf1("%.6f", v);
     case Format::Odds: return v > 0 ? printf1("1/%.3f", 1 / v) : printf1("%.0f", v);
     case Format::Number: return printf1("%.2f", v);
     case Format::Whole: return printf1("%.0f", v);
@@ -123,7 +137,7 @@ std::string tables(const Summary& s) {
         std::string line = pad("  " + f.label, 46);
         if (f.p)
             line += pad("chi2 " + printf1("%.2f", f.chiSquare), 16) +
-                    pad("df " + std::to_string(f.df), 8) + "p = " + printf1("%.4g", *f.p);
+                    pad("df " + std::to_string(f.df), 8) + showP(*f.p);
         else
             line += "too few counts to test";
         out += line + "\n";
@@ -140,19 +154,25 @@ std::string closingLines(const Summary& s) {
         "kakuhen mode links, by batch means over " +
         std::to_string(s.batches) +
         " batches of consecutive games.\n"
-        "p-values: exact binomial for shares of independent trials, the exact law of the\n"
-        "longest spell for the longest dry spell, Student's t for batch means.\n"
+        "p-values: exact binomial for shares of independent trials, a bound from the law of\n"
+        "the longest spell for the longest dry spell, Student's t for batch means.\n"
         "Spells cut by a machine's end: counted per game or per spell at risk (a dry spell\n"
         "begun k - 1 games before the end is at risk of lasting k games), so that each\n"
         "figure has the rules' exact chance whatever the length of the run.\n";
     if (s.run.gamesEach && !s.run.hoursEach)
-        out += "Share of games in kakuhen mode, and figures over all games: exact theory for\n"
-               "machines that play " +
-               std::to_string(*s.run.gamesEach) + " games from their start.\n";
+        out += "Share of games in kakuhen mode, and the shares and means over all games that\n"
+               "follow from it: exact theory for machines that play " +
+               count(*s.run.gamesEach, "game", "games") +
+               " from their start.\n"
+               "The game's timing, the figures per machine-hour and sessions: long-run theory,\n"
+               "in the verdict only where the machines play long enough for it.\n";
     const Verdict& v = s.verdict;
+    if (v.tests == 0)
+        return out + "Verdict: none: no figure of this run could be tested (" +
+               count(s.run.games, "game", "games") + " played).\n";
     const std::string over =
         " at the " + printf1("%g", v.level * 100) + "% level (Bonferroni over " +
-        std::to_string(v.tests) + " tests; nested spell tests as one family each" +
+        count(v.tests, "test", "tests") + "; nested spell tests as one family each" +
         (v.left > 0 ? "; " + std::to_string(v.left) + (v.left == 1 ? " figure" : " figures") +
                           " shown but not in the verdict"
                     : std::string()) +
@@ -170,6 +190,11 @@ Json number(double v) {
     return std::isnan(v) ? Json(nullptr) : Json(v);
 }
 
+// A p-value: below kTinyP, the bound itself, so that none reads 0.
+Json pNumber(double p) {
+    return std::isnan(p) ? Json(nullptr) : Json(std::max(p, kTinyP));
+}
+
 Json figureJson(const Figure& f) {
     Json fj;
     fj["key"] = f.key;
@@ -181,7 +206,7 @@ Json figureJson(const Figure& f) {
         f.theory ? Json{{"exact", f.theory->text}, {"value", f.theory->value}} : Json(nullptr);
     fj["within"] = f.within() ? Json(*f.within()) : Json(nullptr);
     const auto p = f.pValue();
-    fj["p_value"] = p ? number(*p) : Json(nullptr);
+    fj["p_value"] = p ? pNumber(*p) : Json(nullptr);
     fj["note"] = f.note.empty() ? Json(nullptr) : Json(f.note);
     fj["in_verdict"] = f.judged && p.has_value();
     fj["family"] = f.family.empty() ? Json(nullptr) : Json(f.family);
@@ -207,7 +232,7 @@ Json fitsJson(const Summary& s) {
                         {"categories", f.categories},
                         {"chi_square", f.p ? Json(f.chiSquare) : Json(nullptr)},
                         {"df", f.p ? Json(f.df) : Json(nullptr)},
-                        {"p_value", f.p ? number(*f.p) : Json(nullptr)}});
+                        {"p_value", f.p ? pNumber(*f.p) : Json(nullptr)}});
     return fits;
 }
 
@@ -266,11 +291,16 @@ std::string jsonReport(const Summary& s) {
     j["sections"] = sectionsJson(s);
     j["within"] = {{"figures", s.checked}, {"within", s.withinCount}, {"batches", s.batches}};
     j["goodness_of_fit"] = fitsJson(s);
-    j["verdict"] = {{"consistent", s.verdict.consistent()},
+    // The run's p-value is the smallest of its tests' times their number (Bonferroni), at most
+    // 1, and so says its name beside it. A run with nothing to test is neither consistent nor
+    // not.
+    const bool tested = s.verdict.tests > 0;
+    j["verdict"] = {{"consistent", tested ? Json(s.verdict.consistent()) : Json(nullptr)},
                     {"level", s.verdict.level},
                     {"tests", s.verdict.tests},
                     {"left_out", s.verdict.left},
-                    {"p_value", s.verdict.p},
+                    {"p_value", tested ? pNumber(s.verdict.p) : Json(nullptr)},
+                    {"p_value_adjustment", "bonferroni"},
                     {"inconsistent", s.verdict.failing}};
     if (s.risk) j["session"] = sessionJson(*s.risk);
     // Names from outside (a script's path) may hold any bytes: shown, not refused.

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/output/trace_output.h"
 
-#include "sim/run/interrupt.h"
+#include "io/temporaries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -53,12 +53,12 @@ class TraceOutput::TempDir {
                                   std::strerror(errno),
                               false);
         path_ = name;
-        ticket_ = registerTemporary(name, true);
+        ticket_ = io::registerTemporary(name, true);
     }
     ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
-        forgetTemporary(ticket_);
+        io::forgetTemporary(ticket_);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

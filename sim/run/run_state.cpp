@@ -8,6 +8,7 @@
 #include "sim/run/run_layout.h"
 
 #include <limits>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <set>
@@ -30,13 +31,50 @@ std::size_t countsPerTally() {
     return n;
 }
 
+// A field that does not fit: its message is told as it is.
+struct OutOfRange : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 template <class T> T get(const Json& j, const char* key) {
     if (!j.contains(key)) throw std::runtime_error(std::string("no field \"") + key + "\"");
-    return j.at(key).get<T>();
+    const Json& v = j.at(key);
+    // Every number of a file is a whole number of its type's range, checked before it is
+    // converted: a crafted 1e30 or 2^63 never reaches a conversion that cannot hold it.
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        const bool fits =
+            v.is_number_unsigned()
+                ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+            : v.is_number_integer()
+                ? v.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                      (std::is_unsigned_v<T> ||
+                       v.get<std::int64_t>() <=
+                           static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+                : false;
+        if (!fits)
+            throw OutOfRange(std::string("its \"") + key + "\" is not a whole number in range");
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!v.is_number()) throw OutOfRange(std::string("its \"") + key + "\" is not a number");
+    }
+    return v.get<T>();
+}
+
+// A whole number of the array `j` at `i`, checked as get() checks a field.
+std::int64_t wholeAt(const Json& j, std::size_t i) {
+    const Json& v = j.at(i);
+    if (!v.is_number_integer() ||
+        (v.is_number_unsigned() &&
+         v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+        throw OutOfRange("a number that is not a whole number in range");
+    return v.get<std::int64_t>();
 }
 
 // No count of a file goes beyond this: the sums of a million shards stay far inside 64 bits.
 constexpr std::int64_t kMaxCount = std::int64_t{1} << 52;
+// A run has at most a million machines, and at most as many shards.
+constexpr std::int64_t kMaxMachines = 1'000'000, kMaxShards = 1'000'000;
+// The most buckets a machine's slump series keeps.
+constexpr std::size_t kMaxPlotBuckets = 8192;
 
 std::int64_t sum(const auto& array) {
     std::int64_t n = 0;
@@ -206,11 +244,17 @@ std::string readRun(const Json& j, RunState& s) {
         s.run.gamesEach = get<std::int64_t>(o, "games_per_machine");
     if (!o.at("hours_per_machine").is_null()) s.run.hoursEach = get<double>(o, "hours_per_machine");
     s.run.sessionGames = get<std::int64_t>(o, "session_games");
-    const auto shard = j.at("shard").get<std::vector<int>>();
-    if (shard.size() != 2 || shard[1] < 1 || shard[0] < 1 || shard[0] > shard[1] ||
-        s.run.machines < 1 || s.run.machines > 1'000'000)
+    const Json& shardJson = j.at("shard");
+    if (!shardJson.is_array() || shardJson.size() != 2)
         return "its shard or machines are out of range";
-    s.shard = {shard[0] - 1, shard[1]};
+    const std::int64_t shard[2]{wholeAt(shardJson, 0), wholeAt(shardJson, 1)};
+    if (shard[1] < 1 || shard[1] > kMaxShards || shard[0] < 1 || shard[0] > shard[1] ||
+        s.run.machines < 1 || s.run.machines > kMaxMachines)
+        return "its shard or machines are out of range";
+    s.shard = {static_cast<int>(shard[0] - 1), static_cast<int>(shard[1])};
+    if (s.run.hoursEach && !(*s.run.hoursEach >= 1e-6 && *s.run.hoursEach <= 1e7))
+        return "its hours per machine are out of range";
+    if (s.run.gamesEach && s.run.hoursEach) return "it gives both games and hours per machine";
     if (s.shard.count > 1) s.run.shard = s.shard.str();
     if (!j.at("games").is_number_integer() || !j.at("machine_ms").is_number_integer())
         return "its games or machine time are not whole numbers";
@@ -222,18 +266,27 @@ std::string readRun(const Json& j, RunState& s) {
         return "its games, machine time or ticks are out of range";
     if (s.run.gamesEach && (*s.run.gamesEach < 1 || *s.run.gamesEach > kMaxCount))
         return "its games per machine are out of range";
-    if (s.run.sessionGames < 0) return "its session length is out of range";
+    if (s.run.sessionGames < 0 || s.run.sessionGames > kMaxCount)
+        return "its session length is out of range";
     s.run.machineHours = hoursOf(s.machineMs);
     return {};
 }
 
+// The parts each machine's games are cut into, as the run cut them.
+int segmentsOf(const RunInfo& r) {
+    return segmentsPerMachine(r.machines, r.hoursEach ? std::nullopt : r.gamesEach,
+                              r.hoursEach ? std::optional<Ms>(msOfHours(*r.hoursEach))
+                                          : std::nullopt);
+}
+
 // The batches that the shard's machines fill.
 std::vector<bool> ownBatches(const RunState& s) {
-    const int machines = s.run.machines;
-    std::vector<bool> own(static_cast<std::size_t>(batchCount(machines)));
+    const int machines = s.run.machines, segments = segmentsOf(s.run);
+    const int batches = batchCount(machines, segments);
+    std::vector<bool> own(static_cast<std::size_t>(batches));
     for (const int m : s.shard.machinesOf(machines)) {
-        const int first = firstBatch(m, machines);
-        const int last = m + 1 < machines ? firstBatch(m + 1, machines) : batchCount(machines);
+        const int first = firstBatch(m, machines, segments);
+        const int last = m + 1 < machines ? firstBatch(m + 1, machines, segments) : batches;
         for (int b = first; b < std::max(last, first + 1); ++b)
             own[static_cast<std::size_t>(b)] = true;
     }
@@ -246,7 +299,7 @@ std::string readBatches(const Json& st, const RunState& s, std::vector<Tally>& b
     if (get<std::size_t>(st, "counts_per_batch") != counts)
         return "its batches hold another set of counts";
     const auto batchTotal = get<std::size_t>(st, "batch_count");
-    if (batchTotal != static_cast<std::size_t>(batchCount(s.run.machines)))
+    if (batchTotal != static_cast<std::size_t>(batchCount(s.run.machines, segmentsOf(s.run))))
         return "its batches do not fit its machines";
     const std::vector<bool> own = ownBatches(s);
     batches.assign(batchTotal, Tally{});
@@ -301,18 +354,25 @@ std::string readStatistics(const Json& st, RunState& s) {
     if (games != s.run.games)
         return "its batches hold " + std::to_string(games) + " games, not the " +
                std::to_string(s.run.games) + " it says";
-    if (s.run.gamesEach &&
-        games >
-            static_cast<std::int64_t>(s.shard.machinesOf(s.run.machines).size()) * *s.run.gamesEach)
-        return "more games than its machines play";
+    // Every machine of a run of so many games plays them all; only a replay whose script ran
+    // out may stop short of them.
+    const auto machines = static_cast<std::int64_t>(s.shard.machinesOf(s.run.machines).size());
+    if (s.run.gamesEach && (games > machines * *s.run.gamesEach ||
+                            (s.run.drawScript.empty() && games != machines * *s.run.gamesEach)))
+        return games > machines * *s.run.gamesEach
+                   ? "more games than its machines play"
+                   : "its " + std::to_string(games) + " games are not its " +
+                         std::to_string(machines) + " machines' " +
+                         std::to_string(*s.run.gamesEach) + " games each";
     std::map<std::int64_t, std::int64_t> outcomes;
     std::int64_t sessions = 0;
     for (const Json& row : st.at("session_outcomes")) {
-        const auto count = row.at(1).get<std::int64_t>();
-        if (count < 1 || count > kMaxCount || row.at(0).get<std::int64_t>() > kMaxCount ||
-            row.at(0).get<std::int64_t>() < -kMaxCount)
+        if (!row.is_array() || row.size() != 2) return "a session outcome of the wrong size";
+        const std::int64_t count = wholeAt(row, 1), points = wholeAt(row, 0);
+        if (count < 1 || count > kMaxCount || points > kMaxCount || points < -kMaxCount)
             return "a session outcome out of range";
-        outcomes[row.at(0).get<std::int64_t>()] += count;
+        if (sessions + count > kMaxCount) return "more session outcomes than a file may hold";
+        outcomes[points] += count;
         sessions += count;
     }
     std::map<std::int64_t, std::int64_t> lowest;
@@ -333,8 +393,13 @@ std::string readPlots(const Json& plots, RunState& s) {
     for (const Json& p : plots) {
         std::vector<SlumpSeries::Bucket> buckets;
         for (const Json& b : p.at("buckets")) {
-            const auto v = b.get<std::vector<std::int64_t>>();
-            if (v.size() != 6) return "a plot bucket of the wrong size";
+            if (!b.is_array() || b.size() != 6) return "a plot bucket of the wrong size";
+            std::vector<std::int64_t> v;
+            for (std::size_t i = 0; i < 6; ++i)
+                v.push_back(wholeAt(b, i));
+            if (v[1] > kMaxCount * 1000 || v[1] < -kMaxCount * 1000 || v[3] > kMaxCount * 1000 ||
+                v[3] < -kMaxCount * 1000 || v[5] > kMaxCount * 1000 || v[5] < -kMaxCount * 1000)
+                return "a plot bucket out of range";
             buckets.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
         }
         const int machine = get<int>(p, "machine");
@@ -354,9 +419,12 @@ std::string readPlots(const Json& plots, RunState& s) {
                        " whose games do not fit the machine's";
             lastGame = std::max(b.minGame, b.maxGame);
         }
-        s.plots.emplace(machine,
-                        SlumpSeries(get<std::size_t>(p, "max_buckets"),
-                                    get<std::int64_t>(p, "games_per_bucket"), std::move(buckets)));
+        const auto maxBuckets = get<std::size_t>(p, "max_buckets");
+        const auto perBucket = get<std::int64_t>(p, "games_per_bucket");
+        if (maxBuckets < 1 || maxBuckets > kMaxPlotBuckets || buckets.size() > maxBuckets ||
+            perBucket < 1 || perBucket > kMaxCount)
+            return "a plot of machine " + std::to_string(machine) + " of the wrong shape";
+        s.plots.emplace(machine, SlumpSeries(maxBuckets, perBucket, std::move(buckets)));
     }
     return {};
 }
@@ -373,67 +441,81 @@ std::variant<RunState, std::string> parseState(const std::string& text) {
         if (wrong.empty()) wrong = readPlots(j.at("plots"), s);
         if (!wrong.empty()) return wrong;
         return s;
+    } catch (const OutOfRange& e) {
+        return e.what();
     } catch (const std::exception& e) {
         return "not a marovel-sim state file (" + std::string(e.what()).substr(0, 120) + ")";
     }
 }
 
-std::variant<RunState, std::string> mergeStates(std::vector<StateFile> files) {
-    if (files.empty()) return std::string("merge needs the state files of a run");
-    const RunState& first = files.front().state;
-    const Json options = runInfoJson(first.run, RunInfoFor::State);
-    const int count = first.shard.count;
-    std::map<int, const StateFile*> byIndex;
-    for (const StateFile& f : files) {
-        const RunState& s = f.state;
-        if (runInfoJson(s.run, RunInfoFor::State) != options || s.shard.count != count) {
-            const bool seeds = s.run.seed != first.run.seed;
-            return excerpt(f.path, 120) + " is a shard of another run than " +
-                   excerpt(files.front().path, 120) +
-                   (seeds ? " (another seed)" : " (other options or shard count)");
-        }
-        if (const auto [it, added] = byIndex.emplace(s.shard.index, &f); !added)
-            return "shard " + s.shard.str() + " is given twice: " + excerpt(it->second->path, 120) +
-                   " and " + excerpt(f.path, 120);
+StateMerge::StateMerge(const std::vector<std::string>& paths) : paths_(paths) {}
+
+std::string StateMerge::add(std::size_t file, RunState s) {
+    const std::string& path = paths_.at(file);
+    if (!merged_) {
+        first_ = file;
+        options_ = runInfoJson(s.run, RunInfoFor::State).dump();
+        fileOf_.assign(static_cast<std::size_t>(s.shard.count), -1);
+        merged_.emplace();
+        merged_->run = s.run;
+        merged_->run.games = 0;
+        merged_->run.shard.clear();
+        merged_->shard = {0, 1};
+        merged_->stats = Statistics(batchCount(s.run.machines, segmentsOf(s.run)),
+                                    s.run.sessionGames);
     }
+    if (runInfoJson(s.run, RunInfoFor::State).dump() != options_ ||
+        s.shard.count != static_cast<int>(fileOf_.size())) {
+        const bool seeds = s.run.seed != merged_->run.seed;
+        return excerpt(path, 120) + " is a shard of another run than " +
+               excerpt(paths_.at(first_), 120) +
+               (seeds ? " (another seed)" : " (other options or shard count)");
+    }
+    auto& seen = fileOf_.at(static_cast<std::size_t>(s.shard.index));
+    if (seen >= 0)
+        return "shard " + s.shard.str() + " is given twice: " +
+               excerpt(paths_.at(static_cast<std::size_t>(seen)), 120) + " and " +
+               excerpt(path, 120);
+    seen = static_cast<long>(file);
+    // Every count of a file is within 2^52, and a run has at most a million shards: the sums
+    // cannot pass 2^62. Checked all the same, so that no file can make them wrap.
+    RunState& m = *merged_;
+    if (__builtin_add_overflow(m.run.games, s.run.games, &m.run.games) ||
+        __builtin_add_overflow(m.machineMs, s.machineMs, &m.machineMs) ||
+        m.run.games > (std::int64_t{1} << 62))
+        return excerpt(path, 120) + ": the games of the shards together are too many to add";
+    m.ticks += s.ticks;
+    m.stats.merge(s.stats, 0);
+    for (auto& [machine, series] : s.plots)
+        m.plots.insert_or_assign(machine, std::move(series));
+    return {};
+}
+
+std::variant<RunState, std::string> StateMerge::finish() {
+    if (!merged_) return std::string("merge needs the state files of a run");
     std::string missing;
     int missingCount = 0;
+    const int count = static_cast<int>(fileOf_.size());
     for (int i = 0; i < count; ++i)
-        if (!byIndex.contains(i)) {
-            if (missingCount++ < 10)
-                missing += (missing.empty() ? "" : ", ") + Shard{i, count}.str();
-        }
+        if (fileOf_[static_cast<std::size_t>(i)] < 0 && missingCount++ < 10)
+            missing += (missing.empty() ? "" : ", ") + Shard{i, count}.str();
     if (missingCount > 0)
         return (missingCount == 1 ? "shard " + missing + " is missing"
                                   : std::to_string(missingCount) + " shards are missing: " +
                                         missing + (missingCount > 10 ? ", ..." : ""));
+    merged_->run.machineHours = hoursOf(merged_->machineMs);
+    return std::move(*merged_);
+}
 
-    // Every count of a file is within 2^52, and a run has at most a million shards: the sums
-    // cannot pass 2^62. Checked all the same, so that no file can make them wrap.
-    std::int64_t games = 0, machineMs = 0;
+std::variant<RunState, std::string> mergeStates(std::vector<StateFile> files) {
+    std::vector<std::string> paths;
     for (const StateFile& f : files)
-        if (__builtin_add_overflow(games, f.state.run.games, &games) ||
-            __builtin_add_overflow(machineMs, f.state.machineMs, &machineMs) ||
-            games > (std::int64_t{1} << 62))
-            return excerpt(f.path, 120) + ": the games of the shards together are too many to add";
-
-    RunState merged;
-    merged.run = first.run;
-    merged.run.games = 0;
-    merged.run.shard.clear();
-    merged.shard = {0, 1};
-    merged.stats = Statistics(batchCount(first.run.machines), first.run.sessionGames);
-    for (const auto& [index, f] : byIndex) {
-        const RunState& s = f->state;
-        merged.run.games += s.run.games;
-        merged.machineMs += s.machineMs;
-        merged.ticks += s.ticks;
-        merged.stats.merge(s.stats, 0);
-        for (const auto& [machine, series] : s.plots)
-            merged.plots.insert_or_assign(machine, series);
-    }
-    merged.run.machineHours = hoursOf(merged.machineMs);
-    return merged;
+        paths.push_back(f.path);
+    StateMerge merge(paths);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (std::string wrong = merge.add(i, std::move(files[i].state)); !wrong.empty())
+            return wrong;
+    return merge.finish();
 }
 
 } // namespace marovel::sim

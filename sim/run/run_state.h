@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,6 +21,9 @@
 namespace marovel::sim {
 
 inline constexpr int kStateVersion = 2;
+// The longest a state file can be: its batches and a hundred machines' slump series of at most
+// 2048 buckets take a few MiB.
+inline constexpr std::size_t kMaxStateBytes = std::size_t{64} << 20;
 
 struct RunState {
     RunInfo run; // as the run was asked for; games and machineHours: this shard's
@@ -50,5 +54,25 @@ struct StateFile {
 // The union of the shards of one run, or why they do not make one: different seeds, options
 // or versions, a shard given twice, a shard missing.
 std::variant<RunState, std::string> mergeStates(std::vector<StateFile> files);
+
+// The same, taking the states in one at a time: only the running sums and the plotted
+// machines' series are kept, so that a merge of many shards needs the memory of one state.
+class StateMerge {
+  public:
+    // `paths`: the files' names, for the messages; it must outlive the merge.
+    explicit StateMerge(const std::vector<std::string>& paths);
+    // Takes in the state of paths[file]; "" or why it does not belong with those before it
+    // (another run, a shard given twice, sums too large).
+    std::string add(std::size_t file, RunState state);
+    // The union, or why the states do not make one (none, or a shard missing).
+    std::variant<RunState, std::string> finish();
+
+  private:
+    const std::vector<std::string>& paths_;
+    std::optional<RunState> merged_;
+    std::size_t first_ = 0;
+    std::string options_;       // the first state's options, as its file holds them
+    std::vector<long> fileOf_;  // each shard's file, -1 while none
+};
 
 } // namespace marovel::sim

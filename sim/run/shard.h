@@ -4,6 +4,7 @@
 // Which of a run's machines this process plays: machine m belongs to shard I of N when
 // m mod N = I - 1, and keeps the seed it has in the whole run.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ struct Shard {
     // The machines of the run that this shard plays, in order.
     std::vector<int> machinesOf(int machines) const {
         std::vector<int> mine;
-        for (int m = index; m < machines; m += count)
-            mine.push_back(m);
+        // In 64 bits: the step after the last machine may pass the largest int.
+        for (std::int64_t m = index; m < machines; m += count)
+            mine.push_back(static_cast<int>(m));
         return mine;
     }
     std::string str() const { return std::to_string(index + 1) + "/" + std::to_string(count); }

@@ -33,11 +33,15 @@ struct MachineOutcome {
     std::string scriptError, scriptRanOut;
 };
 
+int segmentsOf(const SimulationConfig& c) {
+    return segmentsPerMachine(c.machines, c.limitMs ? std::nullopt : c.games, c.limitMs);
+}
+
 class MachineRun final : public GameSink {
   public:
     MachineRun(int machine, const SimulationConfig& c, GameSink* games,
                std::atomic<std::int64_t>& progress)
-        : c_(c), segments_(c.precise ? 1 : segmentsPerMachine(c.machines)), games_(games),
+        : c_(c), segments_(c.precise ? 1 : segmentsOf(c)), games_(games),
           progress_(progress), outcome_{Statistics(segments_, c.sessionGames),
                                         SlumpSeries(static_cast<std::size_t>(std::clamp(
                                             8192 / std::min(c.machines, kMaxPlotted), 64, 2048))),
@@ -55,7 +59,10 @@ class MachineRun final : public GameSink {
         if (games_) games_->gameEnded(g);
         // Told to the shared counter now and then, not for every game: the threads would
         // otherwise fight over its cache line.
-        unreported_ += c_.limitMs ? g.endMs - outcome_.endMs : 1;
+        // By time, counted up to the limit: the game played past it is the run's last.
+        unreported_ += c_.limitMs ? std::min(g.endMs, *c_.limitMs) -
+                                        std::min(outcome_.endMs, *c_.limitMs)
+                                  : 1;
         if (++sinceReport_ == 256) reportProgress();
         outcome_.endMs = g.endMs;
         ++outcome_.games;
@@ -117,6 +124,17 @@ class MachineTask final : GameSink {
                     machine_.advanceTo(t);
                     if (t == *c_.limitMs) break;
                 }
+                // A game that started within the run's time is played to its end: cut at the
+                // limit, the games lost would be the long ones (reaches, jackpots), and every
+                // per-game share would lean towards the short games.
+                if (recorder_.inGame()) {
+                    holdAt_ = recorder_.gamesEnded() + 1;
+                    for (Ms t = machine_.now() + kMsPerMinute; recorder_.gamesEnded() < holdAt_;
+                         t += kMsPerMinute) {
+                        if (stop.load(std::memory_order_relaxed)) throw Stopped{};
+                        machine_.advanceTo(t);
+                    }
+                }
             } else if (recorder_.gamesEnded() < *games) {
                 // A minute at a time, held at the end of the last game, then on to the next
                 // whole second after the start: where steps of a second would have stopped,
@@ -150,7 +168,7 @@ class MachineTask final : GameSink {
     MachineOutcome finish() {
         MachineOutcome out = std::move(run_.outcome());
         out.ticks = recorder_.ticks();
-        if (c_.limitMs && !over_) out.endMs = *c_.limitMs;
+        if (c_.limitMs && !over_) out.endMs = std::max(out.endMs, *c_.limitMs);
         return out;
     }
 
@@ -177,7 +195,9 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
     std::atomic<int> next{0};
     std::mutex mutex;
     std::condition_variable changed;
-    int finished = 0;
+    // Counted without the lock; only the last job wakes the caller: a million short machines
+    // would otherwise pay a lock and a wake-up each.
+    std::atomic<int> finished{0};
     std::exception_ptr failure;
     const auto worker = [&] {
         for (int k; (k = next.fetch_add(1)) < count;) {
@@ -189,9 +209,10 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
                 if (!failure) failure = std::current_exception();
                 stop = true;
             }
-            const std::lock_guard lock(mutex);
-            ++finished;
-            changed.notify_all();
+            if (finished.fetch_add(1) + 1 == count) {
+                const std::lock_guard lock(mutex);
+                changed.notify_all();
+            }
         }
     };
     {
@@ -199,7 +220,7 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
         for (int t = 0; t < std::clamp(threads, 1, std::max(count, 1)); ++t)
             pool.emplace_back(worker);
         std::unique_lock lock(mutex);
-        while (finished < count) {
+        while (finished.load() < count) {
             changed.wait_for(lock, std::chrono::milliseconds(200));
             lock.unlock();
             try {
@@ -218,7 +239,7 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
 
 SimulationResult emptyResult(const SimulationConfig& c) {
     SimulationResult result{
-        Statistics(batchCount(c.machines), c.sessionGames), {}, 0, 0, 0, 0, false, {}, {}};
+        Statistics(batchCount(c.machines, segmentsOf(c)), c.sessionGames), {}, 0, 0, 0, 0, false, {}, {}};
     if (c.plot) result.plots.resize(static_cast<std::size_t>(std::min(c.machines, kMaxPlotted)));
     return result;
 }
@@ -254,7 +275,7 @@ SimulationResult simulateWhole(const SimulationConfig& c) {
             out = task.finish();
         }
         const std::lock_guard lock(mutex);
-        result.stats.merge(out.stats, firstBatch(i, c.machines));
+        result.stats.merge(out.stats, firstBatch(i, c.machines, segmentsOf(c)));
         takeMachine(result, c, i, std::move(out));
     };
 

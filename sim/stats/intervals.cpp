@@ -56,10 +56,17 @@ Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y,
         const double z = y(b) - r * x(b);
         squares += z * z;
     }
+    // A batch with none of the ratio's events (no game in kakuhen mode, say) adds nothing to
+    // the squares: the spread is learnt from the others alone, and Student's t gets their
+    // degrees of freedom.
+    long informative = 0;
+    for (const Tally& b : batches)
+        if (b.allGames() > 0 && x(b) != 0) ++informative;
+    if (informative < 2) return {r, nan, nan};
     const double n = static_cast<double>(used);
     const double se = std::sqrt(squares / (n - 1) * n) / sumX;
-    const double half = studentT975(used - 1) * se;
-    return {r, r - half, r + half, 0, se, used - 1};
+    const double half = studentT975(informative - 1) * se;
+    return {r, r - half, r + half, 0, se, informative - 1};
 }
 
 double pValue(const Estimate& e, double theory) {

@@ -25,8 +25,8 @@ double pValue(const Estimate& e, double theory);
 using TallyValue = std::function<double(const Tally&)>;
 
 // The ratio sum(y) / sum(x) over all games, with a 95% interval from the spread of the batches
-// (the ratio estimator's linearisation, Student's t with batches - 1 degrees of freedom).
-// Batches without games are left out.
+// (the ratio estimator's linearisation, Student's t with batches - 1 degrees of freedom, the
+// batches counted being those where x is not 0). Batches without games are left out.
 Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y, const TallyValue& x);
 
 // A share of independent trials, y successes in n, with Wilson's 95% score interval: for

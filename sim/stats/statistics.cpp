@@ -163,17 +163,26 @@ Statistics Statistics::takeNew() {
 }
 
 void Statistics::append(const Statistics& o, std::size_t maxBatches) {
+    const std::size_t most = std::max<std::size_t>(maxBatches - maxBatches % 2, 2);
     for (const Tally& t : o.batches_) {
-        if (batches_.size() >= std::max<std::size_t>(maxBatches, 2)) {
-            // Neighbours joined: batches stay runs of consecutive games of about equal size.
-            std::vector<Tally> joined;
-            for (std::size_t i = 0; i < batches_.size(); i += 2) {
-                joined.push_back(batches_[i]);
-                if (i + 1 < batches_.size()) joined.back().add(batches_[i + 1]);
-            }
-            batches_ = std::move(joined);
+        // Each batch takes `perBatch_` of the parts appended, so that all but the last hold
+        // equally many games: batch means weigh every batch alike, and batches of unequal
+        // sizes would make the spread seem smaller than it is.
+        if (pending_ == 0)
+            batches_.push_back(t);
+        else
+            batches_.back().add(t);
+        if (++pending_ < perBatch_) continue;
+        pending_ = 0;
+        if (batches_.size() < most) continue;
+        // Neighbours joined: batches stay runs of consecutive parts, each twice as long.
+        std::vector<Tally> joined;
+        for (std::size_t i = 0; i < batches_.size(); i += 2) {
+            joined.push_back(batches_[i]);
+            if (i + 1 < batches_.size()) joined.back().add(batches_[i + 1]);
         }
-        batches_.push_back(t);
+        batches_ = std::move(joined);
+        perBatch_ *= 2;
     }
     longestDrySpell_ = std::max(longestDrySpell_, o.longestDrySpell_);
     longestStreak_ = std::max(longestStreak_, o.longestStreak_);

@@ -107,8 +107,9 @@ class Statistics {
     // The batches, extremes and session outcomes gathered since the last call, which are
     // cleared; the machine's course goes on.
     Statistics takeNew();
-    // Adds batches at the end (a run of unknown length), two neighbours joined into one
-    // whenever there would be more than `maxBatches`.
+    // Adds batches at the end (a run of unknown length, its parts all alike), two neighbours
+    // joined into one whenever there would be more than `maxBatches`; the parts appended after
+    // a join are gathered into batches of as many parts as the joined ones hold.
     void append(const Statistics& other, std::size_t maxBatches);
 
     // A whole sum of machines, as saved and loaded.
@@ -136,6 +137,8 @@ class Statistics {
     std::int64_t sessionGames_;
     std::int64_t longestDrySpell_ = 0, longestStreak_ = 0;
     std::map<std::int64_t, std::int64_t> sessionOutcomes_, sessionLowest_;
+    // Appending: the parts a batch takes, and those the last batch has so far (0: it is full).
+    std::size_t perBatch_ = 1, pending_ = 0;
 
     // The machine's course so far.
     std::int64_t lastPoints_ = 0;

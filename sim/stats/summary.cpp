@@ -50,6 +50,8 @@ struct Scope {
     // the figures' spread: the long-run theory of the game's timing and of sessions holds.
     bool longRun = false;
     std::int64_t perMachine = 0;
+    // The machines stop at a machine time, not at a game count.
+    bool byTime = false;
 };
 
 Scope scopeOf(const RunInfo& r) {
@@ -59,6 +61,7 @@ Scope scopeOf(const RunInfo& r) {
         r.games > 0)
         sc.n = *r.gamesEach;
     sc.perMachine = sc.n ? *sc.n : r.games / machines;
+    sc.byTime = r.hoursEach.has_value();
     // A machine's start shifts a sum by a few games' worth; against the spread of all games it
     // weighs sqrt(machines / games per machine): a tenth at most.
     sc.longRun = sc.perMachine >= 100 * machines;
@@ -294,7 +297,7 @@ Section pointsAndTime(const Builder& b, const Theory& th, const Scope& sc) {
     return s;
 }
 
-Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
+Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, const Scope& sc) {
     Section s{"Dry spells (games from one payout to the next; per spell at risk)", {}};
     const Tally& t = b.total();
     for (int m = 0; m < kModes; ++m) {
@@ -320,6 +323,15 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
                     [atRisk, i](const Tally& x) { return d((x.*atRisk)[i]); },
                     power(Rational(1) - jackpot, atLeast - 1), "geometric law"));
                 s.figures.back().family = "dry_spells_" + modeKey(m);
+                // Stopped by time, a machine plays a spell's k-th game only if the games before
+                // it fit, and a game with a payout is seconds longer: the spells at risk of k
+                // games lean towards those without one. Each game's draw is fresh all the same,
+                // and the mean per game at risk, the jackpot rate, tests the same law.
+                if (sc.byTime) {
+                    s.figures.back().judged = false;
+                    s.figures.back().note = "geometric law; not in the verdict: a run of so many "
+                                            "hours is cut by time, which leans towards long spells";
+                }
             }
         };
         if (m == kOutside)
@@ -335,12 +347,14 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats) {
     const double chance = longest > 0 ? 1 - none : 1;
     char note[200];
     std::snprintf(note, sizeof note,
-                  "a spell this long or longer among the %lld begun: chance %.3g (exact)",
+                  "a spell this long or longer among the %lld begun: chance at most %.3g (a "
+                  "bound: spells cut by a machine's end counted as whole)",
                   static_cast<long long>(t.drySpellsBegun[kOutside] + t.drySpellsBegun[kInside]),
                   chance);
     Figure f = Builder::observedOnly("dry_spell_longest", "longest dry spell", Format::Whole,
                                      d(longest), note);
-    f.exactP = chance;
+    // With no spell begun there is nothing to test.
+    if (t.drySpellsBegun[kOutside] + t.drySpellsBegun[kInside] > 0) f.exactP = chance;
     f.family = "dry_spells_outside";
     s.figures.push_back(std::move(f));
     return s;
@@ -400,9 +414,16 @@ Section sessions(const Builder& b, const Theory& th, const Statistics& stats, co
     const auto count = [](const Tally& t) { return d(t.sessions); };
     s.figures.push_back(Builder::observedOnly("sessions", "sessions", Format::Whole,
                                               d(b.total().sessions), "count"));
-    s.figures.push_back(b.ratio(
-        "session_mean", "mean", Format::Number, [](const Tally& t) { return d(t.sessionPoints); },
-        count, exact(Rational(k) * th.pointsPerGame),
+    // The session mean's units are the batches in which sessions end: those without one tell
+    // nothing of it, and counting them would give Student's t the batches' degrees of freedom
+    // where a few sessions have only a few.
+    std::vector<Tally> withSessions;
+    for (const Tally& t : stats.batches())
+        if (t.sessions > 0) withSessions.push_back(t);
+    s.figures.push_back(Builder::figure(
+        ratioEstimate(
+            withSessions, [](const Tally& t) { return d(t.sessionPoints); }, count),
+        "session_mean", "mean", Format::Number, exact(Rational(k) * th.pointsPerGame),
         "theory: from a machine in its long-run state"));
     judgeByScope(s.figures.back(), sc, false);
     // Median and spread from the distribution of outcomes.
@@ -694,7 +715,7 @@ Summary summarize(const Statistics& stats, const RunInfo& run) {
     s.sections.push_back(jackpots(b, th));
     s.sections.push_back(kakuhen(b, th, sc));
     s.sections.push_back(pointsAndTime(b, th, sc));
-    s.sections.push_back(drySpells(b, th, stats));
+    s.sections.push_back(drySpells(b, th, stats, sc));
     s.sections.push_back(streaks(b, th, stats));
     if (stats.sessionGames() > 0) s.sections.push_back(sessions(b, th, stats, sc));
     addSessionLaw(s, stats, run);

@@ -3,7 +3,6 @@
 // The CSV export read back: a byte order mark, the column names, and rows equal to the table's.
 
 #include "history/csv_export.h"
-#include "history/whole_file.h"
 #include "history_fixture.h"
 #include "zone_scope.h"
 
@@ -165,49 +164,6 @@ TEST_F(CsvExport, ADayWithoutGamesHasTheHeaderAlone) {
     auto db = openForReading(path());
     EXPECT_EQ(exportCsv(*db, out, DayRange{0, 1000}), 0);
     EXPECT_EQ(parseCsv(std::string_view(out.str()).substr(3)).size(), 1u);
-}
-
-// An export goes where its name leads: a plain file is replaced whole, a link to one stays a link,
-// and a pipe or a link that leads nowhere yet is written to as it is, never replaced by a file.
-TEST(WholeFileTarget, AnExportGoesWhereItsNameLeads) {
-    TempDir dir;
-    const auto write = [](const std::string& name, const std::string& text) {
-        WholeFile out(name);
-        out.stream() << text;
-        out.commit();
-    };
-    const auto read = [](const std::string& name) {
-        std::ifstream in(name);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const auto isLink = [](const std::string& name) {
-        struct stat st {};
-        return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-    };
-
-    write(dir.file("plain.csv"), "old");
-    write(dir.file("plain.csv"), "new");
-    EXPECT_EQ(read(dir.file("plain.csv")), "new");
-
-    ASSERT_EQ(::symlink("plain.csv", dir.file("link.csv").c_str()), 0);
-    write(dir.file("link.csv"), "through the link");
-    EXPECT_TRUE(isLink(dir.file("link.csv")));
-    EXPECT_EQ(read(dir.file("plain.csv")), "through the link");
-
-    ASSERT_EQ(::symlink("later.csv", dir.file("dangling.csv").c_str()), 0);
-    write(dir.file("dangling.csv"), "made through the link");
-    EXPECT_TRUE(isLink(dir.file("dangling.csv")));
-    EXPECT_EQ(read(dir.file("later.csv")), "made through the link");
-
-    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-    auto reader = std::async(std::launch::async, [&] { return read(dir.file("pipe")); });
-    write(dir.file("pipe"), "down the pipe");
-    EXPECT_EQ(reader.get(), "down the pipe");
-    struct stat st {};
-    ASSERT_EQ(::lstat(dir.file("pipe").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
-
-    EXPECT_THROW(WholeFile{dir.path().string()}, std::runtime_error) << "a folder is refused";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: bad input is refused with one line and status 2 before anything runs.
+#include "sim/output/report.h"
 #include "sim_runner.h"
 
 #include <nlohmann/json.hpp>
@@ -66,13 +67,16 @@ TEST(CommandLine, hoursStopAtThatMachineTime) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream lines(ScratchDir::read(trace));
     std::size_t games = 0;
-    long lastEnd = 0;
-    for (std::string line; std::getline(lines, line); ++games)
-        lastEnd = nlohmann::json::parse(line)["end_ms"];
-    // 0.1 h = 360000 ms; no game lasts longer than a re-lottery after a revival that stops
-    // 13 steps late: 3002 + 11500 + 2000 + 10100 = 26602 ms.
-    EXPECT_LE(lastEnd, 360'000);
-    EXPECT_GT(lastEnd + 1'500 + 26'602, 360'000);
+    long lastStart = 0, lastEnd = 0;
+    for (std::string line; std::getline(lines, line); ++games) {
+        const auto g = nlohmann::json::parse(line);
+        lastStart = g["start_ms"];
+        lastEnd = g["end_ms"];
+    }
+    // 0.1 h = 360000 ms: the last game began within it and was played to its end, and the next
+    // one would have begun after it.
+    EXPECT_LE(lastStart, 360'000);
+    EXPECT_GT(lastEnd + 1'500, 360'000);
     EXPECT_GT(games, 10u);
     const auto summary = nlohmann::json::parse(run.out);
     EXPECT_EQ(summary["games"], games);
@@ -93,11 +97,11 @@ TEST(CommandLine, theTextReportShowsTheLabelBesideTheRulesAndEveryFigureWithItsT
 }
 
 TEST(CommandLine, theJsonReportHoldsEveryFigureWithItsExactTheory) {
-    const SimRun run = runSim({"--games", "300", "--seed", "9", "--json"});
+    const SimRun run = runSim({"--games", "1000", "--seed", "9", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["seed"], 9);
-    EXPECT_EQ(j["games"], 300);
+    EXPECT_EQ(j["games"], 1000);
     EXPECT_EQ(j["label"]["text"], "大当たり確率 1/58.14 ＆ 1/7.41");
     std::map<std::string, nlohmann::json> figures;
     for (const auto& section : j["sections"])
@@ -110,6 +114,46 @@ TEST(CommandLine, theJsonReportHoldsEveryFigureWithItsExactTheory) {
     EXPECT_EQ(figures.at("dry_spell_longest")["theory"], nullptr);
     EXPECT_TRUE(figures.at("game_ms")["interval"].is_array());
     EXPECT_FALSE(figures.contains("session_mean")) << "no --session";
+}
+
+} // namespace
+} // namespace marovel::sim::testing
+
+namespace marovel::sim::testing {
+namespace {
+
+TEST(Wording, everyFigureSaysWhatItIsAndNoneReadsZeroWhereItIsNot) {
+    // A run of no game tests nothing, and says so.
+    const SimRun none = runSim({"--hours", "1e-6", "--seed", "1"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("Verdict: none: no figure of this run could be tested (0 games played)"),
+              std::string::npos)
+        << none.out;
+    const auto noneJson = nlohmann::json::parse(runSim({"--hours", "1e-6", "--seed", "1", "--json"}).out);
+    EXPECT_TRUE(noneJson["verdict"]["consistent"].is_null());
+    EXPECT_EQ(noneJson["verdict"]["tests"], 0);
+
+    const SimRun run = runSim({"--games", "2000", "--seed", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* text : {"(1487/1512)^999 = 5.84e-08", "chance at most",
+                             "a bound from the law of\nthe longest spell",
+                             "long-run theory,\nin the verdict only where"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(run.out.find("(exact)"), std::string::npos) << "the longest spell's law is a bound";
+    const auto j = nlohmann::json::parse(runSim({"--games", "2000", "--seed", "3", "--json"}).out);
+    EXPECT_EQ(j["verdict"]["p_value_adjustment"], "bonferroni");
+}
+
+TEST(Wording, aPValueTooSmallForADoubleIsABoundNotZero) {
+    Summary s;
+    s.fits.push_back({"reach_actions_outside", "reach actions, outside kakuhen mode", 9, 1e6, 8, 0.0});
+    s.fits.push_back({"jackpot_kinds", "jackpot kinds", 3, 2.5, 2, 0.2865});
+    const std::string text = textReport(s);
+    EXPECT_NE(text.find("p < 1e-300"), std::string::npos) << text;
+    EXPECT_NE(text.find("p = 0.2865"), std::string::npos) << text;
+    EXPECT_EQ(text.find("p = 0\n"), std::string::npos) << text;
+    const auto j = nlohmann::json::parse(jsonReport(s));
+    EXPECT_EQ(j["goodness_of_fit"][0]["p_value"].get<double>(), 1e-300);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "sim/run/excerpt.h"
 #include "sim_runner.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
@@ -94,6 +95,39 @@ TEST(OutputSafety, aRunRefusedOrFailedLeavesAnExistingTraceAsItWas) {
     run = runSim({"--games", "20", "--seed", "1", "--trace", trace});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(ScratchDir::read(trace).rfind("{\"machine\":0,\"game\":1,", 0), 0u);
+}
+
+TEST(OutputSafety, anOutputThatIsALinkIsWrittenThroughItAndStaysALink) {
+    // (option, name of the output): each through a link of the test's own to a file that holds
+    // old bytes, in a folder of its own.
+    for (const char* option : {"--plot", "--trace", "--state"}) {
+        SCOPED_TRACE(option);
+        ScratchDir dir;
+        std::filesystem::create_directory(dir.file("real"));
+        const std::string real = dir.write("real/out.txt", "old\n");
+        std::filesystem::create_symlink("real/out.txt", dir.file("link.txt"));
+        const SimRun run = runSim({"--games", "100", "--seed", "1", option, dir.file("link.txt")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.txt"))) << "the link is kept";
+        const std::string written = ScratchDir::read(real);
+        EXPECT_NE(written, "old\n") << "the link's target has the new output";
+        EXPECT_GT(written.size(), 100u);
+        std::size_t files = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.file("")))
+            files += e.is_symlink() || e.is_regular_file();
+        EXPECT_EQ(files, 2u) << "no hidden file left, no file beside the link";
+    }
+}
+
+TEST(OutputSafety, aTraceToStandardOutputBesideTheJsonReportIsRefusedByAnyName) {
+    // The test's own standard output stands for the program's: these names all lead to it.
+    for (const char* name : {"-", "/dev/stdout", "/proc/self/fd/1"}) {
+        const SimRun run = runSim({"--games", "10", "--seed", "1", "--trace", name, "--json"});
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_NE(run.err.find("would both write to standard output"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 TEST(OutputSafety, pathsWithAnyBytesMakeValidJsonAndAWellFormedPlot) {

@@ -193,11 +193,11 @@ TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
         {"a batch doubled", changed(text, [&](J& j) { batches(j).push_back(batches(j)[0]); }),
          "is given twice"},
         {"a batch index at the batch count",
-         changed(text, [&](J& j) { batches(j)[0][0] = 129; }), "batch 129 is out of range"},
+         changed(text, [&](J& j) { batches(j)[0][0] = 3; }), "batch 3 is out of range"},
         {"a batch index below 0", changed(text, [&](J& j) { batches(j)[0][0] = -1; }),
          "batch -1 is out of range"},
         {"a batch of another shard's machine",
-         changed(text, [&](J& j) { batches(j)[0][0] = 43; }), "batch 43 is not one of shard 1/2"},
+         changed(text, [&](J& j) { batches(j)[0][0] = 1; }), "batch 1 is not one of shard 1/2"},
         {"a plot of another machine", changed(text, [](J& j) { j["plots"][0]["machine"] = 1; }),
          "a plot of machine 1, not one of shard 1/2's"},
         {"a plot beyond the machine's games",
@@ -206,6 +206,33 @@ TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
         {"the longest dry spell 99999",
          changed(text, [](J& j) { j["statistics"]["longest_dry_spell"] = 99999; }),
          "a longest dry spell that does not fit the games"},
+        // Crafted numbers: each is bounded before it is used or converted.
+        {"the shard 2 of 2^31 - 1", changed(text, [](J& j) { j["shard"] = {2, 2147483647}; }),
+         "its shard or machines are out of range"},
+        {"two million shards", changed(text, [](J& j) { j["shard"] = {1, 2'000'000}; }),
+         "its shard or machines are out of range"},
+        {"a shard of 2^64 - 1",
+         changed(text, [](J& j) { j["shard"] = {1, std::numeric_limits<std::uint64_t>::max()}; }),
+         "not a whole number in range"},
+        {"machines 1e30", changed(text, [](J& j) { j["options"]["machines"] = 1e30; }),
+         "its \"machines\" is not a whole number in range"},
+        {"a session length of 2^62",
+         changed(text, [](J& j) { j["options"]["session_games"] = std::int64_t{1} << 62; }),
+         "its session length is out of range"},
+        {"a plot of 2^40 buckets",
+         changed(text, [](J& j) { j["plots"][0]["max_buckets"] = std::int64_t{1} << 40; }),
+         "a plot of machine 0 of the wrong shape"},
+        {"a session outcome 1e300",
+         changed(text, [](J& j) { j["statistics"]["session_outcomes"] = {{1e300, 1}}; }),
+         "not a whole number in range"},
+        // Forged but consistent counts: more machines than the games were played by.
+        {"six machines, their batches placed",
+         changed(text,
+                 [&](J& j) {
+                     j["options"]["machines"] = 6;
+                     j["statistics"]["batch_count"] = 6;
+                 }),
+         "its 800 games are not its 3 machines' 400 games each"},
         {"another program version", changed(text, [&](J& j) { j["program"] = program + ".9"; }),
          "written by marovel-sim \"" + program + ".9\"; this is marovel-sim " + program},
     };
@@ -218,6 +245,12 @@ TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
         EXPECT_NE(run.err.find("bad.json"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(k.says), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // What cannot be a state file is not read to its end.
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        const SimRun run = runSim({"merge", device, paths[1]});
+        EXPECT_EQ(run.status, 2) << device;
+        EXPECT_NE(run.err.find("is longer than a state file can be"), std::string::npos) << run.err;
     }
     // Resealed unchanged, the file still merges: the checksum is of the content, not its bytes.
     const std::string same = dir.write("same.json", changed(text, [](J&) {}));

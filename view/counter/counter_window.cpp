@@ -9,7 +9,8 @@
 #include "counter_text.h"
 #include "history/csv_export.h"
 #include "history/store.h"
-#include "history/whole_file.h"
+#include "history/names_history.h"
+#include "io/whole_file.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -667,7 +668,7 @@ bool DataCounter::exportCsv(const QString& file) {
         // Never over the history the counter reads; beside its name until it is whole.
         if (history::namesHistory(target, localBytes(path_))) return false;
         auto db = history::openForReading(localBytes(path_));
-        history::WholeFile out(target);
+        io::WholeFile out(target);
         history::exportCsv(*db, out.stream(), history::dayRange(shownDate_));
         out.commit();
         return true;

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sim/run/interrupt.h"
+#include "io/temporaries.h"
 
 #include <csignal>
 #include <filesystem>
@@ -10,13 +10,14 @@
 #include <thread>
 #include <unistd.h>
 
-namespace marovel::sim {
+namespace marovel::io {
 namespace {
 
 struct Registry {
     std::mutex mutex;
     int next = 0;
     std::map<int, std::pair<std::string, bool>> paths;
+    std::map<int, std::function<void()>> work;
 };
 
 Registry& registry() {
@@ -35,7 +36,11 @@ sigset_t interrupts() {
 
 void removeAll() {
     Registry& r = registry();
+    // Held throughout: whoever forgets its work waits until the work has run, so that none
+    // runs on an object that has gone.
     const std::lock_guard lock(r.mutex);
+    for (const auto& [ticket, w] : r.work)
+        w();
     // Files first, then folders; a machine may still add a file to a folder while it goes, so
     // a folder is tried again.
     for (const auto& [ticket, entry] : r.paths)
@@ -51,7 +56,10 @@ void removeAll() {
 
 } // namespace
 
-void removeTemporariesOnInterrupt() {
+void removeTemporariesOnSignals() {
+    // Killed by SIGPIPE, a run writing into `| head` would leave its temporary files behind;
+    // with it ignored, the write fails with EPIPE and the run ends as after any failed write.
+    std::signal(SIGPIPE, SIG_IGN);
     const sigset_t set = interrupts();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread([set] {
@@ -83,4 +91,17 @@ void forgetTemporary(int ticket) {
     r.paths.erase(ticket);
 }
 
-} // namespace marovel::sim
+int registerOnSignal(std::function<void()> work) {
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.work.emplace(r.next, std::move(work));
+    return r.next++;
+}
+
+void forgetOnSignal(int ticket) {
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.work.erase(ticket);
+}
+
+} // namespace marovel::io
