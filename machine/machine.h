@@ -4,6 +4,7 @@
 
 #include "form.h"
 #include "random_source.h"
+#include "rules/machine_file.h"
 #include "rules/rules.h"
 #include "scripted_source.h"
 #include "timer_service.h"
@@ -30,8 +31,9 @@ class TickObserver {
 // buttons. It knows no window and reads no clock: whoever runs it moves its time.
 class Machine {
   public:
-    // It plays the table of rules it is given, which must outlive it (so not a temporary).
-    explicit Machine(RandomSource& random, const Rules& rules = kMarovel);
+    // It plays the table of rules it is given, which must outlive it (so not a temporary): by
+    // default the machine the program plays.
+    explicit Machine(RandomSource& random, const Rules& rules = playedRules());
     Machine(RandomSource& random, const Rules&& rules) = delete;
     // A copy that plays on with `random` for its draws: it carries all of the original's
     // state (the form, the timers, a poll that waits, whether it is closed and how it runs)

@@ -45,8 +45,12 @@
 #include "rules/theory.h"
 
 #include "rules/machine_clock.h"
+#include "rules/machine_file.h"
 
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -401,8 +405,14 @@ Theory solve(const Rules& r) {
 }
 
 const Theory& theory() {
-    static const Theory t = solve(kMarovel);
-    return t;
+    // Solved once per machine played: the figures of the machine as it is chosen.
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<Theory>> solved;
+    const MachineFile& m = playedMachine();
+    const std::lock_guard lock(mutex);
+    auto& t = solved[m.hash];
+    if (!t) t = std::make_unique<Theory>(solve(m.rules));
+    return *t;
 }
 
 } // namespace marovel

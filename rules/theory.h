@@ -85,7 +85,7 @@ inline std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool r
 
 // Every figure of a table of rules, solved.
 Theory solve(const Rules& rules);
-// The built-in machine's, solved once.
+// The played machine's, solved once.
 const Theory& theory();
 inline const Rational& pointsVariancePerGame() {
     return theory().pointsVariance;

@@ -4,6 +4,7 @@
 
 #include "history/whole_file.h"
 #include "rules/machine_clock.h"
+#include "rules/machine_file.h"
 #include "sim/cli/options.h"
 #include "sim/output/history_sink.h"
 #include "sim/output/output.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -442,6 +444,28 @@ int Run::writeOutputs() {
     return 0;
 }
 
+// Reads the machine file of --machine and plays it; with --check only says it is good. The
+// status to stop with, if any.
+std::optional<int> chooseMachine(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.machine.empty()) {
+        playMachine(builtInMachine());
+        return std::nullopt;
+    }
+    try {
+        MachineFile m = readMachineFile(o.machine);
+        if (o.check) {
+            out << o.machine << ": the machine " << m.name << " (" << m.hash << ") is good\n";
+            return 0;
+        }
+        playMachine(std::move(m));
+    } catch (const MachineFileError& e) {
+        for (const std::string& line : e.lines())
+            err << line << "\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -449,6 +473,7 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     const ParsedOptions parsed = parseOptions(argc, argv, out, err);
     if (parsed.exitCode) return *parsed.exitCode;
     if (parsed.options.merge) return mergeMain(parsed.options, out, err);
+    if (const auto status = chooseMachine(parsed.options, out, err)) return *status;
     return Run(parsed.options, out, err).main(errIsTerminal);
 }
 
