@@ -51,6 +51,10 @@ class Machine {
 
     Ms now() const { return timers_.now(); }
     bool kakuhen() const { return timers_.enabled(TimerId::Tkaku); }
+    // ST: the games kakuhen mode has left without a jackpot (0 on a machine without ST, and
+    // outside kakuhen mode). Jitan: the jitan games left after a normal jackpot.
+    int stGamesLeft() const { return stLeft_; }
+    int jitanGamesLeft() const { return jitanLeft_; }
     bool closed() const { return closed_; }
 
     // The buttons. A click on a disabled Start does nothing; End closes the machine,
@@ -140,6 +144,7 @@ class Machine {
     int nearMissSymbol() const;
     void nearMissOffsetDraw();
     void playReachAction(Action action);
+    void enterKakuhen();
     void missTargetDraw();
     bool takeBatch(const TimerService::Batch& batch, Ms t);
     bool skipIdlePoll(const TimerService::Batch& batch);
@@ -175,6 +180,7 @@ class Machine {
     Form form_;
     TimerService timers_;
     bool closed_ = false;
+    int stLeft_ = 0, jitanLeft_ = 0;
     bool held_ = false; // hold() was called during this advanceTo
     bool holdAtGameEnds_ = false;
     bool skipIdlePolls_ = false;

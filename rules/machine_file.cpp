@@ -5,15 +5,16 @@
 // key is left over refused. Every fault found is kept, so one run names them all.
 #include "rules/machine_file.h"
 
+#include "rules/theory.h"
+
 #include <toml++/toml.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -104,6 +105,7 @@ class Reader {
             leftOver(*t, "labels");
         }
         leftOver(root_, "");
+        if (faults_.empty()) whole(r);
         if (!faults_.empty()) {
             std::stable_sort(faults_.begin(), faults_.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -116,6 +118,23 @@ class Reader {
     }
 
   private:
+    // What holds only for the numbers together.
+    void whole(const Rules& r) {
+        const Stages& st = r.stages;
+        // Kakuhen mode must have begun when the next game starts.
+        if (st.kakuhenDelay >= st.displayStart + st.display + st.nextGame)
+            fault(lineOf(*root_.get("stages")->as_table(), "kakuhen_delay"), "stages.kakuhen_delay",
+                  "kakuhen mode would begin after the next game has started: at most " +
+                      std::to_string(st.displayStart + st.display + st.nextGame - 1));
+        try {
+            const Theory t = solve(r);
+            if (t.streakContinues == Rational(1)) throw std::domain_error("");
+        } catch (const std::domain_error&) {
+            fault(lineOf(root_, "relottery"), "relottery",
+                  "every jackpot leads into kakuhen mode and it never ends: the machine plays "
+                  "one endless chain (give st_games, or a normal jackpot)");
+        }
+    }
     int lineOf(const toml::node& n) const {
         return static_cast<int>(std::max<toml::source_index>(1, n.source().begin.line));
     }
@@ -409,12 +428,24 @@ std::string fraction(const Win& w) {
     return "\"" + std::to_string(w.count) + "/" + std::to_string(w.size) + "\"";
 }
 
-std::mutex playedMutex;
-// Every machine chosen in this process, the last one played: a machine or theory made from an
-// earlier one keeps pointing at it.
-std::vector<std::unique_ptr<MachineFile>>& chosen() {
-    static std::vector<std::unique_ptr<MachineFile>> machines;
+// Every machine chosen in this process, the last one played, each with its theory: a machine
+// or theory made from an earlier one keeps pointing at it. Chosen at launch, before any thread
+// plays, so reading needs no lock.
+struct Played {
+    MachineFile machine;
+    Theory theory;
+};
+std::vector<std::unique_ptr<Played>>& chosen() {
+    static std::vector<std::unique_ptr<Played>> machines;
     return machines;
+}
+const Played& builtInPlayed() {
+    static const Played p{builtInMachine(), solve(kMarovel)};
+    return p;
+}
+const Played& played() {
+    const auto& machines = chosen();
+    return machines.empty() ? builtInPlayed() : *machines.back();
 }
 
 } // namespace
@@ -524,24 +555,29 @@ MachineFile readMachineFile(const std::string& path) {
     if (!S_ISREG(st.st_mode)) throw MachineFileError({path + ":1: (file): is not a regular file"});
     if (st.st_size > 1 << 20)
         throw MachineFileError({path + ":1: (file): is larger than 1 MiB: no machine file is"});
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof())
-        throw MachineFileError({path + ":1: (file): cannot be read"});
-    return parseMachine(text.str(), path);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw MachineFileError({path + ":1: (file): " + std::strerror(errno)});
+    std::string text;
+    char buffer[8192];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) throw MachineFileError({path + ":1: (file): cannot be read"});
+    return parseMachine(text, path);
 }
 
 const MachineFile& playedMachine() {
-    const std::lock_guard lock(playedMutex);
-    auto& machines = chosen();
-    if (machines.empty()) machines.push_back(std::make_unique<MachineFile>(builtInMachine()));
-    return *machines.back();
+    return played().machine;
+}
+
+const Theory& playedTheory() {
+    return played().theory;
 }
 
 void playMachine(MachineFile machine) {
-    const std::lock_guard lock(playedMutex);
-    chosen().push_back(std::make_unique<MachineFile>(std::move(machine)));
+    Theory theory = solve(machine.rules);
+    chosen().push_back(std::make_unique<Played>(Played{std::move(machine), std::move(theory)}));
 }
 
 } // namespace marovel

@@ -82,6 +82,10 @@ const MachineFile& playedMachine();
 inline const Rules& playedRules() {
     return playedMachine().rules;
 }
+// Called at launch, before any thread plays; solves the machine's theory.
 void playMachine(MachineFile machine);
+struct Theory;
+// The played machine's theory.
+const Theory& playedTheory();
 
 } // namespace marovel

@@ -127,6 +127,8 @@ class Statistics {
     void addDrySpell(Tally& t, int mode);
     void addJackpot(Tally& t, const GameRecord& game, int mode);
     void endSession(Tally& t, std::int64_t points);
+    void endChain(Tally& t);
+    void followModes(Tally& t, const GameRecord& game);
 
     std::vector<Tally> batches_;
     std::int64_t sessionGames_;
@@ -143,6 +145,9 @@ class Statistics {
     std::int64_t played_ = 0;
     std::array<std::uint8_t, kSpellWindow> spellStarts_{};
     std::int64_t chain_ = 0; // jackpots in the chain under way, 0 for none
+    // With ST or jitan: whether the last game brought a jackpot, and the jitan games left.
+    bool lastJackpot_ = false;
+    int jitanLeft_ = 0;
     std::int64_t sessionStart_ = 0, inSession_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "sim/stats/summary.h"
 
 #include "rules/machine_clock.h"
+#include "rules/machine_file.h"
+#include "rules/theory.h"
 #include "sim/stats/intervals.h"
 
 #include <algorithm>
@@ -131,6 +133,18 @@ Exact ofRun(double value, std::int64_t n) {
     return {value, text};
 }
 
+// The points per game of runs of sc.n games, from the shares of their games in kakuhen mode
+// and in jitan.
+double pointsOfRun(const Scope& sc, double inside, double jackpotsOfRun) {
+    const Rules& r = playedRules();
+    const double jitan = sc.n && r.jitanGames > 0 ? sharesOfRun(r, theory(), *sc.n).jitan
+                         : sc.n                   ? 0
+                                                  : theory().jitanGames.toDouble();
+    return -static_cast<double>(r.mode[kOutside].cost) * (1 - inside - jitan) -
+           static_cast<double>(r.mode[kInside].cost) * (inside + jitan) +
+           static_cast<double>(r.payout) * jackpotsOfRun;
+}
+
 double shareOfRun(const Scope& sc) {
     return sc.n ? kakuhenShareOfRun(*sc.n) : theory().kakuhenGames.toDouble();
 }
@@ -227,9 +241,9 @@ Section jackpots(const Builder& b, const Theory& th) {
             [k](const Tally& t) { return d(t.kinds[k]); }, all, exact(th.kind[k])));
     s.figures.push_back(b.share(
         "jackpot_kind_kakuhen_or_relottery", "leading into kakuhen mode", Format::Share,
-        [](const Tally& t) { return d(t.kinds[0] + t.kinds[1]); }, all, exact(th.streakContinues),
-        "the label \"" + std::string(kKakuhenShareLabel) + "\" claims " +
-            claimed("%g/100", claimsOf(kMarovel.labels).kakuhenPercent)));
+        [](const Tally& t) { return d(t.kinds[0] + t.kinds[1]); }, all, exact(th.kakuhenShare),
+        "the label \"" + std::string(playedRules().labels.kakuhenShare) + "\" claims " +
+            claimed("%g/100", claimsOf(playedRules().labels).kakuhenPercent)));
     return s;
 }
 
@@ -249,7 +263,8 @@ Section kakuhen(const Builder& b, const Theory& th, const Scope& sc) {
                                "games_per_kakuhen_spell", "games per kakuhen spell",
                                Format::Number, exact(th.gamesPerSpell),
                                "per game at risk: games in kakuhen mode / spells ended");
-    if (t.games[kInside] > 0)
+    // With ST a spell's end is no longer equally likely at every game.
+    if (t.games[kInside] > 0 && playedRules().stGames == 0)
         f.exactP = binomialP(t.spellsEnded, t.games[kInside],
                              (th.mode[kInside].jackpot * th.kind[2]).toDouble());
     s.figures.push_back(std::move(f));
@@ -267,7 +282,7 @@ Section pointsAndTime(const Builder& b, const Theory& th, const Scope& sc) {
     s.figures.push_back(b.ratio(
         "points_per_game", "points per game", Format::Number,
         [](const Tally& t) { return d(t.points); }, games,
-        runTheory(sc, th.pointsPerGame, -11 * (1 - inside) + 370 * jackpotsOfRun)));
+        runTheory(sc, th.pointsPerGame, pointsOfRun(sc, inside, jackpotsOfRun))));
     judgeByScope(s.figures.back(), sc, true);
     s.figures.push_back(b.ratio(
         "points_per_hour", "points per machine-hour", Format::Number,
@@ -351,7 +366,7 @@ Section streaks(const Builder& b, const Theory& th, const Statistics& stats) {
               "mode goes on; per chain at risk)",
               {}};
     const Tally& t = b.total();
-    const double ends = th.kind[2].toDouble();
+    const double ends = (Rational(1) - th.streakContinues).toDouble();
     std::int64_t chainJackpots = 0;
     for (const std::int64_t r : t.chainReached)
         chainJackpots += r;
@@ -466,7 +481,7 @@ std::vector<FitTest> fits(const Tally& t, const Theory& th) {
         ended.push_back(d(t.chainsOf[k]));
     }
     out.push_back(hazardFit("streaks", "jackpots per chain, per chain at risk", reached, ended,
-                            th.kind[2].toDouble()));
+                            (Rational(1) - th.streakContinues).toDouble()));
     return out;
 }
 
@@ -621,6 +636,9 @@ double longestSpellP(std::int64_t games, std::int64_t spells, double jackpot) {
 double kakuhenShareOfRun(std::int64_t n) {
     if (n <= 0) return 0;
     const Theory& th = theory();
+    // With ST or jitan the state at a game start holds the games left: the chain of states.
+    if (playedRules().stGames > 0 || playedRules().jitanGames > 0)
+        return sharesOfRun(playedRules(), th, n).kakuhen;
     // In: a game outside kakuhen mode leads into it; out: a game in it leads out.
     const long double in = (th.mode[kOutside].jackpot * th.streakContinues).toDouble();
     const long double out = (th.mode[kInside].jackpot * th.kind[2]).toDouble();
