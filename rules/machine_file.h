@@ -82,6 +82,13 @@ const MachineFile& playedMachine();
 inline const Rules& playedRules() {
     return playedMachine().rules;
 }
+// What the played machine's labels claim.
+inline std::string_view claimLabel() {
+    return playedRules().labels.odds;
+}
+inline Claims playedClaims() {
+    return claimsOf(playedRules().labels);
+}
 // Called at launch, before any thread plays; solves the machine's theory.
 void playMachine(MachineFile machine);
 struct Theory;

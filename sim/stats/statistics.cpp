@@ -64,14 +64,18 @@ void Statistics::add(const GameRecord& g, int segment) {
     if (sessionGames_ > 0 && ++inSession_ == sessionGames_) endSession(t, g.board.points);
 }
 
-// A dry spell runs from one payout to the next, all in one mode: the mode changes only at
-// jackpots.
+// A dry spell runs from one payout to the next, and counts in the mode it began in: without ST
+// all of it lies in that mode, as the mode changes only at jackpots; with ST a spell begun in
+// kakuhen mode goes on at the outside odds once the ST has run out.
 void Statistics::addDrySpell(Tally& t, int mode) {
     const auto m = static_cast<std::size_t>(mode);
     ++sincePayout_;
     ++played_;
     longestDrySpell_ = std::max(longestDrySpell_, sincePayout_);
-    if (sincePayout_ == 1) ++t.drySpellsBegun[m];
+    if (sincePayout_ == 1) {
+        ++t.drySpellsBegun[m];
+        spellMode_ = mode;
+    }
     spellStarts_[static_cast<std::size_t>(played_) % kSpellWindow] =
         sincePayout_ == 1 ? static_cast<std::uint8_t>(1 + mode) : 0;
     // This game is the k-th of the spells begun k - 1 games ago: they were at risk of it.
@@ -81,11 +85,11 @@ void Statistics::addDrySpell(Tally& t, int mode) {
     };
     for (std::size_t i = 0; i < kDryOutside.size(); ++i) {
         if (beganAgo(kDryOutside[i]) == 1 + kOutside) ++t.dryOutsideAtRisk[i];
-        if (mode == kOutside && sincePayout_ == kDryOutside[i]) ++t.dryOutsideAtLeast[i];
+        if (spellMode_ == kOutside && sincePayout_ == kDryOutside[i]) ++t.dryOutsideAtLeast[i];
     }
     for (std::size_t i = 0; i < kDryInside.size(); ++i) {
         if (beganAgo(kDryInside[i]) == 1 + kInside) ++t.dryInsideAtRisk[i];
-        if (mode == kInside && sincePayout_ == kDryInside[i]) ++t.dryInsideAtLeast[i];
+        if (spellMode_ == kInside && sincePayout_ == kDryInside[i]) ++t.dryInsideAtLeast[i];
     }
 }
 

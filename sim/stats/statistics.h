@@ -139,6 +139,7 @@ class Statistics {
     std::int64_t lastPoints_ = 0;
     bool lastInside_ = false;
     std::int64_t sincePayout_ = 0;
+    int spellMode_ = kOutside; // the mode the dry spell under way began in
     // The games of the machine so far, and which of the last kSpellWindow began a dry spell:
     // 0 none, 1 + the mode of the spell.
     static constexpr std::size_t kSpellWindow = 1024;
