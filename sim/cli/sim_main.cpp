@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -154,6 +155,9 @@ int mergeMain(const Options& o, std::ostream& out, std::ostream& err) {
     auto merged = mergeStates(std::move(files));
     if (auto* message = std::get_if<std::string>(&merged)) return badInput(err, *message);
     const RunState& s = std::get<RunState>(merged);
+    // The figures are the theory of the machine the shards played.
+    playMachine(s.run.machineHash.empty() ? builtInMachine()
+                                          : parseMachine(s.run.machineCanonical, "machine"));
 
     Outputs outputs;
     if (const auto e = Outputs::open(outputs.plot, o.plot, "plot"); !e.empty())
@@ -267,6 +271,12 @@ void Run::configure() {
     c.drawScript = o_.drawScript.empty() ? nullptr : &script_;
     if (trace_) {
         const bool csv = o_.traceFormat == TraceFormat::Csv;
+        // Another machine than the built-in one is named in a line of its own before the games.
+        if (const MachineFile& m = playedMachine(); !m.builtIn()) {
+            const nlohmann::ordered_json machine = {{"machine_name", m.name},
+                                                    {"machine_hash", m.hash}};
+            *trace_ << (csv ? "# " : "") << machine.dump() << "\n";
+        }
         if (csv) *trace_ << traceCsvHeader();
         traceOutput_ =
             std::make_unique<TraceOutput>(*trace_, csv ? appendTraceCsvLine : appendTraceLine);
@@ -285,6 +295,11 @@ void Run::describe() {
     else
         run_.gamesEach = o_.games;
     run_.drawScript = o_.drawScript;
+    if (const MachineFile& m = playedMachine(); !m.builtIn()) {
+        run_.machineName = m.name;
+        run_.machineHash = m.hash;
+        run_.machineCanonical = m.canonical;
+    }
     run_.sessionGames = o_.session;
     if (shard_.count > 1) run_.shard = shard_.str();
     if (o_.precision) {
