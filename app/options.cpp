@@ -4,6 +4,7 @@
 
 #include "app/tr.h"
 #include "history/day_summary.h"
+#include "rules/machine_file.h"
 
 #include <QCommandLineParser>
 #include <charconv>
@@ -58,6 +59,11 @@ void declareOptions(QCommandLineParser& cli) {
         QStringLiteral("watch-from"),
         tr("Plays at max until game G starts, then at the chosen speed (1 by default)."),
         QStringLiteral("G")));
+    cli.addOption(QCommandLineOption(QStringLiteral("machine"),
+                                     tr("Plays the machine of the machine file FILE, as "
+                                        "marovel-sim --machine does (default: the built-in "
+                                        "Marovel)."),
+                                     QStringLiteral("FILE")));
     cli.addOption(QCommandLineOption(QStringLiteral("trace"),
                                      tr("Writes one JSON line per ended game to FILE, as "
                                         "marovel-sim --trace does."),
@@ -202,6 +208,17 @@ std::optional<ParsedOptions> readPlayOptions(const QCommandLineParser& cli, Opti
     o.trace = cli.value(QStringLiteral("trace"));
     if (cli.isSet(QStringLiteral("trace")) && o.trace.isEmpty())
         return refuse(QT_TR_NOOP("--trace needs a file name"));
+    if (cli.isSet(QStringLiteral("machine"))) {
+        // Read and checked now, before anything is made from the machine; each fault one line.
+        try {
+            playMachine(readMachineFile(cli.value(QStringLiteral("machine")).toStdString()));
+        } catch (const MachineFileError& e) {
+            QString lines;
+            for (const std::string& line : e.lines())
+                lines += QString::fromStdString(line) + QLatin1Char('\n');
+            return ending(2, [lines] { return lines; });
+        }
+    }
     return std::nullopt;
 }
 

@@ -150,6 +150,8 @@ QString machineCharacters() {
         add(l.text);
     for (const LabelLayout& l : kSiyou)
         add(l.text);
+    for (std::size_t i = 0; i < kSiyou.size(); ++i) // the played machine's claims
+        add(siyouText(i));
     for (const LabelLayout& l : kMei)
         add(l.text);
     add(kKaku.text);

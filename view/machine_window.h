@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -112,6 +113,8 @@ class MachineWindow : public QWidget {
 
   private:
     QRegion take(const Form& now);
+    // ST or jitan: the games left, in an overlay beside Start (the face keeps its look).
+    void showModeCount();
     void clickStart();
     void clickEnd();
     void machineClosed();
@@ -130,6 +133,8 @@ class MachineWindow : public QWidget {
     FaceButton* end_ = nullptr;
     QLineEdit* text1_ = nullptr;
     PlayControls* controls_ = nullptr;
+    QLabel* modeCount_ = nullptr; // only on a machine with ST or jitan
+    int shownSt_ = -1, shownJitan_ = -1;
     LightDamper damper_;
     QElapsedTimer viewerClock_;
     QTimer heldLights_; // shows a held light change when it falls due
