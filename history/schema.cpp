@@ -300,6 +300,12 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
             db.exec(kGamesView);
             makeQuarters(db, "main", "game_rows");
         },
+        // The machine a launch played, when it is not the built-in one (NULL: the built-in
+        // one, as every launch before this step): its name and the hash of its canonical form.
+        [](Connection& db) {
+            db.exec("ALTER TABLE launches ADD COLUMN machine_name TEXT");
+            db.exec("ALTER TABLE launches ADD COLUMN machine_hash TEXT");
+        },
     };
     return steps;
 }
