@@ -105,7 +105,9 @@ class Reader {
             leftOver(*t, "labels");
         }
         leftOver(root_, "");
-        if (faults_.empty()) whole(r);
+        std::shared_ptr<const Theory> theory;
+        r.labels = {labels[0], labels[1], labels[2]}; // until machineOf keeps their texts
+        if (faults_.empty()) theory = whole(r);
         if (!faults_.empty()) {
             std::stable_sort(faults_.begin(), faults_.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -114,12 +116,25 @@ class Reader {
                 lines.push_back(std::move(f.second));
             throw MachineFileError(std::move(lines));
         }
-        return machineOf(std::move(name), r, std::move(labels));
+        MachineFile m = machineOf(std::move(name), r, std::move(labels));
+        m.theory = std::move(theory);
+        return m;
     }
 
   private:
     // What holds only for the numbers together.
-    void whole(const Rules& r) {
+    std::shared_ptr<const Theory> whole(const Rules& r) {
+        // The report sets the labels' claims beside the exact figures: each must claim one.
+        const Claims claims = claimsOf(r.labels);
+        const toml::table& labels = *root_.get("labels")->as_table();
+        if (claims.oddsOutside <= 0 || claims.oddsInside <= 0)
+            fault(lineOf(labels, "odds"), "labels.odds",
+                  "claims no odds outside and inside kakuhen mode, as \"1/58.14 ＆ 1/7.41\"");
+        if (claims.kakuhenPercent < 0)
+            fault(lineOf(labels, "kakuhen_share"), "labels.kakuhen_share",
+                  "claims no share into kakuhen mode, as \"48.6/100\"");
+        if (claims.payout < 0)
+            fault(lineOf(labels, "payout"), "labels.payout", "claims no payout, as \"370\"");
         const Stages& st = r.stages;
         // Kakuhen mode must have begun when the next game starts.
         if (st.kakuhenDelay >= st.displayStart + st.display + st.nextGame)
@@ -127,13 +142,15 @@ class Reader {
                   "kakuhen mode would begin after the next game has started: at most " +
                       std::to_string(st.displayStart + st.display + st.nextGame - 1));
         try {
-            const Theory t = solve(r);
-            if (t.streakContinues == Rational(1)) throw std::domain_error("");
+            auto t = std::make_shared<const Theory>(solve(r));
+            if (t->streakContinues == Rational(1)) throw std::domain_error("");
+            return t;
         } catch (const std::domain_error&) {
             fault(lineOf(root_, "relottery"), "relottery",
                   "every jackpot leads into kakuhen mode and it never ends: the machine plays "
                   "one endless chain (give st_games, or a normal jackpot)");
         }
+        return nullptr;
     }
     int lineOf(const toml::node& n) const {
         return static_cast<int>(std::max<toml::source_index>(1, n.source().begin.line));
@@ -576,7 +593,7 @@ const Theory& playedTheory() {
 }
 
 void playMachine(MachineFile machine) {
-    Theory theory = solve(machine.rules);
+    Theory theory = machine.theory ? *machine.theory : solve(machine.rules);
     chosen().push_back(std::make_unique<Played>(Played{std::move(machine), std::move(theory)}));
 }
 

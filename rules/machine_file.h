@@ -17,6 +17,8 @@
 
 namespace marovel {
 
+struct Theory;
+
 // What is wrong with a machine file: one line per fault, each "FILE:LINE: key: what is wrong".
 class MachineFileError : public std::runtime_error {
   public:
@@ -28,7 +30,9 @@ class MachineFileError : public std::runtime_error {
 };
 
 // The limits a file's numbers are held to.
-inline constexpr int kMaxModeGames = 10000;      // st_games, jitan_games
+// st_games, jitan_games: the exact theory of 2000 of each solves in about a second (the
+// fractions grow with the counts, and every step of them is reduced).
+inline constexpr int kMaxModeGames = 2000;
 inline constexpr int kMaxDrawSize = 32767;       // the denominator of a chance
 inline constexpr std::int64_t kMaxPoints = 1000000; // payout, cost of a game
 inline constexpr int kMaxIntervalMs = 60000;     // every stage interval and reel pace
@@ -45,6 +49,9 @@ class MachineFile {
     // file's comments and layout; two files of one machine have the same.
     std::string canonical;
     std::string hash; // 16 hex digits of the canonical form's 64-bit FNV-1a hash
+    // The theory, as solved when the file was checked (null for a machine not read from a
+    // file): an ST of thousands of games takes seconds to solve, so once is enough.
+    std::shared_ptr<const Theory> theory;
 
     // Whether this is the built-in machine.
     bool builtIn() const;
@@ -91,7 +98,6 @@ inline Claims playedClaims() {
 }
 // Called at launch, before any thread plays; solves the machine's theory.
 void playMachine(MachineFile machine);
-struct Theory;
 // The played machine's theory.
 const Theory& playedTheory();
 

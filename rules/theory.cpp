@@ -188,12 +188,20 @@ void solveKinds(const Rules& r, Theory& t) {
     t.kakuhenShare = t.kind[0] + t.kind[1];
 }
 
-// The centre counter c at a game start, given the mode at that start (pi: the modes' shares of
-// games): a game in mode M' leaves mode M and c = x to the next game.
-// leaves: the share of the games in kakuhen mode without a jackpot that lead out of it (its
-// last ST game).
-std::array<Dist, kModes> centreCounters(const Rules& r, const Theory& t,
-                                        const std::vector<Rational>& pi, const Rational& leaves) {
+// The centre counter c at a game start, given the mode at that start: a game in mode M' leaves
+// mode M and c = x to the next game. As a mixture of sources, each a share of all games (its
+// weight, of many digits with ST) times a distribution of small fractions, so that the mean
+// game length below mixes sums of small fractions instead of every term.
+struct Source {
+    Rational weight;
+    Dist d;
+};
+using Sources = std::array<std::vector<Source>, kModes>;
+
+// pi: the modes' shares of games; lastStGame: the share of games that are an ST's last, which
+// lead out of kakuhen mode unless they bring a jackpot.
+Sources centreCounters(const Rules& r, const Theory& t, const std::vector<Rational>& pi,
+                       const Rational& lastStGame) {
     const Dist normal = missTarget(), near = nearMiss(r), any = uniform();
     // One past the symbol a miss stopped on, over the rows of the miss side.
     Dist missC{};
@@ -205,52 +213,69 @@ std::array<Dist, kModes> centreCounters(const Rules& r, const Theory& t,
     }
     const Rational relottery = chanceOf(r.relottery);
     const int spun = relotterySteps(r.stages);
-    std::array<Dist, kModes> c{}; // P(mode, c), then normalised per mode
+    Sources sources;
     for (int from = 0; from < kModes; ++from) {
         const ModeTheory& mt = t.mode[at(from)];
-        const Rational& p = pi[at(from)];
-        const Rational stays = from == kInside ? Rational(1) - leaves : Rational(1);
+        Dist noJackpot{}, toInside{}, toOutside{}; // per game in mode `from`
         for (int x = 0; x < kSymbolCount; ++x) {
-            const Rational noJackpot = p * (Rational(1) - mt.reach) * oneIn(kSymbolCount) +
-                                       p * mt.reach * (Rational(1) - mt.hit) * missC[at(x)];
-            c[at(from)][at(x)] += noJackpot * stays;
-            if (from == kInside && !(leaves == Rational(0)))
-                c[kOutside][at(x)] += noJackpot * leaves;
-            const Rational jackpotOnX = p * mt.jackpot * oneIn(kSymbolCount);
+            noJackpot[at(x)] = (Rational(1) - mt.reach) * oneIn(kSymbolCount) +
+                               mt.reach * (Rational(1) - mt.hit) * missC[at(x)];
+            const Rational jackpotOnX = mt.jackpot * oneIn(kSymbolCount);
             if (r.kakuhenSymbols.contains(x)) {
-                c[kInside][at(x)] += jackpotOnX;
+                toInside[at(x)] += jackpotOnX;
             } else {
-                c[kInside][at((x + spun) % kSymbolCount)] += jackpotOnX * relottery;
-                c[kOutside][at(x)] += jackpotOnX * (Rational(1) - relottery);
+                toInside[at((x + spun) % kSymbolCount)] += jackpotOnX * relottery;
+                toOutside[at(x)] += jackpotOnX * (Rational(1) - relottery);
             }
         }
+        const Rational& p = pi[at(from)];
+        if (from == kInside) {
+            sources[kInside].push_back({p - lastStGame, noJackpot});
+            if (!(lastStGame == Rational(0))) sources[kOutside].push_back({lastStGame, noJackpot});
+        } else {
+            sources[kOutside].push_back({p, noJackpot});
+        }
+        sources[kInside].push_back({p, toInside});
+        sources[kOutside].push_back({p, toOutside});
     }
-    for (int m = 0; m < kModes; ++m)
-        if (!(pi[at(m)] == Rational(0))) // a mode the machine never reaches has no starts
-            for (Rational& x : c[at(m)])
-                x = x / pi[at(m)];
-    return c;
+    return sources;
 }
 
-// A mode's mean time from one game start to the next, with the centre counter at its starts.
-Rational meanCycleMs(const Rules& r, const Theory& t, int m, const Dist& cm) {
+// A mode's mean time from one game start to the next, with the centre counter at its starts
+// (the mixture `sources`, which adds up to the mode's share of games `share`).
+Rational meanCycleMs(const Rules& r, const Theory& t, int m, const std::vector<Source>& sources,
+                     const Rational& share) {
     const ModeTheory& mt = t.mode[at(m)];
     const Rational relotteryExtra =
         t.kind[1] * (displayMs(r.stages, true) - displayMs(r.stages, false));
     const Dist any = uniform(), normalMiss = missTarget(), near = nearMiss(r);
-    Rational reachEnd = 0;
+    // The mean length of a reach game from each centre counter x.
+    Dist fromX{};
+    Rational extra = 0;
     for (int a = 0; a < kActions; ++a) {
         const auto action = static_cast<Action>(a);
         if (mt.action[at(a)] == Rational(0)) continue;
         // The first stop: the left symbol or a free target for the hits and the normal
         // revival, the miss target, or the near miss for the super revival and the misses.
         const Dist& wanted = wantedOf(action, any, normalMiss, near);
-        Rational length = 0;
-        for (int x = 0; x < kSymbolCount; ++x)
+        for (int x = 0; x < kSymbolCount; ++x) {
+            Rational length = 0;
             for (int y = 0; y < kSymbolCount; ++y)
-                length += cm[at(x)] * wanted[at(y)] * gameLengthMs(r, m, a, x, y, false);
-        if (isHit(action)) length += relotteryExtra;
-        reachEnd += mt.action[at(a)] * length;
+                length += wanted[at(y)] * gameLengthMs(r, m, a, x, y, false);
+            fromX[at(x)] += mt.action[at(a)] * length;
+        }
+        if (isHit(action)) extra += mt.action[at(a)] * relotteryExtra;
+    }
+    Rational reachEnd = extra;
+    if (!(share == Rational(0))) { // a mode the machine never reaches has no starts
+        Rational mixed = 0;
+        for (const Source& s : sources) {
+            Rational small = 0;
+            for (int x = 0; x < kSymbolCount; ++x)
+                small += s.d[at(x)] * fromX[at(x)];
+            mixed += s.weight * small;
+        }
+        reachEnd += mixed / share;
     }
     return (Rational(1) - mt.reach) * gameLengthMs(r, m, -1, 0, 0, false) + mt.reach * reachEnd +
            r.stages.nextGame;
@@ -390,11 +415,10 @@ Theory solve(const Rules& r) {
     const std::vector<Rational> pi{Rational(1) - t.kakuhenGames, t.kakuhenGames};
     const Rational lastStGame =
         r.stGames > 0 ? t.jackpotPerGame * k * pow(Rational(1) - jK, r.stGames - 1) : Rational(0);
-    const Rational leaves = lastStGame == Rational(0) ? Rational(0) : lastStGame / t.kakuhenGames;
-    const std::array<Dist, kModes> c = centreCounters(r, t, pi, leaves);
+    const Sources c = centreCounters(r, t, pi, lastStGame);
     t.meanCycleMs = 0;
     for (int m = 0; m < kModes; ++m) {
-        t.mode[at(m)].meanCycleMs = meanCycleMs(r, t, m, c[at(m)]);
+        t.mode[at(m)].meanCycleMs = meanCycleMs(r, t, m, c[at(m)], pi[at(m)]);
         t.meanCycleMs += pi[at(m)] * t.mode[at(m)].meanCycleMs;
     }
     t.gamesPerHour = Rational(kMsPerHour) / t.meanCycleMs;

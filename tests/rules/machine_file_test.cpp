@@ -47,6 +47,7 @@ TEST(MachineFile, theShippedFileIsTheBuiltInMachine) {
 
 TEST(MachineFile, theCanonicalFormReadsBackAsTheSameMachine) {
     for (const auto& entry : std::filesystem::directory_iterator(kMachines)) {
+        if (entry.path().extension() != ".toml") continue;
         const MachineFile m = readMachineFile(entry.path().string());
         const MachineFile again = parseMachine(m.canonical, "canonical");
         EXPECT_TRUE(again.rules == m.rules) << entry.path();
@@ -83,6 +84,7 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
     const std::string above = edited("reach_hit = \"1/9\"", "reach_hit = \"3/2\"");
     const std::string symbol = edited("[1, 3, 5, 7, 9]", "[1, 3, 5, 7, 14]");
     const std::string huge = edited("st_games = 0", "st_games = 1000000");
+    const std::string label = edited("odds = \"大当たり確率 1/58.14 ＆ 1/7.41\"", "odds = \"大当たり確率 高い\"");
     const std::string include = edited("name = \"Marovel\"", "name = \"Marovel\"\ninclude = \"m.toml\"");
     const Case cases[] = {
         {"a typo'd key", typo,
@@ -104,12 +106,16 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
              ": actions.miss: has 19 rows; the draw of 20 wants one for each value 0 to 19"},
         {"a huge count", huge,
          "m.toml:" + std::to_string(lineOf(huge, "st_games")) +
-             ": st_games: 1000000 is not from 0 to 10000"},
+             ": st_games: 1000000 is not from 0 to 2000"},
         {"a binary file", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
          "m.toml:1: (file): is not a text file (it holds a NUL byte)"},
         {"an empty file", "# nothing but a comment\n",
          "m.toml:1: (file): is empty: a machine file names every key, as machines/marovel.toml "
          "does"},
+        {"a label that claims nothing", label,
+         "m.toml:" + std::to_string(lineOf(label, "高い")) +
+             ": labels.odds: claims no odds outside and inside kakuhen mode, as \"1/58.14 ＆ "
+             "1/7.41\""},
         {"a file that names another", include,
          "m.toml:" + std::to_string(lineOf(include, "include")) +
              ": include: unknown key (every key this file may hold is in docs/MACHINES.md)"},
