@@ -219,8 +219,12 @@ class Reader {
                       std::to_string(maxChars) + " fit");
             return std::nullopt;
         }
-        if (s.find_first_of("\n\r\t") != std::string::npos) {
-            fault(lineOf(*n), shown, "holds a line break or tab");
+        // One line of plain text: it stands in reports, traces and on the machine's face.
+        if (std::any_of(s.begin(), s.end(), [](char c) {
+                const auto u = static_cast<unsigned char>(c);
+                return u < 0x20 || u == 0x7F;
+            })) {
+            fault(lineOf(*n), shown, "holds a line break, a tab or another control character");
             return std::nullopt;
         }
         return s;
