@@ -6,6 +6,7 @@
 #include "history/day_summary.h"
 #include "packaging/version_notice.h"
 #include "view/window_keys.h"
+#include "rules/machine_file.h"
 
 #include <QCommandLineParser>
 #include <charconv>
@@ -15,8 +16,8 @@ namespace marovel::app {
 namespace {
 
 struct Declared {
-    QCommandLineOption help, version, seed, replay, autostart, speed, games, watchFrom, trace,
-        reduceFlashing, dataDir, exportCsv, day, historyBudget;
+    QCommandLineOption help, version, seed, replay, autostart, speed, games, watchFrom, machine,
+        trace, reduceFlashing, dataDir, exportCsv, day, historyBudget;
 };
 
 // Made in a function of the namespace, whose catalogue context the texts are filed under.
@@ -46,6 +47,10 @@ Declared declared() {
             QStringLiteral("watch-from"),
             tr("Plays at max until game G starts, then at the chosen speed (1 by default)."),
             QStringLiteral("G")},
+        QCommandLineOption{QStringLiteral("machine"),
+                           tr("Plays the machine of the machine file FILE, as marovel-sim "
+                              "--machine does (default: the built-in Marovel)."),
+                           QStringLiteral("FILE")},
         QCommandLineOption{QStringLiteral("trace"),
                            tr("Writes one JSON line per ended game to FILE, as "
                               "marovel-sim --trace does."),
@@ -89,8 +94,8 @@ struct CommandLine : Declared {
     QCommandLineParser cli;
     CommandLine() : Declared(declared()) {
         cli.setApplicationDescription(description());
-        cli.addOptions({help, version, seed, replay, autostart, speed, games, watchFrom, trace,
-                        reduceFlashing, dataDir, exportCsv, day, historyBudget});
+        cli.addOptions({help, version, seed, replay, autostart, speed, games, watchFrom, machine,
+                        trace, reduceFlashing, dataDir, exportCsv, day, historyBudget});
     }
 };
 
@@ -209,6 +214,17 @@ std::optional<ParsedOptions> readPlayOptions(const CommandLine& c, Options& o) {
     o.trace = cli.value(c.trace);
     if (cli.isSet(c.trace) && o.trace.isEmpty())
         return refuse(QT_TR_NOOP("--trace needs a file name"));
+    if (cli.isSet(c.machine)) {
+        // Read and checked now, before anything is made from the machine; each fault one line.
+        try {
+            playMachine(readMachineFile(cli.value(c.machine).toStdString()));
+        } catch (const MachineFileError& e) {
+            QString lines;
+            for (const std::string& line : e.lines())
+                lines += QString::fromStdString(line) + QLatin1Char('\n');
+            return ending(2, [lines] { return lines; });
+        }
+    }
     return std::nullopt;
 }
 

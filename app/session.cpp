@@ -9,6 +9,7 @@
 #include "machine/random_source.h"
 #include "machine/scripted_source.h"
 #include "machine/splitmix64.h"
+#include "rules/machine_file.h"
 #include "view/draw_failure.h"
 #include "view/fonts.h"
 #include "view/local_paths.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace marovel::app {
 namespace {
@@ -161,6 +163,11 @@ int play(const Options& o, RunFiles& files) {
     if (files.trace.is_open()) {
         std::error_code ignored;
         std::filesystem::resize_file(view::localBytes(o.trace), 0, ignored);
+        // Another machine than the built-in one is named before the games, as marovel-sim does.
+        if (const MachineFile& m = playedMachine(); !m.builtIn())
+            files.trace << nlohmann::ordered_json{{"machine_name", m.name}, {"machine_hash", m.hash}}
+                               .dump()
+                        << '\n';
     }
 
     // SIGTERM, SIGINT, SIGHUP and the other ending signals end the window as End does: every

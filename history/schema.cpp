@@ -318,6 +318,12 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
         // How each game was played: watched or fast, in two bits of `face` that every game
         // before held as 0 (unknown). Nothing is rewritten; view `game_pace` shows it.
         [](Connection& db) { db.exec(paceView().c_str()); },
+        // The machine a launch played, when it is not the built-in one (NULL: the built-in
+        // one, as every launch before this step): its name and the hash of its canonical form.
+        [](Connection& db) {
+            db.exec("ALTER TABLE launches ADD COLUMN machine_name TEXT");
+            db.exec("ALTER TABLE launches ADD COLUMN machine_hash TEXT");
+        },
     };
     return steps;
 }

@@ -3,6 +3,7 @@
 #include "history/store.h"
 
 #include "io/wall_clock.h"
+#include "rules/machine_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -104,10 +105,16 @@ bool HistoryStore::stillAtPath() const {
 
 std::int64_t HistoryStore::beginLaunch(std::int64_t startedAtMs, std::string_view program,
                                        std::string_view seed) {
-    Statement s(*db_, "INSERT INTO launches(started_at, program, seed) VALUES(?,?,?)");
+    Statement s(*db_, "INSERT INTO launches(started_at, program, seed, machine_name, "
+                      "machine_hash) VALUES(?,?,?,?,?)");
     s.bind(1, startedAtMs);
     s.bind(2, program);
     s.bind(3, seed);
+    // The machine played, unless it is the built-in one.
+    if (const MachineFile& m = playedMachine(); !m.builtIn()) {
+        s.bind(4, std::string_view(m.name));
+        s.bind(5, std::string_view(m.hash));
+    }
     s.step();
     const std::int64_t launch = sqlite3_last_insert_rowid(db_->handle());
     lastId_ = db_->pragmaInt("SELECT coalesce(max(id), 0) FROM game_rows");

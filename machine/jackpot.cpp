@@ -14,6 +14,7 @@ void Machine::ResolveJackpot(std::int16_t category) {
             normalSymbol = true;
 
     if (!normalSymbol) { // kakuhen jackpot: no draw
+        enterKakuhen();
         on(TimerId::Hitiv1);
         Bump(board::KakuhenJackpots);
         Bump(category);
@@ -21,6 +22,7 @@ void Machine::ResolveJackpot(std::int16_t category) {
         return;
     }
     if (rules_->relottery.wins(Draw(rules_->relottery.size))) { // re-lottery
+        enterKakuhen();
         on(TimerId::Resel1);
         Bump(board::KakuhenJackpots);
         Bump(category);
@@ -28,12 +30,21 @@ void Machine::ResolveJackpot(std::int16_t category) {
         Bump(board::Relotteries);
         return;
     }
-    // normal jackpot: kakuhen mode ends at once
+    // normal jackpot: kakuhen mode ends at once, and jitan begins
+    stLeft_ = 0;
+    jitanLeft_ = rules_->jitanGames;
     on(TimerId::Hitiv1);
     Bump(board::NormalJackpots);
     Bump(category);
     off(TimerId::Tkaku);
     form_.kakuVisible = false;
+}
+
+// A jackpot that leads into kakuhen mode: its ST games count from the full number again, and
+// jitan gives way to it.
+void Machine::enterKakuhen() {
+    stLeft_ = rules_->stGames;
+    jitanLeft_ = 0;
 }
 
 void Machine::Tkaku2() {

@@ -4,6 +4,7 @@
 
 #include "form.h"
 #include "random_source.h"
+#include "rules/machine_file.h"
 #include "rules/rules.h"
 #include "scripted_source.h"
 #include "timer_service.h"
@@ -30,8 +31,9 @@ class TickObserver {
 // buttons. It knows no window and reads no clock: whoever runs it moves its time.
 class Machine {
   public:
-    // It plays the table of rules it is given, which must outlive it (so not a temporary).
-    explicit Machine(RandomSource& random, const Rules& rules = kMarovel);
+    // It plays the table of rules it is given, which must outlive it (so not a temporary): by
+    // default the machine the program plays.
+    explicit Machine(RandomSource& random, const Rules& rules = playedRules());
     Machine(RandomSource& random, const Rules&& rules) = delete;
     // A copy that plays on with `random` for its draws: it carries all of the original's
     // state (the form, the timers, a poll that waits, whether it is closed and how it runs)
@@ -52,6 +54,10 @@ class Machine {
 
     Ms now() const { return timers_.now(); }
     bool kakuhen() const { return timers_.enabled(TimerId::Tkaku); }
+    // ST: the games kakuhen mode has left without a jackpot (0 on a machine without ST, and
+    // outside kakuhen mode). Jitan: the jitan games left after a normal jackpot.
+    int stGamesLeft() const { return stLeft_; }
+    int jitanGamesLeft() const { return jitanLeft_; }
     bool closed() const { return closed_; }
 
     // The buttons. A click on a disabled Start does nothing; End closes the machine,
@@ -175,6 +181,7 @@ class Machine {
     int nearMissSymbol() const;
     void nearMissOffsetDraw();
     void playReachAction(Action action);
+    void enterKakuhen();
     void missTargetDraw();
     bool takeBatch(const TimerService::Batch& batch, Ms t);
     bool skipIdlePoll(const TimerService::Batch& batch);
@@ -211,6 +218,7 @@ class Machine {
     Form form_;
     TimerService timers_;
     bool closed_ = false;
+    int stLeft_ = 0, jitanLeft_ = 0;
     bool held_ = false; // hold() was called during this advanceTo
     bool holdAtGameEnds_ = false;
     bool skipIdlePolls_ = false;

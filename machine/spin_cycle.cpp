@@ -14,11 +14,22 @@ void Machine::Timer8() {
         setHomeGeometry(k);
     Bump(board::Games);
     Bump(board::DrySpell);
+    // ST: kakuhen mode ends as the game after its last ST game starts, and this game is one of
+    // them otherwise. Jitan: a game outside kakuhen mode costs what one in it costs while
+    // jitan games are left.
+    if (kakuhen() && rules_->stGames > 0 && stLeft_-- == 0) {
+        stLeft_ = 0;
+        off(TimerId::Tkaku);
+        form_.kakuVisible = false;
+    }
+    const bool jitan = !kakuhen() && jitanLeft_ > 0;
+    if (jitan) --jitanLeft_;
     // The game costs what its mode says, and the reel stops come at the mode's pace.
     static constexpr std::array<TimerId, 3> stops{TimerId::Timer4, TimerId::Timer5,
                                                   TimerId::Timer6};
     const ModeRules& mode = rules_->mode[kakuhen() ? kInside : kOutside];
-    if (mode.cost != 0) addPoints(-mode.cost);
+    const std::int64_t cost = jitan ? rules_->mode[kInside].cost : mode.cost;
+    if (cost != 0) addPoints(-cost);
     for (std::size_t k = 0; k < stops.size(); ++k)
         timers_.setInterval(stops[k], mode.stops[k]);
     on(TimerId::Timer1);

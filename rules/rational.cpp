@@ -32,11 +32,16 @@ double Rational::toDouble() const {
     return whole.convert_to<double>() + rest.convert_to<double>() / den.convert_to<double>();
 }
 
+// The numerator and the denominator raised apart: they stay coprime, and an ST of thousands of
+// games needs no thousands of reductions.
 Rational pow(Rational base, int exponent) {
-    Rational r = 1;
-    for (int i = 0; i < exponent; ++i)
-        r *= base;
-    return r;
+    if (exponent < 0) throw std::domain_error("a negative power");
+    using boost::multiprecision::cpp_int;
+    const auto e = static_cast<unsigned>(exponent);
+    const cpp_int num = boost::multiprecision::pow(boost::multiprecision::numerator(base.value_), e);
+    const cpp_int den =
+        boost::multiprecision::pow(boost::multiprecision::denominator(base.value_), e);
+    return Rational(Rational::Value(num, den));
 }
 
 bool Rational::fitsInt64() const {

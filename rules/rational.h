@@ -48,6 +48,7 @@ class Rational {
     }
     friend bool operator==(const Rational& a, const Rational& b) { return a.value_ == b.value_; }
     friend bool operator<(const Rational& a, const Rational& b) { return a.value_ < b.value_; }
+    friend Rational pow(Rational base, int exponent);
 
   private:
     using Value = boost::multiprecision::cpp_rational;

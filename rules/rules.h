@@ -62,16 +62,25 @@ struct Win {
     std::int16_t first;
     std::int16_t count;
     constexpr bool wins(int v) const { return v >= first && v < first + count; }
+    constexpr bool operator==(const Win&) const = default;
 };
 
 // A set of symbols; its members counted in rising order.
 class Symbols {
   public:
+    constexpr Symbols() = default;
     constexpr Symbols(std::initializer_list<int> symbols) {
         for (int s : symbols) {
             if (s < 0 || s >= kSymbolCount) throw std::out_of_range("a symbol is 0 to 13");
             bits_ = static_cast<std::uint16_t>(bits_ | 1u << s);
         }
+    }
+    // The set with one more member.
+    constexpr Symbols with(int s) const {
+        Symbols out = *this;
+        if (s < 0 || s >= kSymbolCount) throw std::out_of_range("a symbol is 0 to 13");
+        out.bits_ = static_cast<std::uint16_t>(bits_ | 1u << s);
+        return out;
     }
     constexpr bool contains(int s) const {
         return s >= 0 && s < kSymbolCount && (bits_ >> s & 1u) != 0;
@@ -103,6 +112,7 @@ struct ModeRules {
     // Intervals of Timer4 (left stop after the game start), Timer5 (right stop after the left
     // one) and Timer6 (centre stop after the right one, in a game without reach).
     std::array<std::int32_t, 3> stops;
+    constexpr bool operator==(const ModeRules&) const = default;
 };
 
 // The intervals of the stage timers and of the reels' spin steps (ms).
@@ -123,6 +133,7 @@ struct Stages {
     std::int32_t relotteryStep;  // Timer1, Timer2, Timer3 during the re-lottery spin
     std::int32_t displayStart;   // Hitiv1: the jackpot display begins
     std::int32_t display;        // Hitiv3: the display ends with the payout
+    constexpr bool operator==(const Stages&) const = default;
 };
 
 // The fixed labels along the window's top edge that tell the player the machine's figures.
@@ -130,6 +141,7 @@ struct Labels {
     std::string_view odds;         // the jackpot odds outside and inside kakuhen mode
     std::string_view kakuhenShare; // the share of jackpots that lead into kakuhen mode
     std::string_view payout;       // the points of a jackpot
+    constexpr bool operator==(const Labels&) const = default;
 };
 
 struct Rules {
@@ -147,6 +159,13 @@ struct Rules {
     std::int64_t payout; // points added at the end of every jackpot display
     Stages stages;
     Labels labels;
+    // ST: kakuhen mode also ends after this many games in a row without a jackpot (0: only a
+    // normal jackpot ends it).
+    std::int32_t stGames = 0;
+    // Jitan: after a jackpot that does not lead into kakuhen mode, this many games cost what a
+    // game in kakuhen mode costs and play at the odds outside it (0: none).
+    std::int32_t jitanGames = 0;
+    constexpr bool operator==(const Rules&) const = default;
 };
 
 // The built-in machine.

@@ -45,6 +45,7 @@
 #include "rules/theory.h"
 
 #include "rules/machine_clock.h"
+#include "rules/machine_file.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -137,43 +138,6 @@ int relotterySteps(const Stages& st) {
     return (st.relotteryEnd - 1) / st.relotteryStep;
 }
 
-// x solving A x = b, exactly (A square and regular).
-std::vector<Rational> solveLinear(Matrix a, std::vector<Rational> b) {
-    const std::size_t n = b.size();
-    for (std::size_t col = 0; col < n; ++col) {
-        std::size_t pivot = col;
-        while (pivot < n && a[pivot][col] == Rational(0))
-            ++pivot;
-        if (pivot == n) throw std::domain_error("the chain of modes has no single solution");
-        std::swap(a[pivot], a[col]);
-        std::swap(b[pivot], b[col]);
-        for (std::size_t row = 0; row < n; ++row) {
-            if (row == col || a[row][col] == Rational(0)) continue;
-            const Rational f = a[row][col] / a[col][col];
-            for (std::size_t k = col; k < n; ++k)
-                a[row][k] -= f * a[col][k];
-            b[row] -= f * b[col];
-        }
-    }
-    std::vector<Rational> x(n);
-    for (std::size_t i = 0; i < n; ++i)
-        x[i] = b[i] / a[i][i];
-    return x;
-}
-
-// The stationary shares pi of a chain with moves P: pi P = pi, summing to 1.
-std::vector<Rational> stationary(const Matrix& p) {
-    const std::size_t n = p.size();
-    Matrix a(n, std::vector<Rational>(n));
-    std::vector<Rational> b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            a[i][j] = (i == j ? Rational(1) : Rational(0)) - p[j][i];
-    a[0].assign(n, Rational(1)); // one balance equation is redundant: the shares sum to 1
-    b[0] = 1;
-    return solveLinear(a, b);
-}
-
 // A mode's reach, hit and jackpot chances and the shares of the reach actions.
 ModeTheory solveMode(const Rules& r, int m) {
     const ModeRules& mr = r.mode[at(m)];
@@ -221,25 +185,23 @@ void solveKinds(const Rules& r, Theory& t) {
         for (int d = 0; d < r.relottery.size; ++d)
             t.kind[r.relottery.wins(d) ? 1 : 2] += oneIn(kSymbolCount) * oneIn(r.relottery.size);
     }
-    t.streakContinues = t.kind[0] + t.kind[1];
+    t.kakuhenShare = t.kind[0] + t.kind[1];
 }
 
-// The moves of the chain of modes from one game's start to the next.
-Matrix modeMoves(const Theory& t) {
-    Matrix p(kModes, std::vector<Rational>(kModes));
-    for (int m = 0; m < kModes; ++m) {
-        const Rational& j = t.mode[at(m)].jackpot;
-        p[at(m)][at(m)] += Rational(1) - j;
-        p[at(m)][kInside] += j * t.streakContinues;
-        p[at(m)][kOutside] += j * t.kind[2];
-    }
-    return p;
-}
+// The centre counter c at a game start, given the mode at that start: a game in mode M' leaves
+// mode M and c = x to the next game. As a mixture of sources, each a share of all games (its
+// weight, of many digits with ST) times a distribution of small fractions, so that the mean
+// game length below mixes sums of small fractions instead of every term.
+struct Source {
+    Rational weight;
+    Dist d;
+};
+using Sources = std::array<std::vector<Source>, kModes>;
 
-// The centre counter c at a game start, given the mode at that start (pi: the modes' shares of
-// games): a game in mode M' leaves mode M and c = x to the next game.
-std::array<Dist, kModes> centreCounters(const Rules& r, const Theory& t,
-                                        const std::vector<Rational>& pi) {
+// pi: the modes' shares of games; lastStGame: the share of games that are an ST's last, which
+// lead out of kakuhen mode unless they bring a jackpot.
+Sources centreCounters(const Rules& r, const Theory& t, const std::vector<Rational>& pi,
+                       const Rational& lastStGame) {
     const Dist normal = missTarget(), near = nearMiss(r), any = uniform();
     // One past the symbol a miss stopped on, over the rows of the miss side.
     Dist missC{};
@@ -251,95 +213,142 @@ std::array<Dist, kModes> centreCounters(const Rules& r, const Theory& t,
     }
     const Rational relottery = chanceOf(r.relottery);
     const int spun = relotterySteps(r.stages);
-    std::array<Dist, kModes> c{}; // P(mode, c), then normalised per mode
+    Sources sources;
     for (int from = 0; from < kModes; ++from) {
         const ModeTheory& mt = t.mode[at(from)];
-        const Rational& p = pi[at(from)];
+        Dist noJackpot{}, toInside{}, toOutside{}; // per game in mode `from`
         for (int x = 0; x < kSymbolCount; ++x) {
-            c[at(from)][at(x)] += p * (Rational(1) - mt.reach) * oneIn(kSymbolCount) +
-                                  p * mt.reach * (Rational(1) - mt.hit) * missC[at(x)];
-            const Rational jackpotOnX = p * mt.jackpot * oneIn(kSymbolCount);
+            noJackpot[at(x)] = (Rational(1) - mt.reach) * oneIn(kSymbolCount) +
+                               mt.reach * (Rational(1) - mt.hit) * missC[at(x)];
+            const Rational jackpotOnX = mt.jackpot * oneIn(kSymbolCount);
             if (r.kakuhenSymbols.contains(x)) {
-                c[kInside][at(x)] += jackpotOnX;
+                toInside[at(x)] += jackpotOnX;
             } else {
-                c[kInside][at((x + spun) % kSymbolCount)] += jackpotOnX * relottery;
-                c[kOutside][at(x)] += jackpotOnX * (Rational(1) - relottery);
+                toInside[at((x + spun) % kSymbolCount)] += jackpotOnX * relottery;
+                toOutside[at(x)] += jackpotOnX * (Rational(1) - relottery);
             }
         }
+        const Rational& p = pi[at(from)];
+        if (from == kInside) {
+            sources[kInside].push_back({p - lastStGame, noJackpot});
+            if (!(lastStGame == Rational(0))) sources[kOutside].push_back({lastStGame, noJackpot});
+        } else {
+            sources[kOutside].push_back({p, noJackpot});
+        }
+        sources[kInside].push_back({p, toInside});
+        sources[kOutside].push_back({p, toOutside});
     }
-    for (int m = 0; m < kModes; ++m)
-        if (!(pi[at(m)] == Rational(0))) // a mode the machine never reaches has no starts
-            for (Rational& x : c[at(m)])
-                x = x / pi[at(m)];
-    return c;
+    return sources;
 }
 
-// A mode's mean time from one game start to the next, with the centre counter at its starts.
-Rational meanCycleMs(const Rules& r, const Theory& t, int m, const Dist& cm) {
+// A mode's mean time from one game start to the next, with the centre counter at its starts
+// (the mixture `sources`, which adds up to the mode's share of games `share`).
+Rational meanCycleMs(const Rules& r, const Theory& t, int m, const std::vector<Source>& sources,
+                     const Rational& share) {
     const ModeTheory& mt = t.mode[at(m)];
     const Rational relotteryExtra =
         t.kind[1] * (displayMs(r.stages, true) - displayMs(r.stages, false));
     const Dist any = uniform(), normalMiss = missTarget(), near = nearMiss(r);
-    Rational reachEnd = 0;
+    // The mean length of a reach game from each centre counter x.
+    Dist fromX{};
+    Rational extra = 0;
     for (int a = 0; a < kActions; ++a) {
         const auto action = static_cast<Action>(a);
         if (mt.action[at(a)] == Rational(0)) continue;
         // The first stop: the left symbol or a free target for the hits and the normal
         // revival, the miss target, or the near miss for the super revival and the misses.
         const Dist& wanted = wantedOf(action, any, normalMiss, near);
-        Rational length = 0;
-        for (int x = 0; x < kSymbolCount; ++x)
+        for (int x = 0; x < kSymbolCount; ++x) {
+            Rational length = 0;
             for (int y = 0; y < kSymbolCount; ++y)
-                length += cm[at(x)] * wanted[at(y)] * gameLengthMs(r, m, a, x, y, false);
-        if (isHit(action)) length += relotteryExtra;
-        reachEnd += mt.action[at(a)] * length;
+                length += wanted[at(y)] * gameLengthMs(r, m, a, x, y, false);
+            fromX[at(x)] += mt.action[at(a)] * length;
+        }
+        if (isHit(action)) extra += mt.action[at(a)] * relotteryExtra;
+    }
+    Rational reachEnd = extra;
+    if (!(share == Rational(0))) { // a mode the machine never reaches has no starts
+        Rational mixed = 0;
+        for (const Source& s : sources) {
+            Rational small = 0;
+            for (int x = 0; x < kSymbolCount; ++x)
+                small += s.d[at(x)] * fromX[at(x)];
+            mixed += s.weight * small;
+        }
+        reachEnd += mixed / share;
     }
     return (Rational(1) - mt.reach) * gameLengthMs(r, m, -1, 0, 0, false) + mt.reach * reachEnd +
            r.stages.nextGame;
 }
 
-// The points of a game: less its mode's cost, and the payout for a jackpot; what follows is the
-// mode of the next game, kakuhen mode after a kakuhen jackpot or a re-lottery. So the points
-// are a reward on the chain of modes, and their sum over n games S_n has the asymptotic
-// variance of a Markov reward process. With g the mean per game, r_M the mean points of a game
-// in mode M and P the chain's moves, the Poisson equation
-//   h(M) = r_M - g + sum over M' of P(M, M') h(M')
-// has a solution unique up to a constant (h(N) = 0 here). With it, D = R - g + h(M') - h(M) for
-// a game in mode M with points R that leads to M' is a martingale difference,
-// S_n - n g = sum of the D + h(M_0) - h(M_n), and the variance per game is the stationary mean
+// The points of a game: less its cost, and the payout for a jackpot; what follows is the state
+// of the next game (above). So the points are a reward on the chain of states, and their sum
+// over n games S_n has the asymptotic variance of a Markov reward process. With g the mean per
+// game, r_s the mean points of a game in state s and P the chain's moves, the Poisson equation
+//   h(s) = r_s - g + sum over s' of P(s, s') h(s')
+// has a solution unique up to a constant (h(N) = 0 here). With it, D = R - g + h(s') - h(s)
+// for a game in state s with points R that leads to s' is a martingale difference,
+// S_n - n g = sum of the D + h(s_0) - h(s_n), and the variance per game is the stationary mean
 // of D squared:
-//   sigma^2 = sum over M of pi_M E[(R - g + h(M') - h(M))^2 | M].
-Rational pointsVariance(const Rules& r, const Theory& t, const Matrix& moves,
-                        const std::vector<Rational>& pi) {
+//   sigma^2 = sum over s of pi_s E[(R - g + h(s') - h(s))^2 | s].
+// Every jackpot leads to the same two states (kakuhen mode's first game with k, jitan's first
+// or N with 1 - k), so with E = k h(K first) + (1 - k) h(J first) the state N's own equation
+// gives E = (g - r_N) / j_N. Along a run of i games left at the chance j (q = 1 - j), with
+// u = r - g + j E: h(i) = u (1 - q^i) / j, and h(i - 1) - h(i) = -u q^(i - 1). A run is
+// entered at its top with J = jackpots per game times its share, and holds pi(i) = J q^(n-i):
+// so each sum over its states is a sum of q^(n-i) (alpha + beta q^i)^2, in closed form.
+Rational pointsVariance(const Rules& r, const Theory& t) {
     const Rational& g = t.pointsPerGame;
-    std::array<Rational, kModes> mean{};
-    for (int m = 0; m < kModes; ++m)
-        mean[at(m)] = Rational(-r.mode[at(m)].cost) + Rational(r.payout) * t.mode[at(m)].jackpot;
-    // (I - P) h = r - g, with the first equation replaced by h(N) = 0.
-    Matrix a(kModes, std::vector<Rational>(kModes));
-    std::vector<Rational> b(kModes);
-    for (int i = 0; i < kModes; ++i) {
-        for (int j = 0; j < kModes; ++j)
-            a[at(i)][at(j)] = (i == j ? Rational(1) : Rational(0)) - moves[at(i)][at(j)];
-        b[at(i)] = mean[at(i)] - g;
-    }
-    a[kOutside].assign(kModes, Rational(0));
-    a[kOutside][kOutside] = 1;
-    b[kOutside] = 0;
-    const std::vector<Rational> h = solveLinear(a, b);
+    const Rational& k = t.kakuhenShare;
+    const Rational P(r.payout);
+    const Rational costOut(r.mode[kOutside].cost), costIn(r.mode[kInside].cost);
+    const Rational jN = t.mode[kOutside].jackpot, jK = t.mode[kInside].jackpot;
+    const Rational rN = P * jN - costOut, rK = P * jK - costIn, rJ = P * jN - costIn;
+    const Rational e = (g - rN) / jN;
+    const Rational uK = rK - g + jK * e, uJ = rJ - g + jN * e;
+    // h of the first game of kakuhen mode and of jitan (N without jitan: 0).
+    const Rational hK = uK * t.stContinues / jK;
+    const Rational hJ = uJ * t.pullBack / jN;
     const auto square = [](const Rational& x) { return x * x; };
+    // A game with cost `cost` at the chance j, leaving h(s) = hs: the two jackpot terms.
+    const auto jackpotTerms = [&](const Rational& cost, const Rational& hs) {
+        return k * square(P - cost - g + hK - hs) +
+               (Rational(1) - k) * square(P - cost - g + hJ - hs);
+    };
     Rational sum = 0;
-    for (int m = 0; m < kModes; ++m) {
-        const Rational j = t.mode[at(m)].jackpot;
-        const Rational cost = Rational(-r.mode[at(m)].cost);
-        // No jackpot: the mode stays. A jackpot: kakuhen mode next with streakContinues,
-        // else outside it.
-        const Rational dry = cost - g;
-        const Rational paid = cost + Rational(r.payout) - g - h[at(m)];
-        sum += pi[at(m)] * ((Rational(1) - j) * square(dry) +
-                            j * t.streakContinues * square(paid + h[kInside]) +
-                            j * t.kind[2] * square(paid + h[kOutside]));
+    // N: a game without a jackpot stays.
+    const Rational piN = Rational(1) - t.kakuhenGames - t.jitanGames;
+    sum += piN * ((Rational(1) - jN) * square(Rational(0) - costOut - g) + jN * jackpotTerms(costOut, 0));
+    // A run of n states at the chance j with cost `cost`, entered with `entries` per game:
+    // sum over i of pi(i) [q (-cost - g - u q^(i-1))^2 + j jackpotTerms(cost, h(i))], where
+    // h(i) = u/j - (u/j) q^i. With weights q^(n-i) the sums of q^(n-i) q^(a i) are
+    //   a = 0: S0 = (1 - q^n) / j;  a = 1: n q^n;  a = 2: T = q^(n+1) (1 - q^n) / j.
+    const auto run = [&](int n, const Rational& j, const Rational& cost, const Rational& u,
+                         const Rational& entries) {
+        const Rational q = Rational(1) - j, qn = pow(q, n);
+        const Rational s0 = (Rational(1) - qn) / j, s1 = Rational(n) * qn;
+        const Rational s2q = qn * (Rational(1) - qn) / j; // T / q
+        const Rational s2 = q * s2q;
+        // sum of q^(n-i) (alpha + beta q^i)^2
+        const auto w = [&](const Rational& alpha, const Rational& beta, const Rational& t2) {
+            return square(alpha) * s0 + Rational(2) * alpha * beta * s1 + square(beta) * t2;
+        };
+        const Rational a = Rational(0) - cost - g;
+        // q (a - (u/q) q^i)^2 = q a^2 - 2 a u q^i + (u^2/q) q^(2i): weighted, without dividing
+        // by q.
+        const Rational dry = q * square(a) * s0 - Rational(2) * a * u * s1 + square(u) * s2q;
+        const Rational base = P - cost - g - u / j; // alpha of the jackpot terms; beta = u / j
+        const Rational paid = k * w(base + hK, u / j, s2) + (Rational(1) - k) * w(base + hJ, u / j, s2);
+        return entries * (dry + j * paid);
+    };
+    const Rational jackpots = t.jackpotPerGame;
+    if (r.stGames > 0) {
+        sum += run(r.stGames, jK, costIn, uK, jackpots * k);
+    } else {
+        // One state, left only by a jackpot: h = hK.
+        sum += t.kakuhenGames * ((Rational(1) - jK) * square(Rational(0) - costIn - g) + jK * jackpotTerms(costIn, hK));
     }
+    if (r.jitanGames > 0) sum += run(r.jitanGames, jN, costIn, uJ, jackpots * (Rational(1) - k));
     return sum;
 }
 
@@ -363,7 +372,7 @@ std::int64_t gameLengthMs(const Rules& r, int mode, int action, int c, int wante
 }
 
 Rational Theory::streakShare(int k) const {
-    return streakAtLeast(k) * kind[2];
+    return streakAtLeast(k) * (Rational(1) - streakContinues);
 }
 Rational Theory::streakAtLeast(int k) const {
     return pow(streakContinues, k - 1);
@@ -374,35 +383,105 @@ Theory solve(const Rules& r) {
     for (int m = 0; m < kModes; ++m)
         t.mode[at(m)] = solveMode(r, m);
     solveKinds(r, t);
+    const Rational jN = t.mode[kOutside].jackpot, jK = t.mode[kInside].jackpot;
+    const Rational& k = t.kakuhenShare;
+    t.stContinues = r.stGames > 0 ? Rational(1) - pow(Rational(1) - jK, r.stGames) : Rational(1);
+    t.pullBack = Rational(1) - pow(Rational(1) - jN, r.jitanGames);
+    t.streakContinues = k * t.stContinues + (Rational(1) - k) * t.pullBack;
 
-    const Matrix moves = modeMoves(t);
-    const std::vector<Rational> pi = stationary(moves);
-    t.kakuhenGames = pi[kInside];
-    t.gamesPerSpell = Rational(1) / moves[kInside][kOutside];
-    t.jackpotPerGame = 0;
-    t.pointsPerGame = 0;
-    for (int m = 0; m < kModes; ++m) {
-        t.jackpotPerGame += pi[at(m)] * t.mode[at(m)].jackpot;
-        t.pointsPerGame -= Rational(r.mode[at(m)].cost) * pi[at(m)];
-    }
-    t.pointsPerGame += Rational(r.payout) * t.jackpotPerGame;
-    t.meanStreak = Rational(1) / t.kind[2];
+    // The states at a game start: outside (N), jitan with i games left, kakuhen mode (with i ST
+    // games left). Every jackpot leads to the first game of kakuhen mode with the share k, else
+    // to the first of jitan (N without it); a game without one moves one state on. So per
+    // jackpot the chain plays on average k s_K / j_K games in kakuhen mode, (1 - k) s_J / j_N
+    // in jitan and (1 - c) / j_N outside, and the jackpots per game are one over their sum.
+    const Rational kakuhenPerJackpot = k * t.stContinues / jK;
+    const Rational jitanPerJackpot = (Rational(1) - k) * t.pullBack / jN;
+    const Rational outsidePerJackpot = (Rational(1) - t.streakContinues) / jN;
+    t.jackpotPerGame = Rational(1) / (kakuhenPerJackpot + jitanPerJackpot + outsidePerJackpot);
+    t.kakuhenGames = t.jackpotPerGame * kakuhenPerJackpot;
+    t.jitanGames = t.jackpotPerGame * jitanPerJackpot;
+    const Rational outsideGames = Rational(1) - t.kakuhenGames - t.jitanGames;
+    t.pointsPerGame = Rational(r.payout) * t.jackpotPerGame -
+                      Rational(r.mode[kOutside].cost) * outsideGames -
+                      Rational(r.mode[kInside].cost) * (t.kakuhenGames + t.jitanGames);
+    // A spell begins at a jackpot at the outside odds that leads into kakuhen mode; it plays
+    // s_K / j_K games per visit of kakuhen mode, and goes on with another visit with k s_K.
+    t.spellStarts = (Rational(1) - t.kakuhenGames) * jN * k;
+    t.gamesPerSpell = t.stContinues / (jK * (Rational(1) - k * t.stContinues));
+    t.meanStreak = Rational(1) / (Rational(1) - t.streakContinues);
 
-    const std::array<Dist, kModes> c = centreCounters(r, t, pi);
+    // The reels play at a mode's pace: jitan at the outside one. A game in kakuhen mode
+    // without a jackpot leads out of it only as its last ST game.
+    const std::vector<Rational> pi{Rational(1) - t.kakuhenGames, t.kakuhenGames};
+    const Rational lastStGame =
+        r.stGames > 0 ? t.jackpotPerGame * k * pow(Rational(1) - jK, r.stGames - 1) : Rational(0);
+    const Sources c = centreCounters(r, t, pi, lastStGame);
     t.meanCycleMs = 0;
     for (int m = 0; m < kModes; ++m) {
-        t.mode[at(m)].meanCycleMs = meanCycleMs(r, t, m, c[at(m)]);
+        t.mode[at(m)].meanCycleMs = meanCycleMs(r, t, m, c[at(m)], pi[at(m)]);
         t.meanCycleMs += pi[at(m)] * t.mode[at(m)].meanCycleMs;
     }
     t.gamesPerHour = Rational(kMsPerHour) / t.meanCycleMs;
     t.pointsPerHour = t.pointsPerGame * t.gamesPerHour;
-    t.pointsVariance = pointsVariance(r, t, moves, pi);
+    t.pointsVariance = pointsVariance(r, t);
     return t;
 }
 
+RunShares sharesOfRun(const Rules& r, const Theory& t, std::int64_t n) {
+    RunShares out;
+    if (n <= 0) return out;
+    using Real = long double;
+    const Real jN = static_cast<Real>(t.mode[kOutside].jackpot.toDouble());
+    const Real jK = static_cast<Real>(t.mode[kInside].jackpot.toDouble());
+    const Real k = static_cast<Real>(t.kakuhenShare.toDouble());
+    const std::size_t stStates = r.stGames > 0 ? static_cast<std::size_t>(r.stGames) : 1;
+    const auto jitanStates = static_cast<std::size_t>(r.jitanGames);
+    // p[0] outside; p[1 .. jitan] jitan with that many games left; then kakuhen mode with
+    // 1 .. n ST games left (one state without ST).
+    std::vector<Real> p(1 + jitanStates + stStates, 0), next(p.size());
+    const std::size_t kakuhen0 = 1 + jitanStates;
+    p[0] = 1; // the machine starts outside kakuhen mode
+    const Real stationaryK = static_cast<Real>(t.kakuhenGames.toDouble());
+    const Real stationaryJ = static_cast<Real>(t.jitanGames.toDouble());
+    Real sumK = 0, sumJ = 0;
+    std::int64_t played = 0;
+    for (; played < n; ++played) {
+        Real inK = 0, inJ = 0, jackpots = 0;
+        for (std::size_t s = 1; s < kakuhen0; ++s)
+            inJ += p[s];
+        for (std::size_t s = kakuhen0; s < p.size(); ++s)
+            inK += p[s];
+        sumK += inK;
+        sumJ += inJ;
+        // Settled: the rest of the run plays at the stationary shares.
+        if (std::fabs(inK - stationaryK) < 1e-18L && std::fabs(inJ - stationaryJ) < 1e-18L) {
+            ++played;
+            break;
+        }
+        std::fill(next.begin(), next.end(), Real(0));
+        jackpots = (1 - inK) * jN + inK * jK;
+        next[0] += p[0] * (1 - jN);
+        for (std::size_t s = 1; s < kakuhen0; ++s)
+            next[s - 1] += p[s] * (1 - jN); // the last jitan game leads outside
+        if (r.stGames > 0) {
+            for (std::size_t s = kakuhen0; s < p.size(); ++s)
+                next[s == kakuhen0 ? 0 : s - 1] += p[s] * (1 - jK);
+        } else {
+            next[kakuhen0] += p[kakuhen0] * (1 - jK);
+        }
+        next[p.size() - 1] += jackpots * k;
+        next[jitanStates > 0 ? jitanStates : 0] += jackpots * (1 - k);
+        p.swap(next);
+    }
+    sumK += static_cast<Real>(n - played) * stationaryK;
+    sumJ += static_cast<Real>(n - played) * stationaryJ;
+    out.kakuhen = static_cast<double>(sumK / static_cast<Real>(n));
+    out.jitan = static_cast<double>(sumJ / static_cast<Real>(n));
+    return out;
+}
+
 const Theory& theory() {
-    static const Theory t = solve(kMarovel);
-    return t;
+    return playedTheory();
 }
 
 } // namespace marovel

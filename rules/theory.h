@@ -59,8 +59,19 @@ struct Theory {
     Rational meanCycleMs;
     Rational gamesPerHour;
     Rational pointsPerHour;
-    Rational meanStreak;      // jackpots per chain
-    Rational streakContinues; // chance that a jackpot leads into kakuhen mode
+    Rational meanStreak; // jackpots per chain
+    // The chance that a jackpot leads into kakuhen mode (the share of kakuhen jackpots and
+    // re-lotteries), and that kakuhen mode then brings a jackpot before it ends: 1 without ST,
+    // 1 - (1 - j_K)^n with n ST games. The pull-back: the chance that jitan brings a jackpot,
+    // 1 - (1 - j_N)^m with m jitan games, 0 without.
+    Rational kakuhenShare;
+    Rational stContinues;
+    Rational pullBack;
+    // The chance that a chain goes on after a jackpot: into kakuhen mode and a jackpot in it, or
+    // into jitan and a jackpot in it; without ST and jitan, the share into kakuhen mode.
+    Rational streakContinues;
+    Rational jitanGames;    // share of games played in jitan
+    Rational spellStarts;   // kakuhen spells begun per game
     // The spread of the points: the variance per game of the points over n games, as n grows
     // (the points of n games have the mean n * pointsPerGame and, for large n, the variance
     // n * pointsVariance). Games are not independent: kakuhen mode carries from one to the
@@ -83,9 +94,17 @@ inline std::int64_t gameLengthMs(int mode, int action, int c, int wanted, bool r
     return gameLengthMs(kMarovel, mode, action, c, wanted, relottery);
 }
 
+// The machine's state at a game start beside its mode: the kakuhen mode's ST games left, the
+// jitan games left. The shares of the games of the first n from the machine's start that are
+// played in kakuhen mode and in jitan, by the chain of these states (in long double).
+struct RunShares {
+    double kakuhen = 0, jitan = 0;
+};
+RunShares sharesOfRun(const Rules& rules, const Theory& theory, std::int64_t n);
+
 // Every figure of a table of rules, solved.
 Theory solve(const Rules& rules);
-// The built-in machine's, solved once.
+// The played machine's, solved once.
 const Theory& theory();
 inline const Rational& pointsVariancePerGame() {
     return theory().pointsVariance;

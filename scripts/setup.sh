@@ -18,6 +18,8 @@ package_build=(
   qt6-multimedia-dev
   # simulator; the rules' exact fractions (Boost.Multiprecision, in libboost-dev)
   libcli11-dev nlohmann-json3-dev libboost-math-dev libboost-dev libssl-dev
+  # machine files (TOML)
+  libtomlplusplus-dev
   # game history
   libsqlite3-dev
   # translations, manual pages, the package

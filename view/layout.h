@@ -6,6 +6,7 @@
 // some of them later (reels, group notice); those changes come from the control model.
 
 #include "machine/form.h"
+#include "rules/machine_file.h"
 
 #include <QRectF>
 #include <array>
@@ -77,6 +78,12 @@ inline constexpr std::array<LabelLayout, 3> kSiyou{{
     {kMarovel.labels.kakuhenShare, 5115, 90, 2565, 225, kSiyouFont, 0x0000FF, true},
     {kMarovel.labels.payout, 8145, 90, 1305, 225, kSiyouFont, 0x0000FF, true},
 }};
+
+// The texts of Siyou(0) .. Siyou(2): the claims of the machine played, in the boxes above.
+inline std::string_view siyouText(std::size_t i) {
+    const Labels& l = playedRules().labels;
+    return i == 0 ? l.odds : i == 1 ? l.kakuhenShare : l.payout;
+}
 
 // The kakuhen sign below the centre reel; hidden at start.
 inline constexpr LabelLayout kKaku{

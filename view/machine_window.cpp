@@ -143,6 +143,35 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     setContextMenuPolicy(Qt::ActionsContextMenu);
     controls_ = new PlayControls(*this);
     banner_ = new MessageBanner(*this);
+    if (machine_.rules().stGames > 0 || machine_.rules().jitanGames > 0) {
+        modeCount_ = new QLabel(this);
+        modeCount_->setObjectName(QStringLiteral("modeCount"));
+        QFont font = modeCount_->font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        modeCount_->setFont(font);
+        modeCount_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: "
+                                                 "white; padding: 1px 4px; border-radius: 3px; }"));
+        modeCount_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        modeCount_->hide();
+    }
+}
+
+void MachineWindow::showModeCount() {
+    if (!modeCount_) return;
+    const int st = machine_.kakuhen() ? machine_.stGamesLeft() : 0;
+    const int jitan = machine_.kakuhen() ? 0 : machine_.jitanGamesLeft();
+    if (st == shownSt_ && jitan == shownJitan_) return;
+    shownSt_ = st;
+    shownJitan_ = jitan;
+    // The ST's and jitan's games still to come after the game under way.
+    modeCount_->setText(st > 0 ? tr("ST %1").arg(st) : tr("Jitan %1").arg(jitan));
+    modeCount_->adjustSize();
+    // Left of Start, on the sky: clear of End below it and of the play overlay under End.
+    const QRect start = start_->geometry();
+    modeCount_->move(start.left() - modeCount_->width() - 6,
+                     start.top() + (start.height() - modeCount_->height()) / 2);
+    modeCount_->setVisible(st > 0 || jitan > 0);
 }
 
 MachineWindow::~MachineWindow() {
@@ -151,6 +180,7 @@ MachineWindow::~MachineWindow() {
 }
 
 QRegion MachineWindow::reconcile() {
+    showModeCount();
     if (damper_.enabled()) {
         const Form held = damper_.present(machine_.form(), viewerMs());
         if (const auto due = damper_.nextDue(); due && clockMode_ == ClockMode::RealTime)

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -115,6 +116,8 @@ class MachineWindow : public QWidget {
 
   private:
     QRegion take(const Form& now);
+    // ST or jitan: the games left, in an overlay beside Start (the face keeps its look).
+    void showModeCount();
     void clickStart();
     void clickEnd();
     void machineClosed();
@@ -134,6 +137,8 @@ class MachineWindow : public QWidget {
     QLineEdit* text1_ = nullptr;
     PlayControls* controls_ = nullptr;
     MessageBanner* banner_ = nullptr;
+    QLabel* modeCount_ = nullptr; // only on a machine with ST or jitan
+    int shownSt_ = -1, shownJitan_ = -1;
     LightDamper damper_;
     QElapsedTimer viewerClock_;
     QTimer heldLights_; // shows a held light change when it falls due

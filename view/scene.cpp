@@ -108,7 +108,7 @@ Scene::Scene(std::future<PictureSet> pictures) : faceColor_(0xF0, 0xF0, 0xF0) {
         tai_[i] = resolve(kTai[i], utf8(kTai[i].text));
     centreInBetweenItsNeighbours(tai_[2], tai_[3], tai_[4]);
     for (std::size_t i = 0; i < siyou_.size(); ++i)
-        siyou_[i] = resolve(kSiyou[i], utf8(kSiyou[i].text));
+        siyou_[i] = resolve(kSiyou[i], utf8(siyouText(i)));
     kaku_ = resolve(kKaku, utf8(kKaku.text));
     // The board's captions are auto-size: their boxes follow the texts the window opens with.
     const Form start;

@@ -362,6 +362,11 @@
         <translation>Plays at max until game G starts, then at the chosen speed (1 by default).</translation>
     </message>
     <message>
+        <location line="-2"/>
+        <source>Plays the machine of the machine file FILE, as marovel-sim --machine does (default: the built-in Marovel).</source>
+        <translation>Plays the machine of the machine file FILE, as marovel-sim --machine does (default: the built-in Marovel).</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Writes one JSON line per ended game to FILE, as marovel-sim --trace does.</source>
         <translation>Writes one JSON line per ended game to FILE, as marovel-sim --trace does.</translation>
@@ -814,6 +819,19 @@
         <location line="+9"/>
         <source>The draw script does not fit this machine: nothing more is played.</source>
         <translation>The draw script does not fit this machine: nothing more is played.</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::MachineWindow</name>
+    <message>
+        <location filename="../../view/machine_window.cpp" line="+166"/>
+        <source>ST %1</source>
+        <translation>ST %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Jitan %1</source>
+        <translation>Jitan %1</translation>
     </message>
 </context>
 <context>

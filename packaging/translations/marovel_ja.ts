@@ -356,6 +356,11 @@
         <translation>ゲーム G が始まるまで max で進め、その後は選んだ速度 (既定は 1) で遊技します。</translation>
     </message>
     <message>
+        <location line="-2"/>
+        <source>Plays the machine of the machine file FILE, as marovel-sim --machine does (default: the built-in Marovel).</source>
+        <translation>機械ファイル FILE の台を遊びます (marovel-sim --machine と同じ。既定は内蔵の Marovel)。</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Writes one JSON line per ended game to FILE, as marovel-sim --trace does.</source>
         <translation>終わったゲームごとに JSON を 1 行ずつ FILE に書き出します (marovel-sim --trace と同じ形式)。</translation>
@@ -807,6 +812,19 @@
         <location line="+9"/>
         <source>The draw script does not fit this machine: nothing more is played.</source>
         <translation>抽選スクリプトがこの台に合いません: これ以上は遊技しません。</translation>
+    </message>
+</context>
+<context>
+    <name>marovel::view::MachineWindow</name>
+    <message>
+        <location filename="../../view/machine_window.cpp" line="+166"/>
+        <source>ST %1</source>
+        <translation>ST %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Jitan %1</source>
+        <translation>時短 %1</translation>
     </message>
 </context>
 <context>

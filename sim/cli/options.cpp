@@ -131,6 +131,12 @@ void addRunOptions(CLI::App& app, Options& o, Given& g) {
                    "threads to spread the machines over (default: all cores)")
         ->type_name("T")
         ->check(whole<int>(1, 4096));
+    app.add_option("--machine", o.machine,
+                   "play the machine of this machine file (default: the built-in Marovel, "
+                   "machines/marovel.toml)")
+        ->type_name("FILE");
+    app.add_flag("--check", o.check,
+                 "only check the machine file of --machine: each fault as FILE:LINE: key: what");
 }
 
 // The budget of a session, for its ruin risk.
@@ -271,6 +277,7 @@ std::string refused(const Options& o, const Given& g) {
     } else if (o.shards) {
         return "--shards goes with --shard auto";
     }
+    if (o.check && o.machine.empty()) return "--check checks the file of --machine";
     if (g.targetOption->count() > 0 && !o.precision) return "--target goes with --precision";
     if (o.precision) return precisionRefused(o);
     return {};

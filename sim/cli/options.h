@@ -36,6 +36,8 @@ struct Options {
     std::string state;               // where to save the run's state
     std::optional<double> precision; // run until the target's interval is this narrow
     std::string target = "jackpot_rate_outside";
+    std::string machine; // "" the built-in machine, else its machine file
+    bool check = false;  // only check the machine file
 
     // marovel-sim merge STATE...
     bool merge = false;

@@ -6,6 +6,7 @@
 #include "io/same_file.h"
 #include "io/wall_clock.h"
 #include "rules/machine_clock.h"
+#include "rules/machine_file.h"
 #include "sim/cli/options.h"
 #include "sim/output/history_sink.h"
 #include "sim/output/output.h"
@@ -25,6 +26,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -167,6 +170,9 @@ int mergeMain(const Options& o, std::ostream& out, std::ostream& err) {
     auto merged = merge.finish();
     if (auto* message = std::get_if<std::string>(&merged)) return badInput(err, *message);
     const RunState& s = std::get<RunState>(merged);
+    // The figures are the theory of the machine the shards played.
+    playMachine(s.run.machineHash.empty() ? builtInMachine()
+                                          : parseMachine(s.run.machineCanonical, "machine"));
 
     Outputs outputs;
     if (const auto e = Outputs::open(outputs.plot, o.plot, "plot"); !e.empty())
@@ -287,6 +293,12 @@ void Run::configure() {
     c.drawScript = o_.drawScript.empty() ? nullptr : &script_;
     if (trace_) {
         const bool csv = o_.traceFormat == TraceFormat::Csv;
+        // Another machine than the built-in one is named in a line of its own before the games.
+        if (const MachineFile& m = playedMachine(); !m.builtIn()) {
+            const nlohmann::ordered_json machine = {{"machine_name", m.name},
+                                                    {"machine_hash", m.hash}};
+            *trace_ << (csv ? "# " : "") << machine.dump() << "\n";
+        }
         if (csv) *trace_ << traceCsvHeader();
         traceOutput_ =
             std::make_unique<TraceOutput>(*trace_, csv ? appendTraceCsvLine : appendTraceLine);
@@ -305,6 +317,11 @@ void Run::describe() {
     else
         run_.gamesEach = o_.games;
     run_.drawScript = o_.drawScript;
+    if (const MachineFile& m = playedMachine(); !m.builtIn()) {
+        run_.machineName = m.name;
+        run_.machineHash = m.hash;
+        run_.machineCanonical = m.canonical;
+    }
     run_.sessionGames = o_.session;
     run_.budget = o_.budget;
     if (shard_.count > 1) run_.shard = shard_.str();
@@ -465,6 +482,28 @@ int Run::writeOutputs() {
     return 0;
 }
 
+// Reads the machine file of --machine and plays it; with --check only says it is good. The
+// status to stop with, if any.
+std::optional<int> chooseMachine(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.machine.empty()) {
+        playMachine(builtInMachine());
+        return std::nullopt;
+    }
+    try {
+        MachineFile m = readMachineFile(o.machine);
+        if (o.check) {
+            out << o.machine << ": the machine " << m.name << " (" << m.hash << ") is good\n";
+            return 0;
+        }
+        playMachine(std::move(m));
+    } catch (const MachineFileError& e) {
+        for (const std::string& line : e.lines())
+            err << line << "\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -472,6 +511,7 @@ int simMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     const ParsedOptions parsed = parseOptions(argc, argv, out, err);
     if (parsed.exitCode) return *parsed.exitCode;
     if (parsed.options.merge) return mergeMain(parsed.options, out, err);
+    if (const auto status = chooseMachine(parsed.options, out, err)) return *status;
     return Run(parsed.options, out, err).main(errIsTerminal);
 }
 

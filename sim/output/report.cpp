@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/output/report.h"
 
+#include "rules/machine_file.h"
 #include "sim/run/excerpt.h"
 #include "sim/run/run_info_json.h"
 
@@ -96,9 +97,9 @@ std::string labelLines(const Summary& s) {
     const Theory& th = theory();
     const Figure* outside = s.figure("jackpot_rate_outside");
     const Figure* inside = s.figure("jackpot_rate_inside");
-    std::string out = "The label \"" + std::string(kClaimLabel) + "\" claims " +
-                      printf1("1/%.2f", kClaimOutside) + " per game outside kakuhen mode and " +
-                      printf1("1/%.2f", kClaimInside) + " in it.\n";
+    std::string out = "The label \"" + std::string(claimLabel()) + "\" claims " +
+                      printf1("1/%.2f", playedClaims().oddsOutside) + " per game outside kakuhen mode and " +
+                      printf1("1/%.2f", playedClaims().oddsInside) + " in it.\n";
     out += "The machine's rules give " +
            showTheory(exact(th.mode[kOutside].jackpot), Format::Odds) + " and " +
            showTheory(exact(th.mode[kInside].jackpot), Format::Odds);
@@ -285,8 +286,8 @@ std::string jsonReport(const Summary& s) {
                           {"half_width", half ? Json(*half) : Json(nullptr)}};
     }
     const Theory& th = theory();
-    j["label"] = {{"text", kClaimLabel},
-                  {"claimed", {1 / kClaimOutside, 1 / kClaimInside}},
+    j["label"] = {{"text", claimLabel()},
+                  {"claimed", {1 / playedClaims().oddsOutside, 1 / playedClaims().oddsInside}},
                   {"rules", {th.mode[kOutside].jackpot.str(), th.mode[kInside].jackpot.str()}}};
     j["sections"] = sectionsJson(s);
     j["within"] = {{"figures", s.checked}, {"within", s.withinCount}, {"batches", s.batches}};

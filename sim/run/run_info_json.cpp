@@ -18,6 +18,12 @@ nlohmann::ordered_json runInfoJson(const RunInfo& r, RunInfoFor form) {
     j["games_per_machine"] = r.gamesEach ? Json(*r.gamesEach) : Json(nullptr);
     j["hours_per_machine"] = r.hoursEach ? Json(*r.hoursEach) : Json(nullptr);
     j["session_games"] = report && r.sessionGames == 0 ? Json(nullptr) : Json(r.sessionGames);
+    // Only another machine than the built-in one is named, so the built-in one's records stay
+    // as they always were.
+    if (!r.machineHash.empty()) {
+        j["machine"] = {{"name", validUtf8(r.machineName)}, {"hash", r.machineHash}};
+        if (!report) j["machine"]["canonical"] = r.machineCanonical;
+    }
     return j;
 }
 

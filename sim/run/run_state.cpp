@@ -3,6 +3,7 @@
 #include "sim/run/run_state.h"
 
 #include "rules/machine_clock.h"
+#include "rules/machine_file.h"
 #include "sim/run/excerpt.h"
 #include "sim/run/run_info_json.h"
 #include "sim/run/run_layout.h"
@@ -86,7 +87,10 @@ std::int64_t sum(const auto& array) {
 // What is wrong with one batch's counts, "" when nothing: counts within their bounds, parts
 // adding up to their wholes. Counts of a game's own events stay within the batch's games; spells
 // and chains may begin in an earlier batch, so their sums are checked over the whole file.
-std::string batchProblem(const Tally& t) {
+// st: the machine has ST, whose spells also end without a jackpot, at most once a game; late:
+// it has ST or jitan, whose chains end at the first game outside both, perhaps a batch after
+// their last jackpot.
+std::string batchProblem(const Tally& t, bool st, bool late) {
     std::string wrong;
     Tally::forEachCount(t, [&](const std::int64_t& v) {
         const bool signedCount = &v == &t.points || &v == &t.sessionPoints;
@@ -105,7 +109,8 @@ std::string batchProblem(const Tally& t) {
     }
     if (sum(t.kinds) != t.jackpots[0] + t.jackpots[1] || sum(t.jackpotSymbols) > sum(t.kinds))
         return "jackpot kinds or symbols that do not add up";
-    if (t.spells > t.games[kInside] || t.spellsEnded > t.jackpots[kInside])
+    if (t.spells > t.games[kInside] ||
+        t.spellsEnded > (st ? t.games[kInside] : t.jackpots[kInside]))
         return "kakuhen spells that do not fit the games";
     for (std::size_t i = 0; i < kDryOutside.size(); ++i)
         if (t.dryOutsideAtLeast[i] > t.dryOutsideAtRisk[i] || t.dryOutsideAtRisk[i] > games)
@@ -113,7 +118,7 @@ std::string batchProblem(const Tally& t) {
     for (std::size_t i = 0; i < kDryInside.size(); ++i)
         if (t.dryInsideAtLeast[i] > t.dryInsideAtRisk[i] || t.dryInsideAtRisk[i] > games)
             return "dry spells that do not fit the games";
-    if (sum(t.chainsOf) != t.chains || t.chains > t.jackpots[0] + t.jackpots[1] ||
+    if (sum(t.chainsOf) != t.chains || t.chains > t.jackpots[0] + t.jackpots[1] + (late ? 1 : 0) ||
         sum(t.chainReached) > t.jackpots[0] + t.jackpots[1])
         return "chains that do not fit the jackpots";
     if (t.sessions > games || t.sessionsAboveZero > t.sessions)
@@ -122,10 +127,13 @@ std::string batchProblem(const Tally& t) {
 }
 
 // The same over the whole file, where spells and chains that cross batches add up.
-std::string totalProblem(const Tally& t, std::int64_t longestDry, std::int64_t longestStreak) {
+// st: with ST a dry spell that ends outside kakuhen mode may have begun in it.
+std::string totalProblem(const Tally& t, std::int64_t longestDry, std::int64_t longestStreak,
+                         bool st) {
     for (int m = 0; m < kModes; ++m) {
         const auto mi = static_cast<std::size_t>(m);
-        if (t.drySpellGames[mi] > t.games[mi] || t.drySpellGames[mi] < t.drySpells[mi])
+        if (t.drySpellGames[mi] > (st ? t.allGames() : t.games[mi]) ||
+            t.drySpellGames[mi] < t.drySpells[mi])
             return "dry spells that do not fit the games";
     }
     if (t.chainJackpots > sum(t.chainReached) || t.chainJackpots < t.chains)
@@ -244,6 +252,18 @@ std::string readRun(const Json& j, RunState& s) {
         s.run.gamesEach = get<std::int64_t>(o, "games_per_machine");
     if (!o.at("hours_per_machine").is_null()) s.run.hoursEach = get<double>(o, "hours_per_machine");
     s.run.sessionGames = get<std::int64_t>(o, "session_games");
+    if (o.contains("machine")) {
+        const Json& m = o.at("machine");
+        s.run.machineName = get<std::string>(m, "name");
+        s.run.machineHash = get<std::string>(m, "hash");
+        s.run.machineCanonical = get<std::string>(m, "canonical");
+        try {
+            if (parseMachine(s.run.machineCanonical, "machine").hash != s.run.machineHash)
+                return "its machine does not match the machine's hash";
+        } catch (const MachineFileError& e) {
+            return "its machine is not a good machine file (" + e.lines().front() + ")";
+        }
+    }
     const Json& shardJson = j.at("shard");
     if (!shardJson.is_array() || shardJson.size() != 2)
         return "its shard or machines are out of range";
@@ -304,6 +324,11 @@ std::string readBatches(const Json& st, const RunState& s, std::vector<Tally>& b
     const std::vector<bool> own = ownBatches(s);
     batches.assign(batchTotal, Tally{});
     std::vector<bool> seen(batchTotal);
+    Rules played = kMarovel;
+    if (!s.run.machineCanonical.empty())
+        played = parseMachine(s.run.machineCanonical, "machine").rules;
+    const bool stMachine = played.stGames > 0;
+    const bool late = stMachine || played.jitanGames > 0;
     for (const Json& row : st.at("batches")) {
         if (!row.is_array() || row.size() != counts + 1) return "a batch of the wrong size";
         const auto raw = row.at(0).get<std::int64_t>();
@@ -322,7 +347,7 @@ std::string readBatches(const Json& st, const RunState& s, std::vector<Tally>& b
         std::size_t k = 1;
         Tally::forEachCount(batches[index],
                             [&](std::int64_t& v) { v = row.at(k++).get<std::int64_t>(); });
-        if (const std::string wrong = batchProblem(batches[index]); !wrong.empty())
+        if (const std::string wrong = batchProblem(batches[index], stMachine, late); !wrong.empty())
             return "batch " + std::to_string(index) + ": " + wrong;
     }
     return {};
@@ -381,7 +406,10 @@ std::string readStatistics(const Json& st, RunState& s) {
         std::move(batches), s.run.sessionGames, get<std::int64_t>(st, "longest_dry_spell"),
         get<std::int64_t>(st, "longest_streak"), std::move(outcomes), std::move(lowest));
     const Tally total = s.stats.total();
-    if (std::string wrong = totalProblem(total, s.stats.longestDrySpell(), s.stats.longestStreak());
+    const bool stMachine = !s.run.machineCanonical.empty() &&
+                    parseMachine(s.run.machineCanonical, "machine").rules.stGames > 0;
+    if (std::string wrong =
+            totalProblem(total, s.stats.longestDrySpell(), s.stats.longestStreak(), stMachine);
         !wrong.empty())
         return wrong;
     if (sessions != total.sessions) return "its session outcomes do not add up to its sessions";
@@ -463,6 +491,14 @@ std::string StateMerge::add(std::size_t file, RunState s) {
         merged_->shard = {0, 1};
         merged_->stats = Statistics(batchCount(s.run.machines, segmentsOf(s.run)),
                                     s.run.sessionGames);
+    }
+    if (s.run.machineHash != merged_->run.machineHash) {
+        const auto named = [](const RunInfo& r) {
+            return r.machineHash.empty() ? std::string("the built-in one") : excerpt(r.machineName, 60);
+        };
+        return excerpt(path, 120) + " is a shard of another machine (" + named(s.run) + ") than " +
+               excerpt(paths_.at(first_), 120) + " (" + named(merged_->run) +
+               "): the shards of a run play one machine";
     }
     if (runInfoJson(s.run, RunInfoFor::State).dump() != options_ ||
         s.shard.count != static_cast<int>(fileOf_.size())) {

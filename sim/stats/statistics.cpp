@@ -3,6 +3,7 @@
 #include "sim/stats/statistics.h"
 
 #include "rules/machine_clock.h"
+#include "rules/machine_file.h"
 
 #include <algorithm>
 
@@ -52,6 +53,7 @@ void Statistics::add(const GameRecord& g, int segment) {
     t.points += g.board.points - lastPoints_;
     lastPoints_ = g.board.points;
     if (g.kakuhen && !lastInside_) ++t.spells;
+    followModes(t, g);
     lastInside_ = g.kakuhen;
     if (g.reach != ReachAction::None) {
         ++t.reaches[m];
@@ -67,14 +69,18 @@ void Statistics::add(const GameRecord& g, int segment) {
     }
 }
 
-// A dry spell runs from one payout to the next, all in one mode: the mode changes only at
-// jackpots.
+// A dry spell runs from one payout to the next, and counts in the mode it began in: without ST
+// all of it lies in that mode, as the mode changes only at jackpots; with ST a spell begun in
+// kakuhen mode goes on at the outside odds once the ST has run out.
 void Statistics::addDrySpell(Tally& t, int mode) {
     const auto m = static_cast<std::size_t>(mode);
     ++sincePayout_;
     ++played_;
     longestDrySpell_ = std::max(longestDrySpell_, sincePayout_);
-    if (sincePayout_ == 1) ++t.drySpellsBegun[m];
+    if (sincePayout_ == 1) {
+        ++t.drySpellsBegun[m];
+        spellMode_ = mode;
+    }
     spellStarts_[static_cast<std::size_t>(played_) % kSpellWindow] =
         sincePayout_ == 1 ? static_cast<std::uint8_t>(1 + mode) : 0;
     // This game is the k-th of the spells begun k - 1 games ago: they were at risk of it.
@@ -84,11 +90,11 @@ void Statistics::addDrySpell(Tally& t, int mode) {
     };
     for (std::size_t i = 0; i < kDryOutside.size(); ++i) {
         if (beganAgo(kDryOutside[i]) == 1 + kOutside) ++t.dryOutsideAtRisk[i];
-        if (mode == kOutside && sincePayout_ == kDryOutside[i]) ++t.dryOutsideAtLeast[i];
+        if (spellMode_ == kOutside && sincePayout_ == kDryOutside[i]) ++t.dryOutsideAtLeast[i];
     }
     for (std::size_t i = 0; i < kDryInside.size(); ++i) {
         if (beganAgo(kDryInside[i]) == 1 + kInside) ++t.dryInsideAtRisk[i];
-        if (mode == kInside && sincePayout_ == kDryInside[i]) ++t.dryInsideAtLeast[i];
+        if (spellMode_ == kInside && sincePayout_ == kDryInside[i]) ++t.dryInsideAtLeast[i];
     }
 }
 
@@ -113,13 +119,31 @@ void Statistics::addJackpot(Tally& t, const GameRecord& g, int mode) {
         ++t.chainReached[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) -
                                                   1)];
     }
-    if (chain_ > 0 && g.jackpot == JackpotKind::Normal) {
-        ++t.chains;
-        t.chainJackpots += chain_;
-        ++t.chainsOf[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
-        longestStreak_ = std::max(longestStreak_, chain_);
-        chain_ = 0;
-    }
+    // With jitan a normal jackpot leads into it, and the chain goes on while jitan does.
+    if (chain_ > 0 && g.jackpot == JackpotKind::Normal && playedRules().jitanGames == 0) endChain(t);
+}
+
+void Statistics::endChain(Tally& t) {
+    ++t.chains;
+    t.chainJackpots += chain_;
+    ++t.chainsOf[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
+    longestStreak_ = std::max(longestStreak_, chain_);
+    chain_ = 0;
+}
+
+// ST and jitan, followed from the games as the machine plays them: kakuhen mode that ends
+// without a jackpot has run out of ST games, and the jitan games are counted after each normal
+// jackpot. A chain ends at the first game outside kakuhen mode and jitan.
+void Statistics::followModes(Tally& t, const GameRecord& g) {
+    const Rules& r = playedRules();
+    if (r.stGames == 0 && r.jitanGames == 0) return;
+    if (!g.kakuhen && lastInside_ && !lastJackpot_) ++t.spellsEnded;
+    const bool jitan = !g.kakuhen && jitanLeft_ > 0;
+    if (jitan) --jitanLeft_;
+    if (!g.kakuhen && !jitan && chain_ > 0) endChain(t);
+    if (g.jackpot == JackpotKind::Normal) jitanLeft_ = r.jitanGames;
+    else if (g.jackpot != JackpotKind::None) jitanLeft_ = 0;
+    lastJackpot_ = g.jackpot != JackpotKind::None;
 }
 
 void Statistics::endSession(Tally& t, std::int64_t points) {

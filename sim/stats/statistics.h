@@ -132,6 +132,8 @@ class Statistics {
     void addDrySpell(Tally& t, int mode);
     void addJackpot(Tally& t, const GameRecord& game, int mode);
     void endSession(Tally& t, std::int64_t points);
+    void endChain(Tally& t);
+    void followModes(Tally& t, const GameRecord& game);
 
     std::vector<Tally> batches_;
     std::int64_t sessionGames_;
@@ -144,12 +146,16 @@ class Statistics {
     std::int64_t lastPoints_ = 0;
     bool lastInside_ = false;
     std::int64_t sincePayout_ = 0;
+    int spellMode_ = kOutside; // the mode the dry spell under way began in
     // The games of the machine so far, and which of the last kSpellWindow began a dry spell:
     // 0 none, 1 + the mode of the spell.
     static constexpr std::size_t kSpellWindow = 1024;
     std::int64_t played_ = 0;
     std::array<std::uint8_t, kSpellWindow> spellStarts_{};
     std::int64_t chain_ = 0; // jackpots in the chain under way, 0 for none
+    // With ST or jitan: whether the last game brought a jackpot, and the jitan games left.
+    bool lastJackpot_ = false;
+    int jitanLeft_ = 0;
     std::int64_t sessionStart_ = 0, inSession_ = 0, sessionLow_ = 0;
 };
 

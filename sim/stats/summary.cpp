@@ -3,6 +3,8 @@
 #include "sim/stats/summary.h"
 
 #include "rules/machine_clock.h"
+#include "rules/machine_file.h"
+#include "rules/theory.h"
 #include "sim/stats/intervals.h"
 
 #include <algorithm>
@@ -134,6 +136,18 @@ Exact ofRun(double value, std::int64_t n) {
     return {value, text};
 }
 
+// The points per game of runs of sc.n games, from the shares of their games in kakuhen mode
+// and in jitan.
+double pointsOfRun(const Scope& sc, double inside, double jackpotsOfRun) {
+    const Rules& r = playedRules();
+    const double jitan = sc.n && r.jitanGames > 0 ? sharesOfRun(r, theory(), *sc.n).jitan
+                         : sc.n                   ? 0
+                                                  : theory().jitanGames.toDouble();
+    return -static_cast<double>(r.mode[kOutside].cost) * (1 - inside - jitan) -
+           static_cast<double>(r.mode[kInside].cost) * (inside + jitan) +
+           static_cast<double>(r.payout) * jackpotsOfRun;
+}
+
 double shareOfRun(const Scope& sc) {
     return sc.n ? kakuhenShareOfRun(*sc.n) : theory().kakuhenGames.toDouble();
 }
@@ -162,7 +176,7 @@ Section perGame(const Builder& b, const Theory& th, const Scope& sc) {
             "jackpot_rate_" + modeKey(m), "jackpot rate, " + modeName(m), Format::Odds,
             [mi](const Tally& t) { return d(t.jackpots[mi]); }, games, exact(mt.jackpot),
             "the label claims " +
-                claimed("1/%.2f", m == kOutside ? kClaimOutside : kClaimInside)));
+                claimed("1/%.2f", m == kOutside ? playedClaims().oddsOutside : playedClaims().oddsInside)));
     }
     const double inside = shareOfRun(sc);
     const double perGameOfRun = (1 - inside) * th.mode[kOutside].jackpot.toDouble() +
@@ -230,9 +244,9 @@ Section jackpots(const Builder& b, const Theory& th) {
             [k](const Tally& t) { return d(t.kinds[k]); }, all, exact(th.kind[k])));
     s.figures.push_back(b.share(
         "jackpot_kind_kakuhen_or_relottery", "leading into kakuhen mode", Format::Share,
-        [](const Tally& t) { return d(t.kinds[0] + t.kinds[1]); }, all, exact(th.streakContinues),
-        "the label \"" + std::string(kKakuhenShareLabel) + "\" claims " +
-            claimed("%g/100", claimsOf(kMarovel.labels).kakuhenPercent)));
+        [](const Tally& t) { return d(t.kinds[0] + t.kinds[1]); }, all, exact(th.kakuhenShare),
+        "the label \"" + std::string(playedRules().labels.kakuhenShare) + "\" claims " +
+            claimed("%g/100", claimsOf(playedRules().labels).kakuhenPercent)));
     return s;
 }
 
@@ -252,7 +266,8 @@ Section kakuhen(const Builder& b, const Theory& th, const Scope& sc) {
                                "games_per_kakuhen_spell", "games per kakuhen spell",
                                Format::Number, exact(th.gamesPerSpell),
                                "per game at risk: games in kakuhen mode / spells ended");
-    if (t.games[kInside] > 0)
+    // With ST a spell's end is no longer equally likely at every game.
+    if (t.games[kInside] > 0 && playedRules().stGames == 0)
         f.exactP = binomialP(t.spellsEnded, t.games[kInside],
                              (th.mode[kInside].jackpot * th.kind[2]).toDouble());
     s.figures.push_back(std::move(f));
@@ -270,7 +285,7 @@ Section pointsAndTime(const Builder& b, const Theory& th, const Scope& sc) {
     s.figures.push_back(b.ratio(
         "points_per_game", "points per game", Format::Number,
         [](const Tally& t) { return d(t.points); }, games,
-        runTheory(sc, th.pointsPerGame, -11 * (1 - inside) + 370 * jackpotsOfRun)));
+        runTheory(sc, th.pointsPerGame, pointsOfRun(sc, inside, jackpotsOfRun))));
     judgeByScope(s.figures.back(), sc, true);
     s.figures.push_back(b.ratio(
         "points_per_hour", "points per machine-hour", Format::Number,
@@ -297,6 +312,18 @@ Section pointsAndTime(const Builder& b, const Theory& th, const Scope& sc) {
     return s;
 }
 
+// The chance that a dry spell begun in kakuhen mode lasts `games` games or more: with ST, its
+// games after the ST's last are played at the outside odds.
+Exact insideSpellLasts(const Theory& th, std::int64_t games) {
+    const int st = playedRules().stGames;
+    const Rational qK = Rational(1) - th.mode[kInside].jackpot;
+    if (st == 0 || games - 1 <= st) return power(qK, static_cast<int>(games - 1));
+    const Exact during = power(qK, st);
+    const Exact after =
+        power(Rational(1) - th.mode[kOutside].jackpot, static_cast<int>(games - 1 - st));
+    return {during.value * after.value, during.text + " " + after.text};
+}
+
 Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, const Scope& sc) {
     Section s{"Dry spells (games from one payout to the next; per spell at risk)", {}};
     const Tally& t = b.total();
@@ -321,7 +348,10 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, c
                     "  lasting " + std::to_string(atLeast) + " games or more", Format::Share,
                     [reached, i](const Tally& x) { return d((x.*reached)[i]); },
                     [atRisk, i](const Tally& x) { return d((x.*atRisk)[i]); },
-                    power(Rational(1) - jackpot, atLeast - 1), "geometric law"));
+                    m == kInside ? insideSpellLasts(th, atLeast) : power(Rational(1) - jackpot, atLeast - 1),
+                    m == kInside && playedRules().stGames > 0 && atLeast - 1 > playedRules().stGames
+                        ? "geometric law, at the outside odds after the ST"
+                        : "geometric law"));
                 s.figures.back().family = "dry_spells_" + modeKey(m);
                 // Stopped by time, a machine plays a spell's k-th game only if the games before
                 // it fit, and a game with a payout is seconds longer: the spells at risk of k
@@ -340,10 +370,18 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, c
             add(kDryInside, &Tally::dryInsideAtLeast, &Tally::dryInsideAtRisk);
     }
     const std::int64_t longest = stats.longestDrySpell();
+    // With ST a spell begun in kakuhen mode goes on at the outside odds after the ST: its law
+    // is that of a spell at the one chance that gives it the same chance of lasting so long.
+    const int st = playedRules().stGames;
+    const double insideJackpot =
+        st > 0 && longest - 1 > st
+            ? -std::expm1(std::log(insideSpellLasts(th, longest).value) /
+                          static_cast<double>(longest - 1))
+            : th.mode[kInside].jackpot.toDouble();
     const double none =
         (1 - longestSpellP(longest, t.drySpellsBegun[kOutside],
                            th.mode[kOutside].jackpot.toDouble())) *
-        (1 - longestSpellP(longest, t.drySpellsBegun[kInside], th.mode[kInside].jackpot.toDouble()));
+        (1 - longestSpellP(longest, t.drySpellsBegun[kInside], insideJackpot));
     const double chance = longest > 0 ? 1 - none : 1;
     char note[200];
     std::snprintf(note, sizeof note,
@@ -360,12 +398,51 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, c
     return s;
 }
 
+// With ST or jitan: the chance that a chain goes on after a jackpot, k s_K + (1 - k) s_J, with
+// the ST's chance of a jackpot s_K = 1 - (1 - j_K)^n and jitan's pull-back s_J = 1 - (1 - j_N)^m;
+// observed per jackpot at risk.
+Figure chainGoesOn(const Theory& th, std::int64_t chains, std::int64_t chainJackpots) {
+    const Rules& r = playedRules();
+    const auto percent = [](const Rational& x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f %%", 100 * x.toDouble());
+        return std::string(text);
+    };
+    // The exact fraction has hundreds of digits: kept as a formula.
+    const Rational& k = th.kakuhenShare;
+    const std::string st =
+        r.stGames > 0 ? "(1 - " + power(Rational(1) - th.mode[kInside].jackpot, r.stGames).text + ")" : "";
+    const std::string jitan =
+        r.jitanGames > 0 ? "(1 - " + power(Rational(1) - th.mode[kOutside].jackpot, r.jitanGames).text + ")" : "";
+    std::string formula;
+    if (!(k == Rational(0))) formula = k == Rational(1) ? (st.empty() ? "1" : st) : k.str() + (st.empty() ? "" : " " + st);
+    if (!jitan.empty() && !(k == Rational(1)))
+        formula += (formula.empty() ? "" : " + ") + (Rational(1) - k).str() + " " + jitan;
+    if (formula.empty()) formula = "0";
+    std::string note;
+    if (r.stGames > 0)
+        note += "an ST brings a jackpot: 1 - " + power(Rational(1) - th.mode[kInside].jackpot, r.stGames).text +
+                " = " + percent(th.stContinues);
+    if (r.jitanGames > 0)
+        note += std::string(note.empty() ? "" : "; ") + "jitan pulls back: 1 - " +
+                power(Rational(1) - th.mode[kOutside].jackpot, r.jitanGames).text + " = " +
+                percent(th.pullBack);
+    const double ended = d(chains), atRisk = d(chainJackpots);
+    const Estimate end = wilsonEstimate(ended, atRisk);
+    const Estimate goesOn{1 - end.value, 1 - end.high, 1 - end.low};
+    Figure f = Builder::figure(goesOn, "chain_goes_on", "chain goes on after a jackpot",
+                               Format::Share, Exact{th.streakContinues.toDouble(), formula},
+                               note + "; per jackpot at risk, the same test as streak_mean");
+    f.judged = false;
+    return f;
+}
+
 Section streaks(const Builder& b, const Theory& th, const Statistics& stats) {
     Section s{"Streaks (jackpots per chain: from a jackpot outside kakuhen mode while kakuhen "
               "mode goes on; per chain at risk)",
               {}};
     const Tally& t = b.total();
-    const double ends = th.kind[2].toDouble();
+    const double ends = (Rational(1) - th.streakContinues).toDouble();
     std::int64_t chainJackpots = 0;
     for (const std::int64_t r : t.chainReached)
         chainJackpots += r;
@@ -379,6 +456,8 @@ Section streaks(const Builder& b, const Theory& th, const Statistics& stats) {
     if (chainJackpots > 0) mean.exactP = binomialP(t.chains, chainJackpots, ends);
     mean.judged = false;
     s.figures.push_back(std::move(mean));
+    if (playedRules().stGames > 0 || playedRules().jitanGames > 0)
+        s.figures.push_back(chainGoesOn(th, t.chains, chainJackpots));
     // The life table: the share of chains of k jackpots is the chance of going on at each
     // jackpot before the k-th, and of ending at it, as the chains at risk show them.
     double goesOn = 1;
@@ -487,7 +566,7 @@ std::vector<FitTest> fits(const Tally& t, const Theory& th) {
         ended.push_back(d(t.chainsOf[k]));
     }
     out.push_back(hazardFit("streaks", "jackpots per chain, per chain at risk", reached, ended,
-                            th.kind[2].toDouble()));
+                            (Rational(1) - th.streakContinues).toDouble()));
     return out;
 }
 
@@ -642,6 +721,9 @@ double longestSpellP(std::int64_t games, std::int64_t spells, double jackpot) {
 double kakuhenShareOfRun(std::int64_t n) {
     if (n <= 0) return 0;
     const Theory& th = theory();
+    // With ST or jitan the state at a game start holds the games left: the chain of states.
+    if (playedRules().stGames > 0 || playedRules().jitanGames > 0)
+        return sharesOfRun(playedRules(), th, n).kakuhen;
     // In: a game outside kakuhen mode leads into it; out: a game in it leads out.
     const long double in = (th.mode[kOutside].jackpot * th.streakContinues).toDouble();
     const long double out = (th.mode[kInside].jackpot * th.kind[2]).toDouble();

@@ -119,6 +119,9 @@ struct RunInfo {
     std::string precisionTarget;
     double precision = 0;
     bool precise = false;
+    // The machine played, when it is not the built-in one: its name, the hash of its canonical
+    // form, and the canonical form itself (which a state file carries for the merge).
+    std::string machineName, machineHash, machineCanonical;
 };
 
 struct Summary {

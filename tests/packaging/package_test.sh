@@ -80,6 +80,9 @@ sizes=(16 22 24 32 48 64 128 256)
   echo "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
   for n in "${sizes[@]}"; do echo "./usr/share/icons/hicolor/${n}x${n}/apps/$app_id.png"; done
   for page in "${MANUAL_PAGES[@]}"; do echo "./usr/share/man/man6/$page.6.gz"; done
+  for machine in "$source"/machines/*.toml "$source"/docs/MACHINES.md; do
+    echo "./usr/share/marovel/machines/${machine##*/}"
+  done
 } | sort >"$work/expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/actual"
 diff -u "$work/expected" "$work/actual" || fail "the package's files differ from the list above"

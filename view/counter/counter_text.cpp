@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_text.h"
 
+#include "rules/machine_file.h"
+
 #include "rules/chance_band.h"
 #include "rules/theory.h"
 
@@ -47,8 +49,8 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
         {tr("Label odds"),
          tr("label %1 & %2, true %3 & %4: the label is printed, the true odds follow from the "
             "rules")
-             .arg(QStringLiteral("1/") + QString::number(kClaimOutside, 'f', 2),
-                  QStringLiteral("1/") + QString::number(kClaimInside, 'f', 2),
+             .arg(QStringLiteral("1/") + QString::number(playedClaims().oddsOutside, 'f', 2),
+                  QStringLiteral("1/") + QString::number(playedClaims().oddsInside, 'f', 2),
                   odds(firstHitGames()),
                   QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6)),
          K::Note},
