@@ -121,6 +121,15 @@ int exportHistory(const Options& o) {
                              qPrintable(tr("%1 is kept as a day summary: its games are not in "
                                            "the CSV, only each launch's last game of that day")
                                             .arg(QString::fromStdString(history::formatDate(d)))));
+        for (const auto& [d, toMs] : history::partlyFoldedDays(*db))
+            if (!o.day || *o.day == d)
+                std::fprintf(stderr, "marovel: %s\n",
+                             qPrintable(tr("%1 is kept as a summary up to %2: its games before "
+                                           "then are not in the CSV, only each launch's last "
+                                           "game before it")
+                                            .arg(QString::fromStdString(history::formatDate(d)),
+                                                 QString::fromStdString(
+                                                     history::formatClock(toMs)))));
         if (o.exportCsv == QLatin1String("-")) {
             history::exportCsv(*db, std::cout, range);
             std::cout.flush();

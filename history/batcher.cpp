@@ -329,8 +329,9 @@ void HistoryBatcher::lookAtRoom(std::int64_t nowMs) {
     // same full disk; released with twice the margin free, so it does not flicker.
     std::string why = overBudget_ ? config_.path + " is past its budget of " +
                                         std::to_string(config_.budgetBytes >> 20) +
-                                        " MiB with only today's games in it; play goes on "
-                                        "tomorrow, or with a larger --history-budget"
+                                        " MiB with only this quarter hour's games left to "
+                                        "fold; play goes on when it ends, or with a larger "
+                                        "--history-budget"
                                   : std::string();
     const std::string folder = std::filesystem::path(config_.path).parent_path().string();
     struct statvfs fs {};
@@ -346,20 +347,41 @@ void HistoryBatcher::lookAtRoom(std::int64_t nowMs) {
 
 void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
     Connection& db = store_->connection();
+    // The pages in use and the WAL beside them: the WAL keeps its size once grown (a reader
+    // such as the counter may hold it from being started afresh), and is on the disk too.
     const auto used = [&] {
+        struct stat wal {};
+        const std::int64_t walBytes =
+            ::stat((config_.path + "-wal").c_str(), &wal) == 0 ? wal.st_size : 0;
         return (db.pragmaInt("PRAGMA page_count") - db.pragmaInt("PRAGMA freelist_count")) *
-               db.pragmaInt("PRAGMA page_size");
+                   db.pragmaInt("PRAGMA page_size") +
+               walBytes;
     };
     const std::string budget = std::to_string(config_.budgetBytes >> 20) + " MiB";
     const std::string within = ", to keep " + config_.path + " within its budget of " + budget;
     overBudget_ = false;
     try {
         // A few days at a time: folding a busy day takes a moment, and play may wait for it.
+        const std::int64_t wallMs = config_.wallClock ? config_.wallClock() : wallNowMs();
         for (int folds = 0; folds < 3 && used() > config_.budgetBytes; ++folds) {
-            const auto day = foldOldestDay(*store_, localDateOf(wallNowMs()));
+            const auto day = foldOldestDay(*store_, localDateOf(wallMs));
             if (!day) {
-                overBudget_ = true; // said by lookAtRoom, as play is held
-                break;
+                // Then today's oldest quarter hours, the day's figures kept whole.
+                const auto cut = foldTodaysOldest(*store_, wallMs, [this] { checkpoint(); });
+                if (!cut) {
+                    overBudget_ = true; // said by lookAtRoom, as play is held
+                    break;
+                }
+                foldFailureSaid_ = false;
+                lastCutMs_ = *cut;
+                if (++status_.quartersFolded == 1) {
+                    notice("today's games before " + formatClock(*cut) +
+                           " were folded into a summary of the day so far" + within);
+                    nextFoldsSaidMs_ = std::max(nextFoldsSaidMs_, nowMs + config_.foldsSaidEveryMs);
+                } else {
+                    ++quartersUnsaid_;
+                }
+                continue;
             }
             foldFailureSaid_ = false;
             lastFolded_ = *day;
@@ -376,10 +398,15 @@ void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
                    "); tried again later");
         foldFailureSaid_ = true;
     }
-    if (foldsUnsaid_ > 0 && nowMs >= nextFoldsSaidMs_) {
-        notice(count(foldsUnsaid_, "more day was", "more days were") +
-               " folded into day summaries, the last " + formatDate(lastFolded_) + within);
+    if ((foldsUnsaid_ > 0 || quartersUnsaid_ > 0) && nowMs >= nextFoldsSaidMs_) {
+        if (foldsUnsaid_ > 0)
+            notice(count(foldsUnsaid_, "more day was", "more days were") +
+                   " folded into day summaries, the last " + formatDate(lastFolded_) + within);
+        if (quartersUnsaid_ > 0)
+            notice(count(quartersUnsaid_, "more quarter hour", "more quarter hours") +
+                   " of today folded, up to " + formatClock(lastCutMs_) + within);
         foldsUnsaid_ = 0;
+        quartersUnsaid_ = 0;
         nextFoldsSaidMs_ = nowMs + config_.foldsSaidEveryMs;
     }
 }

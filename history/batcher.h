@@ -34,9 +34,11 @@ struct WriterStatus {
     std::int64_t spilled = 0;        // games put into spill files, for the next launch
     std::string lostReason;          // why the lost games could not be kept
     std::int64_t folded = 0;         // days this run folded into day summaries
+    std::int64_t quartersFolded = 0; // quarter hours of today this run folded
     bool checking = false;           // the open file is being checked whole; games wait meanwhile
-    std::string held{};              // why play must wait (past the budget with only today's
-                                     // games, a disk nearly full); "" when it need not
+    std::string held{};              // why play must wait (past the budget with only the
+                                     // running quarter hour's games left to fold, a disk nearly
+                                     // full); "" when it need not
     bool operator==(const WriterStatus&) const = default;
 };
 
@@ -82,6 +84,9 @@ struct WriterConfig {
     // The first day folded is said at once; the later ones are counted, and said together at
     // most this often (at Max a day may be folded every few seconds).
     std::int64_t foldsSaidEveryMs = 3'600'000;
+    // The wall clock (ms since 1970 UTC) that says which day is today and which quarter hour of
+    // it is running, neither of which is folded; the system's when empty.
+    std::function<std::int64_t()> wallClock;
     // Told, once each, what a person should know: a file moved aside, a newer file left alone,
     // a replaced file, spill files written or taken in, games lost. Called on the writer's
     // thread.
@@ -178,6 +183,7 @@ class HistoryBatcher {
     std::int64_t nextBudgetCheckMs_ = 0;
     bool overBudget_ = false, foldFailureSaid_ = false;
     std::int64_t foldsUnsaid_ = 0, nextFoldsSaidMs_ = 0;
+    std::int64_t quartersUnsaid_ = 0, lastCutMs_ = 0;
     LocalDate lastFolded_{};
     std::int64_t nextAttemptMs_ = 0;
     bool checkNextOpen_ = false;

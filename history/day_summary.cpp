@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -215,6 +216,30 @@ std::vector<LocalDate> foldedDays(Connection& db) {
     return out;
 }
 
+namespace {
+
+// Each game that ended within [fromMs, toMs) whose next game of its launch did too, deleted:
+// kept are a launch's last game there and the last before a clock moved its games elsewhere, so
+// every later game still counts its points from the one played before it.
+// Only those with ids in [firstId, lastId] when given: their next games, stored after them, are
+// still there when a later slice comes to them.
+void dropFollowed(Connection& db, std::int64_t fromMs, std::int64_t toMs,
+                  std::int64_t firstId = INT64_MIN, std::int64_t lastId = INT64_MAX) {
+    const EndedWithin within = endedWithin(db, fromMs, toMs);
+    Statement drop(db, ("DELETE FROM game_rows WHERE id BETWEEN ? AND ? AND " + within.sql +
+                        " AND (launch, game + 1) IN (SELECT launch, game FROM game_rows "
+                        "WHERE " + within.sql + ")")
+                           .c_str());
+    drop.bind(1, firstId);
+    drop.bind(2, lastId);
+    within.bind(drop, 3);
+    within.bind(drop, 3 + within.parameters());
+    drop.step();
+}
+
+
+} // namespace
+
 std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today) {
     Connection& db = store.connection();
     Transaction t(db);
@@ -245,19 +270,82 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     keep.bind(3, range.toMs);
     keep.bind(4, summaryText(summary));
     keep.step();
+    // What was folded of it while it was today is in the summary now.
+    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") > 0) {
+        Statement part(db, "DELETE FROM day_parts WHERE from_ms = ?");
+        part.bind(1, range.fromMs);
+        part.step();
+    }
     // Kept: each game of the day whose next game was not played on it (a launch's last game of
     // the day, and the last before a clock moved the launch's games onto another day), so that
     // every other day still counts each game's points from the one played before it.
-    const EndedWithin within = endedWithin(db, range.fromMs, range.toMs);
-    Statement drop(db, ("DELETE FROM game_rows WHERE " + within.sql +
-                        " AND (launch, game + 1) IN (SELECT launch, game FROM game_rows "
-                        "WHERE " + within.sql + ")")
-                           .c_str());
-    within.bind(drop, 1);
-    within.bind(drop, 1 + within.parameters());
-    drop.step();
+    dropFollowed(db, range.fromMs, range.toMs);
     t.commit();
     return date;
+}
+
+
+std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t nowMs,
+                                             const std::function<void()>& between,
+                                             std::int64_t slice) {
+    Connection& db = store.connection();
+    std::optional<Transaction> t(std::in_place, db);
+    const DayRange today = dayRange(localDateOf(nowMs));
+    // The quarter hour now running is never folded: its games are still coming.
+    const std::int64_t running = nowMs / kQuarterMs * kQuarterMs;
+    const std::optional<DayPart> part = dayPart(db, today);
+    const auto oldest = firstEndedSince(db, part ? part->toMs : today.fromMs);
+    if (!oldest || *oldest >= std::min(running, today.toMs)) return std::nullopt;
+    const std::int64_t cut = std::min(today.toMs, (*oldest / kQuarterMs + 1) * kQuarterMs);
+    const DayTally tally = tallyUntil(db, today, cut);
+    Statement keep(db, "INSERT OR REPLACE INTO day_parts(day, from_ms, to_ms, last_id, tally) "
+                       "VALUES(?,?,?,?,?)");
+    keep.bind(1, formatDate(localDateOf(nowMs)));
+    keep.bind(2, today.fromMs);
+    keep.bind(3, cut);
+    keep.bind(4, tally.lastId);
+    keep.bind(5, tally.stateText());
+    keep.step();
+    t->commit();
+    t.reset();
+    // The games now in the part are read no more (the tally passes over them), so they go in
+    // slices, each its own transaction: a quarter hour at Max holds millions of games, and one
+    // transaction deleting them all would grow the WAL by nearly the whole file. A slice left
+    // undone (the program killed) goes with the next fold.
+    const std::int64_t first = endedWithin(db, today.fromMs, cut).values.front();
+    for (std::int64_t from = first; from <= tally.lastId; from += slice) {
+        Transaction one(db);
+        dropFollowed(db, today.fromMs, cut, from, std::min(tally.lastId, from + slice - 1));
+        one.commit();
+        if (between) between();
+    }
+    return cut;
+}
+
+std::vector<std::pair<LocalDate, std::int64_t>> partlyFoldedDays(Connection& db) {
+    std::vector<std::pair<LocalDate, std::int64_t>> out;
+    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") == 0) return out;
+    Statement s(db, "SELECT from_ms, to_ms FROM day_parts ORDER BY from_ms");
+    while (s.step())
+        out.emplace_back(localDateOf(s.integer(0)), s.integer(1));
+    return out;
+}
+
+std::int64_t foldedGames(Connection& db) {
+    std::int64_t n = 0;
+    for (const LocalDate& d : foldedDays(db))
+        if (const auto s = foldedDay(db, d)) n += s->figures.games;
+    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") > 0) {
+        std::vector<std::int64_t> parts;
+        {
+            Statement s(db, "SELECT from_ms FROM day_parts");
+            while (s.step()) parts.push_back(s.integer(0));
+        }
+        for (const std::int64_t from : parts)
+            if (const auto p = dayPart(db, dayRange(localDateOf(from))))
+                n += p->tally.figures().games;
+    }
+    return n;
 }
 
 } // namespace marovel::history

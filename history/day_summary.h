@@ -14,10 +14,12 @@
 #include "history/store.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace marovel::history {
@@ -57,5 +59,24 @@ std::vector<LocalDate> foldedDays(Connection& db);
 // Folds the oldest day before `today` that still holds its games; returns it, or nullopt when
 // there is none. Throws SqliteError (nothing is changed then).
 std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today);
+
+// Folds today's oldest quarter hour that still holds its games, before the one running at
+// `nowMs` (wall clock), into the day's part kept as a tally (DayPart): the day's figures stay
+// exactly those of all its games. Returns the end of the stretch folded so far, or nullopt when
+// only the running quarter hour is left. Throws SqliteError (nothing is changed then).
+// The games folded are deleted afterwards in slices of `slice` ids, each its own transaction
+// (about 8 MB of pages), `between` called after each (a checkpoint): one transaction deleting a
+// quarter hour at Max would grow the WAL by nearly the whole file.
+std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t nowMs,
+                                             const std::function<void()>& between = {},
+                                             std::int64_t slice = 100'000);
+
+// The days partly folded (today's oldest quarter hours, a day not folded whole yet), oldest
+// first, each with the end of its folded part.
+std::vector<std::pair<LocalDate, std::int64_t>> partlyFoldedDays(Connection& db);
+
+// The games kept only in day summaries and day parts (each launch's last game of a folded
+// stretch is still stored, and counted there as well as here).
+std::int64_t foldedGames(Connection& db);
 
 } // namespace marovel::history

@@ -198,11 +198,13 @@ TEST(WatchedGames, gamesStoredBeforeThePaceWasKeptAreNeitherWatchedNorFast) {
         history::Connection& db = store.connection();
         db.exec("UPDATE game_rows SET face = face & ((1 << 44) - 1)");
         db.exec("DROP VIEW game_pace");
+        db.exec("DROP TABLE day_parts");
+        db.exec("DROP TABLE meta");
         db.exec("PRAGMA user_version=3");
     }
     {
         HistoryStore store(file, history::OnBadFile::Refuse);
-        EXPECT_EQ(store.connection().pragmaInt("PRAGMA user_version"), 4);
+        EXPECT_EQ(store.connection().pragmaInt("PRAGMA user_version"), history::kSchemaVersion);
         const std::int64_t launch = store.beginLaunch(kDay13 + 10 * kHour, "marovel", "");
         store.append(launch, games(31, 5, true, 0));
         store.append(launch, games(36, 7, false, 5));
