@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -221,22 +220,32 @@ namespace {
 // Each game that ended within [fromMs, toMs) whose next game of its launch did too, deleted:
 // kept are a launch's last game there and the last before a clock moved its games elsewhere, so
 // every later game still counts its points from the one played before it.
-// Only those with ids in [firstId, lastId] when given: their next games, stored after them, are
-// still there when a later slice comes to them.
-void dropFollowed(Connection& db, std::int64_t fromMs, std::int64_t toMs,
-                  std::int64_t firstId = INT64_MIN, std::int64_t lastId = INT64_MAX) {
+void dropFollowed(Connection& db, std::int64_t fromMs, std::int64_t toMs) {
     const EndedWithin within = endedWithin(db, fromMs, toMs);
-    Statement drop(db, ("DELETE FROM game_rows WHERE id BETWEEN ? AND ? AND " + within.sql +
+    Statement drop(db, ("DELETE FROM game_rows WHERE " + within.sql +
                         " AND (launch, game + 1) IN (SELECT launch, game FROM game_rows "
                         "WHERE " + within.sql + ")")
                            .c_str());
-    drop.bind(1, firstId);
-    drop.bind(2, lastId);
-    within.bind(drop, 3);
-    within.bind(drop, 3 + within.parameters());
+    within.bind(drop, 1);
+    within.bind(drop, 1 + within.parameters());
     drop.step();
 }
 
+// Those of a slice of ids [firstId, lastId] alone, their next games looked for up to `nextUpTo`
+// (a launch's next game is stored soon after it): one whose next game lies further on stays,
+// passed over by the day's figures as every folded game is, until the day is folded whole.
+void dropFollowedIn(Connection& db, std::int64_t fromMs, std::int64_t toMs, std::int64_t firstId,
+                    std::int64_t lastId, std::int64_t nextUpTo) {
+    Statement drop(db, "DELETE FROM game_rows WHERE id BETWEEN ?1 AND ?2 AND ended_at >= ?4 AND "
+                       "ended_at < ?5 AND (launch, game + 1) IN (SELECT launch, game FROM "
+                       "game_rows WHERE id BETWEEN ?1 AND ?3 AND ended_at >= ?4 AND ended_at < ?5)");
+    drop.bind(1, firstId);
+    drop.bind(2, lastId);
+    drop.bind(3, nextUpTo);
+    drop.bind(4, fromMs);
+    drop.bind(5, toMs);
+    drop.step();
+}
 
 } // namespace
 
@@ -315,7 +324,8 @@ std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t n
     const std::int64_t first = endedWithin(db, today.fromMs, cut).values.front();
     for (std::int64_t from = first; from <= tally.lastId; from += slice) {
         Transaction one(db);
-        dropFollowed(db, today.fromMs, cut, from, std::min(tally.lastId, from + slice - 1));
+        dropFollowedIn(db, today.fromMs, cut, from, std::min(tally.lastId, from + slice - 1),
+                       std::min(tally.lastId, from + 2 * slice - 1));
         one.commit();
         if (between) between();
     }
