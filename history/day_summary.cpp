@@ -332,6 +332,35 @@ std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t n
     return cut;
 }
 
+std::string damagedFolds(Connection& db) {
+    const auto has = [&](const char* table) {
+        Statement s(db, "SELECT count(*) FROM sqlite_master WHERE name = ?");
+        s.bind(1, std::string_view(table));
+        return s.step() && s.integer(0) > 0;
+    };
+    if (has("day_summaries")) {
+        Statement s(db, "SELECT day, figures FROM day_summaries");
+        while (s.step()) {
+            try {
+                (void)readSummary(s.text(1));
+            } catch (const std::exception& e) {
+                return "the summary of " + s.text(0) + " is damaged: " + e.what();
+            }
+        }
+    }
+    if (has("day_parts")) {
+        Statement s(db, "SELECT day, tally FROM day_parts");
+        while (s.step()) {
+            try {
+                (void)DayTally::fromState({}, s.text(1));
+            } catch (const std::exception& e) {
+                return "the part of " + s.text(0) + " folded so far is damaged: " + e.what();
+            }
+        }
+    }
+    return {};
+}
+
 std::vector<std::pair<LocalDate, std::int64_t>> partlyFoldedDays(Connection& db) {
     std::vector<std::pair<LocalDate, std::int64_t>> out;
     if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") == 0) return out;

@@ -71,6 +71,10 @@ std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t n
                                              const std::function<void()>& between = {},
                                              std::int64_t slice = 100'000);
 
+// "" when every day summary and every part of a day folded so far reads whole, else what is
+// wrong with the first that does not: a damaged row is a damaged file.
+std::string damagedFolds(Connection& db);
+
 // The days partly folded (today's oldest quarter hours, a day not folded whole yet), oldest
 // first, each with the end of its folded part.
 std::vector<std::pair<LocalDate, std::int64_t>> partlyFoldedDays(Connection& db);
