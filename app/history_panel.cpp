@@ -173,13 +173,15 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();
     config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
     // The budget given, remembered; else the one given last time, else 2 GiB. Settings that
-    // cannot be read may hold a budget the user gave: none is applied then but one given now,
-    // rather than fold days the user meant to keep.
+    // cannot be read may hold a budget the user gave: the one the history keeps (the last one
+    // applied) is applied then, unless one is given now, rather than fold days the user meant
+    // to keep.
     if (o.historyBudget) settings_.setHistoryBudget(*o.historyBudget);
     const auto budget = settings_.historyBudget();
+    config.budgetFromHistory = !settings_.unreadable().isEmpty();
     config.budgetBytes = budget && *budget >= (1 << 20) ? *budget
-                         : settings_.unreadable().isEmpty() ? history::kDefaultBudgetBytes
-                                                            : 0;
+                         : !config.budgetFromHistory   ? history::kDefaultBudgetBytes
+                                                       : 0;
     // Printed at once on the writer's thread, so that it is said even when the program ends
     // right after; shown over the machine on the window's.
     config.onNotice = [this](const std::string& text) {

@@ -205,6 +205,7 @@ bool HistoryBatcher::beginWriting(std::int64_t nowMs) {
         if (launch_ == 0)
             launch_ = store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
         takeIn();
+        settleBudget();
         begun_ = true;
         leftNow();
         return true;
@@ -214,6 +215,27 @@ bool HistoryBatcher::beginWriting(std::int64_t nowMs) {
         failed(classify(e), config_.path + ": " + e.what(), nowMs);
         return false;
     }
+}
+
+void HistoryBatcher::settleBudget() {
+    Connection& db = store_->connection();
+    if (!config_.budgetFromHistory) {
+        if (config_.budgetBytes > 0) keepBudget(db, config_.budgetBytes);
+        return;
+    }
+    if (budgetSaid_) return; // the budget of the first file opened stands for the run
+    budgetSaid_ = true;
+    // One given for this run (--history-budget) is the latest the user gave: kept.
+    if (config_.budgetBytes > 0) {
+        keepBudget(db, config_.budgetBytes);
+        return;
+    }
+    const auto kept = keptBudget(db);
+    config_.budgetBytes = kept.value_or(0);
+    notice(kept ? "the settings cannot be read: the budget " + config_.path + " keeps, " +
+                      std::to_string(*kept >> 20) + " MiB, is applied"
+                : "the settings cannot be read, and " + config_.path +
+                      " keeps no budget: none is applied");
 }
 
 void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int64_t nowMs) {

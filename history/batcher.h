@@ -76,6 +76,10 @@ struct WriterConfig {
     bool fullCheck = false;
     // Past this many bytes of games the oldest days are folded into day summaries; 0 none.
     std::int64_t budgetBytes = 0;
+    // The settings that give the budget cannot be read: budgetBytes (0 or one given for this
+    // run alone) stands only until the history is open; then the budget the history keeps is
+    // applied, and said. Otherwise a budget above 0 is kept in the history for such a launch.
+    bool budgetFromHistory = false;
     std::int64_t budgetCheckEveryMs = 10'000;
     // ... and after this many games written, whatever the clock (at Max, a few seconds' worth).
     std::int64_t budgetCheckEveryGames = 100'000;
@@ -106,6 +110,8 @@ class HistoryBatcher {
     std::int64_t nextDueMs() const { return nextAttemptMs_; }
     const WriterStatus& status() const { return status_; }
     std::int64_t launch() const { return launch_; }
+    // The budget applied: the one given, or once the history is open the one it keeps.
+    std::int64_t budgetBytes() const { return config_.budgetBytes; }
     // A file is open that has not been checked whole yet; `opening` names that opening. No game
     // is written into it meanwhile: they wait, in memory and past maxWaiting in spill files.
     bool wantsCheck() const { return store_ && !checked_; }
@@ -184,6 +190,9 @@ class HistoryBatcher {
     bool overBudget_ = false, foldFailureSaid_ = false;
     std::int64_t foldsUnsaid_ = 0, nextFoldsSaidMs_ = 0;
     std::int64_t quartersUnsaid_ = 0, lastCutMs_ = 0;
+    bool budgetSaid_ = false;
+    // The budget the history keeps applied, or this run's kept in it, once it is known whole.
+    void settleBudget();
     LocalDate lastFolded_{};
     std::int64_t nextAttemptMs_ = 0;
     bool checkNextOpen_ = false;

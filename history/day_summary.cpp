@@ -181,6 +181,21 @@ std::optional<std::int64_t> parseBudget(std::string_view text) {
     return n;
 }
 
+std::optional<std::int64_t> keptBudget(Connection& db) {
+    Statement has(db, "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
+    if (!has.step() || has.integer(0) == 0) return std::nullopt;
+    Statement s(db, "SELECT value FROM meta WHERE key = 'budget_bytes' AND typeof(value) = 'integer'");
+    if (!s.step() || s.integer(0) < (std::int64_t{1} << 20)) return std::nullopt;
+    return s.integer(0);
+}
+
+void keepBudget(Connection& db, std::int64_t bytes) {
+    if (keptBudget(db) == bytes) return; // nothing written, the file as it was
+    Statement s(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('budget_bytes', ?)");
+    s.bind(1, bytes);
+    s.step();
+}
+
 std::int64_t historyBytes(const std::string& path) {
     std::int64_t bytes = 0;
     std::error_code ec;

@@ -30,6 +30,12 @@ inline constexpr std::int64_t kDefaultBudgetBytes = std::int64_t{2} << 30;
 // "2G", "500M", "64k" or a number of bytes; nullopt for anything else or below 1 MiB.
 std::optional<std::int64_t> parseBudget(std::string_view text);
 
+// The budget the history keeps for itself (table meta): the last one a launch applied from its
+// settings or its --history-budget, for a launch whose settings cannot be read. nullopt when it
+// keeps none (or a value no budget can be). keepBudget throws SqliteError.
+std::optional<std::int64_t> keptBudget(Connection& db);
+void keepBudget(Connection& db, std::int64_t bytes);
+
 // The file and its write-ahead log, in bytes.
 std::int64_t historyBytes(const std::string& path);
 

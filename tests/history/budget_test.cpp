@@ -460,5 +460,62 @@ TEST(TodayFolded, AFoldLeftBetweenTwoSlicesCountsEachGameOnce) {
     EXPECT_EQ(rowsOf(db, {today.fromMs, today.fromMs + 1'800'000}), 2); // each launch's last
 }
 
+
+// The history keeps the last budget a launch applied; a launch whose settings cannot be read
+// applies that one, and says so, unless one is given for it; it never falls back to the default.
+TEST(KeptBudget, SettingsThatCannotBeReadApplyTheBudgetTheHistoryKeeps) {
+    constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+    struct Case {
+        const char* name;
+        std::int64_t kept;       // by the launch before; 0 none
+        bool unreadable;         // this launch's settings
+        std::int64_t given;      // this launch's budget from settings or option; 0 none
+        std::int64_t applied;    // once the history is open
+        std::int64_t keptAfter;  // 0 none
+        const char* said;        // "" nothing about the budget
+    };
+    const Case cases[] = {
+        {"kept, unreadable", 5 * kGiB, true, 0, 5 * kGiB, 5 * kGiB, "keeps, 5120 MiB, is applied"},
+        {"none kept, unreadable", 0, true, 0, 0, 0, "keeps no budget: none is applied"},
+        {"kept, unreadable, given now", 5 * kGiB, true, 3 * kGiB, 3 * kGiB, 3 * kGiB, ""},
+        {"kept, readable", 5 * kGiB, false, 2 * kGiB, 2 * kGiB, 2 * kGiB, ""},
+        {"none kept, readable", 0, false, 2 * kGiB, 2 * kGiB, 2 * kGiB, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("history.sqlite");
+        {
+            HistoryStore store(path, OnBadFile::Refuse);
+            if (c.kept > 0) keepBudget(store.connection(), c.kept);
+        }
+        WriterConfig config;
+        config.path = path;
+        config.fullCheck = true;
+        config.budgetBytes = c.given;
+        config.budgetFromHistory = c.unreadable;
+        std::vector<std::string> notices;
+        config.onNotice = [&](const std::string& n) { notices.push_back(n); };
+        HistoryBatcher b(config);
+        b.add(testing::makeGames(1, 1).front());
+        b.poll(0);
+        ASSERT_EQ(b.status().problem, Problem::None) << b.status().detail;
+        EXPECT_EQ(b.budgetBytes(), c.applied);
+        const auto budgetSaid = std::find_if(notices.begin(), notices.end(), [](const auto& n) {
+            return n.find("budget") != std::string::npos;
+        });
+        if (*c.said == 0) {
+            EXPECT_EQ(budgetSaid, notices.end()) << *budgetSaid;
+        } else {
+            ASSERT_NE(budgetSaid, notices.end());
+            EXPECT_NE(budgetSaid->find(c.said), std::string::npos) << *budgetSaid;
+            EXPECT_EQ(budgetSaid->find("the settings cannot be read"), 0u) << *budgetSaid;
+        }
+        b.closeCleanly();
+        Connection db(path, Connection::Mode::ReadOnly);
+        EXPECT_EQ(keptBudget(db).value_or(0), c.keptAfter);
+    }
+}
+
 } // namespace
 } // namespace marovel::history
