@@ -22,6 +22,9 @@ std::string count(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The WAL is copied into the file once it holds this much.
+constexpr std::int64_t kCheckpointWalBytes = 4 << 20;
+
 std::int64_t wallNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -369,12 +372,16 @@ void HistoryBatcher::lookAtRoom(std::int64_t nowMs) {
 
 void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
     Connection& db = store_->connection();
-    // The pages in use and the WAL beside them: the WAL keeps its size once grown (a reader
-    // such as the counter may hold it from being started afresh), and is on the disk too.
+    // The pages in use and the WAL beside them past the few MiB it is copied into the file at
+    // (checkpoint()): the WAL keeps its size once grown (a reader such as the counter may hold
+    // it from being started afresh), and is on the disk too; a small budget is not taken by
+    // the WAL's working size alone.
     const auto used = [&] {
         struct stat wal {};
         const std::int64_t walBytes =
-            ::stat((config_.path + "-wal").c_str(), &wal) == 0 ? wal.st_size : 0;
+            ::stat((config_.path + "-wal").c_str(), &wal) == 0
+                ? std::max<std::int64_t>(0, wal.st_size - kCheckpointWalBytes)
+                : 0;
         return (db.pragmaInt("PRAGMA page_count") - db.pragmaInt("PRAGMA freelist_count")) *
                    db.pragmaInt("PRAGMA page_size") +
                walBytes;
@@ -479,7 +486,8 @@ void HistoryBatcher::closeStore(bool damaged) {
 void HistoryBatcher::checkpoint() {
     // As SQLite does by itself: once the WAL holds about 1,000 pages.
     struct stat wal {};
-    if (::stat((config_.path + "-wal").c_str(), &wal) != 0 || wal.st_size < (4 << 20)) return;
+    if (::stat((config_.path + "-wal").c_str(), &wal) != 0 || wal.st_size < kCheckpointWalBytes)
+        return;
     if (lookAtPath() != AtPath::Same) return; // the next poll carries the games over
     try {
         store_->connection().exec("PRAGMA wal_checkpoint(PASSIVE)");
