@@ -123,6 +123,15 @@ int exportHistory(const Options& o) {
                              qPrintable(tr("%1 is kept as a day summary: its games are not in "
                                            "the CSV, only each launch's last game of that day")
                                             .arg(QString::fromStdString(history::formatDate(d)))));
+        for (const auto& [d, toMs] : history::partlyFoldedDays(*db))
+            if (!o.day || *o.day == d)
+                std::fprintf(stderr, "marovel: %s\n",
+                             qPrintable(tr("%1 is kept as a summary up to %2: its games before "
+                                           "then are not in the CSV, only each launch's last "
+                                           "game before it")
+                                            .arg(QString::fromStdString(history::formatDate(d)),
+                                                 QString::fromStdString(
+                                                     history::formatClock(toMs)))));
         if (o.exportCsv == QLatin1String("-")) {
             history::exportCsv(*db, std::cout, range);
             std::cout.flush();
@@ -166,13 +175,15 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
     config.seed = o.seed ? std::to_string(*o.seed) : std::string();
     config.launchStartedAtMs = QDateTime::currentMSecsSinceEpoch();
     // The budget given, remembered; else the one given last time, else 2 GiB. Settings that
-    // cannot be read may hold a budget the user gave: none is applied then but one given now,
-    // rather than fold days the user meant to keep.
+    // cannot be read may hold a budget the user gave: the one the history keeps (the last one
+    // applied) is applied then, unless one is given now, rather than fold days the user meant
+    // to keep.
     if (o.historyBudget) settings_.setHistoryBudget(*o.historyBudget);
     const auto budget = settings_.historyBudget();
+    config.budgetFromHistory = !settings_.unreadable().isEmpty();
     config.budgetBytes = budget && *budget >= (1 << 20) ? *budget
-                         : settings_.unreadable().isEmpty() ? history::kDefaultBudgetBytes
-                                                            : 0;
+                         : !config.budgetFromHistory   ? history::kDefaultBudgetBytes
+                                                       : 0;
     // Printed at once on the writer's thread, so that it is said even when the program ends
     // right after; shown over the machine on the window's.
     config.onNotice = [this](const std::string& text) {

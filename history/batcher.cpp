@@ -23,6 +23,9 @@ std::string count(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The WAL is copied into the file once it holds this much.
+constexpr std::int64_t kCheckpointWalBytes = 4 << 20;
+
 // SQLite's report of damage can run to a hundred lines; the first few say what it is.
 std::string firstLines(const std::string& text) {
     std::size_t at = 0;
@@ -200,6 +203,7 @@ bool HistoryBatcher::beginWriting(std::int64_t nowMs) {
         if (launch_ == 0)
             launch_ = store_->beginLaunch(config_.launchStartedAtMs, config_.program, config_.seed);
         takeIn();
+        settleBudget();
         begun_ = true;
         leftNow();
         return true;
@@ -209,6 +213,27 @@ bool HistoryBatcher::beginWriting(std::int64_t nowMs) {
         failed(classify(e), config_.path + ": " + e.what(), nowMs);
         return false;
     }
+}
+
+void HistoryBatcher::settleBudget() {
+    Connection& db = store_->connection();
+    if (!config_.budgetFromHistory) {
+        if (config_.budgetBytes > 0) keepBudget(db, config_.budgetBytes);
+        return;
+    }
+    if (budgetSaid_) return; // the budget of the first file opened stands for the run
+    budgetSaid_ = true;
+    // One given for this run (--history-budget) is the latest the user gave: kept.
+    if (config_.budgetBytes > 0) {
+        keepBudget(db, config_.budgetBytes);
+        return;
+    }
+    const auto kept = keptBudget(db);
+    config_.budgetBytes = kept.value_or(0);
+    notice(kept ? "the settings cannot be read: the budget " + config_.path + " keeps, " +
+                      std::to_string(*kept >> 20) + " MiB, is applied"
+                : "the settings cannot be read, and " + config_.path +
+                      " keeps no budget: none is applied");
 }
 
 void HistoryBatcher::failed(Problem problem, const std::string& detail, std::int64_t nowMs) {
@@ -324,8 +349,9 @@ void HistoryBatcher::lookAtRoom(std::int64_t nowMs) {
     // same full disk; released with twice the margin free, so it does not flicker.
     std::string why = overBudget_ ? config_.path + " is past its budget of " +
                                         std::to_string(config_.budgetBytes >> 20) +
-                                        " MiB with only today's games in it; play goes on "
-                                        "tomorrow, or with a larger --history-budget"
+                                        " MiB with only this quarter hour's games left to "
+                                        "fold; play goes on when it ends, or with a larger "
+                                        "--history-budget"
                                   : std::string();
     const std::string folder = std::filesystem::path(config_.path).parent_path().string();
     struct statvfs fs {};
@@ -341,20 +367,45 @@ void HistoryBatcher::lookAtRoom(std::int64_t nowMs) {
 
 void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
     Connection& db = store_->connection();
+    // The pages in use and the WAL beside them past the few MiB it is copied into the file at
+    // (checkpoint()): the WAL keeps its size once grown (a reader such as the counter may hold
+    // it from being started afresh), and is on the disk too; a small budget is not taken by
+    // the WAL's working size alone.
     const auto used = [&] {
+        struct stat wal {};
+        const std::int64_t walBytes =
+            ::stat((config_.path + "-wal").c_str(), &wal) == 0
+                ? std::max<std::int64_t>(0, wal.st_size - kCheckpointWalBytes)
+                : 0;
         return (db.pragmaInt("PRAGMA page_count") - db.pragmaInt("PRAGMA freelist_count")) *
-               db.pragmaInt("PRAGMA page_size");
+                   db.pragmaInt("PRAGMA page_size") +
+               walBytes;
     };
     const std::string budget = std::to_string(config_.budgetBytes >> 20) + " MiB";
     const std::string within = ", to keep " + config_.path + " within its budget of " + budget;
     overBudget_ = false;
     try {
         // A few days at a time: folding a busy day takes a moment, and play may wait for it.
+        const std::int64_t wallMs = config_.wallClock ? config_.wallClock() : io::wallNowMs();
         for (int folds = 0; folds < 3 && used() > config_.budgetBytes; ++folds) {
-            const auto day = foldOldestDay(*store_, localDateOf(io::wallNowMs()));
+            const auto day = foldOldestDay(*store_, localDateOf(wallMs));
             if (!day) {
-                overBudget_ = true; // said by lookAtRoom, as play is held
-                break;
+                // Then today's oldest quarter hours, the day's figures kept whole.
+                const auto cut = foldTodaysOldest(*store_, wallMs, [this] { checkpoint(); });
+                if (!cut) {
+                    overBudget_ = true; // said by lookAtRoom, as play is held
+                    break;
+                }
+                foldFailureSaid_ = false;
+                lastCutMs_ = *cut;
+                if (++status_.quartersFolded == 1) {
+                    notice("today's games before " + formatClock(*cut) +
+                           " were folded into a summary of the day so far" + within);
+                    nextFoldsSaidMs_ = std::max(nextFoldsSaidMs_, nowMs + config_.foldsSaidEveryMs);
+                } else {
+                    ++quartersUnsaid_;
+                }
+                continue;
             }
             foldFailureSaid_ = false;
             lastFolded_ = *day;
@@ -371,10 +422,15 @@ void HistoryBatcher::keepWithinBudget(std::int64_t nowMs) {
                    "); tried again later");
         foldFailureSaid_ = true;
     }
-    if (foldsUnsaid_ > 0 && nowMs >= nextFoldsSaidMs_) {
-        notice(count(foldsUnsaid_, "more day was", "more days were") +
-               " folded into day summaries, the last " + formatDate(lastFolded_) + within);
+    if ((foldsUnsaid_ > 0 || quartersUnsaid_ > 0) && nowMs >= nextFoldsSaidMs_) {
+        if (foldsUnsaid_ > 0)
+            notice(count(foldsUnsaid_, "more day was", "more days were") +
+                   " folded into day summaries, the last " + formatDate(lastFolded_) + within);
+        if (quartersUnsaid_ > 0)
+            notice(count(quartersUnsaid_, "more quarter hour", "more quarter hours") +
+                   " of today folded, up to " + formatClock(lastCutMs_) + within);
         foldsUnsaid_ = 0;
+        quartersUnsaid_ = 0;
         nextFoldsSaidMs_ = nowMs + config_.foldsSaidEveryMs;
     }
 }
@@ -425,7 +481,8 @@ void HistoryBatcher::closeStore(bool damaged) {
 void HistoryBatcher::checkpoint() {
     // As SQLite does by itself: once the WAL holds about 1,000 pages.
     struct stat wal {};
-    if (::stat((config_.path + "-wal").c_str(), &wal) != 0 || wal.st_size < (4 << 20)) return;
+    if (::stat((config_.path + "-wal").c_str(), &wal) != 0 || wal.st_size < kCheckpointWalBytes)
+        return;
     if (lookAtPath() != AtPath::Same) return; // the next poll carries the games over
     try {
         store_->connection().exec("PRAGMA wal_checkpoint(PASSIVE)");

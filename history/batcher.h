@@ -34,9 +34,11 @@ struct WriterStatus {
     std::int64_t spilled = 0;        // games put into spill files, for the next launch
     std::string lostReason;          // why the lost games could not be kept
     std::int64_t folded = 0;         // days this run folded into day summaries
+    std::int64_t quartersFolded = 0; // quarter hours of today this run folded
     bool checking = false;           // the open file is being checked whole; games wait meanwhile
-    std::string held{};              // why play must wait (past the budget with only today's
-                                     // games, a disk nearly full); "" when it need not
+    std::string held{};              // why play must wait (past the budget with only the
+                                     // running quarter hour's games left to fold, a disk nearly
+                                     // full); "" when it need not
     bool operator==(const WriterStatus&) const = default;
 };
 
@@ -74,6 +76,10 @@ struct WriterConfig {
     bool fullCheck = false;
     // Past this many bytes of games the oldest days are folded into day summaries; 0 none.
     std::int64_t budgetBytes = 0;
+    // The settings that give the budget cannot be read: budgetBytes (0 or one given for this
+    // run alone) stands only until the history is open; then the budget the history keeps is
+    // applied, and said. Otherwise a budget above 0 is kept in the history for such a launch.
+    bool budgetFromHistory = false;
     std::int64_t budgetCheckEveryMs = 10'000;
     // ... and after this many games written, whatever the clock (at Max, a few seconds' worth).
     std::int64_t budgetCheckEveryGames = 100'000;
@@ -82,6 +88,9 @@ struct WriterConfig {
     // The first day folded is said at once; the later ones are counted, and said together at
     // most this often (at Max a day may be folded every few seconds).
     std::int64_t foldsSaidEveryMs = 3'600'000;
+    // The wall clock (ms since 1970 UTC) that says which day is today and which quarter hour of
+    // it is running, neither of which is folded; the system's when empty.
+    std::function<std::int64_t()> wallClock;
     // Told, once each, what a person should know: a file moved aside, a newer file left alone,
     // a replaced file, spill files written or taken in, games lost. Called on the writer's
     // thread.
@@ -101,6 +110,8 @@ class HistoryBatcher {
     std::int64_t nextDueMs() const { return nextAttemptMs_; }
     const WriterStatus& status() const { return status_; }
     std::int64_t launch() const { return launch_; }
+    // The budget applied: the one given, or once the history is open the one it keeps.
+    std::int64_t budgetBytes() const { return config_.budgetBytes; }
     // A file is open that has not been checked whole yet; `opening` names that opening. No game
     // is written into it meanwhile: they wait, in memory and past maxWaiting in spill files.
     bool wantsCheck() const { return store_ && !checked_; }
@@ -178,6 +189,10 @@ class HistoryBatcher {
     std::int64_t nextBudgetCheckMs_ = 0;
     bool overBudget_ = false, foldFailureSaid_ = false;
     std::int64_t foldsUnsaid_ = 0, nextFoldsSaidMs_ = 0;
+    std::int64_t quartersUnsaid_ = 0, lastCutMs_ = 0;
+    bool budgetSaid_ = false;
+    // The budget the history keeps applied, or this run's kept in it, once it is known whole.
+    void settleBudget();
     LocalDate lastFolded_{};
     std::int64_t nextAttemptMs_ = 0;
     bool checkNextOpen_ = false;

@@ -5,6 +5,9 @@
 #include "history/store.h"
 
 #include <algorithm>
+#include <climits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 namespace marovel::history {
@@ -130,28 +133,185 @@ std::vector<DayJackpot> GameSetTally::marks() const {
     return out;
 }
 
-DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop) {
-    ReadSnapshot snapshot(db);
+namespace {
+
+using nlohmann::json;
+
+// A whole number of a kept tally, or a std::runtime_error naming the tally as damaged.
+std::int64_t whole(const json& v) {
+    if (!v.is_number_integer()) throw std::runtime_error("a figure of the tally is not a whole number");
+    return v.get<std::int64_t>();
+}
+
+const json& list(const json& v, std::size_t size) {
+    if (!v.is_array() || (size > 0 && v.size() != size))
+        throw std::runtime_error("an entry of the tally is malformed");
+    return v;
+}
+
+json jackpotJson(const DayJackpot& j) {
+    return {j.endedAtMs, j.gamesSince, std::string(jackpotName(j.kind)), j.chainPlace, j.dayGame};
+}
+
+DayJackpot jackpotOf(const json& e) {
+    list(e, 5);
+    if (!e[2].is_string()) throw std::runtime_error("a jackpot of the tally has no kind");
+    const JackpotKind kind = jackpotFromName(e[2].get<std::string>());
+    if (kind == JackpotKind::None) throw std::runtime_error("a jackpot of the tally is of no kind");
+    return {whole(e[0]), whole(e[1]), kind, static_cast<int>(whole(e[3])), whole(e[4])};
+}
+
+// The day's games not folded yet that ended before `untilMs`, in end order, after the folded
+// part. A game's order is checked against those read here, not the part's: one the clock put
+// before the part's end (a clock set back) still counts, after the part.
+DayTally readDay(Connection& db, const DayRange& range, std::int64_t untilMs,
+                 const std::optional<DayPart>& part, const std::atomic<bool>* stop) {
+    const EndedWithin within = endedWithin(db, range.fromMs, untilMs);
+    const std::string notFolded = part ? " AND (ended_at >= ? OR id > ?)" : "";
     // The games are stored in the order they end, but for a few (another window's, a spill
     // file's): read in the order they are stored, spared a sort, and only when one comes out
     // of order read again sorted by end time.
-    const EndedWithin within = endedWithin(db, range.fromMs, range.toMs);
     for (const char* order : {" ORDER BY id", " ORDER BY ended_at, id"}) {
-        DayTally t(range);
-        Statement s(db, (std::string(kCounterColumns) + within.sql + order).c_str());
+        DayTally t = part ? part->tally : DayTally(range);
+        Statement s(db, (std::string(kCounterColumns) + within.sql + notFolded + order).c_str());
         within.bind(s, 1);
+        if (part) {
+            s.bind(1 + within.parameters(), part->toMs);
+            s.bind(2 + within.parameters(), part->lastId);
+        }
         bool inOrder = true;
+        std::int64_t lastRead = INT64_MIN;
         for (std::int64_t n = 0; inOrder && s.step(); ++n) {
             if (stop && (n & 4095) == 0 && stop->load(std::memory_order_relaxed)) return t;
             const CounterGame g = counterGameOf(s);
-            inOrder = g.endedAtMs >= t.lastEndedAt();
+            inOrder = g.endedAtMs >= lastRead;
+            lastRead = std::max(lastRead, g.endedAtMs);
             if (inOrder) addRow(db, t, g);
         }
-        if (!inOrder) continue;
-        t.lastId = std::max(t.lastId, maxId(db));
-        return t;
+        if (inOrder) return t;
     }
     return DayTally(range); // not reached: the second read is in order
+}
+
+} // namespace
+
+std::string GameSetTally::stateText() const {
+    json j;
+    const DayFigures& f = f_;
+    j["f"] = {f.games, f.jackpots, f.kakuhenJackpots, f.normalJackpots, f.relotteryJackpots,
+              f.drySpell, f.longestDrySpell, f.longestChain, f.points, f.highestPoints,
+              f.lowestPoints, f.gamesOutside, f.jackpotsOutside, f.gamesInKakuhen,
+              f.jackpotsInKakuhen, f.startsInKakuhen ? 1 : 0};
+    json slump = json::array(), marks = json::array(), jackpots = json::array();
+    for (const SlumpBucket& b : slump_)
+        slump.push_back({b.lastGame, b.low, b.high, b.last});
+    for (const auto& m : marks_)
+        marks.push_back(m ? jackpotJson(*m) : json());
+    for (const DayJackpot& jp : jackpots_)
+        jackpots.push_back(jackpotJson(jp));
+    j["slump"] = std::move(slump);
+    j["marks"] = std::move(marks);
+    j["jackpots"] = std::move(jackpots);
+    j["width"] = width_;
+    j["chain"] = chain_;
+    return j.dump();
+}
+
+GameSetTally GameSetTally::fromState(std::string_view text) {
+    const json j = json::parse(text, nullptr, false);
+    if (!j.is_object()) throw std::runtime_error("the tally is not a JSON object");
+    const auto at = [&](const char* key) -> const json& {
+        const auto it = j.find(key);
+        if (it == j.end()) throw std::runtime_error(std::string("the tally has no \"") + key + "\"");
+        return *it;
+    };
+    GameSetTally t;
+    const json& f = list(at("f"), 16);
+    DayFigures& d = t.f_;
+    std::int64_t* const counts[] = {&d.games, &d.jackpots, &d.kakuhenJackpots, &d.normalJackpots,
+                                    &d.relotteryJackpots, &d.drySpell, &d.longestDrySpell};
+    for (std::size_t k = 0; k < std::size(counts); ++k)
+        *counts[k] = whole(f[k]);
+    d.longestChain = static_cast<int>(whole(f[7]));
+    std::int64_t* const rest[] = {&d.points, &d.highestPoints, &d.lowestPoints, &d.gamesOutside,
+                                  &d.jackpotsOutside, &d.gamesInKakuhen, &d.jackpotsInKakuhen};
+    for (std::size_t k = 0; k < std::size(rest); ++k)
+        *rest[k] = whole(f[8 + k]);
+    d.startsInKakuhen = whole(f[15]) != 0;
+    for (const json& b : list(at("slump"), 0)) {
+        list(b, 4);
+        t.slump_.push_back({whole(b[0]), whole(b[1]), whole(b[2]), whole(b[3])});
+    }
+    for (const json& m : list(at("marks"), t.slump_.size()))
+        t.marks_.push_back(m.is_null() ? std::optional<DayJackpot>() : jackpotOf(m));
+    for (const json& jp : list(at("jackpots"), 0))
+        t.jackpots_.push_back(jackpotOf(jp));
+    t.width_ = whole(at("width"));
+    t.chain_ = static_cast<int>(whole(at("chain")));
+    if (t.width_ < 1 || t.slump_.size() > 2 * kSlumpBuckets || d.games < 0 ||
+        t.jackpots_.size() > kKeptJackpots ||
+        static_cast<std::int64_t>(t.jackpots_.size()) > d.jackpots ||
+        (d.games > 0) != !t.slump_.empty() || (!t.slump_.empty() && t.slump_.back().lastGame != d.games))
+        throw std::runtime_error("the tally's figures disagree");
+    return t;
+}
+
+std::string DayTally::stateText() const {
+    json last = json::array();
+    for (const auto& [launch, l] : lastPoints_)
+        last.push_back({launch, l.game, l.points});
+    const json j = {{"all", json::parse(all_.stateText())},
+                    {"watched", json::parse(watched_.stateText())},
+                    {"last", std::move(last)},
+                    {"ended", lastEndedAt_},
+                    {"id", lastId}};
+    return j.dump();
+}
+
+DayTally DayTally::fromState(const DayRange& range, std::string_view text) {
+    const json j = json::parse(text, nullptr, false);
+    if (!j.is_object()) throw std::runtime_error("the tally is not a JSON object");
+    for (const char* key : {"all", "watched", "last", "ended", "id"})
+        if (!j.contains(key)) throw std::runtime_error(std::string("the tally has no \"") + key + "\"");
+    DayTally t(range);
+    t.all_ = GameSetTally::fromState(j["all"].dump());
+    t.watched_ = GameSetTally::fromState(j["watched"].dump());
+    for (const json& l : list(j["last"], 0)) {
+        list(l, 3);
+        t.lastPoints_[whole(l[0])] = {whole(l[1]), whole(l[2])};
+    }
+    t.lastEndedAt_ = whole(j["ended"]);
+    t.lastId = whole(j["id"]);
+    if (t.watched_.figures().games > t.all_.figures().games)
+        throw std::runtime_error("the tally's figures disagree");
+    return t;
+}
+
+std::optional<DayPart> dayPart(Connection& db, const DayRange& range) {
+    Statement has(db, "SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'");
+    if (!has.step() || has.integer(0) == 0) return std::nullopt;
+    Statement s(db, "SELECT to_ms, last_id, tally FROM day_parts WHERE from_ms = ?");
+    s.bind(1, range.fromMs);
+    if (!s.step()) return std::nullopt;
+    // A damaged row is a damaged file: said as such, never thrown past the reader as a JSON
+    // library's exception.
+    try {
+        return DayPart{s.integer(0), s.integer(1), DayTally::fromState(range, s.text(2))};
+    } catch (const std::exception& e) {
+        throw HistoryError(Problem::Damaged,
+                           "the day folded so far in the history is damaged: " + std::string(e.what()));
+    }
+}
+
+DayTally tallyUntil(Connection& db, const DayRange& range, std::int64_t untilMs) {
+    return readDay(db, range, std::min(untilMs, range.toMs), dayPart(db, range), nullptr);
+}
+
+DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop) {
+    ReadSnapshot snapshot(db);
+    DayTally t = readDay(db, range, range.toMs, dayPart(db, range), stop);
+    if (!stop || !stop->load(std::memory_order_relaxed)) t.lastId = std::max(t.lastId, maxId(db));
+    return t;
 }
 
 bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {

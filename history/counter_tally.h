@@ -16,6 +16,8 @@
 #include <deque>
 #include <optional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace marovel::history {
@@ -69,6 +71,11 @@ class GameSetTally {
     const std::vector<SlumpBucket>& slump() const { return slump_; }
     std::int64_t bucketWidth() const { return width_; }
 
+    // Everything the tally holds, to go on from where it stood (a day partly folded), and back.
+    // fromState throws std::runtime_error naming what is wrong with a damaged one.
+    std::string stateText() const;
+    static GameSetTally fromState(std::string_view text);
+
   private:
     DayFigures f_;
     std::vector<SlumpBucket> slump_;
@@ -112,6 +119,11 @@ class DayTally {
     std::uint64_t generation() const { return generation_; }
     void setGeneration(std::uint64_t g) { generation_ = g; }
 
+    // Everything the tally holds, to go on from where it stood, and back (fromState throws
+    // std::runtime_error for a damaged one).
+    std::string stateText() const;
+    static DayTally fromState(const DayRange& range, std::string_view text);
+
   private:
     DayRange range_;
     GameSetTally all_, watched_;
@@ -123,12 +135,28 @@ class DayTally {
     std::uint64_t generation_ = 0;
 };
 
-// Reads the day's games in end order, one row at a time. `stop`, when given and set, ends the
+// A day partly folded to stay within the budget: its games that ended before `toMs`, up to id
+// `lastId`, are kept as the tally they made (the launch's last game of the stretch still stored,
+// as a folded day keeps it), and the day goes on from that tally.
+struct DayPart {
+    std::int64_t toMs = 0;
+    std::int64_t lastId = 0;
+    DayTally tally;
+};
+// The part of the day folded so far, or nullopt. Throws HistoryError (Damaged) for a damaged row.
+std::optional<DayPart> dayPart(Connection& db, const DayRange& range);
+
+// Reads the day's games in end order, one row at a time. A day partly folded goes on from its
+// folded part. `stop`, when given and set, ends the
 // read early (the program is closing): the tally is then incomplete.
 DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop = nullptr);
 // Adds the games stored since (ids above tally.lastId), one row at a time however many came. A
 // game that ended before the last one tallied (another window's, stored late) puts it in its
 // place: the day is tallied again. Returns whether any came. `stop` as for tallyDay.
 bool tallyNew(Connection& db, DayTally& tally, const std::atomic<bool>* stop = nullptr);
+
+// The games of the day that ended before `untilMs` and are not folded yet, tallied after the
+// folded part (if any): what a fold up to `untilMs` keeps. `lastId` is the highest id read.
+DayTally tallyUntil(Connection& db, const DayRange& range, std::int64_t untilMs);
 
 } // namespace marovel::history

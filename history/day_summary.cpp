@@ -181,6 +181,21 @@ std::optional<std::int64_t> parseBudget(std::string_view text) {
     return n;
 }
 
+std::optional<std::int64_t> keptBudget(Connection& db) {
+    Statement has(db, "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
+    if (!has.step() || has.integer(0) == 0) return std::nullopt;
+    Statement s(db, "SELECT value FROM meta WHERE key = 'budget_bytes' AND typeof(value) = 'integer'");
+    if (!s.step() || s.integer(0) < (std::int64_t{1} << 20)) return std::nullopt;
+    return s.integer(0);
+}
+
+void keepBudget(Connection& db, std::int64_t bytes) {
+    if (keptBudget(db) == bytes) return; // nothing written, the file as it was
+    Statement s(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('budget_bytes', ?)");
+    s.bind(1, bytes);
+    s.step();
+}
+
 std::int64_t historyBytes(const std::string& path) {
     std::int64_t bytes = 0;
     std::error_code ec;
@@ -215,6 +230,40 @@ std::vector<LocalDate> foldedDays(Connection& db) {
     return out;
 }
 
+namespace {
+
+// Each game that ended within [fromMs, toMs) whose next game of its launch did too, deleted:
+// kept are a launch's last game there and the last before a clock moved its games elsewhere, so
+// every later game still counts its points from the one played before it.
+void dropFollowed(Connection& db, std::int64_t fromMs, std::int64_t toMs) {
+    const EndedWithin within = endedWithin(db, fromMs, toMs);
+    Statement drop(db, ("DELETE FROM game_rows WHERE " + within.sql +
+                        " AND (launch, game + 1) IN (SELECT launch, game FROM game_rows "
+                        "WHERE " + within.sql + ")")
+                           .c_str());
+    within.bind(drop, 1);
+    within.bind(drop, 1 + within.parameters());
+    drop.step();
+}
+
+// Those of a slice of ids [firstId, lastId] alone, their next games looked for up to `nextUpTo`
+// (a launch's next game is stored soon after it): one whose next game lies further on stays,
+// passed over by the day's figures as every folded game is, until the day is folded whole.
+void dropFollowedIn(Connection& db, std::int64_t fromMs, std::int64_t toMs, std::int64_t firstId,
+                    std::int64_t lastId, std::int64_t nextUpTo) {
+    Statement drop(db, "DELETE FROM game_rows WHERE id BETWEEN ?1 AND ?2 AND ended_at >= ?4 AND "
+                       "ended_at < ?5 AND (launch, game + 1) IN (SELECT launch, game FROM "
+                       "game_rows WHERE id BETWEEN ?1 AND ?3 AND ended_at >= ?4 AND ended_at < ?5)");
+    drop.bind(1, firstId);
+    drop.bind(2, lastId);
+    drop.bind(3, nextUpTo);
+    drop.bind(4, fromMs);
+    drop.bind(5, toMs);
+    drop.step();
+}
+
+} // namespace
+
 std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today) {
     Connection& db = store.connection();
     Transaction t(db);
@@ -245,19 +294,112 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     keep.bind(3, range.toMs);
     keep.bind(4, summaryText(summary));
     keep.step();
+    // What was folded of it while it was today is in the summary now.
+    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") > 0) {
+        Statement part(db, "DELETE FROM day_parts WHERE from_ms = ?");
+        part.bind(1, range.fromMs);
+        part.step();
+    }
     // Kept: each game of the day whose next game was not played on it (a launch's last game of
     // the day, and the last before a clock moved the launch's games onto another day), so that
     // every other day still counts each game's points from the one played before it.
-    const EndedWithin within = endedWithin(db, range.fromMs, range.toMs);
-    Statement drop(db, ("DELETE FROM game_rows WHERE " + within.sql +
-                        " AND (launch, game + 1) IN (SELECT launch, game FROM game_rows "
-                        "WHERE " + within.sql + ")")
-                           .c_str());
-    within.bind(drop, 1);
-    within.bind(drop, 1 + within.parameters());
-    drop.step();
+    dropFollowed(db, range.fromMs, range.toMs);
     t.commit();
     return date;
+}
+
+
+std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t nowMs,
+                                             const std::function<void()>& between,
+                                             std::int64_t slice) {
+    Connection& db = store.connection();
+    std::optional<Transaction> t(std::in_place, db);
+    const DayRange today = dayRange(localDateOf(nowMs));
+    // The quarter hour now running is never folded: its games are still coming.
+    const std::int64_t running = nowMs / kQuarterMs * kQuarterMs;
+    const std::optional<DayPart> part = dayPart(db, today);
+    const auto oldest = firstEndedSince(db, part ? part->toMs : today.fromMs);
+    if (!oldest || *oldest >= std::min(running, today.toMs)) return std::nullopt;
+    const std::int64_t cut = std::min(today.toMs, (*oldest / kQuarterMs + 1) * kQuarterMs);
+    const DayTally tally = tallyUntil(db, today, cut);
+    Statement keep(db, "INSERT OR REPLACE INTO day_parts(day, from_ms, to_ms, last_id, tally) "
+                       "VALUES(?,?,?,?,?)");
+    keep.bind(1, formatDate(localDateOf(nowMs)));
+    keep.bind(2, today.fromMs);
+    keep.bind(3, cut);
+    keep.bind(4, tally.lastId);
+    keep.bind(5, tally.stateText());
+    keep.step();
+    t->commit();
+    t.reset();
+    // The games now in the part are read no more (the tally passes over them), so they go in
+    // slices, each its own transaction: a quarter hour at Max holds millions of games, and one
+    // transaction deleting them all would grow the WAL by nearly the whole file. A slice left
+    // undone (the program killed) goes with the next fold.
+    const std::int64_t first = endedWithin(db, today.fromMs, cut).values.front();
+    for (std::int64_t from = first; from <= tally.lastId; from += slice) {
+        Transaction one(db);
+        dropFollowedIn(db, today.fromMs, cut, from, std::min(tally.lastId, from + slice - 1),
+                       std::min(tally.lastId, from + 2 * slice - 1));
+        one.commit();
+        if (between) between();
+    }
+    return cut;
+}
+
+std::string damagedFolds(Connection& db) {
+    const auto has = [&](const char* table) {
+        Statement s(db, "SELECT count(*) FROM sqlite_master WHERE name = ?");
+        s.bind(1, std::string_view(table));
+        return s.step() && s.integer(0) > 0;
+    };
+    if (has("day_summaries")) {
+        Statement s(db, "SELECT day, figures FROM day_summaries");
+        while (s.step()) {
+            try {
+                (void)readSummary(s.text(1));
+            } catch (const std::exception& e) {
+                return "the summary of " + s.text(0) + " is damaged: " + e.what();
+            }
+        }
+    }
+    if (has("day_parts")) {
+        Statement s(db, "SELECT day, tally FROM day_parts");
+        while (s.step()) {
+            try {
+                (void)DayTally::fromState({}, s.text(1));
+            } catch (const std::exception& e) {
+                return "the part of " + s.text(0) + " folded so far is damaged: " + e.what();
+            }
+        }
+    }
+    return {};
+}
+
+std::vector<std::pair<LocalDate, std::int64_t>> partlyFoldedDays(Connection& db) {
+    std::vector<std::pair<LocalDate, std::int64_t>> out;
+    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") == 0) return out;
+    Statement s(db, "SELECT from_ms, to_ms FROM day_parts ORDER BY from_ms");
+    while (s.step())
+        out.emplace_back(localDateOf(s.integer(0)), s.integer(1));
+    return out;
+}
+
+std::int64_t foldedGames(Connection& db) {
+    std::int64_t n = 0;
+    for (const LocalDate& d : foldedDays(db))
+        if (const auto s = foldedDay(db, d)) n += s->figures.games;
+    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") > 0) {
+        std::vector<std::int64_t> parts;
+        {
+            Statement s(db, "SELECT from_ms FROM day_parts");
+            while (s.step()) parts.push_back(s.integer(0));
+        }
+        for (const std::int64_t from : parts)
+            if (const auto p = dayPart(db, dayRange(localDateOf(from))))
+                n += p->tally.figures().games;
+    }
+    return n;
 }
 
 } // namespace marovel::history

@@ -14,10 +14,12 @@
 #include "history/store.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace marovel::history {
@@ -27,6 +29,12 @@ inline constexpr std::int64_t kDefaultBudgetBytes = std::int64_t{2} << 30;
 
 // "2G", "500M", "64k" or a number of bytes; nullopt for anything else or below 1 MiB.
 std::optional<std::int64_t> parseBudget(std::string_view text);
+
+// The budget the history keeps for itself (table meta): the last one a launch applied from its
+// settings or its --history-budget, for a launch whose settings cannot be read. nullopt when it
+// keeps none (or a value no budget can be). keepBudget throws SqliteError.
+std::optional<std::int64_t> keptBudget(Connection& db);
+void keepBudget(Connection& db, std::int64_t bytes);
 
 // The file and its write-ahead log, in bytes.
 std::int64_t historyBytes(const std::string& path);
@@ -57,5 +65,28 @@ std::vector<LocalDate> foldedDays(Connection& db);
 // Folds the oldest day before `today` that still holds its games; returns it, or nullopt when
 // there is none. Throws SqliteError (nothing is changed then).
 std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today);
+
+// Folds today's oldest quarter hour that still holds its games, before the one running at
+// `nowMs` (wall clock), into the day's part kept as a tally (DayPart): the day's figures stay
+// exactly those of all its games. Returns the end of the stretch folded so far, or nullopt when
+// only the running quarter hour is left. Throws SqliteError (nothing is changed then).
+// The games folded are deleted afterwards in slices of `slice` ids, each its own transaction
+// (about 8 MB of pages), `between` called after each (a checkpoint): one transaction deleting a
+// quarter hour at Max would grow the WAL by nearly the whole file.
+std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t nowMs,
+                                             const std::function<void()>& between = {},
+                                             std::int64_t slice = 100'000);
+
+// "" when every day summary and every part of a day folded so far reads whole, else what is
+// wrong with the first that does not: a damaged row is a damaged file.
+std::string damagedFolds(Connection& db);
+
+// The days partly folded (today's oldest quarter hours, a day not folded whole yet), oldest
+// first, each with the end of its folded part.
+std::vector<std::pair<LocalDate, std::int64_t>> partlyFoldedDays(Connection& db);
+
+// The games kept only in day summaries and day parts (each launch's last game of a folded
+// stretch is still stored, and counted there as well as here).
+std::int64_t foldedGames(Connection& db);
 
 } // namespace marovel::history

@@ -85,6 +85,17 @@ LocalDate localDateOf(std::int64_t utcMs) {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
+std::string formatClock(std::int64_t utcMs) {
+    std::int64_t s = utcMs / 1000;
+    if (utcMs % 1000 < 0) --s;
+    const std::time_t t = static_cast<std::time_t>(s);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", tm.tm_hour % 100, tm.tm_min % 100);
+    return text;
+}
+
 LocalDate addDays(const LocalDate& date, int days) {
     const chr::year_month_day d{chr::sys_days{calendarDate(date)} + chr::days{days}};
     return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),

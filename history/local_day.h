@@ -29,6 +29,8 @@ std::string formatDate(const LocalDate& date);
 std::optional<std::int64_t> parseLocalTime(std::string_view text);
 
 LocalDate localDateOf(std::int64_t utcMs);
+// "HH:MM" in local time.
+std::string formatClock(std::int64_t utcMs);
 LocalDate addDays(const LocalDate& date, int days);
 DayRange dayRange(const LocalDate& date);
 

@@ -17,7 +17,6 @@ namespace {
 namespace chr = std::chrono;
 
 // game_quarters' unit: a quarter of an hour, and every local day is made of whole ones.
-constexpr std::int64_t kQuarterMs = 900'000;
 // DayTotals::lastId of a day read from its summary: it changes no more.
 constexpr std::int64_t kFromSummary = -1;
 

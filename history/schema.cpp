@@ -195,7 +195,6 @@ std::string paceView() {
 }
 
 // A quarter of an hour: every local day is made of whole quarters, in every time zone.
-constexpr std::int64_t kQuarterMs = 900'000;
 
 // game_quarters in `schema`: for each quarter hour of end times and each launch, the ids of
 // its games then, as the games in `games` stand.
@@ -323,6 +322,18 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
         [](Connection& db) {
             db.exec("ALTER TABLE launches ADD COLUMN machine_name TEXT");
             db.exec("ALTER TABLE launches ADD COLUMN machine_hash TEXT");
+        },
+        // Today partly folded to stay within the budget: the counter's tally of the day up to a
+        // quarter hour, to go on from; and what the history keeps of its own settings (its
+        // budget), for a launch whose settings cannot be read.
+        [](Connection& db) {
+            db.exec(R"(CREATE TABLE day_parts(
+                day TEXT PRIMARY KEY,
+                from_ms INTEGER NOT NULL,
+                to_ms INTEGER NOT NULL,
+                last_id INTEGER NOT NULL,
+                tally TEXT NOT NULL))");
+            db.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value NOT NULL)");
         },
     };
     return steps;

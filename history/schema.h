@@ -24,7 +24,9 @@ namespace marovel::history {
 // Marks a file as a Marovel history ("MRVL"), so a foreign database is told from ours.
 inline constexpr std::int64_t kApplicationId = 0x4d52564c;
 // The schema this build writes; older files are migrated up to it step by step.
-inline constexpr std::int64_t kSchemaVersion = 5;
+inline constexpr std::int64_t kSchemaVersion = 6;
+// Games are found by the quarter hour of their end (table game_quarters), in ms.
+inline constexpr std::int64_t kQuarterMs = 900'000;
 
 // How a stored game was played, in two bits of game_rows.face from kPaceShift on (version 4):
 // watched at a pace the player could follow, or fast (above speed 10, a skip, or played by the

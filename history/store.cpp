@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/store.h"
 
+#include "history/day_summary.h"
 #include "io/wall_clock.h"
 #include "rules/machine_file.h"
 
@@ -65,6 +66,9 @@ void HistoryStore::open(bool fullCheck) {
                 if (check.step() && check.text(0) != "ok") {
                     bad = Problem::Damaged;
                     why = path_ + " is damaged: " + check.text(0);
+                } else if (const std::string row = damagedFolds(*db_); !row.empty()) {
+                    bad = Problem::Damaged;
+                    why = path_ + " is damaged: " + row;
                 }
             }
             if (bad == Problem::None) {
@@ -200,6 +204,9 @@ std::string checkWhole(const std::string& path, const std::atomic<bool>* stop) {
             if (!found.empty()) found += "; ";
             found += check.text(0);
         }
+        // Pages whole, and the figures kept of folded days whole too: a damaged row is as
+        // damaged a file, moved aside as found rather than shown to the counter as a riddle.
+        if (found.empty()) found = damagedFolds(*db);
         return found;
     } catch (const SqliteError& e) {
         if (classify(e) == Problem::Damaged) return e.what();

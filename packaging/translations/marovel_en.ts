@@ -537,6 +537,11 @@
         <translation>%1 is kept as a day summary: its games are not in the CSV, only each launch&apos;s last game of that day</translation>
     </message>
     <message>
+        <location line="+6"/>
+        <source>%1 is kept as a summary up to %2: its games before then are not in the CSV, only each launch&apos;s last game before it</source>
+        <translation>%1 is kept as a summary up to %2: its games before then are not in the CSV, only each launch&apos;s last game before it</translation>
+    </message>
+    <message>
         <location line="+8"/>
         <source>writing the CSV to standard output failed</source>
         <translation>writing the CSV to standard output failed</translation>

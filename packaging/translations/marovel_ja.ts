@@ -531,6 +531,11 @@
         <translation>%1 は日ごとのまとめとして保存されています。その日のゲームは CSV に含まれず、各起動のその日最後のゲームだけが含まれます</translation>
     </message>
     <message>
+        <location line="+6"/>
+        <source>%1 is kept as a summary up to %2: its games before then are not in the CSV, only each launch&apos;s last game before it</source>
+        <translation>%1 は %2 までがまとめとして保存されています。それより前のゲームは CSV に含まれず、各起動のそれより前の最後のゲームだけが含まれます</translation>
+    </message>
+    <message>
         <location line="+8"/>
         <source>writing the CSV to standard output failed</source>
         <translation>CSV を標準出力に書き込めませんでした</translation>

@@ -5,6 +5,7 @@
 // kind, a kind of jackpot no build writes, not JSON at all) is said to be damaged rather than
 // thrown past the reader.
 
+#include "history/batcher.h"
 #include "history/day_summary.h"
 #include "history_fixture.h"
 
@@ -118,6 +119,74 @@ TEST(Summary, AFoldedDayWithADamagedRowIsADamagedHistory) {
         EXPECT_EQ(e.problem(), Problem::Damaged);
         EXPECT_NE(std::string(e.what()).find("2026-12-14"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("jackpots"), std::string::npos) << e.what();
+    }
+}
+
+
+// A damaged row of a folded day, or of the part of today folded so far, is a damaged file: the
+// check of the file finds it, the file is moved aside byte for byte as it was found, and a fresh
+// history holds every game of this launch. A file whose rows are whole stays where it is.
+TEST(Summary, ADamagedRowIsFoundByTheCheckAndTheFileMovedAside) {
+    struct Case {
+        const char* name;
+        const char* table;
+        std::string row;     // the figures or the tally kept
+        const char* said;    // in what the check finds; "" for a whole file
+    };
+    json lacking = json::parse(summaryText(aSummary()));
+    lacking.erase("jackpots");
+    DayTally whole;
+    whole.add({1, 1, 1000, 1, false, JackpotKind::None, -11, true}, 0);
+    const Case cases[] = {
+        {"summary lacking a key", "day_summaries", lacking.dump(), "the summary of 2026-12-14"},
+        {"summary not JSON", "day_summaries", "{\"games\": 3", "the summary of 2026-12-14"},
+        {"part not JSON", "day_parts", "[]", "the part of 2026-12-14"},
+        {"part cut short", "day_parts", whole.stateText().substr(0, 40), "the part of 2026-12-14"},
+        {"whole summary", "day_summaries", summaryText(aSummary()), ""},
+        {"whole part", "day_parts", whole.stateText(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const std::string path = dir.file("history.sqlite");
+        {
+            HistoryStore store(path, OnBadFile::Refuse);
+            store.append(store.beginLaunch(5, "marovel", "1"), testing::makeGames(1, 3));
+            const std::string sql = std::string(c.table) == "day_parts"
+                                        ? "INSERT INTO day_parts(day, from_ms, to_ms, last_id, "
+                                          "tally) VALUES('2026-12-14', 0, 900000, 1, ?)"
+                                        : "INSERT INTO day_summaries(day, from_ms, to_ms, "
+                                          "figures) VALUES('2026-12-14', 0, 86400000, ?)";
+            Statement s(store.connection(), sql.c_str());
+            s.bind(1, c.row);
+            s.step();
+        }
+        const std::string before = testing::readBytes(path);
+        WriterConfig config;
+        config.path = path;
+        HistoryBatcher b(config);
+        for (const auto& g : testing::makeGames(1, 5))
+            b.add(g);
+        b.poll(0);
+        ASSERT_TRUE(b.wantsCheck());
+        const std::string found = checkWhole(path);
+        if (*c.said == 0) {
+            EXPECT_EQ(found, "");
+        } else {
+            EXPECT_NE(found.find(c.said), std::string::npos) << found;
+        }
+        b.wholeChecked(found, b.opening());
+        b.poll(1000);
+        EXPECT_EQ(b.status().lost, 0);
+        EXPECT_EQ(b.status().kept, 5);
+        if (*c.said == 0) {
+            EXPECT_EQ(b.status().movedAside, "");
+            EXPECT_EQ(testing::countRows(path), 8);
+            continue;
+        }
+        ASSERT_NE(b.status().movedAside, "");
+        EXPECT_EQ(testing::readBytes(b.status().movedAside), before);
+        EXPECT_EQ(testing::countRows(path), 5);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <gtest/gtest.h>
 #include <random>
@@ -191,6 +192,28 @@ TEST_F(CounterReaderTest, TheFirstFrameNeverWaitsForTheCounter) {
     counter.settle();
     EXPECT_EQ(counter.figures().games, 20'000);
     EXPECT_FALSE(onGuiThread) << "the GUI thread read the history";
+}
+
+
+// A history renamed over the one the counter reads (a backup put back by mv, rsync's temporary
+// renamed in): the counter reads the file now at the path, not the one that went.
+TEST_F(CounterReaderTest, AFileRenamedOverTheHistoryIsReadInsteadOfTheOneThatWent) {
+    const std::string other = dir_.filePath(QStringLiteral("backup.sqlite")).toStdString();
+    for (const auto& [file, n] : {std::pair{path(), 30}, std::pair{other, 70}}) {
+        HistoryStore store(file, history::OnBadFile::Refuse);
+        std::int64_t points = 0, number = 0;
+        store.append(store.beginLaunch(kDay13, "marovel", ""),
+                     randomGames(n, kDay13 + kHour, 5000, 9, points, number));
+    }
+    CounterReader reader(QString::fromStdString(path()), [] { return kDay13 + 2 * kHour; });
+    std::int64_t shown = -1;
+    QObject::connect(&reader, &CounterReader::ready,
+                     [&](const CounterSnapshot& s) { shown = s.figures.games; });
+    reader.show(0);
+    EXPECT_EQ(shown, 30);
+    std::filesystem::rename(other, path());
+    reader.show(0);
+    EXPECT_EQ(shown, 70);
 }
 
 } // namespace

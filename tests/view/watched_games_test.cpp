@@ -200,6 +200,8 @@ TEST(WatchedGames, gamesStoredBeforeThePaceWasKeptAreNeitherWatchedNorFast) {
         db.exec("DROP VIEW game_pace");
         db.exec("ALTER TABLE launches DROP COLUMN machine_name");
         db.exec("ALTER TABLE launches DROP COLUMN machine_hash");
+        db.exec("DROP TABLE day_parts");
+        db.exec("DROP TABLE meta");
         db.exec("PRAGMA user_version=3");
     }
     {

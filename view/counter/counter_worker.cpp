@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace marovel::view {
 
@@ -20,7 +21,21 @@ CounterReader::CounterReader(QString path, Clock clock)
 }
 
 history::Connection& CounterReader::db() {
-    if (!db_) db_ = history::openForReading(localBytes(path_));
+    const std::string file = localBytes(path_);
+    struct stat st {};
+    const bool there = ::stat(file.c_str(), &st) == 0;
+    // Another file renamed over the history (a backup put back, a sync tool): the connection
+    // still reads the one that went, so it is opened again on the file now there, and what was
+    // tallied of the other is forgotten.
+    if (db_ && there && (st.st_dev != dbDevice_ || st.st_ino != dbInode_)) {
+        db_.reset();
+        tally_.reset();
+    }
+    if (!db_) {
+        db_ = history::openForReading(file);
+        dbDevice_ = there ? st.st_dev : 0;
+        dbInode_ = there ? st.st_ino : 0;
+    }
     return *db_;
 }
 

@@ -111,6 +111,7 @@ class CounterReader : public QObject {
     std::function<void()> beforeRead_;
     std::atomic<bool> stop_{false};
     std::unique_ptr<history::Connection> db_;
+    std::uint64_t dbDevice_ = 0, dbInode_ = 0; // of the file db_ was opened on
     std::unique_ptr<history::DayTally> tally_;
     history::TotalsBook book_;
     bool bookLoaded_ = false;
