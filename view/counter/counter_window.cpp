@@ -285,7 +285,10 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     list_ = new QTableView(this);
     list_->setModel(model_);
     list_->verticalHeader()->setVisible(false);
-    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The time, the kind and the chain as wide as their words; the games take the rest, so that
+    // no header is cut at the counter's smallest width.
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
