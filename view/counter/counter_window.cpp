@@ -634,6 +634,7 @@ void DataCounter::take(const CounterSnapshot& s) {
     day_.bucketWidth = s.bucketWidth;
     day_.marks = s.marks;
     day_.last20 = s.last20;
+    day_.chance = s.chance;
     day_.closed = s.daysBack > 0;
     if (s.fresh || s.missing || !s.problem.isEmpty())
         model_->reset(s.newJackpots);
