@@ -103,6 +103,16 @@ void followScript(view::MachineWindow& window, const Options& o, int& failureSta
 // Settings that cannot be read are said at once, and are left as they are: nothing is written
 // over them, and the history's budget is not the default but none, unless one is given.
 void tellUnreadableSettings(view::MachineWindow& window, const view::Settings& settings) {
+    if (const QStringList values = settings.unreadableValues(); !values.isEmpty()) {
+        // A hand-edited value its setting cannot take is said once, here; it reads as the
+        // default until the player sets it again.
+        const QString message =
+            tr("The settings in %1 hold values that cannot be read (%2): the defaults stand "
+               "for them")
+                .arg(settings.fileName(), values.join(QStringLiteral(", ")));
+        std::fprintf(stderr, "marovel: %s\n", qPrintable(message));
+        window.banner().sayFor(message, 15'000);
+    }
     if (settings.unreadable().isEmpty()) return;
     const QString message =
         tr("The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the "

@@ -24,6 +24,10 @@ struct RunFiles {
 };
 RunFiles openRunFiles(const Options& options);
 
+// A settings file that cannot be read, or values in it that cannot be, are said once at launch:
+// a line on stderr, and over the machine for 15 seconds.
+void tellUnreadableSettings(view::MachineWindow& window, const view::Settings& settings);
+
 // A settings file that cannot be written is said once: a line on stderr, and below whatever is
 // said over the machine for a while; play goes on, and what was set holds for the run.
 void tellUnwritableSettings(view::MachineWindow& window, view::Settings& settings);

@@ -4,9 +4,10 @@
 
 #include "machine_window.h"
 
-#include <QTimer>
+#include <QDeadlineTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace marovel::view {
 namespace {
@@ -29,19 +30,55 @@ MessageBanner::MessageBanner(MachineWindow& window) : QLabel(&window), window_(w
                                  "white; padding: 1px 4px; border-radius: 3px; }"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    clock_ = [] { return QDeadlineTimer::current(Qt::PreciseTimer).deadline(); };
+    expiry_.setSingleShot(true);
+    connect(&expiry_, &QTimer::timeout, this, &MessageBanner::refresh);
 }
 
 void MessageBanner::setNotice(const QString& text) {
-    noticeText_ = text;
-    setVisible(!text.isEmpty());
-    if (!text.isEmpty()) fitNotice();
+    if (text.isEmpty()) {
+        said_.clear();
+        refresh();
+        return;
+    }
+    say(text, std::numeric_limits<std::int64_t>::max());
 }
 
 void MessageBanner::sayFor(const QString& text, int ms) {
-    setNotice(text);
-    QTimer::singleShot(ms, this, [this, text] {
-        if (noticeText_ == text) setNotice({});
-    });
+    if (text.isEmpty()) return;
+    say(text, clock_() + std::max(ms, 0));
+}
+
+void MessageBanner::say(const QString& text, std::int64_t until) {
+    // The same message said again is one message, with the later end.
+    for (auto it = said_.begin(); it != said_.end();)
+        if (it->text == text) {
+            until = std::max(until, it->until);
+            it = said_.erase(it);
+        } else {
+            ++it;
+        }
+    said_.push_back({text, until});
+    refresh();
+}
+
+void MessageBanner::refresh() {
+    const std::int64_t now = clock_();
+    std::erase_if(said_, [now](const Said& s) { return s.until <= now; });
+    std::int64_t soonest = std::numeric_limits<std::int64_t>::max();
+    for (const Said& s : said_)
+        soonest = std::min(soonest, s.until);
+    if (soonest == std::numeric_limits<std::int64_t>::max())
+        expiry_.stop();
+    else
+        expiry_.start(static_cast<int>(std::min<std::int64_t>(soonest - now, 1 << 30)));
+    show(said_.empty() ? QString() : said_.back().text);
+}
+
+void MessageBanner::show(const QString& text) {
+    noticeText_ = text;
+    setVisible(!text.isEmpty());
+    if (!text.isEmpty()) fitNotice();
 }
 
 QRect MessageBanner::noticeRoom() const {

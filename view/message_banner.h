@@ -6,6 +6,10 @@
 // keep only what belongs to play.
 
 #include <QLabel>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace marovel::view {
 
@@ -16,22 +20,42 @@ class MessageBanner final : public QLabel {
   public:
     explicit MessageBanner(MachineWindow& window);
 
-    // A message over the machine, or none with an empty text. It stands in the fields between
-    // the reels and the statistics board, and is fitted into them at every draw scale: wrapped,
-    // in a smaller letter, or cut short where it must be.
+    using Clock = std::function<std::int64_t()>; // milliseconds, steady
+
+    // A message over the machine that stays until the window closes, or none at all (every
+    // message gone) with an empty text. It stands in the fields between the reels and the
+    // statistics board, and is fitted into them at every draw scale: wrapped, in a smaller
+    // letter, or cut short where it must be.
     void setNotice(const QString& text);
-    // Says `text` for `ms` milliseconds, unless something else is said meanwhile.
+    // Says `text` for `ms` milliseconds. A newer message stands over it meanwhile; when that
+    // one ends first, this one comes back for what is left of its time, so a short notice
+    // ("Sound on") never wipes a long one (the settings cannot be saved) or a lasting one.
     void sayFor(const QString& text, int ms);
-    // The message as given (the label may show it cut short).
+    // The message shown, as given (the label may show it cut short).
     QString noticeText() const { return noticeText_; }
 
+    // For tests: the clock the messages' times are kept on, and a look at it (the banner's own
+    // timer does this when a message's time is up).
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void refresh();
+
   private:
+    struct Said {
+        QString text;
+        std::int64_t until; // on clock_; INT64_MAX for a message that stays
+    };
+    void say(const QString& text, std::int64_t until);
+    void show(const QString& text);
+
     // Where a message may stand, in the window's pixels.
     QRect noticeRoom() const;
     void fitNotice();
 
     MachineWindow& window_;
     QString noticeText_;
+    std::vector<Said> said_; // oldest first; the newest is shown
+    Clock clock_;
+    QTimer expiry_;
 };
 
 } // namespace marovel::view

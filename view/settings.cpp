@@ -63,14 +63,45 @@ QVariant Settings::get(const QString& key, const QVariant& otherwise) const {
     return settings_ ? settings_->value(key, otherwise) : memory_.value(key, otherwise);
 }
 
+namespace {
+
+const QString* const kBooleans[] = {&kReduceFlashing, &kFlashNotice, &kSoundOn, &kCounterOpen,
+                                    &kCounterWatchedOnly};
+
+// A yes or no as the file holds it: "true" or "false" (as written), or 1 or 0; anything else,
+// a hand-edited "banana" among them, is no answer.
+std::optional<bool> booleanOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    const QString s = v.toString().trimmed().toLower();
+    if (s == QLatin1String("true") || s == QLatin1String("1")) return true;
+    if (s == QLatin1String("false") || s == QLatin1String("0")) return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool Settings::flag(const QString& key) const {
+    // Every yes-or-no setting is off until the player turns it on.
+    return booleanOf(get(key, false)).value_or(false);
+}
+
+QStringList Settings::unreadableValues() const {
+    QStringList bad;
+    if (!settings_) return bad;
+    for (const QString* key : kBooleans)
+        if (settings_->contains(*key) && !booleanOf(settings_->value(*key)))
+            bad << *key + QLatin1Char('=') + settings_->value(*key).toString();
+    return bad;
+}
+
 bool Settings::reduceFlashing() const {
-    return get(kReduceFlashing, false).toBool();
+    return flag(kReduceFlashing);
 }
 void Settings::setReduceFlashing(bool on) {
     write(kReduceFlashing, on);
 }
 bool Settings::soundOn() const {
-    return settings_->value(kSoundOn, false).toBool();
+    return flag(kSoundOn);
 }
 void Settings::setSoundOn(bool on) {
     write(kSoundOn, on);
@@ -78,7 +109,7 @@ void Settings::setSoundOn(bool on) {
 int Settings::soundVolume() const {
     // A hand-edited value out of the three steps is taken as the middle one.
     bool ok = false;
-    const int step = settings_->value(kSoundVolume, 1).toInt(&ok);
+    const int step = get(kSoundVolume, 1).toInt(&ok);
     return ok && step >= 0 && step <= 2 ? step : 1;
 }
 void Settings::setSoundVolume(int step) {
@@ -86,7 +117,7 @@ void Settings::setSoundVolume(int step) {
 }
 
 bool Settings::flashNoticeShown() const {
-    return get(kFlashNotice, false).toBool();
+    return flag(kFlashNotice);
 }
 void Settings::setFlashNoticeShown(bool shown) {
     write(kFlashNotice, shown);
@@ -101,14 +132,14 @@ void Settings::setHistoryBudget(qint64 bytes) {
 }
 
 bool Settings::counterOpen() const {
-    return get(kCounterOpen, false).toBool();
+    return flag(kCounterOpen);
 }
 void Settings::setCounterOpen(bool open) {
     write(kCounterOpen, open);
 }
 
 bool Settings::counterWatchedOnly() const {
-    return settings_->value(kCounterWatchedOnly, false).toBool();
+    return flag(kCounterWatchedOnly);
 }
 void Settings::setCounterWatchedOnly(bool on) {
     write(kCounterWatchedOnly, on);

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ class Settings {
     // Why the file cannot be read (a pipe, too large, no permission), or "" when it can. Then
     // nothing is read from it or written to it, and what is set holds until the program ends.
     const QString& unreadable() const { return unreadable_; }
+    // The values of a readable file that are not what their setting takes (a hand-edited
+    // "soundOn=banana"), as "key=value": each reads as its default until set again.
+    QStringList unreadableValues() const;
     // Called the first time the file cannot be written (a read-only folder or file, a full
     // disk), and only then; what was set still holds until the program ends.
     void setOnWriteFailure(std::function<void()> told) { onWriteFailure_ = std::move(told); }
@@ -65,6 +69,7 @@ class Settings {
     void writeNow();
 
     QVariant get(const QString& key, const QVariant& otherwise = {}) const;
+    bool flag(const QString& key) const;
 
     QString fileName_;
     QString unreadable_;

@@ -14,6 +14,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace marovel::view {
 namespace {
@@ -104,6 +105,7 @@ void Sound::setOn(bool on) {
     toggle_->blockSignals(false);
     if (on != settings_.soundOn()) settings_.setSoundOn(on);
     heard_ = hear(window_.machine()); // nothing of before it was turned on sounds now
+    kakuhenOwed_ = false;
 }
 
 void Sound::stepVolume() {
@@ -122,20 +124,26 @@ void Sound::setVolumeStep(int step) {
 
 void Sound::follow() {
     if (!on_) return;
-    const Heard now = hear(window_.machine());
-    if (now == heard_) return;
+    take(hear(window_.machine()));
+}
+
+void Sound::take(const Heard& now) {
+    if (!on_ || now == heard_) return;
     const bool fast = window_.driver().speed() > Speed::X2;
-    for (Cue cue : cuesBetween(heard_, now, fast))
+    for (Cue cue : cuesBetween(heard_, now, fast)) {
+        if (cue == Cue::Kakuhen && !std::exchange(kakuhenOwed_, false) && fast) continue;
         play(cue);
+    }
     heard_ = now;
 }
 
 void Sound::play(Cue cue) {
     const auto c = static_cast<std::size_t>(cue);
-    ++started_[c];
     QSoundEffect& e = *effects_[c];
     // A fanfare still sounding is not started over by the next jackpot at Max.
     if (cue == Cue::Fanfare && e.isPlaying()) return;
+    if (cue == Cue::Fanfare) kakuhenOwed_ = true;
+    ++started_[c];
     e.play();
 }
 

@@ -50,13 +50,16 @@ class Sound final : public QObject {
 
     // Takes the machine's state after a pump and starts what it brings.
     void follow();
+    // Starts what the look `now` brings after the last one (follow() with a look of its own).
+    void take(const Heard& now);
     bool on() const { return on_; }
     void setOn(bool on);
     int volumeStep() const { return step_; }
     void setVolumeStep(int step);
     // The next volume, round (V), and says which.
     void stepVolume();
-    // How many times each cue has been started since the window opened.
+    // How many times each cue's sound has been started since the window opened (a fanfare
+    // still sounding is not started again, nor is a kakuhen sign at Max without its fanfare).
     int started(Cue cue) const { return started_[static_cast<std::size_t>(cue)]; }
 
     QAction* toggleAction() const { return toggle_; }
@@ -71,6 +74,9 @@ class Sound final : public QObject {
     bool on_ = false;
     int step_ = 1;
     std::array<int, kCueCount> started_{};
+    // Above speed 2 a kakuhen sign sounds only after a fanfare that started, one for each:
+    // spells begin every few games there, and the sign would start over and over.
+    bool kakuhenOwed_ = false;
     // Made when the sound is first turned on: a player who never does loads no audio.
     std::array<std::unique_ptr<QSoundEffect>, kCueCount> effects_;
     QAction* toggle_ = nullptr;

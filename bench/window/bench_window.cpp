@@ -17,6 +17,7 @@
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
 #include "sim/run/simulation.h"
+#include "view/counter/counter_graphs.h"
 #include "view/counter/counter_window.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
@@ -31,6 +32,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -182,7 +185,25 @@ void benchAtMax(double seconds, const QString& historyPath) {
     SeededSource draws(machineSeed(kSeed, 0));
     view::MachineWindow window(draws);
     std::unique_ptr<history::HistoryWriter> writer;
-    if (!historyPath.isEmpty()) writer = keepGames(window, historyPath);
+    // With a history the data counter is open on it, refreshing as the games come: the GUI
+    // thread's longest stall while it does (the longest time between two turns of its event
+    // loop during play) is what a refresh costs the window.
+    std::unique_ptr<view::DataCounter> counter;
+    if (!historyPath.isEmpty()) {
+        writer = keepGames(window, historyPath);
+        counter = std::make_unique<view::DataCounter>(historyPath);
+        counter->show();
+    }
+    QElapsedTimer turn;
+    qint64 longestStallNs = 0;
+    bool playing = false;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (playing && turn.isValid()) longestStallNs = std::max(longestStallNs, turn.nsecsElapsed());
+        turn.start();
+    });
+    probe.start();
     struct Round {
         std::int64_t games = 0;
         double wall = 0, cpu = 0, windowCpu = 0;        // the window's
@@ -196,12 +217,15 @@ void benchAtMax(double seconds, const QString& historyPath) {
     qint64 frames = 0;
     const auto roundMs = static_cast<int>(seconds * 1000 / kRounds);
     const auto begin = [&] {
+        playing = true;
+        turn.invalidate();
         cpuAtStart = cpuSeconds();
         windowCpuAtStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         gamesAtStart = window.games().gamesEnded();
         play.start();
     };
     std::function<void()> endRound = [&] {
+        playing = false;
         window.controls().setPaused(true);
         Round r;
         r.wall = static_cast<double>(play.nsecsElapsed()) / 1e9;
@@ -250,6 +274,9 @@ void benchAtMax(double seconds, const QString& historyPath) {
                     "last of them\n",
                     static_cast<long long>(s.kept), static_cast<long long>(s.lost),
                     static_cast<long long>(end.elapsed()));
+        std::printf("at max, counter   the GUI thread's longest stall %.1f ms while the data "
+                    "counter refreshed\n",
+                    static_cast<double>(longestStallNs) / 1e6);
     }
     Round all;
     std::vector<double> ratios;
@@ -279,6 +306,36 @@ void benchAtMax(double seconds, const QString& historyPath) {
                 ratios[ratios.size() / 2], ratios.size(), ratios.front(), ratios.back(),
                 writer ? " (target: 0.80 or more)" : "", games / all.cpu, games / all.simCpu,
                 all.simCpu / all.cpu);
+}
+
+// What a refresh of the data counter costs on a day that grows: the band's exact law of a new
+// length, worked out on the counter's reader thread, and the slump graph's painting with it
+// done, which is all the GUI thread does. Each length is new, as each refresh's is.
+void benchCounterRefresh() {
+    QImage picture(460, 260, QImage::Format_RGB32);
+    for (const std::int64_t games : {2'000, 5'000, 10'000, 20'000}) {
+        // The day's first showing works out every step's law; the next refresh only its own.
+        for (const std::int64_t more : {7, 8}) {
+            view::CounterDay day;
+            day.figures.games = games + more; // lengths no run has asked for yet
+            day.figures.points = -3 * games;
+            day.figures.highestPoints = 500;
+            day.figures.lowestPoints = -3 * games;
+            QElapsedTimer t;
+            t.start();
+            day.chance = view::chanceOf(day.figures);
+            const double lawMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            t.start();
+            QPainter p(&picture);
+            view::paintSlumpGraph(p, QRectF(picture.rect()), day);
+            p.end();
+            const double paintMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            std::printf("counter %s %6lld games: the band's laws %.1f ms on the reader's "
+                        "thread, the graph painted %.1f ms on the GUI thread\n",
+                        more == 7 ? "shown  " : "refresh", static_cast<long long>(day.figures.games),
+                        lawMs, paintMs);
+        }
+    }
 }
 
 } // namespace
@@ -422,6 +479,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(s.kept), static_cast<long long>(s.waiting),
                     static_cast<long long>(s.lost));
     }
+    benchCounterRefresh();
     if (maxSeconds > 0)
         benchAtMax(
             maxSeconds,

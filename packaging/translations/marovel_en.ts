@@ -492,6 +492,10 @@
         <translation>The settings in %1 cannot be read (%2): this run keeps the defaults and leaves the file as it is; no budget is applied to the history unless --history-budget is given</translation>
     </message>
     <message>
+        <source>The settings in %1 hold values that cannot be read (%2): the defaults stand for them</source>
+        <translation>The settings in %1 hold values that cannot be read (%2): the defaults stand for them</translation>
+    </message>
+    <message>
         <location line="+18"/>
         <source>%1: ending as End does</source>
         <translation>%1: ending as End does</translation>
@@ -1262,6 +1266,30 @@
     <message>
         <source>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</source>
         <translation>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</translation>
+    </message>
+    <message>
+        <source>No jackpot in this launch.</source>
+        <translation>No jackpot in this launch.</translation>
+    </message>
+    <message>
+        <source>No jackpot that day.</source>
+        <translation>No jackpot that day.</translation>
+    </message>
+    <message>
+        <source>No game in this launch.</source>
+        <translation>No game in this launch.</translation>
+    </message>
+    <message>
+        <source>No game that day.</source>
+        <translation>No game that day.</translation>
+    </message>
+    <message>
+        <source>Games: %1. Points at the launch&apos;s end %2, from 0 at its start; highest %3, lowest %4. Jackpots marked: %5.</source>
+        <translation>Games: %1. Points at the launch&apos;s end %2, from 0 at its start; highest %3, lowest %4. Jackpots marked: %5.</translation>
+    </message>
+    <message>
+        <source>Games: %1. Points at the close %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</source>
+        <translation>Games: %1. Points at the close %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</translation>
     </message>
 </context>
 </TS>

@@ -486,6 +486,10 @@
         <translation>設定ファイル %1 を読めません (%2)。この実行では既定の設定を使い、ファイルはそのままにします。--history-budget を指定しない限り、履歴に上限は適用しません</translation>
     </message>
     <message>
+        <source>The settings in %1 hold values that cannot be read (%2): the defaults stand for them</source>
+        <translation>%1 の設定には読めない値があります (%2): それらは既定値になります</translation>
+    </message>
+    <message>
         <location line="+18"/>
         <source>%1: ending as End does</source>
         <translation>%1: End と同じく終了します</translation>
@@ -1255,6 +1259,30 @@
     <message>
         <source>Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</source>
         <translation>ゲーム数: %1。ポイントは開店時の 0 から現在 %2、最高 %3、最低 %4。大当たりの印: %5。</translation>
+    </message>
+    <message>
+        <source>No jackpot in this launch.</source>
+        <translation>この起動では大当たりはありません。</translation>
+    </message>
+    <message>
+        <source>No jackpot that day.</source>
+        <translation>この日は大当たりはありませんでした。</translation>
+    </message>
+    <message>
+        <source>No game in this launch.</source>
+        <translation>この起動ではゲームはありません。</translation>
+    </message>
+    <message>
+        <source>No game that day.</source>
+        <translation>この日はゲームはありませんでした。</translation>
+    </message>
+    <message>
+        <source>Games: %1. Points at the launch&apos;s end %2, from 0 at its start; highest %3, lowest %4. Jackpots marked: %5.</source>
+        <translation>ゲーム数: %1。ポイントは起動時の 0 から終了時 %2、最高 %3、最低 %4。大当たりの印: %5。</translation>
+    </message>
+    <message>
+        <source>Games: %1. Points at the close %2, from 0 at opening; highest %3, lowest %4. Jackpots marked: %5.</source>
+        <translation>ゲーム数: %1。ポイントは開店時の 0 から閉店時 %2、最高 %3、最低 %4。大当たりの印: %5。</translation>
     </message>
 </context>
 </TS>

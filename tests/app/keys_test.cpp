@@ -305,6 +305,30 @@ TEST(FlashNotice, showsOnceAtTheFirstLaunchOnly) {
     EXPECT_TRUE(w.banner().isHidden()) << "no notice when the lights are calmed";
 }
 
+// A hand-edited value a setting cannot take is named once at launch, on stderr and over the
+// machine, and reads as its default: the sound stays off.
+TEST(UnreadableSettings, aValueThatIsNoBooleanIsSaidOnceAndReadsAsTheDefault) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("marovel.conf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[view]\nsoundOn=banana\nsoundVolume=2\n");
+    }
+    view::Settings settings(path);
+    ScriptedSource draws;
+    view::MachineWindow w(draws, view::WindowOptions{view::ClockMode::Virtual, {}, {}});
+    ::testing::internal::CaptureStderr();
+    tellUnreadableSettings(w, settings);
+    view::WindowKeys keys(w, settings, QStringLiteral("9.9"));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find("view/soundOn=banana"), std::string::npos) << printed;
+    EXPECT_TRUE(w.banner().noticeText().contains(QStringLiteral("view/soundOn=banana")));
+    EXPECT_FALSE(keys.sound().on()) << "banana is not on";
+    EXPECT_EQ(keys.sound().volumeStep(), 2) << "the readable value next to it is kept";
+}
+
 // A settings file that cannot be written (its folder would lie under a plain file, which stops
 // root too) is said once in the run: one line on stderr, and over the machine below the notice
 // of the first launch. Play goes on, and what was set holds until the end of the run.

@@ -17,6 +17,8 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSignalSpy>
+#include "rules/chance_band.h"
 #include <QThread>
 #include <atomic>
 #include <filesystem>
@@ -214,6 +216,40 @@ TEST_F(CounterReaderTest, AFileRenamedOverTheHistoryIsReadInsteadOfTheOneThatWen
     std::filesystem::rename(other, path());
     reader.show(0);
     EXPECT_EQ(shown, 70);
+}
+
+// The band's exact laws are worked out on the reader's thread: the day comes to the GUI thread
+// with its band along the games and its reading already there, for the figures it brings.
+TEST_F(CounterReaderTest, TheDayComesWithItsBandWorkedOut) {
+    std::int64_t points = 0, number = 0;
+    {
+        HistoryStore store(path(), history::OnBadFile::Refuse);
+        const auto launch = store.beginLaunch(kDay13, "marovel", "");
+        store.append(launch, randomGames(3'000, kDay13 + kHour, 1000, 11, points, number));
+    }
+    std::atomic<bool> onGuiThread{true};
+    DataCounter counter(QString::fromStdString(path()), [] { return kDay13 + 20 * kHour; });
+    counter.reader().setBeforeRead(
+        [&] { onGuiThread = QThread::currentThread() == qApp->thread(); });
+    QSignalSpy spy(&counter.reader(), &CounterReader::ready);
+    counter.show();
+    counter.settle();
+    ASSERT_GE(spy.count(), 1);
+    const auto s = qvariant_cast<CounterSnapshot>(spy.last().at(0));
+    EXPECT_FALSE(onGuiThread);
+    ASSERT_EQ(s.figures.games, 3'000);
+    EXPECT_EQ(s.chance.games, 3'000);
+    ASSERT_FALSE(s.chance.steps.empty());
+    EXPECT_LE(s.chance.steps.size(), 26u);
+    EXPECT_EQ(s.chance.steps.front().games, 0);
+    EXPECT_EQ(s.chance.steps.back().games, 3'000);
+    const ChanceBand end = chanceBand(3'000, s.figures.startsInKakuhen);
+    EXPECT_EQ(s.chance.steps.back().band.low(), end.low());
+    EXPECT_EQ(s.chance.steps.back().band.high(), end.high());
+    const ChanceReading r = readChance(3'000, points, s.figures.startsInKakuhen);
+    EXPECT_EQ(s.chance.reading.side, r.side);
+    EXPECT_EQ(s.chance.reading.p, r.p);
+    EXPECT_EQ(s.chance.reading.standing, r.standing);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -139,6 +141,30 @@ TEST_F(DataCounterTest, ShowsTodaysFiguresAsWorkedOutByHand) {
     EXPECT_EQ(closed[6].name, "Dry spell at close");
     QLocale::setDefault(QLocale::system());
     EXPECT_EQ(counter.message(), "");
+}
+
+// Every header of the tables in sight is whole, at the counter's smallest width and at the
+// width it opens with, with a day's jackpots in the list (their words widen the columns).
+TEST_F(DataCounterTest, TheTablesHeadersFitAtTheSmallestWidth) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const int width : {DataCounter::kMinimum.width(), 400, 480}) {
+        DataCounter counter(path(), clock());
+        counter.resize(width, 700);
+        counter.show();
+        counter.settle();
+        int seen = 0;
+        for (QTableView* table : counter.findChildren<QTableView*>()) {
+            if (!table->isVisible()) continue;
+            const QHeaderView* header = table->horizontalHeader();
+            for (int i = 0; i < header->count(); ++i, ++seen)
+                EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+                    << "column " << i << " ("
+                    << table->model()->headerData(i, Qt::Horizontal).toString().toStdString()
+                    << ") at width " << width;
+        }
+        EXPECT_GE(seen, 4) << "the jackpot list is in sight";
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(DataCounterTest, TabsShowTheDaysBeforeAndMidnightMovesThemOn) {

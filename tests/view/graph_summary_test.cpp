@@ -32,5 +32,29 @@ TEST(GraphSummary, saysTheBarsAndTheSlumpAsTheyAreDrawn) {
                              "-3100. Jackpots marked: 3."));
 }
 
+// A past day and a launch are over: the summary speaks of the day shown, not of today.
+TEST(GraphSummary, speaksOfTheDayShown) {
+    struct Case {
+        bool closed, launch;
+        const char *bars, *slump, *points;
+    };
+    for (const Case& c :
+         {Case{false, false, "No jackpot yet.", "No game yet.", "Points now 50, from 0 at opening"},
+          Case{true, false, "No jackpot that day.", "No game that day.",
+               "Points at the close 50, from 0 at opening"},
+          Case{true, true, "No jackpot in this launch.", "No game in this launch.",
+               "Points at the launch's end 50, from 0 at its start"}}) {
+        CounterDay day;
+        day.closed = c.closed;
+        day.launch = c.launch;
+        EXPECT_EQ(describeJackpotBars(day), QString::fromUtf8(c.bars));
+        EXPECT_EQ(describeSlumpGraph(day), QString::fromUtf8(c.slump));
+        day.figures.games = 9;
+        day.figures.points = 50;
+        EXPECT_TRUE(describeSlumpGraph(day).contains(QString::fromUtf8(c.points)))
+            << describeSlumpGraph(day).toStdString();
+    }
+}
+
 } // namespace
 } // namespace marovel::view

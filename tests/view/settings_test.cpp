@@ -83,5 +83,59 @@ TEST(Settings, AReadableFileGivesItsBudget) {
     EXPECT_EQ(settings.historyBudget(), std::optional<qint64>(5368709120));
 }
 
+
+// A hand-edited yes-or-no that is neither reads as off, the default, and is named once; a
+// volume out of its steps reads as the middle one.
+TEST(Settings, AHandEditedValueThatIsNoBooleanReadsAsTheDefault) {
+    struct Case {
+        const char* value;
+        bool on;
+        bool named;
+    };
+    for (const Case c : {Case{"banana", false, true}, Case{"true", true, false},
+                         Case{"false", false, false}, Case{"1", true, false},
+                         Case{"0", false, false}, Case{"\"\"", false, true},
+                         Case{"yes please", false, true}}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("marovel.conf"));
+        writeFile(path, QByteArray("[view]\nsoundOn=") + c.value +
+                            "\nreduceFlashing=" + c.value + "\nsoundVolume=7\n"
+                            "[dataCounter]\nwatchedOnly=" + c.value + "\n");
+        Settings settings(path);
+        EXPECT_EQ(settings.soundOn(), c.on) << c.value;
+        EXPECT_EQ(settings.reduceFlashing(), c.on) << c.value;
+        EXPECT_EQ(settings.counterWatchedOnly(), c.on) << c.value;
+        EXPECT_EQ(settings.soundVolume(), 1) << "7 is no step";
+        EXPECT_EQ(settings.unreadableValues().size(), c.named ? 3 : 0) << c.value;
+        if (c.named) {
+            EXPECT_TRUE(settings.unreadableValues().contains(
+                QStringLiteral("view/soundOn=") +
+                QString::fromLatin1(c.value).remove(QLatin1Char('"'))))
+                << settings.unreadableValues().join(QLatin1Char(' ')).toStdString();
+        }
+        settings.setSoundOn(true); // set again, it is read
+        EXPECT_TRUE(settings.soundOn());
+    }
+}
+
+// An unreadable file keeps what is set in memory, the sound and the counter's choice too.
+TEST(Settings, AnUnreadableFileKeepsTheSoundInMemory) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("marovel.conf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    Settings settings(path);
+    ASSERT_FALSE(settings.unreadable().isEmpty());
+    EXPECT_FALSE(settings.soundOn());
+    EXPECT_EQ(settings.soundVolume(), 1);
+    EXPECT_FALSE(settings.counterWatchedOnly());
+    EXPECT_TRUE(settings.unreadableValues().isEmpty());
+    settings.setSoundOn(true);
+    settings.setSoundVolume(2);
+    settings.setCounterWatchedOnly(true);
+    EXPECT_TRUE(settings.soundOn());
+    EXPECT_EQ(settings.soundVolume(), 2);
+    EXPECT_TRUE(settings.counterWatchedOnly());
+}
+
 } // namespace
 } // namespace marovel::view

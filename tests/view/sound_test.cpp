@@ -112,6 +112,41 @@ TEST(SoundCues, aboveSpeedTwoOnlyTheJackpotsSound) {
     EXPECT_TRUE(cuesBetween(now, before, false).empty()) << "what ends makes no sound";
 }
 
+// At Max kakuhen spells begin every few games while a fanfare is heard: the kakuhen sign sounds
+// no more often than the fanfare starts (a fanfare still sounding is not started again), one
+// after each; at speeds 1 and 2 every spell has its sign.
+class SoundsAt : public Sounds, public ::testing::WithParamInterface<Speed> {};
+
+TEST_P(SoundsAt, theKakuhenSignSoundsNoMoreOftenThanTheFanfareAboveSpeedTwo) {
+    w->controls().setSpeed(GetParam());
+    sound().setOn(true);
+    Heard look = hear(m());
+    int spells = 0;
+    for (int jackpot = 0; jackpot < 2; ++jackpot) {
+        look.jackpots += 1; // a kakuhen jackpot: its fanfare, then its spell
+        sound().take(look);
+        // Its spell, and spells that end and begin again, the next jackpot not yet in sight.
+        for (int spell = 0; spell < (jackpot == 0 ? 4 : 1); ++spell, ++spells) {
+            look.kakuhen = true;
+            sound().take(look);
+            look.kakuhen = false;
+            sound().take(look);
+        }
+    }
+    const int fanfares = sound().started(Cue::Fanfare);
+    EXPECT_GE(fanfares, 1);
+    EXPECT_LE(fanfares, 2);
+    if (GetParam() > Speed::X2) {
+        EXPECT_GE(sound().started(Cue::Kakuhen), 1);
+        EXPECT_LE(sound().started(Cue::Kakuhen), fanfares);
+    } else {
+        EXPECT_EQ(sound().started(Cue::Kakuhen), spells);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SoundsAt, ::testing::ValuesIn(kSpeeds),
+                         [](const auto& p) { return "X" + std::to_string(p.index); });
+
 TEST_F(Sounds, sAndTheVolumeStepAreRemembered) {
     w->show();
     sound().toggleAction()->trigger();

@@ -96,14 +96,24 @@ struct SlumpFrame {
     double y(double v) const { return plot.top() + plot.height() * (top - v) / (top - bottom); }
 };
 
-SlumpFrame slumpFrame(const QRectF& area, const history::DayFigures& figures, const QFont& small,
-                      const QLocale& locale) {
+// The day's band, when the reader worked it out for the figures shown.
+const DayChance* chanceFor(const CounterDay& day) {
+    const history::DayFigures& f = day.figures;
+    const DayChance& c = day.chance;
+    return f.games > 0 && c.games == f.games && c.startsInKakuhen == f.startsInKakuhen &&
+                   !c.steps.empty()
+               ? &c
+               : nullptr;
+}
+
+SlumpFrame slumpFrame(const QRectF& area, const history::DayFigures& figures,
+                      const DayChance* chance, const QFont& small, const QLocale& locale) {
     SlumpFrame f;
     f.area = area;
     f.games = std::max<double>(10, static_cast<double>(figures.games));
     // What chance allows at the day's end: the band widens with the games, so its end is its
     // widest; the points axis covers it as well as the day's own extremes.
-    const ChanceBand band = chanceBand(figures.games, figures.startsInKakuhen);
+    const ChanceBand band = chance ? chance->steps.back().band : ChanceBand{};
     f.top = std::max({100.0, static_cast<double>(figures.highestPoints), band.high()});
     f.bottom = std::min({-100.0, static_cast<double>(figures.lowestPoints), band.low()});
     f.step = gridStep(f.top - f.bottom, 4);
@@ -120,23 +130,14 @@ SlumpFrame slumpFrame(const QRectF& area, const history::DayFigures& figures, co
 }
 
 // The band of chance under everything else: the mean path and the 95 % of days of each length,
-// traced along the games. The lengths are whole steps of 1, 2 or 5 times a power of ten (at most
-// 24 of them) and the day's own: they stay the same while a day grows, and their laws are kept.
-void drawChanceBand(QPainter& p, const SlumpFrame& f, std::int64_t games, bool startsInKakuhen) {
-    if (games <= 0) return;
-    std::int64_t step = 1;
-    for (std::int64_t scale = 1; step * 24 < games; scale *= 10)
-        for (const std::int64_t m : {1, 2, 5})
-            if (step * 24 < games) step = m * scale;
-    std::vector<std::int64_t> lengths;
-    for (std::int64_t g = 0; g < games; g += step)
-        lengths.push_back(g);
-    lengths.push_back(games);
+// traced along the games.
+void drawChanceBand(QPainter& p, const SlumpFrame& f, const DayChance* chance) {
+    if (!chance) return;
     QPolygonF upper, lower;
     QPainterPath mean;
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-        const std::int64_t g = lengths[i];
-        const ChanceBand b = chanceBand(g, startsInKakuhen);
+    for (std::size_t i = 0; i < chance->steps.size(); ++i) {
+        const std::int64_t g = chance->steps[i].games;
+        const ChanceBand& b = chance->steps[i].band;
         upper << QPointF(f.x(static_cast<double>(g)), f.y(b.high()));
         lower.prepend(QPointF(f.x(static_cast<double>(g)), f.y(b.low())));
         if (i == 0)
@@ -179,7 +180,8 @@ void drawSlumpGrid(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
 
 // Axis titles, the reading of the day against the band on a line of its own, and the legend.
 void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
-                    const history::DayFigures& figures, bool closed, bool launch) {
+                    const history::DayFigures& figures, const DayChance* chance, bool closed,
+                    bool launch) {
     p.setPen(kAxisText);
     p.drawText(QRectF(f.area.left(), f.area.top(), f.area.width() / 2, f.line),
                Qt::AlignLeft | Qt::AlignVCenter, QObject::tr("points"));
@@ -188,9 +190,8 @@ void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
                launch   ? QObject::tr("games of the launch")
                : closed ? QObject::tr("games of the day")
                         : QObject::tr("games today"));
-    if (figures.games > 0) {
-        const QString reading =
-            CounterText::chanceLine(figures.games, figures.points, figures.startsInKakuhen);
+    if (chance) {
+        const QString reading = CounterText::chanceLine(chance->reading);
         const QString text =
             launch ? QObject::tr("band: 95% of days, exact; the launch is %1").arg(reading)
                    : QObject::tr("band: 95% of days, exact; the day is %1").arg(reading);
@@ -205,8 +206,7 @@ void drawSlumpWords(QPainter& p, const SlumpFrame& f, const QFontMetricsF& fm,
                    Qt::AlignLeft | Qt::AlignVCenter, text);
         p.drawText(QRectF(f.area.left(), f.plot.bottom() + 3 * f.line, f.area.width(), f.line),
                    Qt::AlignLeft | Qt::AlignVCenter,
-                   CounterText::standingLine(figures.games, figures.points,
-                                             figures.startsInKakuhen));
+                   CounterText::standingLine(figures.games, chance->reading));
         p.setFont(small);
     }
     double lx = f.area.right() - 8;
@@ -259,6 +259,23 @@ void drawSlumpSeries(QPainter& p, const SlumpFrame& f, const CounterDay& day) {
 
 } // namespace
 
+DayChance chanceOf(const history::DayFigures& figures) {
+    DayChance c;
+    const std::int64_t games = figures.games;
+    c.games = games;
+    c.startsInKakuhen = figures.startsInKakuhen;
+    if (games <= 0) return c;
+    std::int64_t step = 1;
+    for (std::int64_t scale = 1; step * 24 < games; scale *= 10)
+        for (const std::int64_t m : {1, 2, 5})
+            if (step * 24 < games) step = m * scale;
+    for (std::int64_t g = 0; g < games; g += step)
+        c.steps.push_back({g, chanceBand(g, figures.startsInKakuhen)});
+    c.steps.push_back({games, chanceBand(games, figures.startsInKakuhen)});
+    c.reading = readChance(games, figures.points, figures.startsInKakuhen);
+    return c;
+}
+
 void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -268,10 +285,11 @@ void paintSlumpGraph(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.setFont(small);
     const QLocale locale;
     const QFontMetricsF fm(small);
-    const SlumpFrame frame = slumpFrame(area, day.figures, small, locale);
-    drawChanceBand(p, frame, day.figures.games, day.figures.startsInKakuhen);
+    const DayChance* chance = chanceFor(day);
+    const SlumpFrame frame = slumpFrame(area, day.figures, chance, small, locale);
+    drawChanceBand(p, frame, chance);
     drawSlumpGrid(p, frame, fm, locale);
-    drawSlumpWords(p, frame, fm, day.figures, day.closed, day.launch);
+    drawSlumpWords(p, frame, fm, day.figures, chance, day.closed, day.launch);
     drawSlumpSeries(p, frame, day);
     p.restore();
 }

@@ -6,6 +6,7 @@
 
 #include "history/counter_tally.h"
 #include "history/day_figures.h"
+#include "rules/chance_band.h"
 
 #include <QColor>
 #include <QRectF>
@@ -14,6 +15,23 @@
 class QPainter;
 
 namespace marovel::view {
+
+// What chance allows a day of `games` games, and where the day's own points lie against it.
+struct BandStep {
+    std::int64_t games = 0;
+    ChanceBand band;
+};
+struct DayChance {
+    std::int64_t games = -1; // the length worked out for; -1 before any
+    bool startsInKakuhen = false;
+    // The band along the games: whole steps of 1, 2 or 5 times a power of ten (at most 24 of
+    // them, the same while a day grows, so their laws are kept) and the day's own length.
+    std::vector<BandStep> steps;
+    ChanceReading reading; // of the day's points after its games
+};
+// Works the band and the reading out for the day's figures: the exact law, a few hundredths
+// of a second for each new length, so on the counter's reader thread and never on the GUI's.
+DayChance chanceOf(const history::DayFigures& figures);
 
 // What the graphs draw of one day: its figures, the slump thinned to buckets, the jackpot marks
 // thinned to one a bucket, and the last 20 jackpots for the bars.
@@ -25,6 +43,7 @@ struct CounterDay {
     std::vector<history::DayJackpot> last20;
     bool closed = false; // a past day: its figures are those at its close
     bool launch = false; // a launch's games rather than a day's
+    DayChance chance;    // worked out for `figures` by the reader; drawn when it is for them
 };
 
 // The counter's dark panel, behind the figures, the graphs and the list, on the screen and in

@@ -93,7 +93,10 @@ double CounterText::combinedGames() {
 
 QString CounterText::chanceLine(std::int64_t games, std::int64_t points, bool startsInKakuhen) {
     if (games <= 0) return {};
-    const ChanceReading r = readChance(games, points, startsInKakuhen);
+    return chanceLine(readChance(games, points, startsInKakuhen));
+}
+
+QString CounterText::chanceLine(const ChanceReading& r) {
     if (r.side == ChanceReading::Side::Within) return tr("within chance");
     // The chance to one significant figure: p = 0.003, p = 0.02; below 0.0001 only a bound.
     const QString p = r.p < 1e-4 ? QStringLiteral("< 0.0001")
@@ -104,7 +107,11 @@ QString CounterText::chanceLine(std::int64_t games, std::int64_t points, bool st
 
 QString CounterText::standingLine(std::int64_t games, std::int64_t points, bool startsInKakuhen) {
     if (games <= 0) return {};
-    const ChanceReading r = readChance(games, points, startsInKakuhen);
+    return standingLine(games, readChance(games, points, startsInKakuhen));
+}
+
+QString CounterText::standingLine(std::int64_t games, const ChanceReading& r) {
+    if (games <= 0) return {};
     // Whole per cent, rounded down: 100 only for a day no day of that length beats.
     double percent = std::floor(100 * r.standing);
     if (percent >= 100 && r.standing < 1) percent = 99;

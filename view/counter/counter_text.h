@@ -7,6 +7,7 @@
 #include "history/batcher.h"
 #include "history/day_figures.h"
 #include "history/period_totals.h"
+#include "rules/chance_band.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -39,10 +40,13 @@ class CounterText {
     // "above chance (p = 0.003)" / "below chance (p = ...)"; "" before the first game.
     static QString chanceLine(std::int64_t games, std::int64_t points,
                               bool startsInKakuhen = false);
+    // The same of a reading already worked out (the counter's reader does).
+    static QString chanceLine(const ChanceReading& reading);
     // Where the day stands among days of as many games: "better than 83% of days of 2,345
     // games"; "" before the first game.
     static QString standingLine(std::int64_t games, std::int64_t points,
                                 bool startsInKakuhen = false);
+    static QString standingLine(std::int64_t games, const ChanceReading& reading);
     // The rows of the totals table, and one column of its values.
     static QStringList totalsRowNames();
     static std::vector<QString> totalsColumn(const history::Totals& t);

@@ -286,7 +286,10 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     list_ = new QTableView(this);
     list_->setModel(model_);
     list_->verticalHeader()->setVisible(false);
-    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The time, the kind and the chain as wide as their words; the games take the rest, so that
+    // no header is cut at the counter's smallest width.
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
@@ -632,6 +635,7 @@ void DataCounter::take(const CounterSnapshot& s) {
     day_.bucketWidth = s.bucketWidth;
     day_.marks = s.marks;
     day_.last20 = s.last20;
+    day_.chance = s.chance;
     day_.closed = s.daysBack > 0;
     if (s.fresh || s.missing || !s.problem.isEmpty())
         model_->reset(s.newJackpots);

@@ -110,6 +110,7 @@ void CounterReader::readLaunch(history::LaunchRow launch) {
         l.day.last20.assign(kept.end() - static_cast<std::ptrdiff_t>(last), kept.end());
         l.day.closed = true;
         l.day.launch = true;
+        l.day.chance = chanceOf(l.day.figures);
     } catch (const std::exception& e) {
         db_.reset();
         l.problem = problemOf(e);
@@ -148,6 +149,13 @@ void CounterReader::poll() {
 }
 
 CounterSnapshot CounterReader::read(bool whole, bool resend) {
+    CounterSnapshot s = readFigures(whole, resend);
+    // The band's laws are worked out here, off the GUI thread, and only for a day that changed.
+    if (s.readMs >= 0 && s.figures.games > 0) s.chance = chanceOf(s.figures);
+    return s;
+}
+
+CounterSnapshot CounterReader::readFigures(bool whole, bool resend) {
     if (beforeRead_) beforeRead_();
     if (stop_) {
         CounterSnapshot none;

@@ -38,6 +38,7 @@ struct CounterSnapshot {
     std::vector<history::DayJackpot> marks;       // jackpot marks, one a slump bucket at most
     std::vector<history::SlumpBucket> slump;
     std::int64_t bucketWidth = 1;
+    DayChance chance;      // the band and the reading of `figures`
     bool missing = false;  // no history yet
     bool setUnknown = false; // a folded day: its watched games were not kept apart
     QString problem;       // the history cannot be read: why
@@ -102,7 +103,9 @@ class CounterReader : public QObject {
     void launchReady(const marovel::view::LaunchSlump& slump);
 
   private:
+    // The day's figures, and what chance allows them.
     CounterSnapshot read(bool whole, bool resend = false);
+    CounterSnapshot readFigures(bool whole, bool resend);
     // The connection, opened at the first read; throws as openForReading() does.
     history::Connection& db();
 
