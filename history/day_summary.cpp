@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace marovel::history {
@@ -194,16 +193,6 @@ void keepBudget(Connection& db, std::int64_t bytes) {
     Statement s(db, "INSERT OR REPLACE INTO meta(key, value) VALUES('budget_bytes', ?)");
     s.bind(1, bytes);
     s.step();
-}
-
-std::int64_t historyBytes(const std::string& path) {
-    std::int64_t bytes = 0;
-    std::error_code ec;
-    for (const std::string& name : {path, path + "-wal"}) {
-        const auto size = std::filesystem::file_size(name, ec);
-        if (!ec) bytes += static_cast<std::int64_t>(size);
-    }
-    return bytes;
 }
 
 std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date) {

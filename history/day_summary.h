@@ -36,9 +36,6 @@ std::optional<std::int64_t> parseBudget(std::string_view text);
 std::optional<std::int64_t> keptBudget(Connection& db);
 void keepBudget(Connection& db, std::int64_t bytes);
 
-// The file and its write-ahead log, in bytes.
-std::int64_t historyBytes(const std::string& path);
-
 // A folded day as the counter shows it: its figures (the jackpot list: the newest the counter
 // keeps), its slump buckets and their jackpot marks.
 struct DaySummary {

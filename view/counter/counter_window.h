@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data counter: a window of its own beside the machine, in the style of the counter that
-// stands over a machine in a hall. Tabs for today, yesterday and the day before (local
-// calendar days); the day's figures, its jackpots, the games between the last 20 jackpots
-// and the slump graph. A reader thread with a connection of its own tallies the day once and
+// stands over a machine in a hall. A day's page (tabs from today back a week, any other day from
+// the calendar; local calendar days): its figures, its jackpots, the games between the last 20
+// jackpots and the slump graph; the totals of a week, a month, a year and all time; the launches. A reader thread with a connection of its own tallies the day once and
 // then, once a second while the counter is shown, only what was stored since; the GUI thread
 // receives finished figures, so neither play nor the first frame ever waits for it.
 
