@@ -268,6 +268,12 @@ HistoryPanel::~HistoryPanel() {
 
 void HistoryPanel::finishInHaste() {
     // Nothing of the windows is touched: the program is ending under them.
+    finishWriter();
+}
+
+// The writer's last attempts, for about a second: what still waits then goes into a spill file
+// for the next launch. Its notices are printed straight away, the window being gone.
+std::int64_t HistoryPanel::finishWriter() {
     closing_ = true;
     writer_->finish(1000);
     const history::WriterStatus s = writer_->status();
@@ -276,6 +282,7 @@ void HistoryPanel::finishInHaste() {
                      qPrintable(tr("%1 games were not kept in the history: %2")
                                     .arg(s.lost)
                                     .arg(QString::fromLocal8Bit(s.lostReason))));
+    return s.lost;
 }
 
 std::int64_t HistoryPanel::finish() {
@@ -287,17 +294,7 @@ std::int64_t HistoryPanel::finish() {
             view::rememberedPlace(counter_->frameGeometry(), counter_->geometry()));
     counter_->blockSignals(true);
     counter_.reset();
-    // The writer's last attempts, for about a second: what still waits then goes into a spill
-    // file for the next launch. Its notices are printed straight away, the window being gone.
-    closing_ = true;
-    writer_->finish(1000);
-    const history::WriterStatus s = writer_->status();
-    if (s.lost > 0)
-        std::fprintf(stderr, "marovel: %s\n",
-                     qPrintable(tr("%1 games were not kept in the history: %2")
-                                    .arg(s.lost)
-                                    .arg(QString::fromLocal8Bit(s.lostReason))));
-    return s.lost;
+    return finishWriter();
 }
 
 void HistoryPanel::showNotice(const QString& text) {

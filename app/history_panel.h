@@ -61,6 +61,8 @@ class HistoryPanel final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The writer's last attempts and spill; the games kept nowhere, said on stderr.
+    std::int64_t finishWriter();
     void placeCounter();
     // A notice of the writer's (printed as it came), shown over the machine for a while.
     void showNotice(const QString& text);
