@@ -147,18 +147,22 @@ TEST(Hold, aMachineHeldAtEveryGamesEndTakesTheCourseOfOneNeverHeld) {
 
 // The fixture's scenarios move the clock one batch at a time; runs of spin steps longer than
 // one tick appear only when the clock is moved further.
-class FastForwardSteps : public MachineTest {};
-
-TEST_F(FastForwardSteps, aRunOfSpinStepsShowsTheSymbolOfItsLastStepAndIsToldOnce) {
-    m.setFastForward(true);
-    std::vector<std::pair<TimerId, Ms>> told;
+class FastForwardSteps : public MachineTest {
+  protected:
+    // Every tick the machine tells, with its time.
     struct Teller final : TickObserver {
         std::vector<std::pair<TimerId, Ms>>& told;
         explicit Teller(std::vector<std::pair<TimerId, Ms>>& t) : told(t) {}
         void afterTick(TimerId id, const Machine& machine) override {
             told.emplace_back(id, machine.now());
         }
-    } teller(told);
+    };
+    std::vector<std::pair<TimerId, Ms>> told;
+    Teller teller{told};
+};
+
+TEST_F(FastForwardSteps, aRunOfSpinStepsShowsTheSymbolOfItsLastStepAndIsToldOnce) {
+    m.setFastForward(true);
     m.setObserver(&teller);
     startPlay();
     const Ms t0 = m.now();
@@ -180,14 +184,6 @@ TEST_F(FastForwardSteps, aRunOfSpinStepsShowsTheSymbolOfItsLastStepAndIsToldOnce
 // timer off, comes one by one, at the 135th tick's time.
 TEST_F(FastForwardSteps, theParadeRunsAtOnceUpToTheTickThatPutsItAway) {
     m.setFastForward(true);
-    std::vector<std::pair<TimerId, Ms>> told;
-    struct Teller final : TickObserver {
-        std::vector<std::pair<TimerId, Ms>>& told;
-        explicit Teller(std::vector<std::pair<TimerId, Ms>>& t) : told(t) {}
-        void afterTick(TimerId id, const Machine& machine) override {
-            told.emplace_back(id, machine.now());
-        }
-    } teller(told);
     m.setObserver(&teller);
     using T = TimerId;
     m.timers().enable(T::Gungo); // ticks at 10, 20, ... 1350
