@@ -6,6 +6,7 @@
 
 #include "jackpot_model.h"
 #include "counter_graphs.h"
+#include "counter_palette.h"
 #include "counter_text.h"
 #include "history/csv_export.h"
 #include "history/store.h"
@@ -38,14 +39,7 @@
 namespace marovel::view {
 namespace {
 
-const QColor kTermColor(210, 210, 220);
-const QColor kValueColor(255, 70, 50);
-const QColor kRateColor(80, 230, 120);
-const QString kTableStyle = QStringLiteral(
-    "QTableView { background: #10101c; color: #d2d2dc; gridline-color: #303040; }"
-    "QHeaderView::section { background: #202034; color: #d2d2dc; border: 0; padding: 2px; }"
-    "QTableCornerButton::section { background: #202034; border: 0; }"
-    "QHeaderView { background: #10101c; }");
+using namespace counter_palette;
 
 } // namespace
 
@@ -101,7 +95,7 @@ class FiguresPanel : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), kCounterPanel);
+        p.fillRect(rect(), kPanel);
         QFont term = font();
         term.setPixelSize(13);
         QFont value = font();
@@ -138,7 +132,7 @@ class FiguresPanel : public QWidget {
                               row.kind == K::Note ? 2 * footRow : footRow);
             cell.adjust(10, 0, -10, 0);
             if (row.kind == K::Note) {
-                p.setPen(kTermColor);
+                p.setPen(kTerm);
                 p.setFont(note);
                 p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, row.value);
                 continue;
@@ -147,9 +141,9 @@ class FiguresPanel : public QWidget {
             const QFont& valueFont = row.kind == K::Count ? value : term;
             const double vw = std::min(cell.width() * 0.6,
                                        QFontMetricsF(valueFont).horizontalAdvance(row.value) + 2);
-            p.setPen(kTermColor);
+            p.setPen(kTerm);
             fitted(cell.adjusted(0, 0, -vw - 6, 0), Qt::AlignLeft | Qt::AlignVCenter, row.name, term);
-            p.setPen(row.kind == K::Count ? kValueColor : kRateColor);
+            p.setPen(row.kind == K::Count ? kValue : kRate);
             fitted(QRectF(cell.right() - vw, cell.top(), vw, cell.height()),
                    Qt::AlignRight | Qt::AlignVCenter, row.value, valueFont);
         }
@@ -173,11 +167,11 @@ class GraphPanel : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), kCounterPanel);
+        p.fillRect(rect(), kPanel);
         QFont f = font();
         f.setPixelSize(12);
         p.setFont(f);
-        p.setPen(kTermColor);
+        p.setPen(kTerm);
         p.drawText(rect().adjusted(8, 4, -8, 0), Qt::AlignTop | Qt::AlignLeft, title_);
         painter_(p, QRectF(rect()).adjusted(4, 22, -4, -4), figures_);
     }
@@ -197,13 +191,13 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     setWindowTitle(tr("Data counter - Marovel"));
     setObjectName(QStringLiteral("DataCounter"));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(8, 8, 16));
-    pal.setColor(QPalette::WindowText, kTermColor);
-    pal.setColor(QPalette::Base, kCounterPanel);
-    pal.setColor(QPalette::Text, kTermColor);
-    pal.setColor(QPalette::ButtonText, kTermColor);
+    pal.setColor(QPalette::Window, kWindow);
+    pal.setColor(QPalette::WindowText, kTerm);
+    pal.setColor(QPalette::Base, kPanel);
+    pal.setColor(QPalette::Text, kTerm);
+    pal.setColor(QPalette::ButtonText, kTerm);
     // Dark buttons under light marks: the tabs' scroll arrows are seen.
-    pal.setColor(QPalette::Button, QColor(44, 44, 64));
+    pal.setColor(QPalette::Button, kButton);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -294,7 +288,7 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setMinimumHeight(100);
-    list_->setStyleSheet(kTableStyle);
+    list_->setStyleSheet(tableStyle());
     dayLayout->addWidget(list_, 1);
 
     bars_ = new GraphPanel(tr("Games between the last 20 jackpots"), paintJackpotBars, day_, this);
@@ -319,7 +313,7 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     message_ = new QLabel(this);
     message_->setWordWrap(true);
     QPalette warn = message_->palette();
-    warn.setColor(QPalette::WindowText, QColor(255, 200, 80));
+    warn.setColor(QPalette::WindowText, kWarning);
     message_->setPalette(warn);
     layout->addWidget(message_);
 
@@ -408,7 +402,7 @@ void DataCounter::buildTotalsPage() {
     totalsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     totalsTable_->setSelectionMode(QAbstractItemView::NoSelection);
     totalsTable_->setFocusPolicy(Qt::NoFocus);
-    totalsTable_->setStyleSheet(kTableStyle);
+    totalsTable_->setStyleSheet(tableStyle());
     totalsTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     totalsTable_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     layout->addWidget(totalsTable_);
@@ -439,7 +433,7 @@ void DataCounter::buildLaunchesPage() {
     launchTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     launchTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     launchTable_->setSelectionMode(QAbstractItemView::SingleSelection);
-    launchTable_->setStyleSheet(kTableStyle);
+    launchTable_->setStyleSheet(tableStyle());
     connect(launchTable_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openLaunch(row); });
     layout->addWidget(launchTable_, 1);
@@ -463,7 +457,7 @@ void DataCounter::takeTotals(const TotalsSnapshot& t) {
     // Green, apart from the calendar's red weekends.
     marked.setFontWeight(QFont::Bold);
     marked.setForeground(Qt::white);
-    marked.setBackground(QColor(40, 130, 70));
+    marked.setBackground(kMarkedDay);
     for (const history::LocalDate& d : t.days)
         c->setDateTextFormat(QDate(d.year, d.month, d.day), marked);
     showTotals();
