@@ -60,24 +60,6 @@ void Totals::add(const DayFigures& f) {
     longestChain = std::max(longestChain, f.longestChain);
 }
 
-Totals& Totals::operator+=(const Totals& o) {
-    days += o.days;
-    games += o.games;
-    jackpots += o.jackpots;
-    kakuhenJackpots += o.kakuhenJackpots;
-    normalJackpots += o.normalJackpots;
-    relotteryJackpots += o.relotteryJackpots;
-    gamesOutside += o.gamesOutside;
-    jackpotsOutside += o.jackpotsOutside;
-    gamesInKakuhen += o.gamesInKakuhen;
-    jackpotsInKakuhen += o.jackpotsInKakuhen;
-    points += o.points;
-    longestDrySpell = std::max(longestDrySpell, o.longestDrySpell);
-    longestChain = std::max(longestChain, o.longestChain);
-    daysUnknown += o.daysUnknown;
-    return *this;
-}
-
 bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomic<bool>* stop) {
     tallied_ = 0;
     // Another history at the path (a file put back, a fresh one after damage): nothing kept of

@@ -35,7 +35,6 @@ struct Totals {
     bool operator==(const Totals&) const = default;
 
     void add(const DayFigures& day);
-    Totals& operator+=(const Totals& other);
 };
 
 // What the counter keeps of a day that holds games.
