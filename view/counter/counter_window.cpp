@@ -11,10 +11,12 @@
 #include "history/csv_export.h"
 #include "history/store.h"
 #include "history/names_history.h"
+#include "rules/machine_file.h"
 #include "io/whole_file.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QTabWidget>
@@ -86,8 +88,8 @@ class ColumnFitter : public QObject {
 class FiguresPanel : public QWidget {
   public:
     explicit FiguresPanel(QWidget* parent) : QWidget(parent) { setMinimumHeight(300); }
-    void setFigures(const history::DayFigures& f, bool closed) {
-        rows_ = CounterText::figureRows(f, closed);
+    void setFigures(const history::DayFigures& f, bool closed, bool played) {
+        rows_ = CounterText::figureRows(f, closed, played);
         update();
     }
     const std::vector<CounterText::Row>& rows() const { return rows_; }
@@ -242,6 +244,22 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     connect(calendar_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         showDate({d.year(), d.month(), d.day()});
     });
+    // The machine shown, by its name; the history's other machines are chosen here. A hall's
+    // counter stands over one machine: no figure here ever adds two machines' games.
+    machines_ = new QComboBox(this);
+    machines_->setAccessibleName(tr("Machine shown"));
+    machines_->setToolTip(tr("The machine whose games the counter shows"));
+    machines_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    takeMachines({{machine_, machine_.empty() ? std::string() : playedMachine().name}});
+    connect(machines_, &QComboBox::activated, this, [this](int index) {
+        showMachine(machines_->itemData(index).toString().toStdString());
+    });
+    auto* machineLine = new QHBoxLayout;
+    auto* machineTitle = new QLabel(tr("Machine"), this);
+    machineTitle->setBuddy(machines_);
+    machineLine->addWidget(machineTitle);
+    machineLine->addWidget(machines_, 1);
+    layout->addLayout(machineLine);
     auto* dateLine = new QHBoxLayout;
     dateLine->addWidget(watched_);
     dateLine->addStretch(1);
@@ -448,7 +466,37 @@ void DataCounter::openLaunch(int row) {
     QMetaObject::invokeMethod(reader_, [r = reader_, launch] { r->readLaunch(launch); });
 }
 
+void DataCounter::takeMachines(const std::vector<history::MachinePlayed>& machines) {
+    // Filled again only when the list changed: a popup open is left open.
+    if (machines == machinesListed_) return;
+    machinesListed_ = machines;
+    const QSignalBlocker quiet(machines_);
+    machines_->clear();
+    for (const history::MachinePlayed& m : machines)
+        machines_->addItem(machineName(m), QString::fromStdString(m.hash));
+    machines_->setCurrentIndex(machines_->findData(QString::fromStdString(machine_)));
+}
+
+void DataCounter::showMachine(const std::string& machine) {
+    if (machine == machine_) return;
+    machine_ = machine;
+    {
+        const QSignalBlocker quiet(machines_);
+        const int at = machines_->findData(QString::fromStdString(machine_));
+        if (at < 0) machines_->addItem(QString::fromStdString(machine_), QString::fromStdString(machine_));
+        machines_->setCurrentIndex(machines_->findData(QString::fromStdString(machine_)));
+    }
+    launches_.clear();
+    QMetaObject::invokeMethod(reader_, [r = reader_, machine] { r->setMachine(machine); });
+    // The calendar marks this machine's days, and the totals are its own.
+    askTotals();
+    if (pages_->currentIndex() == static_cast<int>(Page::Launches))
+        QMetaObject::invokeMethod(reader_, &CounterReader::readLaunches);
+}
+
 void DataCounter::takeTotals(const TotalsSnapshot& t) {
+    if (t.problem.isEmpty()) takeMachines(t.machines);
+    if (t.machine != machine_) return; // another machine's, asked before the choice
     totals_ = t;
     // The calendar marks the days that hold games.
     QCalendarWidget* c = calendar_->calendarWidget();
@@ -511,6 +559,7 @@ QString lengthText(std::int64_t seconds) {
 } // namespace
 
 void DataCounter::takeLaunches(const LaunchesSnapshot& l) {
+    if (l.machine != machine_) return; // another machine's, asked before the choice
     launches_ = l.launches;
     const QLocale locale;
     const auto n = [&](std::int64_t v) { return locale.toString(static_cast<qlonglong>(v)); };
@@ -598,7 +647,8 @@ void DataCounter::refresh() {
 }
 
 void DataCounter::take(const CounterSnapshot& s) {
-    if (s.daysBack != daysBack_ || s.set != set_) return; // a day or set no longer shown
+    // A day, set or machine no longer shown.
+    if (s.daysBack != daysBack_ || s.set != set_ || s.machine != machine_) return;
     read_ = true;
     setUnknown_ = s.setUnknown;
     shownDate_ = s.date;
@@ -635,7 +685,7 @@ void DataCounter::take(const CounterSnapshot& s) {
         model_->reset(s.newJackpots);
     else
         model_->append(s.newJackpots);
-    figuresPanel_->setFigures(day_.figures, s.daysBack > 0);
+    figuresPanel_->setFigures(day_.figures, s.daysBack > 0, machine_ == playedMachineKey());
     // Today grows while it is played: the totals shown follow it, every few seconds at most.
     constexpr std::int64_t kTotalsEveryMs = 5000;
     if (pages_->currentIndex() == static_cast<int>(Page::Totals) && !s.fresh &&
