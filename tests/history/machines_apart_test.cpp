@@ -273,6 +273,27 @@ TEST_F(MachinesApart, eachMachineHasItsLaunchesAndItsName) {
     }
 }
 
+TEST_F(MachinesApart, aMachineNamedByHandIsReadAsWrittenAndNoOther) {
+    fill(both, Holds::Both);
+    const Seen other = [&] {
+        Connection db(both, Connection::Mode::ReadOnly);
+        return seenOn(db, dayRange(kFirst), other_);
+    }();
+    // A hash a hand changed, quotes and all: it names that machine, and nothing is read as SQL.
+    const std::string edited = "it's' OR '1'='1";
+    {
+        Connection db(both, Connection::Mode::ReadWrite);
+        Statement s(db, "UPDATE launches SET machine_hash = ? WHERE machine_hash = ?");
+        s.bind(1, edited);
+        s.bind(2, other_);
+        s.step();
+    }
+    Connection db(both, Connection::Mode::ReadOnly);
+    EXPECT_EQ(seenOn(db, dayRange(kFirst), edited), other);
+    EXPECT_EQ(seenOn(db, dayRange(kFirst), other_).all.games, 0);
+    EXPECT_EQ(machinesPlayed(db)[1], (MachinePlayed{edited, "Marovel 450"}));
+}
+
 TEST_F(MachinesApart, aDayFoldedBeforeMachinesWereToldApartIsTheBuiltInMachines) {
     const std::string path = dir.file("old.sqlite");
     DaySummary summary;
