@@ -78,10 +78,13 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
     std::map<DayKey, std::pair<LocalDate, std::int64_t>> present;
     {
         ReadSnapshot snapshot(db);
-        Statement s(db, ("SELECT q.quarter, " + launchMachineSql(db, "l") +
-                         ", max(q.last_id) FROM game_quarters q LEFT JOIN launches l ON l.id = "
-                         "q.launch GROUP BY 1, 2 ORDER BY 1")
-                            .c_str());
+        // Each launch's machine, looked up here rather than joined in the read of the quarters,
+        // which then goes in the order of their key and is spared a sort.
+        std::map<std::int64_t, std::string> machineOf;
+        Statement launches(db, ("SELECT l.id, " + launchMachineSql(db, "l") + " FROM launches l").c_str());
+        while (launches.step())
+            machineOf.emplace(launches.integer(0), launches.text(1));
+        Statement s(db, "SELECT quarter, launch, last_id FROM game_quarters ORDER BY quarter, launch");
         DayRange range{1, 0};
         LocalDate date;
         while (s.step()) {
@@ -90,8 +93,13 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
                 date = localDateOf(startMs);
                 range = dayRange(date);
             }
+            const auto machine = machineOf.find(s.integer(1));
             auto& [d, last] =
-                present.try_emplace(DayKey{s.text(1), dayKey(date)}, date, 0).first->second;
+                present
+                    .try_emplace(DayKey{machine == machineOf.end() ? std::string() : machine->second,
+                                        dayKey(date)},
+                                 date, 0)
+                    .first->second;
             last = std::max(last, s.integer(2));
         }
     }
