@@ -108,9 +108,9 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
         folded.emplace(machine, dayKey(d));
 
     // Days no longer in the history (a replaced file) go.
-    for (auto& [machine, days] : days_)
-        std::erase_if(days, [&](const auto& e) {
-            const DayKey key{machine, e.first};
+    for (auto& book : days_)
+        std::erase_if(book.second, [&](const auto& e) {
+            const DayKey key{book.first, e.first};
             return !present.contains(key) && !folded.contains(key);
         });
     std::erase_if(days_, [](const auto& e) { return e.second.empty(); });
