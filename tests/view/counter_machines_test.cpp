@@ -186,6 +186,28 @@ TEST_F(CounterMachines, theCounterOfAWindowPlayingAMachineFileShowsThatMachineAt
     EXPECT_EQ(counter.machineChooser()->currentText(), QStringLiteral("Marovel 450"));
 }
 
+TEST_F(CounterMachines, aMachineAnotherWindowPlayedSinceIsOfferedWhenTheCounterOpensAgain) {
+    fill(path("builtin.sqlite"), Holds::BuiltInOnly);
+    DataCounter counter(QString::fromStdString(path("builtin.sqlite")), [] { return kNow; });
+    {
+        QSignalSpy totals(&counter, &DataCounter::totalsShown);
+        counter.show();
+        ASSERT_TRUE(totals.wait(10'000));
+    }
+    EXPECT_EQ(counter.machineChooser()->count(), 1);
+    counter.hide();
+    {
+        HistoryStore store(path("builtin.sqlite"), history::OnBadFile::Refuse);
+        play(store, false, "..N", kDay13 + 19 * kHour, 60'000);
+    }
+    QSignalSpy totals(&counter, &DataCounter::totalsShown);
+    counter.show();
+    ASSERT_TRUE(totals.wait(10'000));
+    ASSERT_EQ(counter.machineChooser()->count(), 2);
+    EXPECT_EQ(counter.machineChooser()->itemText(1), QStringLiteral("Marovel 450"));
+    EXPECT_EQ(counter.machineChooser()->currentText(), QStringLiteral("Marovel"));
+}
+
 TEST_F(CounterMachines, theBandOfChanceIsDrawnOnlyWhereItsLawIsTheMachineShowns) {
     fill(path("both.sqlite"), Holds::Both);
     DataCounter counter(QString::fromStdString(path("both.sqlite")), [] { return kNow; });

@@ -757,11 +757,9 @@ void DataCounter::showEvent(QShowEvent* event) {
     if (!read_)
         QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
     QMetaObject::invokeMethod(reader_, [r = reader_] { r->setPolling(true); });
-    // The calendar marks the days with games from the first opening on, whatever the page.
-    if (!totalsAsked_) {
-        totalsAsked_ = true;
-        askTotals();
-    }
+    // The calendar marks the days with games from the first opening on, whatever the page, and
+    // the chooser lists the machines played since it was last open (another window's too).
+    askTotals();
     emit visibilityChanged(true);
 }
 

@@ -150,7 +150,6 @@ class DataCounter : public QWidget {
     QTableWidget* totalsTable_ = nullptr;
     QTableWidget* launchTable_ = nullptr;
     TotalsSnapshot totals_;
-    bool totalsAsked_ = false;
     std::int64_t totalsAskedAtMs_ = INT64_MIN / 2;
     std::vector<history::LaunchRow> launches_;
     LaunchGraph* launchGraph_ = nullptr;
