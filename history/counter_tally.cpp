@@ -38,8 +38,40 @@ std::int64_t maxId(Connection& db) {
     return last.step() && !last.isNull(0) ? last.integer(0) : 0;
 }
 
+bool hasColumn(Connection& db, std::string_view table, std::string_view column) {
+    Statement s(db, "SELECT count(*) FROM pragma_table_info(?) WHERE name = ?");
+    s.bind(1, table);
+    s.bind(2, column);
+    return s.step() && s.integer(0) > 0;
+}
 
 } // namespace
+
+std::string sqlLiteral(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string launchMachineSql(Connection& db, std::string_view alias) {
+    if (!hasColumn(db, "launches", "machine_hash")) return "''";
+    return "coalesce(" + std::string(alias) + ".machine_hash, '')";
+}
+
+std::string machineGamesSql(Connection& db, std::string_view machine) {
+    const std::string played = launchMachineSql(db, "l") + " = " + sqlLiteral(machine);
+    Statement other(db, ("SELECT 1 FROM launches l WHERE NOT (" + played + ") LIMIT 1").c_str());
+    if (!other.step()) return {};
+    return " AND launch IN (SELECT l.id FROM launches l WHERE " + played + ")";
+}
+
+std::string foldMachineSql(Connection& db, std::string_view table, std::string_view machine) {
+    if (hasColumn(db, table, "machine_hash")) return "machine_hash = " + sqlLiteral(machine);
+    return machine.empty() ? "1" : "0";
+}
 
 void takeFace(std::int64_t face, CounterGame& g) {
     g.kakuhen = (face & 1) != 0;
@@ -165,15 +197,19 @@ DayJackpot jackpotOf(const json& e) {
 // part. A game's order is checked against those read here, not the part's: one the clock put
 // before the part's end (a clock set back) still counts, after the part.
 DayTally readDay(Connection& db, const DayRange& range, std::int64_t untilMs,
-                 const std::optional<DayPart>& part, const std::atomic<bool>* stop) {
+                 const std::optional<DayPart>& part, const std::atomic<bool>* stop,
+                 std::string_view machine) {
     const EndedWithin within = endedWithin(db, range.fromMs, untilMs);
+    const std::string machineGames = machineGamesSql(db, machine);
     const std::string notFolded = part ? " AND (ended_at >= ? OR id > ?)" : "";
     // The games are stored in the order they end, but for a few (another window's, a spill
     // file's): read in the order they are stored, spared a sort, and only when one comes out
     // of order read again sorted by end time.
     for (const char* order : {" ORDER BY id", " ORDER BY ended_at, id"}) {
-        DayTally t = part ? part->tally : DayTally(range);
-        Statement s(db, (std::string(kCounterColumns) + within.sql + notFolded + order).c_str());
+        DayTally t = part ? part->tally : DayTally(range, std::string(machine));
+        Statement s(db, (std::string(kCounterColumns) + within.sql + machineGames + notFolded +
+                         order)
+                            .c_str());
         within.bind(s, 1);
         if (part) {
             s.bind(1 + within.parameters(), part->toMs);
@@ -190,7 +226,7 @@ DayTally readDay(Connection& db, const DayRange& range, std::int64_t untilMs,
         }
         if (inOrder) return t;
     }
-    return DayTally(range); // not reached: the second read is in order
+    return DayTally(range, std::string(machine)); // not reached: the second read is in order
 }
 
 } // namespace
@@ -268,12 +304,12 @@ std::string DayTally::stateText() const {
     return j.dump();
 }
 
-DayTally DayTally::fromState(const DayRange& range, std::string_view text) {
+DayTally DayTally::fromState(const DayRange& range, std::string_view text, std::string machine) {
     const json j = json::parse(text, nullptr, false);
     if (!j.is_object()) throw std::runtime_error("the tally is not a JSON object");
     for (const char* key : {"all", "watched", "last", "ended", "id"})
         if (!j.contains(key)) throw std::runtime_error(std::string("the tally has no \"") + key + "\"");
-    DayTally t(range);
+    DayTally t(range, std::move(machine));
     t.all_ = GameSetTally::fromState(j["all"].dump());
     t.watched_ = GameSetTally::fromState(j["watched"].dump());
     for (const json& l : list(j["last"], 0)) {
@@ -287,29 +323,35 @@ DayTally DayTally::fromState(const DayRange& range, std::string_view text) {
     return t;
 }
 
-std::optional<DayPart> dayPart(Connection& db, const DayRange& range) {
+std::optional<DayPart> dayPart(Connection& db, const DayRange& range, std::string_view machine) {
     Statement has(db, "SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'");
     if (!has.step() || has.integer(0) == 0) return std::nullopt;
-    Statement s(db, "SELECT to_ms, last_id, tally FROM day_parts WHERE from_ms = ?");
+    Statement s(db, ("SELECT to_ms, last_id, tally FROM day_parts WHERE from_ms = ? AND " +
+                     foldMachineSql(db, "day_parts", machine))
+                        .c_str());
     s.bind(1, range.fromMs);
     if (!s.step()) return std::nullopt;
     // A damaged row is a damaged file: said as such, never thrown past the reader as a JSON
     // library's exception.
     try {
-        return DayPart{s.integer(0), s.integer(1), DayTally::fromState(range, s.text(2))};
+        return DayPart{s.integer(0), s.integer(1),
+                       DayTally::fromState(range, s.text(2), std::string(machine))};
     } catch (const std::exception& e) {
         throw HistoryError(Problem::Damaged,
                            "the day folded so far in the history is damaged: " + std::string(e.what()));
     }
 }
 
-DayTally tallyUntil(Connection& db, const DayRange& range, std::int64_t untilMs) {
-    return readDay(db, range, std::min(untilMs, range.toMs), dayPart(db, range), nullptr);
+DayTally tallyUntil(Connection& db, const DayRange& range, std::int64_t untilMs,
+                    std::string_view machine) {
+    return readDay(db, range, std::min(untilMs, range.toMs), dayPart(db, range, machine), nullptr,
+                   machine);
 }
 
-DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop) {
+DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop,
+                  std::string_view machine) {
     ReadSnapshot snapshot(db);
-    DayTally t = readDay(db, range, range.toMs, dayPart(db, range), stop);
+    DayTally t = readDay(db, range, range.toMs, dayPart(db, range, machine), stop, machine);
     if (!stop || !stop->load(std::memory_order_relaxed)) t.lastId = std::max(t.lastId, maxId(db));
     return t;
 }
@@ -320,7 +362,8 @@ bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
     // Taken in as they are read, never gathered first: after a long read of the day (a busy day
     // at Max) millions may have been stored since.
     Statement s(db, (std::string(kCounterColumns) +
-                     "id > ? AND ended_at >= ? AND ended_at < ? ORDER BY ended_at, id")
+                     "id > ? AND ended_at >= ? AND ended_at < ?" + machineGamesSql(db, t.machine()) +
+                     " ORDER BY ended_at, id")
                         .c_str());
     s.bind(1, t.lastId);
     s.bind(2, t.range().fromMs);
@@ -331,7 +374,7 @@ bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
         if (n == 0 && g.endedAtMs < t.lastEndedAt()) {
             // Stored late, ended earlier: the day again, in its true order.
             const std::uint64_t generation = t.generation();
-            t = tallyDay(db, t.range(), stop);
+            t = tallyDay(db, t.range(), stop, t.machine());
             t.setGeneration(generation + 1);
             return true;
         }

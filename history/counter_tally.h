@@ -18,9 +18,24 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace marovel::history {
+
+// The counter shows one machine at a time and never adds two machines' games into one figure.
+// A machine is named by the hash of its canonical form, as its launches keep it; the built-in
+// machine by "" (its launches keep NULL, as every launch before machines were named).
+//
+// The SQL that keeps a read of game_rows to the games of `machine`'s launches (" AND launch IN
+// (...)"), or "" when no launch of the history played another machine: a history of one
+// machine reads as fast as it always did.
+std::string machineGamesSql(Connection& db, std::string_view machine);
+// The SQL of the machine a launch of `launches AS alias` played, "" for the built-in one (an
+// older history, whose launches do not say, played the built-in one alone).
+std::string launchMachineSql(Connection& db, std::string_view alias);
+// A text as an SQL literal.
+std::string sqlLiteral(std::string_view text);
 
 // A game as the counter reads it.
 struct CounterGame {
@@ -90,7 +105,8 @@ enum class GameSet { All, Watched };
 
 class DayTally {
   public:
-    explicit DayTally(DayRange range = {}) : range_(range) {}
+    explicit DayTally(DayRange range = {}, std::string machine = {})
+        : range_(range), machine_(std::move(machine)) {}
 
     // One game of the day, after every game that ended before it. `pointsBefore`: its launch's
     // board points after the game played before it, asked only where the tally does not follow
@@ -103,6 +119,8 @@ class DayTally {
     }
 
     const DayRange& range() const { return range_; }
+    // The machine whose games it counts ("" the built-in one).
+    const std::string& machine() const { return machine_; }
     // All the day's games, or the watched ones alone.
     const GameSetTally& of(GameSet set) const { return set == GameSet::All ? all_ : watched_; }
     // Of all the day's games:
@@ -122,10 +140,12 @@ class DayTally {
     // Everything the tally holds, to go on from where it stood, and back (fromState throws
     // std::runtime_error for a damaged one).
     std::string stateText() const;
-    static DayTally fromState(const DayRange& range, std::string_view text);
+    static DayTally fromState(const DayRange& range, std::string_view text,
+                              std::string machine = {});
 
   private:
     DayRange range_;
+    std::string machine_;
     GameSetTally all_, watched_;
     struct Last {
         std::int64_t game = 0, points = 0;
@@ -143,20 +163,27 @@ struct DayPart {
     std::int64_t lastId = 0;
     DayTally tally;
 };
-// The part of the day folded so far, or nullopt. Throws HistoryError (Damaged) for a damaged row.
-std::optional<DayPart> dayPart(Connection& db, const DayRange& range);
+// The part of the machine's day folded so far, or nullopt. Throws HistoryError (Damaged) for a
+// damaged row.
+std::optional<DayPart> dayPart(Connection& db, const DayRange& range, std::string_view machine = {});
+// The SQL that keeps a read of `table` (day_summaries, day_parts) to the machine's rows; the rows
+// of an older history, which does not say, are the built-in machine's.
+std::string foldMachineSql(Connection& db, std::string_view table, std::string_view machine);
 
-// Reads the day's games in end order, one row at a time. A day partly folded goes on from its
-// folded part. `stop`, when given and set, ends the
-// read early (the program is closing): the tally is then incomplete.
-DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop = nullptr);
+// Reads the machine's games of the day in end order, one row at a time. A day partly folded goes
+// on from its folded part. `stop`, when given and set, ends the read early (the program is
+// closing): the tally is then incomplete.
+DayTally tallyDay(Connection& db, const DayRange& range, const std::atomic<bool>* stop = nullptr,
+                  std::string_view machine = {});
 // Adds the games stored since (ids above tally.lastId), one row at a time however many came. A
 // game that ended before the last one tallied (another window's, stored late) puts it in its
 // place: the day is tallied again. Returns whether any came. `stop` as for tallyDay.
 bool tallyNew(Connection& db, DayTally& tally, const std::atomic<bool>* stop = nullptr);
 
-// The games of the day that ended before `untilMs` and are not folded yet, tallied after the
-// folded part (if any): what a fold up to `untilMs` keeps. `lastId` is the highest id read.
-DayTally tallyUntil(Connection& db, const DayRange& range, std::int64_t untilMs);
+// The machine's games of the day that ended before `untilMs` and are not folded yet, tallied
+// after the folded part (if any): what a fold up to `untilMs` keeps. `lastId` is the highest id
+// read.
+DayTally tallyUntil(Connection& db, const DayRange& range, std::int64_t untilMs,
+                    std::string_view machine = {});
 
 } // namespace marovel::history

@@ -195,9 +195,12 @@ void keepBudget(Connection& db, std::int64_t bytes) {
     s.step();
 }
 
-std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date) {
+std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date,
+                                    std::string_view machine) {
     if (!hasSummaries(db)) return std::nullopt;
-    Statement s(db, "SELECT figures FROM day_summaries WHERE day = ?");
+    Statement s(db, ("SELECT figures FROM day_summaries WHERE day = ? AND " +
+                     foldMachineSql(db, "day_summaries", machine))
+                        .c_str());
     s.bind(1, formatDate(date));
     if (!s.step()) return std::nullopt;
     // A damaged row is a damaged file: said as such to whoever reads it, never thrown past it
@@ -213,10 +216,47 @@ std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date) {
 std::vector<LocalDate> foldedDays(Connection& db) {
     std::vector<LocalDate> out;
     if (!hasSummaries(db)) return out;
-    Statement s(db, "SELECT day FROM day_summaries ORDER BY from_ms");
+    Statement s(db, "SELECT day FROM day_summaries GROUP BY day ORDER BY min(from_ms)");
     while (s.step())
         if (const auto d = parseDate(s.text(0))) out.push_back(*d);
     return out;
+}
+
+std::vector<std::pair<std::string, LocalDate>> foldedMachineDays(Connection& db) {
+    std::vector<std::pair<std::string, LocalDate>> out;
+    if (!hasSummaries(db)) return out;
+    const bool byMachine = foldMachineSql(db, "day_summaries", "") != "1";
+    Statement s(db, byMachine ? "SELECT day, machine_hash FROM day_summaries ORDER BY from_ms"
+                              : "SELECT day, '' FROM day_summaries ORDER BY from_ms");
+    while (s.step())
+        if (const auto d = parseDate(s.text(0))) out.emplace_back(s.text(1), *d);
+    return out;
+}
+
+void keyFoldsByMachine(Connection& db) {
+    db.exec(R"(CREATE TABLE day_summaries_by_machine(
+        day TEXT NOT NULL,
+        machine_hash TEXT NOT NULL DEFAULT '',
+        from_ms INTEGER NOT NULL,
+        to_ms INTEGER NOT NULL,
+        figures TEXT NOT NULL,
+        PRIMARY KEY(day, machine_hash)))");
+    db.exec("INSERT INTO day_summaries_by_machine(day, from_ms, to_ms, figures) "
+            "SELECT day, from_ms, to_ms, figures FROM day_summaries");
+    db.exec("DROP TABLE day_summaries");
+    db.exec("ALTER TABLE day_summaries_by_machine RENAME TO day_summaries");
+    db.exec(R"(CREATE TABLE day_parts_by_machine(
+        day TEXT NOT NULL,
+        machine_hash TEXT NOT NULL DEFAULT '',
+        from_ms INTEGER NOT NULL,
+        to_ms INTEGER NOT NULL,
+        last_id INTEGER NOT NULL,
+        tally TEXT NOT NULL,
+        PRIMARY KEY(day, machine_hash)))");
+    db.exec("INSERT INTO day_parts_by_machine(day, from_ms, to_ms, last_id, tally) "
+            "SELECT day, from_ms, to_ms, last_id, tally FROM day_parts");
+    db.exec("DROP TABLE day_parts");
+    db.exec("ALTER TABLE day_parts_by_machine RENAME TO day_parts");
 }
 
 namespace {
@@ -251,6 +291,24 @@ void dropFollowedIn(Connection& db, std::int64_t fromMs, std::int64_t toMs, std:
     drop.step();
 }
 
+// The machines whose launches stored games that ended around the day (game_quarters: a
+// quarter either side, a game's quarter being that of the end the writer saw), and those with a
+// part of it folded already: every machine that may have played on it.
+std::vector<std::string> machinesAround(Connection& db, const DayRange& range) {
+    Statement s(db, ("SELECT DISTINCT " + launchMachineSql(db, "l") +
+                     " FROM game_quarters q JOIN launches l ON l.id = q.launch "
+                     "WHERE q.quarter >= ? AND q.quarter <= ? "
+                     "UNION SELECT machine_hash FROM day_parts WHERE from_ms = ?")
+                        .c_str());
+    s.bind(1, range.fromMs / kQuarterMs - 1);
+    s.bind(2, range.toMs / kQuarterMs + 1);
+    s.bind(3, range.fromMs);
+    std::vector<std::string> out;
+    while (s.step())
+        out.push_back(s.text(0));
+    return out;
+}
+
 } // namespace
 
 std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today) {
@@ -264,8 +322,7 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     const DayRange range = dayRange(date);
     if (range.toMs > dayRange(today).fromMs) return std::nullopt;
 
-    // The counter's own tally of the day, kept as it would show it.
-    const DayTally tally = tallyDay(db, range);
+    // The counter's own tally of each machine's games of the day, kept as it would show it.
     const auto summaryOf = [](const GameSetTally& set) {
         DaySummary d;
         d.figures = set.figures();
@@ -275,14 +332,28 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
         d.marks = set.marks();
         return d;
     };
-    DaySummary summary = summaryOf(tally.of(GameSet::All));
-    summary.watched = std::make_shared<const DaySummary>(summaryOf(tally.of(GameSet::Watched)));
-    Statement keep(db, "INSERT INTO day_summaries(day, from_ms, to_ms, figures) VALUES(?,?,?,?)");
-    keep.bind(1, formatDate(date));
-    keep.bind(2, range.fromMs);
-    keep.bind(3, range.toMs);
-    keep.bind(4, summaryText(summary));
-    keep.step();
+    // An empty text binds NULL: the built-in machine's "" is made in the statement.
+    Statement keep(db, "INSERT INTO day_summaries(day, machine_hash, from_ms, to_ms, figures) "
+                       "VALUES(?, coalesce(?, ''), ?, ?, ?)");
+    std::vector<std::string> machines = machinesAround(db, range);
+    if (machines.empty()) machines.emplace_back();
+    bool kept = false;
+    for (const std::string& machine : machines) {
+        const DayTally tally = tallyDay(db, range, nullptr, machine);
+        // A machine of a neighbouring day's games has none of this one: no summary. The day's
+        // own oldest game is some machine's, so one is always kept and the fold moves on.
+        if (tally.figures().games == 0 && (kept || &machine != &machines.back())) continue;
+        DaySummary summary = summaryOf(tally.of(GameSet::All));
+        summary.watched = std::make_shared<const DaySummary>(summaryOf(tally.of(GameSet::Watched)));
+        keep.bind(1, formatDate(date));
+        keep.bind(2, std::string_view(machine));
+        keep.bind(3, range.fromMs);
+        keep.bind(4, range.toMs);
+        keep.bind(5, summaryText(summary));
+        keep.step();
+        keep.reset();
+        kept = true;
+    }
     // What was folded of it while it was today is in the summary now.
     if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") > 0) {
         Statement part(db, "DELETE FROM day_parts WHERE from_ms = ?");
@@ -306,19 +377,30 @@ std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t n
     const DayRange today = dayRange(localDateOf(nowMs));
     // The quarter hour now running is never folded: its games are still coming.
     const std::int64_t running = nowMs / kQuarterMs * kQuarterMs;
-    const std::optional<DayPart> part = dayPart(db, today);
-    const auto oldest = firstEndedSince(db, part ? part->toMs : today.fromMs);
+    // Each machine's part of today ends where the others' do: they are folded together.
+    Statement folded(db, "SELECT max(to_ms) FROM day_parts WHERE from_ms = ?");
+    folded.bind(1, today.fromMs);
+    const bool hasPart = folded.step() && !folded.isNull(0);
+    const auto oldest = firstEndedSince(db, hasPart ? folded.integer(0) : today.fromMs);
     if (!oldest || *oldest >= std::min(running, today.toMs)) return std::nullopt;
     const std::int64_t cut = std::min(today.toMs, (*oldest / kQuarterMs + 1) * kQuarterMs);
-    const DayTally tally = tallyUntil(db, today, cut);
-    Statement keep(db, "INSERT OR REPLACE INTO day_parts(day, from_ms, to_ms, last_id, tally) "
-                       "VALUES(?,?,?,?,?)");
-    keep.bind(1, formatDate(localDateOf(nowMs)));
-    keep.bind(2, today.fromMs);
-    keep.bind(3, cut);
-    keep.bind(4, tally.lastId);
-    keep.bind(5, tally.stateText());
-    keep.step();
+    // An empty text binds NULL: the built-in machine's "" is made in the statement.
+    Statement keep(db, "INSERT OR REPLACE INTO day_parts(day, machine_hash, from_ms, to_ms, "
+                       "last_id, tally) VALUES(?, coalesce(?, ''), ?, ?, ?, ?)");
+    std::int64_t lastId = 0;
+    for (const std::string& machine : machinesAround(db, today)) {
+        const DayTally tally = tallyUntil(db, today, cut, machine);
+        if (tally.figures().games == 0) continue; // another day's machine
+        keep.bind(1, formatDate(localDateOf(nowMs)));
+        keep.bind(2, std::string_view(machine));
+        keep.bind(3, today.fromMs);
+        keep.bind(4, cut);
+        keep.bind(5, tally.lastId);
+        keep.bind(6, tally.stateText());
+        keep.step();
+        keep.reset();
+        lastId = std::max(lastId, tally.lastId);
+    }
     t->commit();
     t.reset();
     // The games now in the part are read no more (the tally passes over them), so they go in
@@ -326,10 +408,10 @@ std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t n
     // transaction deleting them all would grow the WAL by nearly the whole file. A slice left
     // undone (the program killed) goes with the next fold.
     const std::int64_t first = endedWithin(db, today.fromMs, cut).values.front();
-    for (std::int64_t from = first; from <= tally.lastId; from += slice) {
+    for (std::int64_t from = first; from <= lastId; from += slice) {
         Transaction one(db);
-        dropFollowedIn(db, today.fromMs, cut, from, std::min(tally.lastId, from + slice - 1),
-                       std::min(tally.lastId, from + 2 * slice - 1));
+        dropFollowedIn(db, today.fromMs, cut, from, std::min(lastId, from + slice - 1),
+                       std::min(lastId, from + 2 * slice - 1));
         one.commit();
         if (between) between();
     }
@@ -368,25 +450,36 @@ std::string damagedFolds(Connection& db) {
 std::vector<std::pair<LocalDate, std::int64_t>> partlyFoldedDays(Connection& db) {
     std::vector<std::pair<LocalDate, std::int64_t>> out;
     if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") == 0) return out;
-    Statement s(db, "SELECT from_ms, to_ms FROM day_parts ORDER BY from_ms");
+    Statement s(db, "SELECT from_ms, max(to_ms) FROM day_parts GROUP BY from_ms ORDER BY from_ms");
     while (s.step())
         out.emplace_back(localDateOf(s.integer(0)), s.integer(1));
     return out;
 }
 
 std::int64_t foldedGames(Connection& db) {
+    // Every machine's summaries and parts.
     std::int64_t n = 0;
-    for (const LocalDate& d : foldedDays(db))
-        if (const auto s = foldedDay(db, d)) n += s->figures.games;
-    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") > 0) {
-        std::vector<std::int64_t> parts;
-        {
-            Statement s(db, "SELECT from_ms FROM day_parts");
-            while (s.step()) parts.push_back(s.integer(0));
+    if (hasSummaries(db)) {
+        Statement s(db, "SELECT day, figures FROM day_summaries");
+        while (s.step()) {
+            try {
+                n += readSummary(s.text(1)).figures.games;
+            } catch (const std::exception& e) {
+                throw HistoryError(Problem::Damaged, "the summary of " + s.text(0) +
+                                                         " in the history is damaged: " + e.what());
+            }
         }
-        for (const std::int64_t from : parts)
-            if (const auto p = dayPart(db, dayRange(localDateOf(from))))
-                n += p->tally.figures().games;
+    }
+    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") > 0) {
+        Statement s(db, "SELECT day, tally FROM day_parts");
+        while (s.step()) {
+            try {
+                n += DayTally::fromState({}, s.text(1)).figures().games;
+            } catch (const std::exception& e) {
+                throw HistoryError(Problem::Damaged, "the day folded so far in the history is "
+                                                     "damaged: " + std::string(e.what()));
+            }
+        }
     }
     return n;
 }

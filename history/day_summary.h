@@ -53,20 +53,32 @@ struct DaySummary {
 std::string summaryText(const DaySummary& summary);
 DaySummary readSummary(std::string_view text);
 
-// The summary of a folded day, or nullopt when the day's games are stored one by one. Throws
-// HistoryError (Damaged) when its row is damaged.
-std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date);
-// The folded days, oldest first.
+// The summary of a folded day's games of one machine ("" the built-in one; counter_tally.h), or
+// nullopt when the day's games are stored one by one. Throws HistoryError (Damaged) when its row
+// is damaged.
+std::optional<DaySummary> foldedDay(Connection& db, const LocalDate& date,
+                                    std::string_view machine = {});
+// The folded days, oldest first, whichever machines played on them.
 std::vector<LocalDate> foldedDays(Connection& db);
+// Each folded day with the machines that played on it: a day of two machines is kept as two
+// summaries, one for each. Oldest first.
+std::vector<std::pair<std::string, LocalDate>> foldedMachineDays(Connection& db);
 
-// Folds the oldest day before `today` that still holds its games; returns it, or nullopt when
-// there is none. Throws SqliteError (nothing is changed then).
+// The history's schema step that keeps a folded day (day_summaries) and the part of today folded
+// so far (day_parts) apart for each machine: a row for each machine that played on the day,
+// machine_hash "" for the built-in one, as every row kept before was (machines were not told
+// apart in a fold then). The rows are copied under the new key; nothing else changes.
+void keyFoldsByMachine(Connection& db);
+
+// Folds the oldest day before `today` that still holds its games, a summary for each machine
+// that played on it; returns it, or nullopt when there is none. Throws SqliteError (nothing is
+// changed then).
 std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& today);
 
 // Folds today's oldest quarter hour that still holds its games, before the one running at
-// `nowMs` (wall clock), into the day's part kept as a tally (DayPart): the day's figures stay
-// exactly those of all its games. Returns the end of the stretch folded so far, or nullopt when
-// only the running quarter hour is left. Throws SqliteError (nothing is changed then).
+// `nowMs` (wall clock), into the day's part kept as a tally (DayPart), one for each machine that
+// played on it: each machine's figures of the day stay exactly those of all its games. Returns
+// the end of the stretch folded so far, or nullopt when only the running quarter hour is left. Throws SqliteError (nothing is changed then).
 // The games folded are deleted afterwards in slices of `slice` ids, each its own transaction
 // (about 8 MB of pages), `between` called after each (a checkpoint): one transaction deleting a
 // quarter hour at Max would grow the WAL by nearly the whole file.

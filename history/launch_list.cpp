@@ -11,9 +11,11 @@ std::vector<LaunchRow> launchList(Connection& db) {
     std::vector<LaunchRow> out;
     // A launch's last game is the largest id of its quarter hours. Every jackpot is a kakuhen
     // or a normal one on the board; its re-lotteries are counted among them.
-    Statement s(db, "SELECT l.id, l.started_at, l.program, coalesce(l.seed, ''), q.last "
-                    "FROM launches l JOIN (SELECT launch, max(last_id) AS last FROM game_quarters "
-                    "GROUP BY launch) q ON q.launch = l.id ORDER BY l.started_at, l.id");
+    Statement s(db, ("SELECT l.id, l.started_at, l.program, coalesce(l.seed, ''), q.last, " +
+                     launchMachineSql(db, "l") +
+                     " FROM launches l JOIN (SELECT launch, max(last_id) AS last FROM "
+                     "game_quarters GROUP BY launch) q ON q.launch = l.id ORDER BY l.started_at, l.id")
+                        .c_str());
     Statement last(db, "SELECT ended_at, board_points, game + board_games_ahead, "
                        "board_kakuhen_jackpots + board_normal_jackpots "
                        "FROM game_rows WHERE launch = ? AND id <= ? ORDER BY id DESC LIMIT 1");
@@ -23,6 +25,7 @@ std::vector<LaunchRow> launchList(Connection& db) {
         r.startedAtMs = s.integer(1);
         r.program = s.text(2);
         r.seed = s.text(3);
+        r.machine = s.text(5);
         last.bind(1, r.id);
         last.bind(2, s.integer(4));
         if (last.step()) {
@@ -34,6 +37,29 @@ std::vector<LaunchRow> launchList(Connection& db) {
         }
         last.reset();
     }
+    return out;
+}
+
+std::vector<LaunchRow> launchList(Connection& db, std::string_view machine) {
+    std::vector<LaunchRow> out = launchList(db);
+    std::erase_if(out, [&](const LaunchRow& r) { return r.machine != machine; });
+    return out;
+}
+
+std::vector<MachinePlayed> machinesPlayed(Connection& db) {
+    ReadSnapshot snapshot(db);
+    const bool named = launchMachineSql(db, "l") != "''";
+    // The name of each machine's newest launch (a machine file renamed keeps its hash).
+    Statement s(db, named ? "SELECT m.h, (SELECT coalesce(machine_name, '') FROM launches WHERE "
+                            "coalesce(machine_hash, '') = m.h ORDER BY id DESC LIMIT 1) FROM "
+                            "(SELECT coalesce(machine_hash, '') AS h, min(id) AS first FROM "
+                            "launches WHERE id IN (SELECT launch FROM game_quarters) GROUP BY h) "
+                            "m ORDER BY m.first"
+                          : "SELECT '', '' FROM launches WHERE id IN (SELECT launch FROM "
+                            "game_quarters) LIMIT 1");
+    std::vector<MachinePlayed> out;
+    while (s.step())
+        out.push_back({s.text(0), s.text(1)});
     return out;
 }
 

@@ -21,11 +21,22 @@ struct LaunchRow {
     std::int64_t startedAtMs = 0, lastEndedAtMs = 0; // ms since 1970 UTC
     std::string program, seed;
     std::int64_t games = 0, jackpots = 0, points = 0;
+    std::string machine; // the machine it played ("" the built-in one; counter_tally.h)
     bool operator==(const LaunchRow&) const = default;
 };
 
-// Every launch with a game stored, the oldest first.
+// Every launch with a game stored, the oldest first: of every machine, or of `machine` alone.
 std::vector<LaunchRow> launchList(Connection& db);
+std::vector<LaunchRow> launchList(Connection& db, std::string_view machine);
+
+// A machine that played in the history: its hash ("" the built-in one) and its name as its
+// newest launch gave it (empty for the built-in one, whose launches name none).
+struct MachinePlayed {
+    std::string hash, name;
+    bool operator==(const MachinePlayed&) const = default;
+};
+// Every machine with a game stored, in the order each first played.
+std::vector<MachinePlayed> machinesPlayed(Connection& db);
 
 // The launch's games in order as one set, for its slump graph: its points from 0 at its start.
 // The games of its folded days are gone but their last: the graph steps over them. `stop` as for

@@ -60,24 +60,6 @@ void Totals::add(const DayFigures& f) {
     longestChain = std::max(longestChain, f.longestChain);
 }
 
-Totals& Totals::operator+=(const Totals& o) {
-    days += o.days;
-    games += o.games;
-    jackpots += o.jackpots;
-    kakuhenJackpots += o.kakuhenJackpots;
-    normalJackpots += o.normalJackpots;
-    relotteryJackpots += o.relotteryJackpots;
-    gamesOutside += o.gamesOutside;
-    jackpotsOutside += o.jackpotsOutside;
-    gamesInKakuhen += o.gamesInKakuhen;
-    jackpotsInKakuhen += o.jackpotsInKakuhen;
-    points += o.points;
-    longestDrySpell = std::max(longestDrySpell, o.longestDrySpell);
-    longestChain = std::max(longestChain, o.longestChain);
-    daysUnknown += o.daysUnknown;
-    return *this;
-}
-
 bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomic<bool>* stop) {
     tallied_ = 0;
     // Another history at the path (a file put back, a fresh one after damage): nothing kept of
@@ -90,12 +72,19 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
         if (identity != identity_) days_.clear();
         identity_ = identity;
     }
-    // The largest id each day's games have, from the quarter hours they ended in.
-    std::map<std::int64_t, std::pair<LocalDate, std::int64_t>> present;
+    // The largest id each machine's games of each day have, from the quarter hours they ended
+    // in: by machine, then by day.
+    using DayKey = std::pair<std::string, std::int64_t>;
+    std::map<DayKey, std::pair<LocalDate, std::int64_t>> present;
     {
         ReadSnapshot snapshot(db);
-        Statement s(db, "SELECT quarter, max(last_id) FROM game_quarters GROUP BY quarter "
-                        "ORDER BY quarter");
+        // Each launch's machine, looked up here rather than joined in the read of the quarters,
+        // which then goes in the order of their key and is spared a sort.
+        std::map<std::int64_t, std::string> machineOf;
+        Statement launches(db, ("SELECT l.id, " + launchMachineSql(db, "l") + " FROM launches l").c_str());
+        while (launches.step())
+            machineOf.emplace(launches.integer(0), launches.text(1));
+        Statement s(db, "SELECT quarter, launch, last_id FROM game_quarters ORDER BY quarter, launch");
         DayRange range{1, 0};
         LocalDate date;
         while (s.step()) {
@@ -104,24 +93,34 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
                 date = localDateOf(startMs);
                 range = dayRange(date);
             }
-            auto& [d, last] = present.try_emplace(dayKey(date), date, 0).first->second;
-            last = std::max(last, s.integer(1));
+            const auto machine = machineOf.find(s.integer(1));
+            auto& [d, last] =
+                present
+                    .try_emplace(DayKey{machine == machineOf.end() ? std::string() : machine->second,
+                                        dayKey(date)},
+                                 date, 0)
+                    .first->second;
+            last = std::max(last, s.integer(2));
         }
     }
-    std::set<std::int64_t> folded;
-    for (const LocalDate& d : foldedDays(db))
-        folded.insert(dayKey(d));
+    std::set<DayKey> folded;
+    for (const auto& [machine, d] : foldedMachineDays(db))
+        folded.emplace(machine, dayKey(d));
 
     // Days no longer in the history (a replaced file) go.
-    std::erase_if(days_, [&](const auto& e) {
-        return !present.contains(e.first) && !folded.contains(e.first);
-    });
-    for (const std::int64_t key : folded) {
-        auto it = days_.find(key);
-        if (it != days_.end() && it->second.lastId == kFromSummary) continue;
+    for (auto& book : days_)
+        std::erase_if(book.second, [&](const auto& e) {
+            const DayKey key{book.first, e.first};
+            return !present.contains(key) && !folded.contains(key);
+        });
+    std::erase_if(days_, [](const auto& e) { return e.second.empty(); });
+    for (const auto& [machine, key] : folded) {
+        auto& days = days_[machine];
+        auto it = days.find(key);
+        if (it != days.end() && it->second.lastId == kFromSummary) continue;
         const LocalDate date{static_cast<int>(key / 10000), static_cast<int>(key / 100 % 100),
                              static_cast<int>(key % 100)};
-        if (auto summary = foldedDay(db, date)) {
+        if (auto summary = foldedDay(db, date, machine)) {
             DayTotals t;
             t.date = date;
             t.lastId = kFromSummary;
@@ -130,17 +129,19 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
                 t.watched = withoutList(summary->watched->figures);
             else
                 t.folded = true;
-            days_[key] = std::move(t);
+            days[key] = std::move(t);
             ++tallied_;
         }
     }
     const std::int64_t todayKey = dayKey(today);
-    for (const auto& [key, day] : present) {
-        if (folded.contains(key)) continue;
+    for (const auto& [at, day] : present) {
+        if (folded.contains(at)) continue;
         if (stop && stop->load(std::memory_order_relaxed)) return false;
-        const auto it = days_.find(key);
-        if (it != days_.end() && it->second.lastId == day.second && key != todayKey) continue;
-        const DayTally tally = tallyDay(db, dayRange(day.first), stop);
+        const auto& [machine, key] = at;
+        auto& days = days_[machine];
+        const auto it = days.find(key);
+        if (it != days.end() && it->second.lastId == day.second && key != todayKey) continue;
+        const DayTally tally = tallyDay(db, dayRange(day.first), stop, machine);
         if (stop && stop->load(std::memory_order_relaxed)) return false;
         DayTotals t;
         t.date = day.first;
@@ -149,25 +150,40 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
         t.lastId = day.second;
         // A day whose games were all folded away but its launches' last ones holds none.
         if (t.all.games > 0)
-            days_[key] = std::move(t);
+            days[key] = std::move(t);
         else
-            days_.erase(key);
+            days.erase(key);
         ++tallied_;
     }
+    std::erase_if(days_, [](const auto& e) { return e.second.empty(); });
     return true;
 }
 
-std::vector<LocalDate> TotalsBook::days() const {
+std::vector<std::string> TotalsBook::machines() const {
+    std::vector<std::string> out;
+    for (const auto& [machine, days] : days_)
+        if (!days.empty()) out.push_back(machine);
+    return out;
+}
+
+const std::map<std::int64_t, DayTotals>& TotalsBook::byDay(std::string_view machine) const {
+    static const std::map<std::int64_t, DayTotals> none;
+    const auto it = days_.find(machine);
+    return it == days_.end() ? none : it->second;
+}
+
+std::vector<LocalDate> TotalsBook::days(std::string_view machine) const {
     std::vector<LocalDate> out;
-    out.reserve(days_.size());
-    for (const auto& [key, day] : days_)
+    for (const auto& [key, day] : byDay(machine))
         out.push_back(day.date);
     return out;
 }
 
-Totals TotalsBook::over(const LocalDate& from, const LocalDate& to, GameSet set) const {
+Totals TotalsBook::over(const LocalDate& from, const LocalDate& to, GameSet set,
+                        std::string_view machine) const {
     Totals t;
-    for (auto it = days_.lower_bound(dayKey(from)), end = days_.upper_bound(dayKey(to));
+    const auto& days = byDay(machine);
+    for (auto it = days.lower_bound(dayKey(from)), end = days.upper_bound(dayKey(to));
          it != end; ++it) {
         const DayTotals& d = it->second;
         if (set == GameSet::Watched && d.folded)
@@ -178,8 +194,8 @@ Totals TotalsBook::over(const LocalDate& from, const LocalDate& to, GameSet set)
     return t;
 }
 
-Totals TotalsBook::allTime(GameSet set) const {
-    return over({1, 1, 1}, {9999, 12, 31}, set);
+Totals TotalsBook::allTime(GameSet set, std::string_view machine) const {
+    return over({1, 1, 1}, {9999, 12, 31}, set, machine);
 }
 
 namespace {
@@ -207,7 +223,9 @@ DayFigures figuresFromJson(const json& j) {
     return f;
 }
 
-constexpr int kBookVersion = 1;
+// Form 2 keeps each day under its machine. A book of form 1 mixed the machines of a day, so it
+// is as none: every day is tallied again once.
+constexpr int kBookVersion = 2;
 
 // FNV-1a of the days' text: a book edited by hand, or damaged where it still parses, is as none.
 std::string checkOf(const json& days) {
@@ -236,7 +254,7 @@ void TotalsBook::load(const std::string& file) {
         const json j = json::parse(in);
         if (j.at("version").get<int>() != kBookVersion) return;
         if (j.at("check").get<std::string>() != checkOf(j.at("days"))) return;
-        std::map<std::int64_t, DayTotals> days;
+        std::map<std::string, std::map<std::int64_t, DayTotals>, std::less<>> days;
         for (const json& d : j.at("days")) {
             DayTotals t;
             const std::int64_t key = d.at(0).get<std::int64_t>();
@@ -247,7 +265,7 @@ void TotalsBook::load(const std::string& file) {
             t.folded = d.at(2).get<bool>();
             t.all = figuresFromJson(d.at(3));
             t.watched = figuresFromJson(d.at(4));
-            days[key] = std::move(t);
+            days[d.at(5).get<std::string>()][key] = std::move(t);
         }
         days_ = std::move(days);
         identity_ = j.at("identity").get<std::string>();
@@ -265,8 +283,10 @@ bool TotalsBook::save(const std::string& file) const {
         if (head != kBookStart) return false;
     }
     json days = json::array();
-    for (const auto& [key, d] : days_)
-        days.push_back({key, d.lastId, d.folded, figuresToJson(d.all), figuresToJson(d.watched)});
+    for (const auto& [machine, book] : days_)
+        for (const auto& [key, d] : book)
+            days.push_back({key, d.lastId, d.folded, figuresToJson(d.all),
+                            figuresToJson(d.watched), machine});
     const json j = {
         {"version", kBookVersion}, {"identity", identity_}, {"days", days}, {"check", checkOf(days)}};
     try {

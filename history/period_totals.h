@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace marovel::history {
@@ -35,7 +37,6 @@ struct Totals {
     bool operator==(const Totals&) const = default;
 
     void add(const DayFigures& day);
-    Totals& operator+=(const Totals& other);
 };
 
 // What the counter keeps of a day that holds games.
@@ -46,19 +47,24 @@ struct DayTotals {
     std::int64_t lastId = 0; // the largest id of its games when tallied
 };
 
+// The book keeps each machine's days apart ("" the built-in machine; counter_tally.h): a day two
+// machines played on is two days of the book, and no total adds two machines' games.
 class TotalsBook {
   public:
-    // Brings the book up to the history: days new or with games stored since are tallied, days
-    // gone are dropped. `today` is always tallied again (it grows while it is played). Returns
-    // false when `stop` ended it early (then the book holds what was done).
+    // Brings the book up to the history, every machine's days: days new or with games stored
+    // since are tallied, days gone are dropped. `today` is always tallied again (it grows while
+    // it is played). Returns false when `stop` ended it early (then the book holds what was done).
     bool update(Connection& db, const LocalDate& today, const std::atomic<bool>* stop = nullptr);
 
-    // The days that hold games, oldest first.
-    std::vector<LocalDate> days() const;
-    const std::map<std::int64_t, DayTotals>& byDay() const { return days_; }
-    // The totals over the days from `from` up to `to`, both included.
-    Totals over(const LocalDate& from, const LocalDate& to, GameSet set) const;
-    Totals allTime(GameSet set) const;
+    // The machines with days in the book.
+    std::vector<std::string> machines() const;
+    // The days on which the machine played, oldest first.
+    std::vector<LocalDate> days(std::string_view machine = {}) const;
+    const std::map<std::int64_t, DayTotals>& byDay(std::string_view machine = {}) const;
+    // The machine's totals over the days from `from` up to `to`, both included.
+    Totals over(const LocalDate& from, const LocalDate& to, GameSet set,
+                std::string_view machine = {}) const;
+    Totals allTime(GameSet set, std::string_view machine = {}) const;
     // How many days were tallied at the last update (for the tests and the bench).
     std::int64_t lastTallied() const { return tallied_; }
 
@@ -70,7 +76,8 @@ class TotalsBook {
     bool save(const std::string& file) const;
 
   private:
-    std::map<std::int64_t, DayTotals> days_; // by dayKey()
+    // By machine, then by dayKey().
+    std::map<std::string, std::map<std::int64_t, DayTotals>, std::less<>> days_;
     std::int64_t tallied_ = 0;
     std::string identity_; // the history's first launch, "id started_at"
 };

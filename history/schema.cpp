@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/schema.h"
 
+#include "history/day_summary.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -335,6 +337,8 @@ const std::vector<std::function<void(Connection&)>>& migrationSteps() {
                 tally TEXT NOT NULL))");
             db.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value NOT NULL)");
         },
+        // A folded day, and today's part folded so far, kept for each machine apart.
+        [](Connection& db) { keyFoldsByMachine(db); },
     };
     return steps;
 }

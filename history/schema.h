@@ -24,7 +24,7 @@ namespace marovel::history {
 // Marks a file as a Marovel history ("MRVL"), so a foreign database is told from ours.
 inline constexpr std::int64_t kApplicationId = 0x4d52564c;
 // The schema this build writes; older files are migrated up to it step by step.
-inline constexpr std::int64_t kSchemaVersion = 6;
+inline constexpr std::int64_t kSchemaVersion = 7;
 // Games are found by the quarter hour of their end (table game_quarters), in ms.
 inline constexpr std::int64_t kQuarterMs = 900'000;
 

@@ -144,6 +144,10 @@
         <translation>label %1 &amp; %2, true %3 &amp; %4: the label is printed, the true odds follow from the rules</translation>
     </message>
     <message>
+        <source>the odds seen alone: the true odds follow from the rules of the machine played now, and this is another</source>
+        <translation>the odds seen alone: the true odds follow from the rules of the machine played now, and this is another</translation>
+    </message>
+    <message>
         <location line="+11"/>
         <source>Days with games</source>
         <translation>Days with games</translation>
@@ -609,6 +613,18 @@
         <location line="+39"/>
         <source>Watched games only</source>
         <translation>Watched games only</translation>
+    </message>
+    <message>
+        <source>Machine shown</source>
+        <translation>Machine shown</translation>
+    </message>
+    <message>
+        <source>The machine whose games the counter shows</source>
+        <translation>The machine whose games the counter shows</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Machine</translation>
     </message>
     <message>
         <location line="+1"/>

@@ -144,6 +144,10 @@
         <translation>表記 %1 ＆ %2、実質 %3 ＆ %4: 表記は台に書かれた値、実質は抽選の規則から出る値です</translation>
     </message>
     <message>
+        <source>the odds seen alone: the true odds follow from the rules of the machine played now, and this is another</source>
+        <translation>見えた確率のみ: 実質の確率は今遊んでいる台の規則から出る値で、この台はそれとは別の台です</translation>
+    </message>
+    <message>
         <location line="+11"/>
         <source>Days with games</source>
         <translation>稼働日数</translation>
@@ -603,6 +607,18 @@
         <location line="+39"/>
         <source>Watched games only</source>
         <translation>見ていたゲームのみ</translation>
+    </message>
+    <message>
+        <source>Machine shown</source>
+        <translation>表示中の台</translation>
+    </message>
+    <message>
+        <source>The machine whose games the counter shows</source>
+        <translation>カウンターがゲームを表示している台</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>台</translation>
     </message>
     <message>
         <location line="+1"/>

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_graphs.h"
 
+#include "counter_palette.h"
 #include "counter_text.h"
 #include "rules/chance_band.h"
 #include "rules/slump_series.h"
@@ -17,10 +18,7 @@
 namespace marovel::view {
 namespace {
 
-const QColor kGrid(70, 70, 90);
-const QColor kAxisText(200, 200, 210);
-const QColor kLine(255, 214, 0);
-const QColor kBand(110, 200, 160);
+using namespace counter_palette;
 
 // Points and games are whole: a grid step is never under 1.
 double gridStep(double span, int lines) {
@@ -28,16 +26,6 @@ double gridStep(double span, int lines) {
 }
 
 } // namespace
-
-QColor jackpotColor(JackpotKind kind) {
-    switch (kind) {
-    case JackpotKind::Kakuhen: return {255, 60, 60};
-    case JackpotKind::Relottery: return {255, 150, 30};
-    case JackpotKind::Normal: return {70, 150, 255};
-    case JackpotKind::None: break;
-    }
-    return Qt::gray;
-}
 
 void paintJackpotBars(QPainter& p, const QRectF& area, const CounterDay& day) {
     p.save();
@@ -65,7 +53,7 @@ void paintJackpotBars(QPainter& p, const QRectF& area, const CounterDay& day) {
         const double h = plot.height() * static_cast<double>(bars[i]) / static_cast<double>(most);
         const QRectF bar(left + slot * static_cast<double>(i) + slot * 0.15, plot.bottom() - h,
                          slot * 0.7, h);
-        p.fillRect(bar, current ? QColor(150, 150, 160) : jackpotColor(day.last20[i].kind));
+        p.fillRect(bar, current ? kDrySpell : jackpotColor(day.last20[i].kind));
         p.setPen(kAxisText);
         QFont f = small;
         const QString text = locale.toString(static_cast<qlonglong>(bars[i]));
@@ -298,7 +286,7 @@ bool saveSlumpGraph(const QString& file, const CounterDay& day, const QString& t
     const QSize size(900, 480);
     const QRectF whole(QPointF(0, 0), size);
     const auto paint = [&](QPainter& p) {
-        p.fillRect(whole, kCounterPanel);
+        p.fillRect(whole, kPanel);
         QFont f = p.font();
         f.setPixelSize(18);
         p.setFont(f);

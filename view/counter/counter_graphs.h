@@ -8,7 +8,6 @@
 #include "history/day_figures.h"
 #include "rules/chance_band.h"
 
-#include <QColor>
 #include <QRectF>
 #include <QString>
 
@@ -45,13 +44,6 @@ struct CounterDay {
     bool launch = false; // a launch's games rather than a day's
     DayChance chance;    // worked out for `figures` by the reader; drawn when it is for them
 };
-
-// The counter's dark panel, behind the figures, the graphs and the list, on the screen and in
-// the exported pictures.
-inline const QColor kCounterPanel{16, 16, 28};
-
-// The colour a jackpot of this kind is marked in, on the list and in both graphs.
-QColor jackpotColor(JackpotKind kind);
 
 // Bars of the games between the day's last 20 jackpots, oldest on the left, each in its
 // jackpot's colour with its number above it.

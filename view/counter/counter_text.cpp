@@ -15,7 +15,8 @@
 
 namespace marovel::view {
 
-std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures& f, bool closed) {
+std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures& f, bool closed,
+                                                      bool played) {
     const QLocale locale;
     const auto n = [&](std::int64_t v) { return locale.toString(static_cast<qlonglong>(v)); };
     const auto signedN = [&](std::int64_t v) {
@@ -37,22 +38,30 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
         {tr("Highest"), signedN(f.highestPoints), K::Count},
         {tr("Lowest"), signedN(f.lowestPoints), K::Count},
         {tr("First-hit odds"),
-         tr("%1 (true %2)").arg(rate(f.gamesOutside, f.jackpotsOutside), odds(firstHitGames())),
+         played ? tr("%1 (true %2)").arg(rate(f.gamesOutside, f.jackpotsOutside),
+                                         odds(firstHitGames()))
+                : rate(f.gamesOutside, f.jackpotsOutside),
          K::Rate},
         {tr("Combined odds"),
-         tr("%1 (true %2)").arg(rate(f.games, f.jackpots), odds(combinedGames())), K::Rate},
+         played ? tr("%1 (true %2)").arg(rate(f.games, f.jackpots), odds(combinedGames()))
+                : rate(f.games, f.jackpots),
+         K::Rate},
         {tr("Odds in kakuhen mode"),
-         tr("%1 (true %2)")
-             .arg(rate(f.gamesInKakuhen, f.jackpotsInKakuhen),
-                  QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6)),
+         played ? tr("%1 (true %2)")
+                      .arg(rate(f.gamesInKakuhen, f.jackpotsInKakuhen),
+                           QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6))
+                : rate(f.gamesInKakuhen, f.jackpotsInKakuhen),
          K::Rate},
         {tr("Label odds"),
-         tr("label %1 & %2, true %3 & %4: the label is printed, the true odds follow from the "
-            "rules")
-             .arg(QStringLiteral("1/") + QString::number(playedClaims().oddsOutside, 'f', 2),
-                  QStringLiteral("1/") + QString::number(playedClaims().oddsInside, 'f', 2),
-                  odds(firstHitGames()),
-                  QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6)),
+         played ? tr("label %1 & %2, true %3 & %4: the label is printed, the true odds follow "
+                     "from the rules")
+                      .arg(QStringLiteral("1/") +
+                               QString::number(playedClaims().oddsOutside, 'f', 2),
+                           QStringLiteral("1/") + QString::number(playedClaims().oddsInside, 'f', 2),
+                           odds(firstHitGames()),
+                           QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6))
+                : tr("the odds seen alone: the true odds follow from the rules of the machine "
+                     "played now, and this is another"),
          K::Note},
     };
 }

@@ -28,8 +28,11 @@ class CounterText {
     };
     // The figures panel, row by row: a term and its value; the counts, then the odds seen with
     // the true ones beside them, then one line on the label's odds. `closed`: a past day, whose
-    // figures are those at its close.
-    static std::vector<Row> figureRows(const history::DayFigures& f, bool closed = false);
+    // figures are those at its close. `played`: the figures are those of the machine played
+    // now, whose true odds are known; another machine's (a machine file played another time,
+    // which the history names but does not hold) show the odds seen alone.
+    static std::vector<Row> figureRows(const history::DayFigures& f, bool closed = false,
+                                       bool played = true);
     // The machine's true odds in games a jackpot, from its rules (rules/theory.h): 1512/25 outside
     // kakuhen mode, 63/8 in it, and the two combined over the share of games played in kakuhen
     // mode: 244503/7000.

@@ -6,14 +6,17 @@
 
 #include "jackpot_model.h"
 #include "counter_graphs.h"
+#include "counter_palette.h"
 #include "counter_text.h"
 #include "history/csv_export.h"
 #include "history/store.h"
 #include "history/names_history.h"
+#include "rules/machine_file.h"
 #include "io/whole_file.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QTabWidget>
@@ -38,14 +41,7 @@
 namespace marovel::view {
 namespace {
 
-const QColor kTermColor(210, 210, 220);
-const QColor kValueColor(255, 70, 50);
-const QColor kRateColor(80, 230, 120);
-const QString kTableStyle = QStringLiteral(
-    "QTableView { background: #10101c; color: #d2d2dc; gridline-color: #303040; }"
-    "QHeaderView::section { background: #202034; color: #d2d2dc; border: 0; padding: 2px; }"
-    "QTableCornerButton::section { background: #202034; border: 0; }"
-    "QHeaderView { background: #10101c; }");
+using namespace counter_palette;
 
 } // namespace
 
@@ -92,8 +88,8 @@ class ColumnFitter : public QObject {
 class FiguresPanel : public QWidget {
   public:
     explicit FiguresPanel(QWidget* parent) : QWidget(parent) { setMinimumHeight(300); }
-    void setFigures(const history::DayFigures& f, bool closed) {
-        rows_ = CounterText::figureRows(f, closed);
+    void setFigures(const history::DayFigures& f, bool closed, bool played) {
+        rows_ = CounterText::figureRows(f, closed, played);
         update();
     }
     const std::vector<CounterText::Row>& rows() const { return rows_; }
@@ -101,7 +97,7 @@ class FiguresPanel : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), kCounterPanel);
+        p.fillRect(rect(), kPanel);
         QFont term = font();
         term.setPixelSize(13);
         QFont value = font();
@@ -138,7 +134,7 @@ class FiguresPanel : public QWidget {
                               row.kind == K::Note ? 2 * footRow : footRow);
             cell.adjust(10, 0, -10, 0);
             if (row.kind == K::Note) {
-                p.setPen(kTermColor);
+                p.setPen(kTerm);
                 p.setFont(note);
                 p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, row.value);
                 continue;
@@ -147,9 +143,9 @@ class FiguresPanel : public QWidget {
             const QFont& valueFont = row.kind == K::Count ? value : term;
             const double vw = std::min(cell.width() * 0.6,
                                        QFontMetricsF(valueFont).horizontalAdvance(row.value) + 2);
-            p.setPen(kTermColor);
+            p.setPen(kTerm);
             fitted(cell.adjusted(0, 0, -vw - 6, 0), Qt::AlignLeft | Qt::AlignVCenter, row.name, term);
-            p.setPen(row.kind == K::Count ? kValueColor : kRateColor);
+            p.setPen(row.kind == K::Count ? kValue : kRate);
             fitted(QRectF(cell.right() - vw, cell.top(), vw, cell.height()),
                    Qt::AlignRight | Qt::AlignVCenter, row.value, valueFont);
         }
@@ -173,11 +169,11 @@ class GraphPanel : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), kCounterPanel);
+        p.fillRect(rect(), kPanel);
         QFont f = font();
         f.setPixelSize(12);
         p.setFont(f);
-        p.setPen(kTermColor);
+        p.setPen(kTerm);
         p.drawText(rect().adjusted(8, 4, -8, 0), Qt::AlignTop | Qt::AlignLeft, title_);
         painter_(p, QRectF(rect()).adjusted(4, 22, -4, -4), figures_);
     }
@@ -197,13 +193,13 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     setWindowTitle(tr("Data counter - Marovel"));
     setObjectName(QStringLiteral("DataCounter"));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(8, 8, 16));
-    pal.setColor(QPalette::WindowText, kTermColor);
-    pal.setColor(QPalette::Base, kCounterPanel);
-    pal.setColor(QPalette::Text, kTermColor);
-    pal.setColor(QPalette::ButtonText, kTermColor);
+    pal.setColor(QPalette::Window, kWindow);
+    pal.setColor(QPalette::WindowText, kTerm);
+    pal.setColor(QPalette::Base, kPanel);
+    pal.setColor(QPalette::Text, kTerm);
+    pal.setColor(QPalette::ButtonText, kTerm);
     // Dark buttons under light marks: the tabs' scroll arrows are seen.
-    pal.setColor(QPalette::Button, QColor(44, 44, 64));
+    pal.setColor(QPalette::Button, kButton);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -248,6 +244,22 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     connect(calendar_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         showDate({d.year(), d.month(), d.day()});
     });
+    // The machine shown, by its name; the history's other machines are chosen here. A hall's
+    // counter stands over one machine: no figure here ever adds two machines' games.
+    machines_ = new QComboBox(this);
+    machines_->setAccessibleName(tr("Machine shown"));
+    machines_->setToolTip(tr("The machine whose games the counter shows"));
+    machines_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    takeMachines({{machine_, machine_.empty() ? std::string() : playedMachine().name}});
+    connect(machines_, &QComboBox::activated, this, [this](int index) {
+        showMachine(machines_->itemData(index).toString().toStdString());
+    });
+    auto* machineLine = new QHBoxLayout;
+    auto* machineTitle = new QLabel(tr("Machine"), this);
+    machineTitle->setBuddy(machines_);
+    machineLine->addWidget(machineTitle);
+    machineLine->addWidget(machines_, 1);
+    layout->addLayout(machineLine);
     auto* dateLine = new QHBoxLayout;
     dateLine->addWidget(watched_);
     dateLine->addStretch(1);
@@ -294,7 +306,7 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setMinimumHeight(100);
-    list_->setStyleSheet(kTableStyle);
+    list_->setStyleSheet(tableStyle());
     dayLayout->addWidget(list_, 1);
 
     bars_ = new GraphPanel(tr("Games between the last 20 jackpots"), paintJackpotBars, day_, this);
@@ -319,7 +331,7 @@ DataCounter::DataCounter(QString historyPath, Clock clock, QWidget* parent)
     message_ = new QLabel(this);
     message_->setWordWrap(true);
     QPalette warn = message_->palette();
-    warn.setColor(QPalette::WindowText, QColor(255, 200, 80));
+    warn.setColor(QPalette::WindowText, kWarning);
     message_->setPalette(warn);
     layout->addWidget(message_);
 
@@ -408,7 +420,7 @@ void DataCounter::buildTotalsPage() {
     totalsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     totalsTable_->setSelectionMode(QAbstractItemView::NoSelection);
     totalsTable_->setFocusPolicy(Qt::NoFocus);
-    totalsTable_->setStyleSheet(kTableStyle);
+    totalsTable_->setStyleSheet(tableStyle());
     totalsTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     totalsTable_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     layout->addWidget(totalsTable_);
@@ -439,7 +451,7 @@ void DataCounter::buildLaunchesPage() {
     launchTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     launchTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
     launchTable_->setSelectionMode(QAbstractItemView::SingleSelection);
-    launchTable_->setStyleSheet(kTableStyle);
+    launchTable_->setStyleSheet(tableStyle());
     connect(launchTable_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { openLaunch(row); });
     layout->addWidget(launchTable_, 1);
@@ -454,7 +466,37 @@ void DataCounter::openLaunch(int row) {
     QMetaObject::invokeMethod(reader_, [r = reader_, launch] { r->readLaunch(launch); });
 }
 
+void DataCounter::takeMachines(const std::vector<history::MachinePlayed>& machines) {
+    // Filled again only when the list changed: a popup open is left open.
+    if (machines == machinesListed_) return;
+    machinesListed_ = machines;
+    const QSignalBlocker quiet(machines_);
+    machines_->clear();
+    for (const history::MachinePlayed& m : machines)
+        machines_->addItem(machineName(m), QString::fromStdString(m.hash));
+    machines_->setCurrentIndex(machines_->findData(QString::fromStdString(machine_)));
+}
+
+void DataCounter::showMachine(const std::string& machine) {
+    if (machine == machine_) return;
+    machine_ = machine;
+    {
+        const QSignalBlocker quiet(machines_);
+        const int at = machines_->findData(QString::fromStdString(machine_));
+        if (at < 0) machines_->addItem(QString::fromStdString(machine_), QString::fromStdString(machine_));
+        machines_->setCurrentIndex(machines_->findData(QString::fromStdString(machine_)));
+    }
+    launches_.clear();
+    QMetaObject::invokeMethod(reader_, [r = reader_, machine] { r->setMachine(machine); });
+    // The calendar marks this machine's days, and the totals are its own.
+    askTotals();
+    if (pages_->currentIndex() == static_cast<int>(Page::Launches))
+        QMetaObject::invokeMethod(reader_, &CounterReader::readLaunches);
+}
+
 void DataCounter::takeTotals(const TotalsSnapshot& t) {
+    if (t.problem.isEmpty()) takeMachines(t.machines);
+    if (t.machine != machine_) return; // another machine's, asked before the choice
     totals_ = t;
     // The calendar marks the days that hold games.
     QCalendarWidget* c = calendar_->calendarWidget();
@@ -463,7 +505,7 @@ void DataCounter::takeTotals(const TotalsSnapshot& t) {
     // Green, apart from the calendar's red weekends.
     marked.setFontWeight(QFont::Bold);
     marked.setForeground(Qt::white);
-    marked.setBackground(QColor(40, 130, 70));
+    marked.setBackground(kMarkedDay);
     for (const history::LocalDate& d : t.days)
         c->setDateTextFormat(QDate(d.year, d.month, d.day), marked);
     showTotals();
@@ -517,6 +559,7 @@ QString lengthText(std::int64_t seconds) {
 } // namespace
 
 void DataCounter::takeLaunches(const LaunchesSnapshot& l) {
+    if (l.machine != machine_) return; // another machine's, asked before the choice
     launches_ = l.launches;
     const QLocale locale;
     const auto n = [&](std::int64_t v) { return locale.toString(static_cast<qlonglong>(v)); };
@@ -604,7 +647,8 @@ void DataCounter::refresh() {
 }
 
 void DataCounter::take(const CounterSnapshot& s) {
-    if (s.daysBack != daysBack_ || s.set != set_) return; // a day or set no longer shown
+    // A day, set or machine no longer shown.
+    if (s.daysBack != daysBack_ || s.set != set_ || s.machine != machine_) return;
     read_ = true;
     setUnknown_ = s.setUnknown;
     shownDate_ = s.date;
@@ -641,7 +685,7 @@ void DataCounter::take(const CounterSnapshot& s) {
         model_->reset(s.newJackpots);
     else
         model_->append(s.newJackpots);
-    figuresPanel_->setFigures(day_.figures, s.daysBack > 0);
+    figuresPanel_->setFigures(day_.figures, s.daysBack > 0, machine_ == playedMachineKey());
     // Today grows while it is played: the totals shown follow it, every few seconds at most.
     constexpr std::int64_t kTotalsEveryMs = 5000;
     if (pages_->currentIndex() == static_cast<int>(Page::Totals) && !s.fresh &&
@@ -713,11 +757,9 @@ void DataCounter::showEvent(QShowEvent* event) {
     if (!read_)
         QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
     QMetaObject::invokeMethod(reader_, [r = reader_] { r->setPolling(true); });
-    // The calendar marks the days with games from the first opening on, whatever the page.
-    if (!totalsAsked_) {
-        totalsAsked_ = true;
-        askTotals();
-    }
+    // The calendar marks the days with games from the first opening on, whatever the page, and
+    // the chooser lists the machines played since it was last open (another window's too).
+    askTotals();
     emit visibilityChanged(true);
 }
 

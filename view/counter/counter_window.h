@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data counter: a window of its own beside the machine, in the style of the counter that
-// stands over a machine in a hall. A day's page (tabs from today back a week, any other day from
+// stands over a machine in a hall, and like it of one machine: the one the window plays, or
+// another the history holds games of, chosen above the pages. A day's page (tabs from today back a week, any other day from
 // the calendar; local calendar days): its figures, its jackpots, the games between the last 20
 // jackpots and the slump graph; the totals of a week, a month, a year and all time; the launches. A reader thread with a connection of its own tallies the day once and
 // then, once a second while the counter is shown, only what was stored since; the GUI thread
@@ -19,8 +20,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QTabBar;
@@ -75,6 +78,11 @@ class DataCounter : public QWidget {
     void setWatchedOnly(bool on);
     bool watchedOnly() const { return set_ == history::GameSet::Watched; }
     history::LocalDate shownDate() const { return shownDate_; }
+    // The machine whose games it shows ("" the built-in one; history/counter_tally.h): the one
+    // the window plays, at first. The chooser holds every machine the history holds games of.
+    void showMachine(const std::string& machine);
+    const std::string& machine() const { return machine_; }
+    QComboBox* machineChooser() const { return machines_; }
     // The figures shown (figures().jackpotList is empty: see jackpots()).
     const history::DayFigures& figures() const { return day_.figures; }
     const CounterDay& day() const { return day_; }
@@ -114,6 +122,7 @@ class DataCounter : public QWidget {
     void showTotals();
     void takeLaunches(const LaunchesSnapshot& launches);
     void takeLaunch(const LaunchSlump& slump);
+    void takeMachines(const std::vector<history::MachinePlayed>& machines);
 
     QString path_;
     Clock clock_;
@@ -124,12 +133,15 @@ class DataCounter : public QWidget {
     history::LocalDate shownDate_;
     int daysBack_ = 0;
     history::GameSet set_ = history::GameSet::All;
+    std::string machine_ = playedMachineKey();
     bool setUnknown_ = false;
     bool read_ = false;
     QString readProblem_;
 
     QTabBar* tabs_ = nullptr;
     QCheckBox* watched_ = nullptr;
+    QComboBox* machines_ = nullptr;
+    std::vector<history::MachinePlayed> machinesListed_;
     QDateEdit* calendar_ = nullptr;
     int farDaysBack_ = kDays;
     QTabWidget* pages_ = nullptr;
@@ -138,7 +150,6 @@ class DataCounter : public QWidget {
     QTableWidget* totalsTable_ = nullptr;
     QTableWidget* launchTable_ = nullptr;
     TotalsSnapshot totals_;
-    bool totalsAsked_ = false;
     std::int64_t totalsAskedAtMs_ = INT64_MIN / 2;
     std::vector<history::LaunchRow> launches_;
     LaunchGraph* launchGraph_ = nullptr;

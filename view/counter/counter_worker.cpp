@@ -4,6 +4,7 @@
 
 #include "history/day_summary.h"
 #include "history/store.h"
+#include "rules/machine_file.h"
 #include "view/local_paths.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,24 @@
 #include <sys/stat.h>
 
 namespace marovel::view {
+
+std::string playedMachineKey() {
+    const MachineFile& m = playedMachine();
+    return m.builtIn() ? std::string() : m.hash;
+}
+
+QString machineName(const history::MachinePlayed& machine) {
+    if (machine.hash.empty()) {
+        static const std::string builtIn = builtInMachine().name;
+        return QString::fromStdString(builtIn);
+    }
+    // A launch of a machine whose name was lost (a hand-edited history) is named by its hash.
+    return QString::fromStdString(machine.name.empty() ? machine.hash : machine.name);
+}
+
+bool chanceKnownFor(std::string_view machine) {
+    return machine.empty() && playedMachine().builtIn();
+}
 
 CounterReader::CounterReader(QString path, Clock clock)
     : path_(std::move(path)), clock_(std::move(clock)) {
@@ -56,6 +75,7 @@ void CounterReader::readTotals(history::LocalDate focus) {
     QElapsedTimer took;
     took.start();
     TotalsSnapshot t;
+    t.machine = machine_;
     t.focus = focus;
     try {
         // The book of the days read at an earlier launch, kept beside the history.
@@ -67,13 +87,19 @@ void CounterReader::readTotals(history::LocalDate focus) {
         if (!book_.update(db(), history::localDateOf(clock_()), &stop_)) return;
         // Today alone is tallied at every reading; a past day read is kept for the next launch.
         if (book_.lastTallied() > 1) book_.save(bookFile);
-        t.days = book_.days();
+        t.machines = history::machinesPlayed(*db_);
+        // The played machine is one of them before its first game too.
+        const std::string played = playedMachineKey();
+        if (std::none_of(t.machines.begin(), t.machines.end(),
+                         [&](const auto& m) { return m.hash == played; }))
+            t.machines.push_back({played, played.empty() ? std::string() : playedMachine().name});
+        t.days = book_.days(machine_);
         t.spans = {history::weekOf(focus), history::monthOf(focus), history::yearOf(focus)};
         for (const auto set : {history::GameSet::All, history::GameSet::Watched}) {
             auto& row = t.totals[set == history::GameSet::All ? 0 : 1];
             for (std::size_t k = 0; k < 3; ++k)
-                row[k] = book_.over(t.spans[k].first, t.spans[k].last, set);
-            row[3] = book_.allTime(set);
+                row[k] = book_.over(t.spans[k].first, t.spans[k].last, set, machine_);
+            row[3] = book_.allTime(set, machine_);
         }
     } catch (const std::exception& e) {
         db_.reset();
@@ -86,8 +112,9 @@ void CounterReader::readTotals(history::LocalDate focus) {
 void CounterReader::readLaunches() {
     if (stop_) return;
     LaunchesSnapshot l;
+    l.machine = machine_;
     try {
-        l.launches = history::launchList(db());
+        l.launches = history::launchList(db(), machine_);
     } catch (const std::exception& e) {
         db_.reset();
         l.problem = problemOf(e);
@@ -110,7 +137,7 @@ void CounterReader::readLaunch(history::LaunchRow launch) {
         l.day.last20.assign(kept.end() - static_cast<std::ptrdiff_t>(last), kept.end());
         l.day.closed = true;
         l.day.launch = true;
-        l.day.chance = chanceOf(l.day.figures);
+        if (chanceKnownFor(launch.machine)) l.day.chance = chanceOf(l.day.figures);
     } catch (const std::exception& e) {
         db_.reset();
         l.problem = problemOf(e);
@@ -142,6 +169,12 @@ void CounterReader::setGameSet(history::GameSet set) {
     emit ready(read(false, true));
 }
 
+void CounterReader::setMachine(std::string machine) {
+    machine_ = std::move(machine);
+    tally_.reset();
+    emit ready(read(true));
+}
+
 void CounterReader::poll() {
     CounterSnapshot s = read(false);
     if (s.readMs < 0) return; // nothing new on a day that was read: nothing to send
@@ -151,7 +184,8 @@ void CounterReader::poll() {
 CounterSnapshot CounterReader::read(bool whole, bool resend) {
     CounterSnapshot s = readFigures(whole, resend);
     // The band's laws are worked out here, off the GUI thread, and only for a day that changed.
-    if (s.readMs >= 0 && s.figures.games > 0) s.chance = chanceOf(s.figures);
+    if (s.readMs >= 0 && s.figures.games > 0 && chanceKnownFor(machine_))
+        s.chance = chanceOf(s.figures);
     return s;
 }
 
@@ -165,6 +199,7 @@ CounterSnapshot CounterReader::readFigures(bool whole, bool resend) {
     QElapsedTimer took;
     took.start();
     CounterSnapshot s;
+    s.machine = machine_;
     s.daysBack = daysBack_;
     s.set = set_;
     const history::LocalDate want =
@@ -174,7 +209,7 @@ CounterSnapshot CounterReader::readFigures(bool whole, bool resend) {
     try {
         db();
         // A day kept as a summary is shown as it was kept: nothing more comes to it.
-        if (auto folded = history::foldedDay(*db_, want)) {
+        if (auto folded = history::foldedDay(*db_, want, machine_)) {
             tally_.reset();
             date_ = want;
             s.fresh = true;
@@ -202,7 +237,7 @@ CounterSnapshot CounterReader::readFigures(bool whole, bool resend) {
         }
         if (whole || !tally_ || want != date_) {
             tally_ = std::make_unique<history::DayTally>(
-                history::tallyDay(*db_, history::dayRange(want), &stop_));
+                history::tallyDay(*db_, history::dayRange(want), &stop_, machine_));
             date_ = want;
             jackpotsSent_ = 0;
             s.fresh = true;

@@ -22,12 +22,26 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace marovel::view {
 
+// The machine the window plays, as the counter names machines: "" the built-in one, else the
+// hash of its canonical form (history/counter_tally.h).
+std::string playedMachineKey();
+// The name the counter gives a machine of the history: the one its launches recorded, the
+// built-in machine's own for the built-in one.
+QString machineName(const history::MachinePlayed& machine);
+// Whether the band of chance and its reading are known for the machine: their law is the
+// built-in machine's chain, worked out from the played machine's theory, so they are drawn only
+// for the built-in machine while it plays.
+bool chanceKnownFor(std::string_view machine);
+
 // What the counter shows of one day, as the reader finished it.
 struct CounterSnapshot {
+    std::string machine; // whose games these are
     int daysBack = 0;
     history::GameSet set = history::GameSet::All; // whose figures these are
     history::LocalDate date{};
@@ -47,6 +61,9 @@ struct CounterSnapshot {
 
 // The totals around one day, for both sets of games, and the days that hold games.
 struct TotalsSnapshot {
+    std::string machine; // whose games these are
+    // The machines that played in the history, the played one among them.
+    std::vector<history::MachinePlayed> machines;
     history::LocalDate focus{};
     std::vector<history::LocalDate> days; // with games, oldest first
     // Week, month, year and all time, of all games [0] and of the watched ones [1].
@@ -57,7 +74,8 @@ struct TotalsSnapshot {
 };
 
 struct LaunchesSnapshot {
-    std::vector<history::LaunchRow> launches;
+    std::string machine;
+    std::vector<history::LaunchRow> launches; // the machine's
     QString problem;
 };
 
@@ -87,6 +105,8 @@ class CounterReader : public QObject {
     void poll();
     // All the day's games or the watched ones: the day's figures of that set, sent whole.
     void setGameSet(marovel::history::GameSet set);
+    // The machine whose games are shown ("" the built-in one): the day read whole for it.
+    void setMachine(std::string machine);
     void setPolling(bool on);
     // The totals around `focus` and the days with games; each day is tallied once a run and
     // again only when games came to it.
@@ -122,6 +142,7 @@ class CounterReader : public QObject {
     std::size_t jackpotsSent_ = 0;
     int daysBack_ = 0;
     history::GameSet set_ = history::GameSet::All;
+    std::string machine_ = playedMachineKey();
     QTimer* timer_ = nullptr;
 };
 

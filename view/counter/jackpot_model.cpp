@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jackpot_model.h"
 
+#include "counter_palette.h"
+
 #include "view/counter/counter_graphs.h"
 #include "view/counter/counter_text.h"
 
@@ -26,7 +28,7 @@ QVariant JackpotListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shown_) return {};
     const history::DayJackpot& j = atRow(index.row());
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    if (role == Qt::ForegroundRole && index.column() == 2) return jackpotColor(j.kind);
+    if (role == Qt::ForegroundRole && index.column() == 2) return counter_palette::jackpotColor(j.kind);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case 0:
