@@ -3,7 +3,7 @@
 #pragma once
 // A run's games kept in the order they ended until the run is over, a few bytes each: each
 // field is stored as its change from the game before (a varint of the zigzagged difference),
-// about 25 bytes a game. They live in a file that has no name (made in a given folder and
+// about 28 bytes a game. They live in a file that has no name (made in a given folder and
 // removed at once), which the system takes back however the process ends. The history needs
 // them so: where the run lies in time is known only from its last game.
 
