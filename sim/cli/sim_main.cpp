@@ -386,10 +386,9 @@ int Run::play() {
         if (history_) writeHistory();
     } catch (const ReachesPastNow& e) {
         if (progress_) progress_->finish();
-        return badInput(err_, "--history-start: the run's " +
+        return badInput(err_, "--history-start: from there the run reaches past now after " +
                                   minutes(e.machineMs() / kMsPerMinute) +
-                                  " of machine time from there reach past now; a history "
-                                  "holds no games from the future");
+                                  " of machine time; a history holds no games from the future");
     } catch (const history::HistoryError& e) {
         return stopped(e.what());
     } catch (const history::SqliteError& e) {
