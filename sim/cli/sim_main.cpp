@@ -359,12 +359,14 @@ int Run::placeHistory() {
 }
 
 // The run is over: its games go into the history where it is placed.
+// Said before the games are written, which for years of games takes a while.
 void Run::writeHistory() {
-    const Ms length = history_->length();
-    history_->finish(io::wallNowMs());
+    const std::int64_t now = io::wallNowMs();
     if (!o_.historyStartMs)
         err_ << "marovel-sim: the history's games end now: the run is placed to begin "
-             << minutes(length / kMsPerMinute) << " of machine time ago\n";
+             << minutes(history_->length() / kMsPerMinute) << " of machine time ago\n"
+             << std::flush;
+    history_->finish(now);
 }
 
 void Run::showProgress() {
