@@ -366,7 +366,16 @@ void Run::writeHistory() {
         err_ << "marovel-sim: the history's games end now: the run is placed to begin "
              << minutes(history_->length() / kMsPerMinute) << " of machine time ago\n"
              << std::flush;
-    history_->finish(now);
+    if (!progress_) {
+        history_->finish(now);
+        return;
+    }
+    ProgressBar bar(err_, true, 0.0, "games into the history");
+    history_->finish(now, [&](std::int64_t done, std::int64_t total) {
+        bar.setTotal(static_cast<double>(total));
+        bar.show(static_cast<double>(done));
+    });
+    bar.finish();
 }
 
 void Run::showProgress() {

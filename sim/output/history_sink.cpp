@@ -68,7 +68,8 @@ HistorySink::~HistorySink() {
     }
 }
 
-std::int64_t HistorySink::finish(std::int64_t nowMs) {
+std::int64_t HistorySink::finish(std::int64_t nowMs,
+                                 const std::function<void(std::int64_t, std::int64_t)>& written) {
     const std::int64_t start = startMs_ ? *startMs_ : nowMs - lastEndMs_;
     if (!store_) open();
     {
@@ -78,10 +79,15 @@ std::int64_t HistorySink::finish(std::int64_t nowMs) {
     std::vector<history::PendingGame> batch;
     batch.reserve(kBatch);
     GameRecord game;
+    std::int64_t done = 0;
     const auto write = [&] {
-        const std::lock_guard lock(mutex_);
-        store_->append(launch_, batch);
+        {
+            const std::lock_guard lock(mutex_);
+            store_->append(launch_, batch);
+        }
+        done += static_cast<std::int64_t>(batch.size());
         batch.clear();
+        if (written) written(done, spool_->count());
     };
     while (spool_->next(game)) {
         batch.push_back({start + game.endMs, game});

@@ -11,6 +11,7 @@
 #include "sim/output/game_spool.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -47,7 +48,9 @@ class HistorySink final : public GameSink {
     // Places the run (at --history-start, or so that its last game ends at `nowMs`) and writes
     // every game. Returns the run's start. Throws history::HistoryError (a file made meanwhile
     // that is no history), history::SqliteError, std::system_error.
-    std::int64_t finish(std::int64_t nowMs);
+    // `written` is told the games written so far and their number in all, after each batch.
+    std::int64_t finish(std::int64_t nowMs,
+                        const std::function<void(std::int64_t, std::int64_t)>& written = {});
 
   private:
     void open();
