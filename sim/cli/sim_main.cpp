@@ -30,6 +30,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace marovel::sim {
@@ -209,7 +210,7 @@ class Run {
     void configure();
     void describe();
     int placeHistory();
-    Ms dryRunLength(int& status);
+    void writeHistory();
     void showProgress();
     int play();
     int checkReplay();
@@ -337,65 +338,44 @@ void Run::describe() {
     }
 }
 
-// The machine time of the run's last game end, found by playing the machine once without
-// outputs (the same seed or script gives the same games); a status other than 0 when it
-// cannot be.
-Ms Run::dryRunLength(int& status) {
-    std::ifstream again;
-    SimulationConfig dry = config_;
-    dry.gameOutput = nullptr;
-    dry.plot = false;
-    if (!o_.drawScript.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(o_.drawScript, ec)) {
-            status = badInput(err_, "--history with a draw script needs the script in a file "
-                                    "(it is read twice), not " +
-                                        named(o_.drawScript));
-            return 0;
-        }
-        again.open(o_.drawScript, std::ios::binary);
-        dry.drawScript = &again;
-    }
-    struct LastEnd final : GameSink {
-        void gameEnded(const GameRecord& g) override { ms = std::max(ms, g.endMs); }
-        Ms ms = 0;
-    } lastEnd;
-    dry.firstMachineGames = &lastEnd;
-    try {
-        simulate(dry);
-    } catch (const std::exception& e) {
-        status = failed(err_, e.what());
-    }
-    return lastEnd.ms;
-}
-
-// A history never holds games after the moment it is written: the run is placed so that its
-// last game ends by now.
+// A history never holds games after the moment it is written: the run is placed at
+// --history-start, where it must end by now, or else so that its last game ends as the run
+// does. Where that is is known once the machine has played; its games wait till then.
 int Run::placeHistory() {
     if (o_.history.empty()) return 0;
-    int status = 0;
-    const Ms length = dryRunLength(status);
-    if (status) return status;
     const std::int64_t now = io::wallNowMs();
-    std::int64_t start = now - length;
-    if (o_.historyStartMs) {
-        if (*o_.historyStartMs + length > now)
-            return badInput(err_, "--history-start: the run's " +
-                                      minutes(length / kMsPerMinute) +
-                                      " of machine time from there would end after "
-                                      "now; a history holds no games from the future");
-        start = *o_.historyStartMs;
-    }
+    if (o_.historyStartMs && *o_.historyStartMs > now)
+        return badInput(err_, "--history-start: the run would begin after now; a history "
+                              "holds no games from the future");
     try {
-        history_.emplace(o_.history, start, config_.seed);
+        history_.emplace(o_.history, o_.historyStartMs, now, config_.seed);
     } catch (const history::HistoryError& e) {
         return badInput(err_, e.what());
+    } catch (const std::system_error& e) {
+        return badInput(err_, named(o_.history) + ": " + e.what());
     }
-    if (!o_.historyStartMs)
-        err_ << "marovel-sim: the history's games end now: the run is placed to begin "
-             << minutes(length / kMsPerMinute) << " of machine time ago\n";
     config_.firstMachineGames = &*history_;
     return 0;
+}
+
+// The run is over: its games go into the history where it is placed.
+// Said before the games are written, which for years of games takes a while.
+void Run::writeHistory() {
+    const std::int64_t now = io::wallNowMs();
+    if (!o_.historyStartMs)
+        err_ << "marovel-sim: the history's games end now: the run is placed to begin "
+             << minutes(history_->length() / kMsPerMinute) << " of machine time ago\n"
+             << std::flush;
+    if (!progress_) {
+        history_->finish(now);
+        return;
+    }
+    ProgressBar bar(err_, true, 0.0, "games into the history");
+    history_->finish(now, [&](std::int64_t done, std::int64_t total) {
+        bar.setTotal(static_cast<double>(total));
+        bar.show(static_cast<double>(done));
+    });
+    bar.finish();
 }
 
 void Run::showProgress() {
@@ -413,9 +393,22 @@ int Run::play() {
     };
     try {
         result_ = simulate(config_);
-        if (history_) history_->finish();
+        if (progress_ && history_) progress_->finish();
+        if (history_) writeHistory();
+    } catch (const ReachesPastNow& e) {
+        if (progress_) progress_->finish();
+        return badInput(err_, "--history-start: from there the run reaches past now after " +
+                                  minutes(e.machineMs() / kMsPerMinute) +
+                                  " of machine time; a history holds no games from the future");
+    } catch (const history::HistoryError& e) {
+        return stopped(e.what());
     } catch (const history::SqliteError& e) {
         return stopped("writing the history to " + named(o_.history) + " failed: " + e.what());
+    } catch (const std::system_error& e) {
+        // The spool beside the history, where the run's games wait.
+        if (!history_) return stopped(e.what());
+        return stopped("writing the history to " + named(o_.history) +
+                       " failed: " + e.code().message());
     } catch (const TraceFailed& e) {
         return stopped(e.toOutput ? "writing the trace to " + traceName_ + " failed" +
                                         failureReason(*trace_)

@@ -4,55 +4,99 @@
 
 #include "io/temporaries.h"
 
+#include <filesystem>
+#include <vector>
+
+#include <unistd.h>
+
 namespace marovel::sim {
 namespace {
 
 // Large batches: a simulated year is millions of games, and each transaction costs a sync.
 constexpr std::size_t kBatch = 50'000;
 
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 } // namespace
 
-HistorySink::HistorySink(const std::string& path, std::int64_t startMs, std::uint64_t seed)
-    : store_(path, history::OnBadFile::Refuse), startMs_(startMs),
-      launch_(store_.beginLaunch(startMs, "marovel-sim", std::to_string(seed))) {
-    batch_.reserve(kBatch);
+ReachesPastNow::ReachesPastNow(Ms machineMs)
+    : std::runtime_error("a game of the run ends after now"), machineMs_(machineMs) {}
+
+HistorySink::HistorySink(const std::string& path, std::optional<std::int64_t> startMs,
+                         std::int64_t nowMs, std::uint64_t seed)
+    : path_(path), startMs_(startMs), nowMs_(nowMs), seed_(seed) {
+    // What is wrong with a file already there, or with the folder it is to be made in, is said
+    // before the run plays, in the history's own words.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || !std::filesystem::is_directory(folderOf(path), ec))
+        open();
+    spool_.emplace(folderOf(path));
+}
+
+void HistorySink::open() {
+    store_.emplace(path_, history::OnBadFile::Refuse);
     onSignal_ = io::registerOnSignal([this] {
         // Held until the process ends: the run's thread writes nothing more.
         mutex_.lock();
-        if (finished_) return;
+        if (finished_ || launch_ < 0) return;
         try {
-            store_.dropLaunch(launch_);
+            store_->dropLaunch(launch_);
         } catch (const history::SqliteError&) {
         }
     });
 }
 
 void HistorySink::gameEnded(const GameRecord& game) {
-    batch_.push_back({startMs_ + game.endMs, game});
-    if (batch_.size() == kBatch) {
-        const std::lock_guard lock(mutex_);
-        store_.append(launch_, batch_);
-        batch_.clear();
-    }
+    if (startMs_ && *startMs_ + game.endMs > nowMs_) throw ReachesPastNow(game.endMs);
+    spool_->put(game);
+    lastEndMs_ = game.endMs;
 }
 
 HistorySink::~HistorySink() {
+    if (!store_) return;
     io::forgetOnSignal(onSignal_);
     const std::lock_guard lock(mutex_);
-    if (finished_) return;
+    if (finished_ || launch_ < 0) return;
     try {
-        store_.dropLaunch(launch_);
+        store_->dropLaunch(launch_);
     } catch (const history::SqliteError&) {
         // The run has failed already and says so; a history that cannot be written now keeps
         // the batches it had.
     }
 }
 
-void HistorySink::finish() {
+std::int64_t HistorySink::finish(std::int64_t nowMs,
+                                 const std::function<void(std::int64_t, std::int64_t)>& written) {
+    const std::int64_t start = startMs_ ? *startMs_ : nowMs - lastEndMs_;
+    if (!store_) open();
+    {
+        const std::lock_guard lock(mutex_);
+        launch_ = store_->beginLaunch(start, "marovel-sim", std::to_string(seed_));
+    }
+    std::vector<history::PendingGame> batch;
+    batch.reserve(kBatch);
+    GameRecord game;
+    std::int64_t done = 0;
+    const auto write = [&] {
+        {
+            const std::lock_guard lock(mutex_);
+            store_->append(launch_, batch);
+        }
+        done += static_cast<std::int64_t>(batch.size());
+        batch.clear();
+        if (written) written(done, spool_->count());
+    };
+    while (spool_->next(game)) {
+        batch.push_back({start + game.endMs, game});
+        if (batch.size() == kBatch) write();
+    }
     const std::lock_guard lock(mutex_);
-    if (!batch_.empty()) store_.append(launch_, batch_);
-    batch_.clear();
+    if (!batch.empty()) store_->append(launch_, batch);
     finished_ = true;
+    return start;
 }
 
 } // namespace marovel::sim

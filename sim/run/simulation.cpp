@@ -26,7 +26,7 @@ struct Stopped {};
 
 struct MachineOutcome {
     Statistics stats;
-    SlumpSeries plot;
+    std::optional<SlumpSeries> plot; // the plotted machines' alone
     std::uint64_t ticks = 0;
     std::int64_t games = 0;
     Ms endMs = 0;
@@ -42,19 +42,17 @@ class MachineRun final : public GameSink {
     MachineRun(int machine, const SimulationConfig& c, GameSink* games,
                std::atomic<std::int64_t>& progress)
         : c_(c), segments_(c.precise ? 1 : segmentsOf(c)), games_(games),
-          progress_(progress), outcome_{Statistics(segments_, c.sessionGames),
-                                        SlumpSeries(static_cast<std::size_t>(std::clamp(
-                                            8192 / std::min(c.machines, kMaxPlotted), 64, 2048))),
-                                        0,
-                                        0,
-                                        0,
-                                        {},
-                                        {}},
-          plot_(c.plot && machine < kMaxPlotted) {}
+          progress_(progress), outcome_{Statistics(segments_, c.sessionGames), std::nullopt, 0, 0,
+                                        0, {}, {}},
+          plot_(c.plot && machine < kMaxPlotted) {
+        if (plot_)
+            outcome_.plot.emplace(static_cast<std::size_t>(
+                std::clamp(8192 / std::min(c.machines, kMaxPlotted), 64, 2048)));
+    }
 
     void gameEnded(const GameRecord& g) override {
         outcome_.stats.add(g, segmentOf(g));
-        if (plot_) outcome_.plot.add(g.game, g.board.points, g.jackpot != JackpotKind::None);
+        if (plot_) outcome_.plot->add(g.game, g.board.points, g.jackpot != JackpotKind::None);
         if (c_.firstMachineGames && g.machine == 0) c_.firstMachineGames->gameEnded(g);
         if (games_) games_->gameEnded(g);
         // Told to the shared counter now and then, not for every game: the threads would
@@ -93,18 +91,28 @@ class MachineRun final : public GameSink {
     int sinceReport_ = 0;
 };
 
-std::unique_ptr<RandomSource> sourceOf(int i, const SimulationConfig& c) {
-    if (c.drawScript) return std::make_unique<ScriptedSource>(*c.drawScript);
-    return std::make_unique<SeededSource>(machineSeed(c.seed, static_cast<std::uint64_t>(i)));
+// A replay's draws come from its script; every other machine's from its own seeded stream.
+std::unique_ptr<ScriptedSource> scriptOf(const SimulationConfig& c) {
+    return c.drawScript ? std::make_unique<ScriptedSource>(*c.drawScript) : nullptr;
 }
+
+// A machine as it stands before its first Start, which every machine of the run is a copy of:
+// a run of a million short machines would otherwise build each one's timers and board anew.
+// Its draws are never asked for.
+struct StartState {
+    SeededSource unused{0};
+    Machine machine{unused};
+};
 
 // One machine with its draws and its recorder, which can play on in steps.
 class MachineTask final : GameSink {
   public:
-    MachineTask(int i, const SimulationConfig& c, GameSink* games,
+    MachineTask(int i, const Machine& start, const SimulationConfig& c, GameSink* games,
                 std::atomic<std::int64_t>& progress)
-        : c_(c), source_(sourceOf(i, c)), machine_(*source_), run_(i, c, games, progress),
-          recorder_(i, *this) {
+        : c_(c), script_(scriptOf(c)),
+          seeded_(machineSeed(c.seed, static_cast<std::uint64_t>(i))),
+          machine_(start, script_ ? static_cast<RandomSource&>(*script_) : seeded_),
+          run_(i, c, games, progress), recorder_(i, *this) {
         machine_.setSkipIdlePolls(c.skipIdlePolls);
         machine_.setFastForward(c.fastForward);
         machine_.setObserver(&recorder_);
@@ -179,7 +187,8 @@ class MachineTask final : GameSink {
     }
 
     const SimulationConfig& c_;
-    std::unique_ptr<RandomSource> source_;
+    std::unique_ptr<ScriptedSource> script_;
+    SeededSource seeded_;
     Machine machine_;
     MachineRun run_;
     GameRecorder recorder_;
@@ -244,8 +253,8 @@ SimulationResult emptyResult(const SimulationConfig& c) {
     return result;
 }
 
-void takeMachine(SimulationResult& result, const SimulationConfig& c, int i, MachineOutcome out) {
-    if (c.plot && i < kMaxPlotted) result.plots[static_cast<std::size_t>(i)] = std::move(out.plot);
+void takeMachine(SimulationResult& result, int i, MachineOutcome out) {
+    if (out.plot) result.plots[static_cast<std::size_t>(i)] = std::move(*out.plot);
     result.ticks += out.ticks;
     result.games += out.games;
     result.machineMs += out.endMs;
@@ -261,6 +270,7 @@ SimulationResult simulateWhole(const SimulationConfig& c) {
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> progress{0};
     std::mutex mutex;
+    const StartState start;
     if (c.gameOutput) c.gameOutput->begin(mine);
 
     const auto job = [&](int k) {
@@ -269,14 +279,14 @@ SimulationResult simulateWhole(const SimulationConfig& c) {
         GameSink* games = c.gameOutput ? c.gameOutput->machineBegins(index) : nullptr;
         MachineOutcome out;
         {
-            MachineTask task(i, c, games, progress);
+            MachineTask task(i, start.machine, c, games, progress);
             task.play(c.limitMs ? std::nullopt : c.games, stop);
             if (c.gameOutput) c.gameOutput->machineEnds(index);
             out = task.finish();
         }
         const std::lock_guard lock(mutex);
         result.stats.merge(out.stats, firstBatch(i, c.machines, segmentsOf(c)));
-        takeMachine(result, c, i, std::move(out));
+        takeMachine(result, i, std::move(out));
     };
 
     const double total =
@@ -298,6 +308,7 @@ SimulationResult simulateUntilPrecise(const SimulationConfig& c) {
     result.stats = Statistics(0, c.sessionGames);
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> progress{0};
+    const StartState start;
     std::vector<std::unique_ptr<MachineTask>> tasks(mine.size());
     std::int64_t each = 0;
     for (;;) {
@@ -307,8 +318,8 @@ SimulationResult simulateUntilPrecise(const SimulationConfig& c) {
             [&](int k) {
                 auto& task = tasks[static_cast<std::size_t>(k)];
                 if (!task)
-                    task = std::make_unique<MachineTask>(mine[static_cast<std::size_t>(k)], c,
-                                                         nullptr, progress);
+                    task = std::make_unique<MachineTask>(mine[static_cast<std::size_t>(k)],
+                                                         start.machine, c, nullptr, progress);
                 task->play(each, stop);
             },
             [] {});
@@ -318,7 +329,7 @@ SimulationResult simulateUntilPrecise(const SimulationConfig& c) {
         if (result.precise || (c.games && each >= *c.games)) break;
     }
     for (int k = 0; k < count; ++k)
-        takeMachine(result, c, mine[static_cast<std::size_t>(k)],
+        takeMachine(result, mine[static_cast<std::size_t>(k)],
                     tasks[static_cast<std::size_t>(k)]->finish());
     result.gamesEach = each;
     return result;

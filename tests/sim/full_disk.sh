@@ -30,4 +30,8 @@ check $? "writing the trace's temporary file $dir/marovel-sim-trace-.*/machine-[
 # The trace itself on the full disk.
 TMPDIR=/tmp "$sim" --seed 2 --games 3000 --machines 4 --threads 2 --trace "$dir/t.jsonl" >/dev/null 2>"$err"
 check $? "writing the trace to \"$dir/t.jsonl\" failed: No space left on device" "the trace"
+# The history's games, kept beside it while the run plays, on the full disk: the run stops as
+# the disk fills, before the history is made.
+"$sim" --seed 2 --games 200000 --history "$dir/h.sqlite" >/dev/null 2>"$err"
+check $? "writing the history to \"$dir/h.sqlite\" failed: No space left on device" "the history"
 exit $fail
