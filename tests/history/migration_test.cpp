@@ -80,6 +80,38 @@ TEST(Migration, TheFieldListAndTheTablesColumnsAgree) {
     EXPECT_EQ(columnsOf(db, "games"), gameColumns());
 }
 
+// Every table, view and index of a file, as SQLite keeps their text.
+std::string tablesOf(const std::string& path) {
+    Connection db(path, Connection::Mode::ReadOnly);
+    Statement s(db, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type, name");
+    std::string out;
+    while (s.step())
+        out += s.text(0) + ";\n";
+    return out;
+}
+
+// A new file and the files of earlier versions come to the very same tables, to the byte, as
+// the first build of this version made them (data/schema.sql, without its comment lines): the
+// text of the rows' table and view is made from the game record's fields, and a change there
+// that moved a column or a name would make files that no longer read alike.
+TEST(Migration, EveryFileComesToTheSameTables) {
+    std::string expected;
+    for (const std::string& line : linesOf(kData + "/schema.sql"))
+        if (line.rfind("--", 0) != 0) expected += line + "\n";
+    ASSERT_NE(expected.find("CREATE VIEW games AS SELECT"), std::string::npos);
+    TempDir dir;
+    const std::string fresh = dir.file("new.sqlite");
+    { HistoryStore store(fresh, OnBadFile::Refuse); }
+    EXPECT_EQ(tablesOf(fresh), expected);
+    for (const char* name : {"history-v1.sqlite", "history-v2.sqlite"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name);
+        std::filesystem::copy_file(kData + "/" + name, path);
+        { HistoryStore store(path, OnBadFile::Refuse); }
+        EXPECT_EQ(tablesOf(path), expected);
+    }
+}
+
 // Files of each earlier version, made by the earlier builds (two runs of marovel-sim, the second
 // crossing no day; version 1 is version 2 without its day summaries), read back whole.
 TEST(Migration, FilesFromTheFieldKeepEveryGame) {
