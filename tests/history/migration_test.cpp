@@ -21,7 +21,7 @@ extern char** environ;
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 const std::string kData = MAROVEL_HISTORY_DATA;
 
@@ -51,7 +51,7 @@ std::vector<std::string> gameLines(Connection& db) {
 }
 
 std::vector<std::string> linesOf(const std::string& path) {
-    std::istringstream in(testing::readBytes(path));
+    std::istringstream in(ScratchDir::read(path));
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -61,7 +61,7 @@ std::vector<std::string> linesOf(const std::string& path) {
 }
 
 TEST(Migration, TheFieldListAndTheTablesColumnsAgree) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         // Version 1 as its step makes it, frozen.
@@ -99,7 +99,7 @@ TEST(Migration, EveryFileComesToTheSameTables) {
     for (const std::string& line : linesOf(kData + "/schema.sql"))
         if (line.rfind("--", 0) != 0) expected += line + "\n";
     ASSERT_NE(expected.find("CREATE VIEW games AS SELECT"), std::string::npos);
-    TempDir dir;
+    ScratchDir dir;
     const std::string fresh = dir.file("new.sqlite");
     { HistoryStore store(fresh, OnBadFile::Refuse); }
     EXPECT_EQ(tablesOf(fresh), expected);
@@ -119,7 +119,7 @@ TEST(Migration, FilesFromTheFieldKeepEveryGame) {
     ASSERT_EQ(expected.size(), 1101u);
     for (const char* name : {"history-v1.sqlite", "history-v2.sqlite"}) {
         SCOPED_TRACE(name);
-        TempDir dir;
+        ScratchDir dir;
         const std::string path = dir.file("history.sqlite");
         std::filesystem::copy_file(kData + "/" + name, path);
         std::int64_t launch = 0;
@@ -155,23 +155,23 @@ TEST(Migration, FilesFromTheFieldKeepEveryGame) {
 
 // The step runs once: opening the file again changes nothing in it.
 TEST(Migration, TheStepRunsOnce) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::filesystem::copy_file(kData + "/history-v1.sqlite", path);
     { HistoryStore store(path, OnBadFile::Refuse); }
-    const std::string once = testing::readBytes(path);
+    const std::string once = ScratchDir::read(path);
     { HistoryStore store(path, OnBadFile::Refuse); }
     Connection db(path, Connection::Mode::ReadOnly);
     EXPECT_EQ(db.pragmaInt("SELECT count(*) FROM game_rows"), 1100);
-    EXPECT_EQ(testing::readBytes(path), once);
+    EXPECT_EQ(ScratchDir::read(path), once);
 }
 
 // A reader of this build reads an older file it may not write as this version's, unchanged.
 TEST(Migration, AnOlderFileIsReadAsItStands) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::filesystem::copy_file(kData + "/history-v2.sqlite", path);
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
     {
         auto db = openForReading(path);
         EXPECT_EQ(gameLines(*db), linesOf(kData + "/history-games.csv"));
@@ -179,20 +179,20 @@ TEST(Migration, AnOlderFileIsReadAsItStands) {
         EXPECT_GT(day.figures().games, 0);
         EXPECT_EQ(db->pragmaInt("PRAGMA user_version"), 2);
     }
-    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(ScratchDir::read(path), before);
 }
 
 // A game of an older file holding a symbol no build wrote cannot be brought up to this version
 // without making up a value: the file is damaged, refused as it stands or moved aside whole.
 TEST(Migration, AnOlderFileWithASymbolOutOfRangeIsDamaged) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::filesystem::copy_file(kData + "/history-v1.sqlite", path);
     {
         Connection db(path, Connection::Mode::ReadWrite);
         db.exec("UPDATE games SET \"left\" = 99 WHERE id = 5");
     }
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
     try {
         HistoryStore store(path, OnBadFile::Refuse);
         ADD_FAILURE() << "migrated a game it cannot keep";
@@ -200,10 +200,10 @@ TEST(Migration, AnOlderFileWithASymbolOutOfRangeIsDamaged) {
         EXPECT_EQ(e.problem(), Problem::Damaged);
         EXPECT_NE(std::string(e.what()).find("out of range: 99"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(ScratchDir::read(path), before);
     HistoryStore store(path, OnBadFile::MoveAside);
     ASSERT_FALSE(store.movedAside().empty());
-    EXPECT_EQ(testing::readBytes(store.movedAside()), before);
+    EXPECT_EQ(ScratchDir::read(store.movedAside()), before);
     EXPECT_EQ(testing::countRows(path), 0);
 }
 
@@ -252,7 +252,7 @@ void makeLargeVersion2(const std::string& path) {
 }
 
 TEST(Migration, AProcessKilledWhileMigratingLeavesAWholeFile) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string large = dir.file("large.sqlite");
     makeLargeVersion2(large);
     constexpr std::int64_t kGames = 1100 * 512;
