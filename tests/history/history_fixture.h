@@ -9,6 +9,7 @@
 #include "history/sqlite.h"
 #include "history/store.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_seed.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,8 @@ namespace marovel::history::testing {
 // A folder of its own for each test, removed afterwards; ScratchDir::read(path) reads a file
 // whole.
 using ScratchDir = marovel::testing::ScratchDir;
+// The seed of a randomised test, said by its failures (MAROVEL_TEST_SEED sets it).
+using TestSeed = marovel::testing::TestSeed;
 
 // Game `n` of a launch: every field set from n, so a row read back shows any mix-up.
 inline GameRecord makeGame(std::int64_t n, JackpotKind jackpot = JackpotKind::None,

@@ -258,7 +258,8 @@ TEST(Migration, AProcessKilledWhileMigratingLeavesAWholeFile) {
     constexpr std::int64_t kGames = 1100 * 512;
     const std::vector<std::int64_t> expected = digest(large, kGames);
     ASSERT_EQ(expected.front(), kGames);
-    std::mt19937 random(std::random_device{}());
+    const testing::TestSeed seed; // said by every failure below
+    std::mt19937 random(seed.value());
     int killedMidway = 0;
     // Until a process was caught in the step, and three times at least.
     for (int run = 0; run < 3 || (killedMidway == 0 && run < 8); ++run) {

@@ -59,7 +59,8 @@ std::int64_t rowsOrZero(const std::string& path) {
 TEST(Processes, AWriterKilledAtAnyMomentLeavesAWholeFileWithoutGaps) {
     ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
-    std::mt19937 random(std::random_device{}());
+    const testing::TestSeed seed; // said by every failure below
+    std::mt19937 random(seed.value());
     std::int64_t lastRows = 0;
     for (std::size_t run = 1; run <= 4; ++run) {
         const pid_t pid = spawnChild(path, 100'000'000, 20);
