@@ -428,20 +428,31 @@ void EndedWithin::bind(Statement& s, int at) const {
         s.bind(at++, v);
 }
 
+namespace {
+
+// Runs `each` over the stretches of ids that `quarters` gives (first and last id, its columns 0
+// and 1), with `third` as its third parameter, until one gives a value: its column 0 then.
+std::optional<std::int64_t> firstInStretches(Statement& quarters, Statement& each,
+                                             std::int64_t third) {
+    while (quarters.step()) {
+        each.bind(1, quarters.integer(0));
+        each.bind(2, quarters.integer(1));
+        each.bind(3, third);
+        if (each.step() && !each.isNull(0)) return each.integer(0);
+        each.reset();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<std::int64_t> firstEndedSince(Connection& db, std::int64_t fromMs) {
     Statement quarters(db, "SELECT min(first_id), max(last_id) FROM game_quarters "
                            "WHERE quarter >= ? GROUP BY quarter ORDER BY quarter");
     quarters.bind(1, fromMs / kQuarterMs - 1);
     Statement first(db, "SELECT min(ended_at) FROM game_rows WHERE id BETWEEN ? AND ? "
                         "AND ended_at >= ?");
-    while (quarters.step()) {
-        first.bind(1, quarters.integer(0));
-        first.bind(2, quarters.integer(1));
-        first.bind(3, fromMs);
-        if (first.step() && !first.isNull(0)) return first.integer(0);
-        first.reset();
-    }
-    return std::nullopt;
+    return firstInStretches(quarters, first, fromMs);
 }
 
 std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id) {
@@ -455,14 +466,7 @@ std::int64_t pointsBefore(Connection& db, std::int64_t launch, std::int64_t id) 
     quarters.bind(3, id);
     Statement last(db, "SELECT board_points FROM game_rows WHERE id BETWEEN ? AND ? AND "
                        "launch = ? ORDER BY id DESC LIMIT 1");
-    while (quarters.step()) {
-        last.bind(1, quarters.integer(0));
-        last.bind(2, quarters.integer(1));
-        last.bind(3, launch);
-        if (last.step()) return last.integer(0);
-        last.reset();
-    }
-    return 0;
+    return firstInStretches(quarters, last, launch).value_or(0);
 }
 
 namespace {
