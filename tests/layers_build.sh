@@ -32,6 +32,7 @@ expect refused marovel_io rules/rules.h
 expect refused marovel_rules machine/machine.h
 expect refused marovel_rules io/whole_file.h
 expect refused marovel_machine history/store.h
+expect refused marovel_machine io/wall_clock.h
 expect refused marovel_history view/scene.h
 expect refused marovel_history sim/output/output.h
 expect refused marovel_sim_stats sim/run/shard.h
