@@ -25,6 +25,6 @@ ended() {
 
 interrupt() {
   kill -"$1" "$2"
-  status=0
-  wait "$2" || status=$?
+  # shellcheck disable=SC2034 # the caller's
+  status=0 && { wait "$2" || status=$?; }
 }
