@@ -27,10 +27,14 @@ endfunction()
 # path from the top of the tree, for TARGET and whoever links it.
 function(marovel_include_root target)
     marovel_folder_root(root ${target} ${ARGN})
+    # The headers are named in the programs' debugging information and __FILE__ as they stand
+    # in the tree (./history/x.h), not by the root they were found through, as the sources are.
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
         target_include_directories(${target} INTERFACE ${root})
+        target_compile_options(${target} INTERFACE -ffile-prefix-map=${root}=.)
     else()
         target_include_directories(${target} PUBLIC ${root})
+        target_compile_options(${target} PUBLIC -ffile-prefix-map=${root}=.)
     endif()
 endfunction()
