@@ -5,7 +5,9 @@
 // under the record's names (the board's counters as board_points, board_games ...), the
 // wall-clock time the game ended and the launch it belongs to. Since version 3 it is a view of
 // `game_rows`, which keeps the same values in fewer bytes, and `game_quarters` finds the games
-// of any stretch of time by their ids.
+// of any stretch of time by their ids. How game_rows keeps a game is made from the game
+// record's fields (history/game_rows.h); history/schema.cpp holds the versions and their
+// steps, history/game_rows.cpp the rows' writing, reading and lookups.
 
 #include "history/sqlite.h"
 #include "machine/game_record.h"

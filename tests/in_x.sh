@@ -7,10 +7,17 @@
 #
 #   start_openbox LOG       (inside: openbox manages the screen; it and $pid end with the test)
 #   wait_framed WINDOW      (inside, under openbox: until the window is framed and still)
+#   wait_machine_window SECONDS [ERRLOG]
+#                           (inside: until the program $pid shows its machine window; sets wid)
+#   wait_until, ended       (tests/wait_until.sh)
 #
 # The first time, re-runs the calling script with a screen of that size and the same arguments,
 # in an Xvfb server of its own; inside it, returns at once. Ends the test as skipped (status 77)
 # when Xvfb or one of the tools is missing, and as failed when the server does not start.
+
+# The waits every test script shares.
+. "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
+
 run_in_x() {
   local size=$1 tool
   shift
@@ -99,6 +106,18 @@ wait_framed() {
   return 1
 }
 
+# Waits SECONDS at most for the machine window (a visible window called "Marovel") and sets
+# wid. Without one it says why (the last lines of ERRLOG, the program's windows, and where the
+# program $pid and openbox stand) and ends the test as failed.
+wait_machine_window() {
+  local seconds=$1 log=${2:-}
+  wid=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1) || true
+  [ -n "$wid" ] && return 0
+  echo "FAIL: no window called Marovel within $seconds s${log:+: $(tail -n 5 "$log")}"
+  report_missing_window "$pid"
+  exit 1
+}
+
 # Says why no window called Marovel was seen: the program's windows with their map state and what
 # the window manager knows of them, and where openbox and the program stand (their stacks).
 report_missing_window() {
@@ -110,7 +129,7 @@ report_missing_window() {
   done
   echo "client list: $(xprop -root _NET_CLIENT_LIST 2>&1)"
   if command -v gdb >/dev/null; then
-    for w in "$wm" "$program"; do
+    for w in ${wm:-} "$program"; do
       echo "--- stack of $(cat /proc/"$w"/comm 2>/dev/null) ($w), state $(awk '{print $3}' /proc/"$w"/stat 2>/dev/null)"
       timeout 60 gdb -q -batch -p "$w" -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(#|Thread)' | head -n 60
     done

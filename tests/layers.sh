@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Marovel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Dependencies run downwards only. The floors, lowest first:
-#   io/                whole-file writes, under all
+#   io/                whole-file writes and the wall clock, under the history, the window and
+#                      the simulator; the rules and the machine need neither
 #   rules/             the machine's rules and their theory: plain C++, nothing of the program
 #   machine/           the machine, playing its rules
 #   history/           the game history over SQLite
@@ -53,13 +54,13 @@ check() {
 check io "io" "thread mutex fstream filesystem"
 # The chance band keeps the laws it has worked out, for the counter's worker and the window alike.
 check rules "rules" "mutex"
-check machine "machine rules io" ""
-check machine/play "machine rules io" ""
+check machine "machine rules" ""
+check machine/play "machine rules" ""
 check history "history machine rules io" "nlohmann openssl thread mutex fstream filesystem"
 for dir in view view/counter; do
-    check $dir "view history machine rules io desktop" any
+    check $dir "view history machine rules io" any
 done
-check desktop "desktop io" any
+check desktop "desktop" any
 check app "app view desktop history machine rules io" any
 check sim/stats "sim/stats machine rules" ""
 check sim/run "sim/stats sim/run machine rules io" "nlohmann openssl thread mutex filesystem fstream"

@@ -29,12 +29,7 @@ start_openbox "$out/openbox.log"
 # Speed 50 so that games end within the test; the trace counts them.
 "$marovel" --speed 50 --data-dir "$out/data" --trace "$out/trace.jsonl" 2>"$out/marovel.err" &
 pid=$!
-wid=$(timeout 90 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1) || true
-if [ -z "$wid" ]; then
-  echo "FAIL: no window called Marovel within 90 s: $(tail -n 5 "$out/marovel.err")"
-  report_missing_window "$pid"
-  exit 1
-fi
+wait_machine_window 90 "$out/marovel.err"
 wait_framed "$wid" || { echo "FAIL: the machine window was never framed"; exit 1; }
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
 
@@ -64,11 +59,7 @@ grep -q '^soundOn=true' "$conf" 2>/dev/null || fail "S did not turn the sound on
 
 if kill -0 "$pid" 2>/dev/null; then
   xdotool key --clearmodifiers ctrl+q
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_until 5 ended "$pid"; then
     fail "Ctrl+Q did not end the program within 5 s"
   else
     status=0

@@ -15,7 +15,7 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 // The file's games, in game order, checked for one launch and no gap.
 void expectGamesOneTo(const std::string& path, std::int64_t k) {
@@ -36,7 +36,7 @@ WriterConfig configFor(const std::string& path) {
 }
 
 TEST(Batcher, WritesAtMostOnceAFlushInterval) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     HistoryBatcher b(configFor(path));
     b.poll(0); // opens the file and begins the launch
@@ -58,7 +58,7 @@ TEST(Batcher, WritesAtMostOnceAFlushInterval) {
 }
 
 TEST(Batcher, AForcedPollWritesAtOnce) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     HistoryBatcher b(configFor(path));
     b.poll(0);
@@ -69,7 +69,7 @@ TEST(Batcher, AForcedPollWritesAtOnce) {
 }
 
 TEST(Batcher, ABadFileIsMovedAsideAndSaidSo) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     testing::writeBytes(path, "not a history at all, but someone's notes\n");
     HistoryBatcher b(configFor(path));
@@ -78,7 +78,7 @@ TEST(Batcher, ABadFileIsMovedAsideAndSaidSo) {
     b.poll(0);
     EXPECT_EQ(b.status().problem, Problem::None);
     ASSERT_FALSE(b.status().movedAside.empty());
-    EXPECT_EQ(testing::readBytes(b.status().movedAside),
+    EXPECT_EQ(ScratchDir::read(b.status().movedAside),
               "not a history at all, but someone's notes\n");
     expectGamesOneTo(path, 4);
 }
@@ -87,13 +87,13 @@ TEST(Batcher, ABadFileIsMovedAsideAndSaidSo) {
 // unchecked, not even the launch's row, so the whole check finds the damage first and the file
 // moves aside byte for byte as it was found; a fresh history holds the games that waited.
 TEST(Batcher, AnUncheckedFileGetsNoGameAndDamageMovesItAsideAsItWasFound) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         HistoryStore store(path, OnBadFile::Refuse);
         store.append(store.beginLaunch(0, "marovel", ""), testing::makeGames(1, 3000));
     }
-    std::string bytes = testing::readBytes(path);
+    std::string bytes = ScratchDir::read(path);
     for (std::size_t i = 2 * 4096; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(0x5A ^ (i * 13));
     testing::writeBytes(path, bytes);
@@ -106,12 +106,12 @@ TEST(Batcher, AnUncheckedFileGetsNoGameAndDamageMovesItAsideAsItWasFound) {
     ASSERT_TRUE(b.wantsCheck());
     EXPECT_TRUE(b.status().checking);
     EXPECT_EQ(b.status().waiting, 6);
-    EXPECT_EQ(testing::readBytes(path), bytes);
+    EXPECT_EQ(ScratchDir::read(path), bytes);
     const std::string damage = checkWhole(path);
     ASSERT_FALSE(damage.empty());
     b.wholeChecked(damage, b.opening());
     ASSERT_FALSE(b.status().movedAside.empty());
-    EXPECT_EQ(testing::readBytes(b.status().movedAside), bytes);
+    EXPECT_EQ(ScratchDir::read(b.status().movedAside), bytes);
     b.poll(5000);
     EXPECT_EQ(b.status().problem, Problem::None) << b.status().detail;
     EXPECT_FALSE(b.status().checking);
@@ -120,19 +120,19 @@ TEST(Batcher, AnUncheckedFileGetsNoGameAndDamageMovesItAsideAsItWasFound) {
 
 // A whole file waits for its check the same way, and then gets every game that waited, in order.
 TEST(Batcher, AnUncheckedFileGetsTheGamesOnceItsCheckHasPassed) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         HistoryStore store(path, OnBadFile::Refuse);
         store.beginLaunch(0, "marovel", "");
     }
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
     HistoryBatcher b(configFor(path));
     for (const auto& g : testing::makeGames(1, 4))
         b.add(g);
     b.poll(0);
     b.poll(1000);
-    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(ScratchDir::read(path), before);
     b.wholeChecked(checkWhole(path), b.opening());
     b.poll(1000);
     Connection db(path, Connection::Mode::ReadOnly);
@@ -143,7 +143,7 @@ TEST(Batcher, AnUncheckedFileGetsTheGamesOnceItsCheckHasPassed) {
 // A tmpfs mounted on a folder of the test's own, unmounted at the end.
 class SmallDisk {
   public:
-    SmallDisk(const TempDir& dir, std::size_t bytes) : at_(dir.file("disk")), bytes_(bytes) {
+    SmallDisk(const ScratchDir& dir, std::size_t bytes) : at_(dir.file("disk")), bytes_(bytes) {
         std::filesystem::create_directory(at_);
         testing::mountTmpfs(at_, bytes);
     }
@@ -174,7 +174,7 @@ class SmallDisk {
 // retry interval, and once the folder can be written everything is kept.
 TEST(Batcher, ReadOnlyFolderGamesWaitAndAreWrittenWhenItIsWritableAgain) {
     SKIP_WITHOUT_MOUNTS();
-    TempDir dir;
+    ScratchDir dir;
     SmallDisk disk(dir, 4 << 20);
     disk.readOnly(true);
     const std::string path = disk.file("history.sqlite");
@@ -205,7 +205,7 @@ TEST(Batcher, ReadOnlyFolderGamesWaitAndAreWrittenWhenItIsWritableAgain) {
 
 TEST(Batcher, FullDiskGamesWaitAndAreWrittenWhenThereIsRoomAgain) {
     SKIP_WITHOUT_MOUNTS();
-    TempDir dir;
+    ScratchDir dir;
     SmallDisk disk(dir, 512 << 10);
     const std::string path = disk.file("history.sqlite");
     HistoryBatcher b(configFor(path));
@@ -232,7 +232,7 @@ TEST(Batcher, FullDiskGamesWaitAndAreWrittenWhenThereIsRoomAgain) {
 // as it stands, though SQLite cannot make the file a WAL reader needs beside it.
 TEST(Batcher, AHistoryInAReadOnlyFolderIsReadAsItStands) {
     SKIP_WITHOUT_MOUNTS();
-    TempDir dir;
+    ScratchDir dir;
     SmallDisk disk(dir, 4 << 20);
     const std::string path = disk.file("history.sqlite");
     {
@@ -251,7 +251,7 @@ TEST(Batcher, AHistoryInAReadOnlyFolderIsReadAsItStands) {
 // limit go, so what is kept stays one run without a gap, and the reason is said.
 TEST(Batcher, PastItsLimitWithNoRoomForASpillFileTheOldestGamesAreNotKept) {
     SKIP_WITHOUT_MOUNTS();
-    TempDir dir;
+    ScratchDir dir;
     SmallDisk disk(dir, 4 << 20);
     disk.readOnly(true);
     const std::string path = disk.file("history.sqlite");

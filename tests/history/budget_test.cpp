@@ -14,7 +14,7 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -61,7 +61,7 @@ class Budget : public ::testing::Test {
     }
 
     testing::ZoneScope zone{"UTC"};
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     const LocalDate today = localDateOf(nowMs());
 };
@@ -275,7 +275,7 @@ TEST(TodayFolded, ByQuarterHoursTheDaysFiguresStayThoseOfAllItsGames) {
     for (const char* zoneName : {"UTC", "Asia/Kathmandu"}) {
         SCOPED_TRACE(zoneName);
         testing::ZoneScope zone(zoneName);
-        TempDir dir;
+        ScratchDir dir;
         const std::string path = dir.file("history.sqlite");
         const LocalDate day{2026, 12, 14};
         const DayRange today = dayRange(day);
@@ -350,7 +350,7 @@ TEST(TodayFolded, ByQuarterHoursTheDaysFiguresStayThoseOfAllItsGames) {
 // JSON library's exception past the counter.
 TEST(TodayFolded, ADamagedPartIsADamagedHistory) {
     testing::ZoneScope zone("UTC");
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     const DayRange today = dayRange({2026, 12, 14});
     HistoryStore store(path, OnBadFile::Refuse);
@@ -389,7 +389,7 @@ TEST(TodayFolded, ADamagedPartIsADamagedHistory) {
 // look, says the first fold and holds play only once the running quarter hour alone is left.
 TEST(TodayFolded, TheWriterFoldsQuarterHoursBeforeItHoldsPlay) {
     testing::ZoneScope zone("UTC");
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     const DayRange today = dayRange({2026, 12, 14});
     std::int64_t games = 0;
@@ -439,7 +439,7 @@ TEST(TodayFolded, TheWriterFoldsQuarterHoursBeforeItHoldsPlay) {
 // games that the day's figures pass over, and that the next fold takes away.
 TEST(TodayFolded, AFoldLeftBetweenTwoSlicesCountsEachGameOnce) {
     testing::ZoneScope zone("UTC");
-    TempDir dir;
+    ScratchDir dir;
     const DayRange today = dayRange({2026, 12, 14});
     HistoryStore store(dir.file("history.sqlite"), OnBadFile::Refuse);
     for (const auto& [launch, games] : busyDay(store, today))
@@ -483,7 +483,7 @@ TEST(KeptBudget, SettingsThatCannotBeReadApplyTheBudgetTheHistoryKeeps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        ScratchDir dir;
         const std::string path = dir.file("history.sqlite");
         {
             HistoryStore store(path, OnBadFile::Refuse);

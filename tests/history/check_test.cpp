@@ -16,7 +16,7 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 std::int64_t wallMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -63,7 +63,7 @@ const Change kChanges[] = {
     {"Nothing", false, [](const std::string&) {}},
     {"ZeroedBytesSameSize", true,
      [](const std::string& path) {
-         std::string bytes = testing::readBytes(path);
+         std::string bytes = ScratchDir::read(path);
          std::fill(bytes.end() - 200, bytes.end(), '\0');
          const int fd = ::open(path.c_str(), O_WRONLY);
          ASSERT_GE(fd, 0);
@@ -86,7 +86,7 @@ const Change kChanges[] = {
      [](const std::string& path) { testing::writeBytes(path + "-wal", std::string(4096, 'w')); }},
     {"CopiedOver", true,
      [](const std::string& path) {
-         const std::string bytes = testing::readBytes(path);
+         const std::string bytes = ScratchDir::read(path);
          testing::writeBytes(path + ".copy", bytes);
          std::filesystem::rename(path + ".copy", path);
      }},
@@ -108,7 +108,7 @@ const Change kChanges[] = {
 class Changes : public ::testing::TestWithParam<Change> {};
 
 TEST_P(Changes, DecideWhetherTheNextLaunchChecksTheFileWhole) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     firstRun(path);
     ASSERT_TRUE(readCheckRecord(path));
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Check, Changes, ::testing::ValuesIn(kChanges),
 
 // A run that does not close cleanly leaves no record: killed, its next launch checks the file.
 TEST(Check, ARunThatHasOpenedTheFileLeavesNoRecordUntilItClosesCleanly) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     firstRun(path);
     WriterConfig c;
@@ -136,7 +136,7 @@ TEST(Check, ARunThatHasOpenedTheFileLeavesNoRecordUntilItClosesCleanly) {
 
 // Damage met while writing forgets the record, whatever the file looks like afterwards.
 TEST(Check, DamageNeverLeavesARecord) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     testing::writeBytes(path, std::string(8192, 'x'));
     WriterConfig c;

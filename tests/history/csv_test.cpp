@@ -15,7 +15,7 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 using Rows = std::vector<std::vector<std::string>>;
 
 // RFC 4180 with CRLF line ends, as a spreadsheet reads it.
@@ -87,7 +87,7 @@ class CsvExport : public ::testing::Test {
     std::string path() const { return dir_.file("history.sqlite"); }
     static constexpr std::int64_t kDay = 1'797'087'600'000;
 
-    TempDir dir_;
+    ScratchDir dir_;
 };
 
 TEST_F(CsvExport, AllGamesRoundTrip) {

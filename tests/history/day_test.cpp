@@ -14,7 +14,7 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 using testing::ZoneScope;
 
 constexpr std::int64_t kHour = 3'600'000;
@@ -138,7 +138,7 @@ class HandMadeHistory : public ::testing::Test {
         return testing::figuresOfDay(db, dayRange(*parseDate(date)));
     }
 
-    TempDir dir_;
+    ScratchDir dir_;
     ZoneScope zone_;
     std::int64_t points_ = 0;
 };
@@ -292,7 +292,7 @@ TEST_P(ClockMoves, LeaveEachDaysFiguresThoseOfItsGames) {
         sum += delta;
     }
     ASSERT_GE(expected.size(), 2u);
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     HistoryStore store(path, OnBadFile::Refuse);
     store.append(store.beginLaunch(startMs, "marovel", "4"), games);

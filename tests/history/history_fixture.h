@@ -8,6 +8,8 @@
 #include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/store.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_seed.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,24 +20,11 @@
 
 namespace marovel::history::testing {
 
-// A folder of its own under the system's temporary folder, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marovel-history-XXXXXX");
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+// A folder of its own for each test, removed afterwards; ScratchDir::read(path) reads a file
+// whole.
+using ScratchDir = marovel::testing::ScratchDir;
+// The seed of a randomised test, said by its failures (MAROVEL_TEST_SEED sets it).
+using TestSeed = marovel::testing::TestSeed;
 
 // Game `n` of a launch: every field set from n, so a row read back shows any mix-up.
 inline GameRecord makeGame(std::int64_t n, JackpotKind jackpot = JackpotKind::None,
@@ -96,11 +85,6 @@ inline DayFigures figuresOfDay(Connection& db, const DayRange& range) {
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Files in the folder other than the history and its companions.

@@ -14,7 +14,7 @@ namespace marovel::history {
 namespace {
 
 TEST(Inputs, EveryFileTheHistoryIsReadWithIsNamedByAnyName) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         HistoryStore store(path, OnBadFile::Refuse);

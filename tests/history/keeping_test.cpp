@@ -18,7 +18,7 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 WriterConfig configFor(const std::string& path, std::vector<std::string>* notices = nullptr) {
     WriterConfig c;
@@ -68,7 +68,7 @@ class HeldLock {
 };
 
 TEST(Spill, GamesComeBackFromASpillFileAsTheyWent) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     auto games = testing::makeGames(1, 30);
     games[3].record.jackpot = JackpotKind::Relottery;
@@ -85,20 +85,20 @@ TEST(Spill, GamesComeBackFromASpillFileAsTheyWent) {
 // A spill file taken in twice (its removal failed the first time) adds nothing the second time;
 // one that was cut short or edited is left where it is, and said.
 TEST(Spill, TakingInAddsEachGameOnceAndLeavesABadFileAlone) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     HistoryStore store(path, OnBadFile::Refuse);
     const std::int64_t launch = store.beginLaunch(1'700'000'000'000, "marovel", "");
     store.append(launch, testing::makeGames(1, 10));
     const SpillLaunch spilled{launch, 1'700'000'000'000, "marovel", ""};
     const std::string file = writeSpill(path, spilled, testing::makeGames(8, 10));
-    const std::string copy = testing::readBytes(file);
+    const std::string copy = ScratchDir::read(file);
 
     const std::string cut = writeSpill(path, {0, 5, "marovel", ""}, testing::makeGames(1, 3));
-    std::string cutBytes = testing::readBytes(cut);
+    std::string cutBytes = ScratchDir::read(cut);
     testing::writeBytes(cut, cutBytes.substr(0, cutBytes.size() - 9));
     const std::string edited = writeSpill(path, {0, 6, "marovel", ""}, testing::makeGames(1, 3));
-    std::string editedBytes = testing::readBytes(edited);
+    std::string editedBytes = ScratchDir::read(edited);
     editedBytes.replace(editedBytes.find("\"game\":2"), 8, "\"game\":9");
     editedBytes.replace(editedBytes.find("\"points\":"), 9, "\"pts\":   ");
     testing::writeBytes(edited, editedBytes);
@@ -173,19 +173,19 @@ const Alteration kAlterations[] = {
 class Alterations : public ::testing::TestWithParam<Alteration> {};
 
 TEST_P(Alterations, LeaveTheSpillFileWhereItIs) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     HistoryStore store(path, OnBadFile::Refuse);
     const std::string file = writeSpill(path, {0, 5, "marovel", ""}, testing::makeGames(1, 10));
-    const std::string altered = GetParam().alter(testing::readBytes(file));
-    ASSERT_NE(altered, testing::readBytes(file));
+    const std::string altered = GetParam().alter(ScratchDir::read(file));
+    ASSERT_NE(altered, ScratchDir::read(file));
     testing::writeBytes(file, altered);
     const TakenIn taken = takeInSpills(store);
     EXPECT_EQ(taken.files, 0);
     EXPECT_EQ(taken.games, 0);
     ASSERT_EQ(taken.problems.size(), 1u);
     EXPECT_NE(taken.problems[0].find(GetParam().said), std::string::npos) << taken.problems[0];
-    EXPECT_EQ(testing::readBytes(file), altered);
+    EXPECT_EQ(ScratchDir::read(file), altered);
     EXPECT_EQ(testing::countRows(path), 0);
 }
 
@@ -194,11 +194,11 @@ INSTANTIATE_TEST_SUITE_P(Spill, Alterations, ::testing::ValuesIn(kAlterations),
 
 // A spill file of the first form, written before files had a last line, is still taken in.
 TEST(Spill, AFileOfTheFirstFormIsTakenIn) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     HistoryStore store(path, OnBadFile::Refuse);
     const std::string file = writeSpill(path, {0, 5, "marovel", ""}, testing::makeGames(1, 4));
-    std::string bytes = testing::readBytes(file);
+    std::string bytes = ScratchDir::read(file);
     bytes.erase(lineAt(bytes, 5).first); // its last line
     bytes.replace(bytes.find("\"marovel_spill\":2"), 17, "\"marovel_spill\":1");
     testing::writeBytes(file, bytes);
@@ -210,7 +210,7 @@ TEST(Spill, AFileOfTheFirstFormIsTakenIn) {
 // have waited a minute go into a spill file, and once the lock is gone they are all in the
 // history, in one run.
 TEST(Keeping, ALockHeldElsewhereLosesNoGame) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::vector<std::string> notices;
     HistoryBatcher b(configFor(path, &notices));
@@ -264,7 +264,7 @@ const PutBack kPutBacks[] = {
      [](const std::string& path, const std::string& backup) {
          // cp onto an existing file writes into it: the same inode, other pages.
          std::ofstream out(path, std::ios::binary | std::ios::trunc);
-         out << testing::readBytes(backup);
+         out << ScratchDir::read(backup);
      }},
     {"RsyncTemporaryThenRename", "was replaced or removed",
      [](const std::string& path, const std::string& backup) {
@@ -279,7 +279,7 @@ const PutBack kPutBacks[] = {
 class PutBacks : public ::testing::TestWithParam<PutBack> {};
 
 TEST_P(PutBacks, KeepEveryGameOfTheLaunchInTheFileNowThere) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     const std::string backup = dir.file("backup.sqlite");
     {
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Keeping, PutBacks, ::testing::ValuesIn(kPutBacks),
 // A game whose launch and number the file holds already is an error, never skipped: the window's
 // games go on under a new launch.
 TEST(Keeping, AGameTheFileHoldsAlreadyStartsANewLaunchRatherThanBeSkipped) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::vector<std::string> notices;
     HistoryBatcher b(configFor(path, &notices));
@@ -357,7 +357,7 @@ TEST(Keeping, AGameTheFileHoldsAlreadyStartsANewLaunchRatherThanBeSkipped) {
 // the check of the whole file finds them, the file is moved aside whole, and a fresh history
 // holds every game of this launch.
 TEST(Keeping, DamageDeepInTheFileIsFoundAndAFreshHistoryHoldsTheLaunch) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         HistoryStore store(path, OnBadFile::Refuse);
@@ -365,7 +365,7 @@ TEST(Keeping, DamageDeepInTheFileIsFoundAndAFreshHistoryHoldsTheLaunch) {
         for (std::int64_t n = 1; n <= 20'000; n += 5'000)
             store.append(launch, testing::makeGames(n, 5'000));
     }
-    std::string bytes = testing::readBytes(path);
+    std::string bytes = ScratchDir::read(path);
     const std::size_t page = 4096, pages = bytes.size() / page;
     ASSERT_GT(pages, 100u);
     std::mt19937 random(126);
@@ -401,7 +401,7 @@ TEST(Keeping, DamageDeepInTheFileIsFoundAndAFreshHistoryHoldsTheLaunch) {
     }
     ASSERT_FALSE(movedTo.empty());
     // Moved as it stood, with the damaged pages as they were.
-    const std::string moved = testing::readBytes(movedTo);
+    const std::string moved = ScratchDir::read(movedTo);
     for (std::size_t p : {pages / 3, pages / 2})
         EXPECT_TRUE(moved.compare(p * page, page, bytes, p * page, page) == 0) << "page " << p;
     expectOneRun(path, 1, 3'010);
@@ -412,7 +412,7 @@ TEST(Keeping, DamageDeepInTheFileIsFoundAndAFreshHistoryHoldsTheLaunch) {
 // End while another program holds the lock: the writer tries for about a second, then the games
 // go into a spill file; the next launch takes them in.
 TEST(Keeping, ClosingWhileTheFileIsLockedSpillsAndTheNextLaunchTakesThemIn) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         HistoryWriter first(configFor(path));
@@ -441,14 +441,14 @@ TEST(Keeping, ClosingWhileTheFileIsLockedSpillsAndTheNextLaunchTakesThemIn) {
 // A history written by a newer build stays exactly as it is; this run's games wait beside it,
 // and it is said at once.
 TEST(Keeping, ANewerFileIsLeftAloneAndTheGamesWaitBesideIt) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         HistoryStore store(path, OnBadFile::Refuse);
         store.append(store.beginLaunch(0, "marovel", ""), testing::makeGames(1, 3));
         store.connection().exec("PRAGMA user_version=99");
     }
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
     std::vector<std::string> notices;
     HistoryBatcher b(configFor(path, &notices));
     b.poll(0);
@@ -459,7 +459,7 @@ TEST(Keeping, ANewerFileIsLeftAloneAndTheGamesWaitBesideIt) {
     b.poll(5000);
     b.spillRest("closing");
     EXPECT_EQ(b.status().spilled, 6);
-    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(ScratchDir::read(path), before);
     // One file for the six games; none, and no word, for the attempt before them.
     ASSERT_EQ(spillFiles(path).size(), 1u);
     EXPECT_EQ(readSpill(spillFiles(path)[0]).games.size(), 6u);
@@ -469,7 +469,7 @@ TEST(Keeping, ANewerFileIsLeftAloneAndTheGamesWaitBesideIt) {
 // Once the write rate is measured, play held for the writer must not wait for the writer's
 // interval: the writer wakes as soon as play is held, so play keeps its pace.
 TEST(Keeping, PlayHeldForTheWriterIsReleasedWithoutWaitingForTheInterval) {
-    TempDir dir;
+    ScratchDir dir;
     WriterConfig c = configFor(dir.file("history.sqlite"));
     c.flushEveryMs = 3'600'000;
     c.earlyBatch = 10'000;

@@ -9,10 +9,10 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 TEST(LaunchMachine, aLaunchNamesTheMachineItPlaysUnlessItIsTheBuiltInOne) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     Rules rich = kMarovel;
     rich.payout = 450;

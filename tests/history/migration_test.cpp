@@ -21,7 +21,7 @@ extern char** environ;
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 const std::string kData = MAROVEL_HISTORY_DATA;
 
@@ -51,7 +51,7 @@ std::vector<std::string> gameLines(Connection& db) {
 }
 
 std::vector<std::string> linesOf(const std::string& path) {
-    std::istringstream in(testing::readBytes(path));
+    std::istringstream in(ScratchDir::read(path));
     std::vector<std::string> out;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -61,7 +61,7 @@ std::vector<std::string> linesOf(const std::string& path) {
 }
 
 TEST(Migration, TheFieldListAndTheTablesColumnsAgree) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         // Version 1 as its step makes it, frozen.
@@ -80,6 +80,38 @@ TEST(Migration, TheFieldListAndTheTablesColumnsAgree) {
     EXPECT_EQ(columnsOf(db, "games"), gameColumns());
 }
 
+// Every table, view and index of a file, as SQLite keeps their text.
+std::string tablesOf(const std::string& path) {
+    Connection db(path, Connection::Mode::ReadOnly);
+    Statement s(db, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type, name");
+    std::string out;
+    while (s.step())
+        out += s.text(0) + ";\n";
+    return out;
+}
+
+// A new file and the files of earlier versions come to the very same tables, to the byte, as
+// the first build of this version made them (data/schema.sql, without its comment lines): the
+// text of the rows' table and view is made from the game record's fields, and a change there
+// that moved a column or a name would make files that no longer read alike.
+TEST(Migration, EveryFileComesToTheSameTables) {
+    std::string expected;
+    for (const std::string& line : linesOf(kData + "/schema.sql"))
+        if (line.rfind("--", 0) != 0) expected += line + "\n";
+    ASSERT_NE(expected.find("CREATE VIEW games AS SELECT"), std::string::npos);
+    ScratchDir dir;
+    const std::string fresh = dir.file("new.sqlite");
+    { HistoryStore store(fresh, OnBadFile::Refuse); }
+    EXPECT_EQ(tablesOf(fresh), expected);
+    for (const char* name : {"history-v1.sqlite", "history-v2.sqlite"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name);
+        std::filesystem::copy_file(kData + "/" + name, path);
+        { HistoryStore store(path, OnBadFile::Refuse); }
+        EXPECT_EQ(tablesOf(path), expected);
+    }
+}
+
 // Files of each earlier version, made by the earlier builds (two runs of marovel-sim, the second
 // crossing no day; version 1 is version 2 without its day summaries), read back whole.
 TEST(Migration, FilesFromTheFieldKeepEveryGame) {
@@ -87,7 +119,7 @@ TEST(Migration, FilesFromTheFieldKeepEveryGame) {
     ASSERT_EQ(expected.size(), 1101u);
     for (const char* name : {"history-v1.sqlite", "history-v2.sqlite"}) {
         SCOPED_TRACE(name);
-        TempDir dir;
+        ScratchDir dir;
         const std::string path = dir.file("history.sqlite");
         std::filesystem::copy_file(kData + "/" + name, path);
         std::int64_t launch = 0;
@@ -123,23 +155,23 @@ TEST(Migration, FilesFromTheFieldKeepEveryGame) {
 
 // The step runs once: opening the file again changes nothing in it.
 TEST(Migration, TheStepRunsOnce) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::filesystem::copy_file(kData + "/history-v1.sqlite", path);
     { HistoryStore store(path, OnBadFile::Refuse); }
-    const std::string once = testing::readBytes(path);
+    const std::string once = ScratchDir::read(path);
     { HistoryStore store(path, OnBadFile::Refuse); }
     Connection db(path, Connection::Mode::ReadOnly);
     EXPECT_EQ(db.pragmaInt("SELECT count(*) FROM game_rows"), 1100);
-    EXPECT_EQ(testing::readBytes(path), once);
+    EXPECT_EQ(ScratchDir::read(path), once);
 }
 
 // A reader of this build reads an older file it may not write as this version's, unchanged.
 TEST(Migration, AnOlderFileIsReadAsItStands) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::filesystem::copy_file(kData + "/history-v2.sqlite", path);
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
     {
         auto db = openForReading(path);
         EXPECT_EQ(gameLines(*db), linesOf(kData + "/history-games.csv"));
@@ -147,20 +179,20 @@ TEST(Migration, AnOlderFileIsReadAsItStands) {
         EXPECT_GT(day.figures().games, 0);
         EXPECT_EQ(db->pragmaInt("PRAGMA user_version"), 2);
     }
-    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(ScratchDir::read(path), before);
 }
 
 // A game of an older file holding a symbol no build wrote cannot be brought up to this version
 // without making up a value: the file is damaged, refused as it stands or moved aside whole.
 TEST(Migration, AnOlderFileWithASymbolOutOfRangeIsDamaged) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::filesystem::copy_file(kData + "/history-v1.sqlite", path);
     {
         Connection db(path, Connection::Mode::ReadWrite);
         db.exec("UPDATE games SET \"left\" = 99 WHERE id = 5");
     }
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
     try {
         HistoryStore store(path, OnBadFile::Refuse);
         ADD_FAILURE() << "migrated a game it cannot keep";
@@ -168,10 +200,10 @@ TEST(Migration, AnOlderFileWithASymbolOutOfRangeIsDamaged) {
         EXPECT_EQ(e.problem(), Problem::Damaged);
         EXPECT_NE(std::string(e.what()).find("out of range: 99"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(ScratchDir::read(path), before);
     HistoryStore store(path, OnBadFile::MoveAside);
     ASSERT_FALSE(store.movedAside().empty());
-    EXPECT_EQ(testing::readBytes(store.movedAside()), before);
+    EXPECT_EQ(ScratchDir::read(store.movedAside()), before);
     EXPECT_EQ(testing::countRows(path), 0);
 }
 
@@ -220,13 +252,14 @@ void makeLargeVersion2(const std::string& path) {
 }
 
 TEST(Migration, AProcessKilledWhileMigratingLeavesAWholeFile) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string large = dir.file("large.sqlite");
     makeLargeVersion2(large);
     constexpr std::int64_t kGames = 1100 * 512;
     const std::vector<std::int64_t> expected = digest(large, kGames);
     ASSERT_EQ(expected.front(), kGames);
-    std::mt19937 random(std::random_device{}());
+    const testing::TestSeed seed; // said by every failure below
+    std::mt19937 random(seed.value());
     int killedMidway = 0;
     // Until a process was caught in the step, and three times at least.
     for (int run = 0; run < 3 || (killedMidway == 0 && run < 8); ++run) {

@@ -17,7 +17,7 @@ extern char** environ;
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 pid_t spawnChild(const std::string& path, std::int64_t games, int pauseUs) {
     const std::string child = MAROVEL_HISTORY_CHILD;
@@ -57,9 +57,10 @@ std::int64_t rowsOrZero(const std::string& path) {
 }
 
 TEST(Processes, AWriterKilledAtAnyMomentLeavesAWholeFileWithoutGaps) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
-    std::mt19937 random(std::random_device{}());
+    const testing::TestSeed seed; // said by every failure below
+    std::mt19937 random(seed.value());
     std::int64_t lastRows = 0;
     for (std::size_t run = 1; run <= 4; ++run) {
         const pid_t pid = spawnChild(path, 100'000'000, 20);
@@ -81,7 +82,7 @@ TEST(Processes, AWriterKilledAtAnyMomentLeavesAWholeFileWithoutGaps) {
 }
 
 TEST(Processes, TwoWritersAtOnceBothKeepEveryGame) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     const std::int64_t games = 20'000;
     const pid_t a = spawnChild(path, games, 10);

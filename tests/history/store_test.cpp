@@ -12,10 +12,10 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 TEST(Store, AFreshFileIsMarkedAsAHistoryInWalMode) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     { HistoryStore store(path, OnBadFile::Refuse); }
     Connection db(path, Connection::Mode::ReadOnly);
@@ -32,7 +32,7 @@ TEST(Store, AFreshFileIsMarkedAsAHistoryInWalMode) {
 }
 
 TEST(Store, GamesComeBackAsTheyWereWritten) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     std::vector<PendingGame> games = testing::makeGames(1, 30);
     // The fields that may be empty, each way round.
@@ -66,7 +66,7 @@ TEST(Store, GamesComeBackAsTheyWereWritten) {
 // Games go to the file several to a statement. A batch that fails after some of them were
 // written leaves none behind, and the next batch is written whole under the next ids.
 TEST(Store, ABatchThatFailsPartWayLeavesNothingAndTheNextIsWrittenWhole) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     HistoryStore store(path, OnBadFile::Refuse);
     const std::int64_t launch = store.beginLaunch(1'700'000'000'000, "marovel", "");
@@ -89,7 +89,7 @@ TEST(Store, ABatchThatFailsPartWayLeavesNothingAndTheNextIsWrittenWhole) {
 }
 
 TEST(Store, ASecondLaunchAppendsToTheSameFile) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     for (int run = 0; run < 2; ++run) {
         HistoryStore store(path, OnBadFile::Refuse);
@@ -118,14 +118,14 @@ void historyWithGames(const std::string& path) {
 
 void damagedHeader(const std::string& path) {
     historyWithGames(path);
-    std::string bytes = testing::readBytes(path);
+    std::string bytes = ScratchDir::read(path);
     bytes.replace(0, 16, "this is no good!");
     testing::writeBytes(path, bytes);
 }
 
 void damagedPages(const std::string& path) {
     historyWithGames(path);
-    std::string bytes = testing::readBytes(path);
+    std::string bytes = ScratchDir::read(path);
     ASSERT_GT(bytes.size(), 8u * 4096);
     for (std::size_t i = 3 * 4096; i < 8 * 4096; ++i)
         bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
@@ -148,14 +148,14 @@ void droppedGamesTable(const std::string& path) {
 class BadFiles : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFiles, AreMovedAsideWholeAndAFreshHistoryBegins) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     GetParam().make(path);
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
 
     HistoryStore store(path, OnBadFile::MoveAside, true);
     ASSERT_FALSE(store.movedAside().empty());
-    EXPECT_EQ(testing::readBytes(store.movedAside()), before);
+    EXPECT_EQ(ScratchDir::read(store.movedAside()), before);
     EXPECT_EQ(testing::othersIn(dir.path()).size(), 1u);
     store.append(store.beginLaunch(0, "marovel", ""), testing::makeGames(1, 5));
     EXPECT_EQ(testing::countRows(path), 5);
@@ -163,10 +163,10 @@ TEST_P(BadFiles, AreMovedAsideWholeAndAFreshHistoryBegins) {
 }
 
 TEST_P(BadFiles, AreLeftAsTheyAreWhenOnlyReadOrAppendedTo) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     GetParam().make(path);
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
     try {
         HistoryStore store(path, OnBadFile::Refuse, true);
         ADD_FAILURE() << "opened a bad file";
@@ -184,7 +184,7 @@ TEST_P(BadFiles, AreLeftAsTheyAreWhenOnlyReadOrAppendedTo) {
     } catch (const SqliteError& e) {
         EXPECT_EQ(classify(e), Problem::Damaged) << e.what();
     }
-    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(ScratchDir::read(path), before);
     EXPECT_TRUE(testing::othersIn(dir.path()).empty());
 }
 
@@ -198,14 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Store, AHistoryFromANewerBuildIsNeitherMovedNorChanged) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     historyWithGames(path);
     {
         Connection db(path, Connection::Mode::ReadWrite);
         db.exec("PRAGMA user_version=99");
     }
-    const std::string before = testing::readBytes(path);
+    const std::string before = ScratchDir::read(path);
     for (OnBadFile policy : {OnBadFile::MoveAside, OnBadFile::Refuse}) {
         try {
             HistoryStore store(path, policy);
@@ -214,12 +214,12 @@ TEST(Store, AHistoryFromANewerBuildIsNeitherMovedNorChanged) {
             EXPECT_EQ(e.problem(), Problem::Newer);
         }
     }
-    EXPECT_EQ(testing::readBytes(path), before);
+    EXPECT_EQ(ScratchDir::read(path), before);
     EXPECT_TRUE(testing::othersIn(dir.path()).empty());
 }
 
 TEST(Store, MovingAsideNeverReplacesAFileOfThatName) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     const std::int64_t now = 1'700'000'000'000;
     const std::string first = moveAside((testing::writeBytes(path, "first"), path), now);
@@ -227,9 +227,9 @@ TEST(Store, MovingAsideNeverReplacesAFileOfThatName) {
     testing::writeBytes(path + "-wal", "second's wal");
     const std::string second = moveAside(path, now);
     EXPECT_NE(first, second);
-    EXPECT_EQ(testing::readBytes(first), "first");
-    EXPECT_EQ(testing::readBytes(second), "second");
-    EXPECT_EQ(testing::readBytes(second + "-wal"), "second's wal");
+    EXPECT_EQ(ScratchDir::read(first), "first");
+    EXPECT_EQ(ScratchDir::read(second), "second");
+    EXPECT_EQ(ScratchDir::read(second + "-wal"), "second's wal");
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
 }
@@ -237,7 +237,7 @@ TEST(Store, MovingAsideNeverReplacesAFileOfThatName) {
 // A leftover companion of an earlier move (its main file since deleted by hand) already carries
 // the name that would be chosen: the next name is taken, and nothing is put beside a stale WAL.
 TEST(Store, MovingAsideSkipsANameALeftoverCompanionCarries) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     const std::int64_t now = 1'700'000'000'000;
     testing::writeBytes(path, "first");
@@ -248,13 +248,13 @@ TEST(Store, MovingAsideSkipsANameALeftoverCompanionCarries) {
     testing::writeBytes(path, "second");
     const std::string second = moveAside(path, now);
     EXPECT_NE(second, chosen);
-    EXPECT_EQ(testing::readBytes(second), "second");
+    EXPECT_EQ(ScratchDir::read(second), "second");
     EXPECT_FALSE(std::filesystem::exists(second + "-wal"));
-    EXPECT_EQ(testing::readBytes(chosen + "-wal"), "stale");
+    EXPECT_EQ(ScratchDir::read(chosen + "-wal"), "stale");
 }
 
 TEST(Store, ReadingAMissingHistorySaysSo) {
-    TempDir dir;
+    ScratchDir dir;
     try {
         openForReading(dir.file("history.sqlite"));
         ADD_FAILURE();

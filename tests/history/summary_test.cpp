@@ -100,7 +100,7 @@ TEST(Summary, ARowWithValuesOfAnotherKindIsDamaged) {
 
 // The reader of the counter gets a HistoryError for a damaged row, as for any damaged file.
 TEST(Summary, AFoldedDayWithADamagedRowIsADamagedHistory) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         HistoryStore store(path, OnBadFile::Refuse);
@@ -147,7 +147,7 @@ TEST(Summary, ADamagedRowIsFoundByTheCheckAndTheFileMovedAside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TempDir dir;
+        testing::ScratchDir dir;
         const std::string path = dir.file("history.sqlite");
         {
             HistoryStore store(path, OnBadFile::Refuse);
@@ -161,7 +161,7 @@ TEST(Summary, ADamagedRowIsFoundByTheCheckAndTheFileMovedAside) {
             s.bind(1, c.row);
             s.step();
         }
-        const std::string before = testing::readBytes(path);
+        const std::string before = testing::ScratchDir::read(path);
         WriterConfig config;
         config.path = path;
         HistoryBatcher b(config);
@@ -185,7 +185,7 @@ TEST(Summary, ADamagedRowIsFoundByTheCheckAndTheFileMovedAside) {
             continue;
         }
         ASSERT_NE(b.status().movedAside, "");
-        EXPECT_EQ(testing::readBytes(b.status().movedAside), before);
+        EXPECT_EQ(testing::ScratchDir::read(b.status().movedAside), before);
         EXPECT_EQ(testing::countRows(path), 5);
     }
 }

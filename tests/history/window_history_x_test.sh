@@ -132,18 +132,16 @@ fi
 counter_open() { xdotool search --onlyvisible --name '^Data counter - Marovel$' >/dev/null 2>&1; }
 "$marovel" --data-dir "$out/d" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
+wait_machine_window 30
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
 xdotool key --window "$wid" d
-for _ in $(seq 1 50); do counter_open && break; sleep 0.1; done
-counter_open && echo "ok: D opened the counter" || fail "D did not open the counter"
+wait_until 5 counter_open && echo "ok: D opened the counter" || fail "D did not open the counter"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 "$marovel" --data-dir "$out/d" &
 pid=$!
-timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' >/dev/null
-for _ in $(seq 1 50); do counter_open && break; sleep 0.1; done
-counter_open && echo "ok: the counter opened again at the next launch" ||
+wait_machine_window 30
+wait_until 5 counter_open && echo "ok: the counter opened again at the next launch" ||
   fail "the counter was not remembered"
 kill "$pid"
 wait "$pid" 2>/dev/null || true

@@ -16,7 +16,7 @@
 namespace marovel::history {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 // A writer that, once opened, would sleep for an hour between batches.
 WriterConfig sleepyConfig(const std::string& path) {
@@ -34,7 +34,7 @@ void add(HistoryWriter& writer, std::int64_t first, std::int64_t count) {
 }
 
 TEST(Writer, SaysItIsBehindPastAQuarterSecondOfWritingUntilItCatchesUp) {
-    TempDir dir;
+    ScratchDir dir;
     WriterConfig c = sleepyConfig(dir.file("history.sqlite"));
     c.holdAfterMs = 250; // before any write it assumes 100 games a ms: 25,000 games
     HistoryWriter writer(c);
@@ -50,7 +50,7 @@ TEST(Writer, SaysItIsBehindPastAQuarterSecondOfWritingUntilItCatchesUp) {
 }
 
 TEST(Writer, ABacklogIsWrittenWithoutWaitingForTheInterval) {
-    TempDir dir;
+    ScratchDir dir;
     WriterConfig c = sleepyConfig(dir.file("history.sqlite"));
     c.earlyBatch = 2'000;
     HistoryWriter writer(c);
@@ -66,7 +66,7 @@ TEST(Writer, ABacklogIsWrittenWithoutWaitingForTheInterval) {
 // Where neither the history nor a spill file can be written the games are lost (and said):
 // holding play would only stop the window, so play goes on.
 TEST(Writer, AHistoryAndSpillFilesThatCannotBeWrittenDoNotHoldPlay) {
-    TempDir dir;
+    ScratchDir dir;
     // A folder in the way of the file's own folder: the file can never be made.
     testing::writeBytes(dir.file("not-a-folder"), "x");
     WriterConfig c = sleepyConfig(dir.file("not-a-folder/history.sqlite"));
@@ -85,7 +85,7 @@ TEST(Writer, AHistoryAndSpillFilesThatCannotBeWrittenDoNotHoldPlay) {
 // maxSpilled games, play waits (and it is said) rather than fill the disk, and the games in
 // memory stay bounded meanwhile.
 TEST(Writer, BesideANewerHistoryPlayIsHeldOnceTheSpillFilesHoldTheirMost) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("history.sqlite");
     {
         HistoryStore store(path, OnBadFile::Refuse);
@@ -123,7 +123,7 @@ TEST(Writer, BesideANewerHistoryPlayIsHeldOnceTheSpillFilesHoldTheirMost) {
 // Play is held, and said, before the disk holding the history fills: a disk with less room than
 // the margin holds play however fast the writer is.
 TEST(Writer, PlayIsHeldBeforeTheDiskFills) {
-    TempDir dir;
+    ScratchDir dir;
     WriterConfig c = sleepyConfig(dir.file("history.sqlite"));
     c.earlyBatch = 100;
     c.leastFreeBytes = std::int64_t{1} << 61; // more than any disk has

@@ -13,6 +13,9 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/tmp" "$dir/out"
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../wait_until.sh"
+# The run has its temporary files, in the temporary folder and beside the trace.
+writing() { ls -A "$dir/tmp" | grep -q . && ls -A "$dir/out" | grep -q '^\.x\.csv\.tmp-'; }
 
 "$sim" --games 50 --seed 1 --trace "$dir/out/x.csv" --state "$dir/out/s.json" >/dev/null
 cp "$dir/out/x.csv" "$dir/x.before"
@@ -23,16 +26,8 @@ for signal in TERM INT; do
   TMPDIR="$dir/tmp" "$sim" --games 2000000 --machines 4 --threads 2 --seed 2 \
     --trace "$dir/out/x.csv" --state "$dir/out/s.json" >/dev/null 2>&1 &
   pid=$!
-  # Until the run has its temporary files (no fixed wait: what it waits for is seen).
-  tries=0
-  until ls -A "$dir/tmp" | grep -q . && ls -A "$dir/out" | grep -q '^\.x\.csv\.tmp-'; do
-    tries=$((tries + 1))
-    [ $tries -lt 600 ] || { kill -KILL $pid; fail "no temporary files after 60 s"; }
-    sleep 0.1
-  done
-  kill -$signal $pid
-  status=0
-  wait $pid || status=$?
+  wait_until 60 writing || { kill -KILL $pid; fail "no temporary files after 60 s"; }
+  interrupt $signal $pid
   [ $status -ne 0 ] || fail "SIG$signal: the run ended with status 0"
   [ -z "$(ls -A "$dir/tmp")" ] || fail "SIG$signal left $(ls -A "$dir/tmp") in the temporary folder"
   [ "$(ls -A "$dir/out" | sort | tr '\n' ' ')" = "s.json x.csv " ] ||

@@ -53,12 +53,7 @@ on_screen() {
 launch() {
   "$marovel" --data-dir "$out/history" "$@" 2>>"$out/marovel.err" &
   pid=$!
-  wid=$(timeout 90 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1) || true
-  if [ -z "$wid" ]; then
-    fail "no machine window within 90 s: $(tail -n 5 "$out/marovel.err")"
-    report_missing_window "$pid"
-    exit 1
-  fi
+  wait_machine_window 90 "$out/marovel.err"
 }
 # The counter: a shown window whose title ends in the program's name, other than the machine.
 counter_window() {

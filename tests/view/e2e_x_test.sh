@@ -40,8 +40,7 @@ pid=$!
 cleanup() { kill "$pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1)
-[ -n "$wid" ] || { echo "FAIL: no window called Marovel"; exit 1; }
+wait_machine_window 30
 echo "window $wid"
 import -window "$wid" "$out/start.png"
 
@@ -91,11 +90,7 @@ if [ "$best" != "1" ] || [ "$best_ae" -gt $((cw * ch / 20)) ]; then
 fi
 
 xdotool mousemove --window "$wid" "$end_x" "$end_y" click 1
-for i in $(seq 1 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! wait_until 1 ended "$pid"; then
   echo "FAIL: still running a second after End"
   exit 1
 fi

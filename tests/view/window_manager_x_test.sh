@@ -31,12 +31,7 @@ launch() {
   # shellcheck disable=SC2086
   env ${with:-} "$marovel" "$@" 2>>"$out/marovel.err" &
   pid=$!
-  wid=$(timeout 90 xdotool search --sync --onlyvisible --name '^Marovel$' | head -n1) || true
-  if [ -z "$wid" ]; then
-    fail "no window called Marovel within 90 s: $(tail -n 5 "$out/marovel.err")"
-    report_missing_window "$pid"
-    exit 1
-  fi
+  wait_machine_window 90 "$out/marovel.err"
   # Framed and placed before anything is measured.
   if ! wait_framed "$wid"; then
     fail "the window manager never framed the machine window"
