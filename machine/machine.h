@@ -79,8 +79,10 @@ class Machine {
     // A copy starts with it off.
     void setHoldAtGameEnds(bool on) { holdAtGameEnds_ = on; }
     // A poll that finds nothing changes nothing: with this on, advanceTo and pump let a polling
-    // stage whose stop condition does not hold wait for the next tick of another timer instead
-    // of ticking every millisecond, placed after the timers due then as its own tick would be.
+    // stage whose stop condition does not hold wait for the first tick that may make it hold
+    // (the centre reel's step that shows its symbol, or any tick of a timer that moves the chain)
+    // instead of ticking every millisecond, placed after the timers due then as its own tick
+    // would be.
     void setSkipIdlePolls(bool skip) { skipIdlePolls_ = skip; }
     // Between two moments that matter, the reels' spin steps only move the symbols on and the
     // lights only blink and the parade only moves on: with this on, advanceTo makes such runs
@@ -185,6 +187,7 @@ class Machine {
     void missTargetDraw();
     bool takeBatch(const TimerService::Batch& batch, Ms t);
     bool skipIdlePoll(const TimerService::Batch& batch);
+    int centreStepsToStop(TimerId poll) const;
     // A postponed poll due by `t` goes after every timer due at its time (see takeBatch).
     void placePostponedPoll(Ms t);
     std::uint64_t freeRunning() const;

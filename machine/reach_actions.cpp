@@ -46,6 +46,29 @@ bool Machine::stopConditionHolds(TimerId poll) const {
     }
 }
 
+// How many of the centre reel's steps go by before the one after which the poll's stop
+// condition holds (0: the next step), or -1 if no step ever makes it hold. A step shows the
+// symbol of the rotation counter and then counts on, so the steps show every symbol in turn;
+// the left reel, the target and the near-miss offset stand still meanwhile.
+int Machine::centreStepsToStop(TimerId poll) const {
+    const auto holdsOn = [&](int s) {
+        switch (poll) {
+        case TimerId::Hit12:
+        case TimerId::Hit33: return form_.youso[static_cast<std::size_t>(s)] == form_.waku[0].picture;
+        case TimerId::Hit21:
+        case TimerId::Out12: return symbolRegister(s) == form_.ind[4];
+        case TimerId::Hit43:
+        case TimerId::Out23:
+            return form_.youso[static_cast<std::size_t>(s)] ==
+                   form_.youso[static_cast<std::size_t>(nearMissSymbol())];
+        default: return false;
+        }
+    };
+    for (int k = 0; k < kSymbolCount; ++k)
+        if (holdsOn(static_cast<int>((std::int64_t{form_.roll1} + k) % kSymbolCount))) return k;
+    return -1;
+}
+
 // --- normal reach hit ---
 
 void Machine::Hit1() {

@@ -47,16 +47,28 @@ int Machine::pump(Ms t) {
 }
 
 // A polling stage due alone whose stop condition does not hold would tick every millisecond
-// and change nothing until a timer that moves the reels or the chain ticks (the lights and the
-// parade never touch what it looks at): it waits for that tick instead, and then ticks after
-// the timers due then, just as its tick of the millisecond before would have put it.
+// and change nothing until a tick makes it hold: it waits for the first tick that may, and then
+// ticks after the timers due then, just as its tick of the millisecond before would have put
+// it. The lights and the parade never touch what it looks at, nor does the pulse (it only sizes
+// the centre reel); the centre reel's steps show the symbols in turn, so the step that first
+// shows one the condition holds on is known ahead. Any other timer may change anything.
 bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
     // Only a poll due alone: with another timer due too, it ticks.
     if (batch.size != 1) return false;
     const TimerId poll = timerAt(batch.timers[0]);
     if ((TimerService::bit(poll) & kPolls) == 0) return false;
-    const Ms wake = timers_.nextDueAmong(~(TimerService::bit(poll) | kLights));
-    if (wake <= batch.due + 1 || wake == kNever || stopConditionHolds(poll)) return false;
+    if (stopConditionHolds(poll)) return false;
+    using T = TimerId;
+    Ms wake = timers_.nextDueAmong(
+        ~(TimerService::bit(poll) | kLights | TimerService::bit(T::Timer22) |
+          TimerService::bit(T::Timer2)));
+    if (timers_.enabled(T::Timer2)) {
+        const int steps = centreStepsToStop(poll);
+        if (steps >= 0)
+            wake = std::min(wake, timers_.dueAt(T::Timer2) +
+                                      Ms{steps} * timers_.interval(T::Timer2));
+    }
+    if (wake <= batch.due + 1 || wake == kNever) return false;
     timers_.postpone(poll, wake);
     postponedPoll_ = poll;
     return true;
