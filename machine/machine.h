@@ -87,9 +87,10 @@ class Machine {
     // Between two moments that matter, the reels' spin steps only move the symbols on and the
     // lights only blink and the parade only moves on: with this on, advanceTo makes such runs
     // at once, up to the next tick of any other timer (or up to t), and the machine ends
-    // exactly where the ticks one by one would leave it. The slow reach spin, which pulses the
-    // centre reel, and the parade's last tick, which puts it away, tick one by one. An observer
-    // is told a run once, as the timer's last tick in it.
+    // exactly where the ticks one by one would leave it. The slow reach spin and its pulses run
+    // at once too, as one run (each slow step arms the pulse), up to the step that stops the
+    // reel; the parade's last tick, which puts it away, ticks one by one. An observer is told a
+    // run once, as the timer's last tick in it.
     void setFastForward(bool on) { fastForward_ = on; }
     // The stop condition of a polling stage (Hit12, Hit21, Hit33, Hit43, Out12, Out23).
     bool stopConditionHolds(TimerId poll) const;
@@ -193,6 +194,8 @@ class Machine {
     std::uint64_t freeRunning() const;
     std::int64_t paradeMoves() const;
     bool fastForward(const TimerService::Batch& batch, Ms t);
+    bool slowSpinRunsAtOnce() const;
+    void slowSpinRun(Ms last);
     void on(TimerId id) {
         if (id == TimerId::Timer8 && holdAtGameEnds_ && !timers_.enabled(id)) held_ = true;
         timers_.enable(id);

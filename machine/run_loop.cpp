@@ -8,6 +8,12 @@
 
 namespace marovel {
 
+namespace {
+// The slow reach spin's steps and the pulse each of them arms.
+constexpr std::uint64_t kSlowSpin =
+    TimerService::bit(TimerId::Timer2) | TimerService::bit(TimerId::Timer22);
+} // namespace
+
 void Machine::advanceTo(Ms t) {
     held_ = false;
     timers_.advanceTo(
@@ -21,7 +27,7 @@ bool Machine::takeBatch(const TimerService::Batch& batch, Ms t) {
     // Most batches are for neither: they are told so here, without a call.
     const std::uint64_t first = TimerService::bit(timerAt(batch.timers[0]));
     if ((first & kPolls) != 0) return skipIdlePolls_ && skipIdlePoll(batch);
-    return (first & kRunAtOnce) != 0 && fastForward_ && fastForward(batch, t);
+    return (first & (kRunAtOnce | kSlowSpin)) != 0 && fastForward_ && fastForward(batch, t);
 }
 
 void Machine::placePostponedPoll(Ms t) {
@@ -102,20 +108,75 @@ std::int64_t Machine::paradeMoves() const {
 // A batch of free-running timers alone, due before any other timer's next tick: every tick of
 // theirs due by that tick (and by t) runs at once, even a single batch, a run of each timer told
 // as its last tick; a parade's run ends before its last tick. Any other batch ticks one by one.
+// The slow reach spin, when it runs at once, runs beside them as one run of its own.
 bool Machine::fastForward(const TimerService::Batch& batch, Ms t) {
     const std::uint64_t free = freeRunning();
-    const Ms others = timers_.nextDueAmong(~free);
+    const std::uint64_t slow = slowSpinRunsAtOnce() ? kSlowSpin : 0;
+    const Ms others = timers_.nextDueAmong(~(free | slow));
     if (others <= batch.due) return false;
     Ms last = std::min(others - 1, t);
     if ((free & TimerService::bit(TimerId::Gungo)) != 0 && timers_.enabled(TimerId::Gungo))
         last = std::min(last, timers_.dueAt(TimerId::Gungo) +
                                   (paradeMoves() - 1) * timers_.interval(TimerId::Gungo));
+    if (slow != 0) slowSpinRun(last);
     timers_.runAtOnce(free, last, [this](TimerId id, std::int64_t ticks) {
         if (closed_) return;
         (this->*kHandlers[index(id)].run)(ticks);
         if (observer_) observer_->afterRun(id, *this);
     });
     return true;
+}
+
+} // namespace marovel
+
+namespace marovel {
+
+// The slow reach spin's steps only move the centre reel's symbol on, and each arms the pulse
+// that enlarges the reel 40 ms later, before the next step: between two ticks of any other
+// timer the two make one run whose end is known. Neither reads nor writes what the lights or
+// the parade touch. With shuffled ties they tick one by one, so that every batch draws its
+// order; so they do in a state the machine never reaches by itself (a pulse due after the
+// step, or a pulse as slow as the steps).
+bool Machine::slowSpinRunsAtOnce() const {
+    using T = TimerId;
+    if (!timers_.enabled(T::Timer2) || timers_.interval(T::Timer2) != rules_->stages.slowSpin)
+        return false;
+    if (timers_.tieOrder() != TieOrder::ArmOrder) return false;
+    if (timers_.interval(T::Timer22) >= timers_.interval(T::Timer2)) return false;
+    return timers_.dueAt(T::Timer22) == kNever || timers_.dueAt(T::Timer22) < timers_.dueAt(T::Timer2);
+}
+
+// Every slow step and pulse due by `last`, at once: the steps as spinSteps makes them, the reel
+// home after its last step, and enlarged if that step's pulse has come too (a pulse before the
+// first step is undone by it); each of the two told once, at its last tick.
+void Machine::slowSpinRun(Ms last) {
+    using T = TimerId;
+    const Ms due = timers_.dueAt(T::Timer2);
+    const Ms pending = timers_.dueAt(T::Timer22);
+    const auto tell = [this](TimerId id) {
+        if (observer_) observer_->afterRun(id, *this);
+    };
+    if (due > last) {
+        if (pending > last) return;
+        timers_.moveClockTo(pending);
+        Timer22();
+        tell(T::Timer22);
+        return;
+    }
+    const Ms step = timers_.interval(T::Timer2);
+    const std::int64_t steps = (last - due) / step + 1;
+    const Ms lastStep = due + (steps - 1) * step;
+    spinSteps(1, steps);
+    setHomeGeometry(1);
+    timers_.armAt(T::Timer2, lastStep + step);
+    const Ms pulse = lastStep + timers_.interval(T::Timer22);
+    timers_.armAt(T::Timer22, pulse);
+    timers_.moveClockTo(lastStep);
+    tell(T::Timer2);
+    if (pulse > last || closed_) return;
+    timers_.moveClockTo(pulse);
+    Timer22();
+    tell(T::Timer22);
 }
 
 } // namespace marovel

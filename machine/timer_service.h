@@ -82,6 +82,12 @@ class TimerService {
     void postpone(TimerId id, Ms at) { arm(index(id), at); }
 
     void setTieOrder(TieOrder order, std::uint64_t seed = 0);
+    TieOrder tieOrder() const { return tieOrder_; }
+
+    // For a run of ticks that its owner makes at once: the timer's next tick at `at`, armed now
+    // (after every timer armed before), and the clock moved on to `t` (never back).
+    void armAt(TimerId id, Ms at) { arm(index(id), at); }
+    void moveClockTo(Ms t) { now_ = std::max(now_, t); }
 
     // The timers that fall due together next.
     struct Batch {

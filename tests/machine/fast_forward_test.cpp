@@ -204,30 +204,54 @@ TEST_F(FastForwardSteps, theParadeRunsAtOnceUpToTheTickThatPutsItAway) {
     }
 }
 
-TEST_F(FastForwardSteps, theSlowReachSpinStillStepsOneByOne) {
-    m.setFastForward(true);
-    int centreSteps = 0, pulses = 0;
-    struct Counter final : TickObserver {
-        int &steps, &pulses;
-        Counter(int& s, int& p) : steps(s), pulses(p) {}
-        void afterTick(TimerId id, const Machine&) override {
-            steps += id == TimerId::Timer2;
-            pulses += id == TimerId::Timer22;
+// The slow reach spin and its pulses run at once up to the next tick of another timer: told
+// once each, at the last step and its pulse, the reel as the fifth step and its pulse leave it.
+// With shuffled ties every batch draws its order, so they tick one by one.
+TEST_F(FastForwardSteps, theSlowReachSpinAndItsPulsesRunAtOnceUpToTheWaitsEnd) {
+    using T = TimerId;
+    for (const TieOrder order : {TieOrder::ArmOrder, TieOrder::Random}) {
+        SCOPED_TRACE(order == TieOrder::ArmOrder ? "arm order" : "shuffled");
+        ScriptedSource d{{14, 4}, {12, 1}, {9, 0}, {20, 0}};
+        Machine mm(d);
+        mm.setFastForward(true);
+        mm.timers().setTieOrder(order, 7);
+        mm.clickStart();
+        while (!mm.timers().enabled(T::Hit1))
+            mm.advanceTo(mm.timers().nextDue());
+        mm.advanceTo(mm.timers().dueAt(T::Hit1));
+        const Ms t0 = mm.now();
+        const std::int32_t roll = mm.form().roll1;
+        // Without the title flash, nothing but the pulses lies between the slow steps.
+        mm.timers().disable(T::Ttai2);
+        std::vector<std::pair<TimerId, Ms>> seen;
+        Teller seer{seen};
+        mm.setObserver(&seer);
+        mm.advanceTo(t0 + 2999); // Hit11 waits 3000 ms: five slow steps, each with its pulse
+        std::vector<std::pair<TimerId, Ms>> want;
+        if (order == TieOrder::ArmOrder) {
+            want = {{T::Timer2, t0 + 2500}, {T::Timer22, t0 + 2540}};
+        } else {
+            want.emplace_back(T::Timer22, t0 + 40); // the first pulse comes from Hit1 itself
+            for (Ms k = 1; k <= 5; ++k) {
+                want.emplace_back(T::Timer2, t0 + 500 * k);
+                want.emplace_back(T::Timer22, t0 + 500 * k + 40);
+            }
         }
-    } counter(centreSteps, pulses);
-    startPlay();
-    scriptReach(4);
-    draws.push(9, 0);  // hit
-    draws.push(20, 0); // normal reach hit
-    runUntil([&] { return on(TimerId::Hit1); });
-    runTick(TimerId::Hit1);
-    // Without the title flash, nothing but the pulses lies between the slow steps.
-    m.timers().disable(TimerId::Ttai2);
-    m.setObserver(&counter);
-    m.advanceBy(2999); // Hit11 waits 3000 ms: five slow steps, each with its pulse 40 ms later
-    EXPECT_EQ(centreSteps, 5);
-    EXPECT_EQ(pulses, 6) << "the first pulse comes from Hit1 itself";
-    EXPECT_EQ(m.timers().interval(TimerId::Timer2), kSlowSpinInterval);
+        EXPECT_EQ(seen, want);
+        EXPECT_EQ(mm.form().roll1, roll + 5);
+        EXPECT_EQ(mm.form().ind[1], symbolRegister((roll + 4) % kSymbolCount));
+        EXPECT_EQ(mm.form().waku[1].picture, symbolPicture((roll + 4) % kSymbolCount));
+        EXPECT_EQ(mm.form().waku[1].width, reel::StoppedSize);
+        EXPECT_EQ(mm.form().waku[1].left, reel::StoppedLeft[1]);
+        EXPECT_EQ(mm.timers().interval(T::Timer2), kSlowSpinInterval);
+        EXPECT_EQ(mm.timers().dueAt(T::Timer2), t0 + 3000);
+        EXPECT_FALSE(mm.timers().enabled(T::Timer22));
+        EXPECT_EQ(mm.now(), t0 + 2999);
+        // Cut between a step and its pulse, the run leaves the reel home and the pulse due.
+        mm.advanceTo(t0 + 3020);
+        EXPECT_EQ(mm.form().waku[1].width, reel::HomeSize);
+        EXPECT_EQ(mm.timers().dueAt(T::Timer22), t0 + 3040);
+    }
 }
 
 } // namespace
