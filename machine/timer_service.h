@@ -142,6 +142,7 @@ class TimerService {
     // The ticks of one timer made at once (see runTicksAtOnce).
     struct Run {
         Ms lastTick; // the last of them
+        Ms before;   // the tick before it, or the least Ms if the run is one tick
         Ms ticks;    // how many
         std::uint8_t timer;
     };
@@ -269,14 +270,15 @@ inline void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
     }
     // Timers whose last ticks fall together tick in the order of their arming: by the tick
     // before (one with none in the run was armed before the run), then as they stood.
-    for (int k = 0; k < n; ++k)
-        count(runs[k]);
-    const auto before = [&](const Run& r) {
-        return r.ticks > 1 ? r.lastTick - interval_[r.timer] : std::numeric_limits<Ms>::min();
-    };
+    for (int k = 0; k < n; ++k) {
+        Run& run = runs[k];
+        count(run);
+        run.before = run.ticks > 1 ? run.lastTick - interval_[run.timer]
+                                   : std::numeric_limits<Ms>::min();
+    }
     detail::sortFew(runs, n, [&](const Run& a, const Run& b) {
         if (a.lastTick != b.lastTick) return a.lastTick < b.lastTick;
-        if (before(a) != before(b)) return before(a) < before(b);
+        if (a.before != b.before) return a.before < b.before;
         return key_[a.timer] < key_[b.timer];
     });
     for (int k = 0; k < n; ++k)
