@@ -12,6 +12,10 @@ namespace {
 // The slow reach spin's steps and the pulse each of them arms.
 constexpr std::uint64_t kSlowSpin =
     TimerService::bit(TimerId::Timer2) | TimerService::bit(TimerId::Timer22);
+// The three reels' spin steps.
+constexpr std::uint64_t kReels = TimerService::bit(TimerId::Timer1) |
+                                 TimerService::bit(TimerId::Timer2) |
+                                 TimerService::bit(TimerId::Timer3);
 } // namespace
 
 void Machine::advanceTo(Ms t) {
@@ -119,11 +123,17 @@ bool Machine::fastForward(const TimerService::Batch& batch, Ms t) {
         last = std::min(last, timers_.dueAt(TimerId::Gungo) +
                                   (paradeMoves() - 1) * timers_.interval(TimerId::Gungo));
     if (slow != 0) slowSpinRun(last);
-    timers_.runAtOnce(free, last, [this](TimerId id, std::int64_t ticks) {
+    const auto run = [this](TimerId id, std::int64_t ticks) {
         if (closed_) return;
         (this->*kHandlers[index(id)].run)(ticks);
         if (observer_) observer_->afterRun(id, *this);
-    });
+    };
+    // The reels that spin together (all three from the game's start, two after the left stop)
+    // make the same steps, counted once. Neither they nor the lights touch what another of them
+    // does, so which of them is armed first matters to nothing.
+    std::uint64_t rest = free;
+    if (timers_.runInStep(free & kReels, last, run)) rest &= ~kReels;
+    timers_.runAtOnce(rest, last, run);
     return true;
 }
 

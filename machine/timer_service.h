@@ -116,6 +116,12 @@ class TimerService {
     // make only one batch, as runTicksAtOnce does; the caller promises besides that no other
     // timer falls due by `last`.
     template <class Steps> void runAtOnce(std::uint64_t timers, Ms last, Steps&& step);
+    // The same for timers that keep in step: when the enabled timers among `timers` all fall
+    // due together at one interval, and by `last`, their ticks are counted once and they are
+    // re-armed in the order they stood, as their ticks one by one re-arm them; step(id, ticks)
+    // in that order. Otherwise, and with shuffled ties (each batch draws its order), it returns
+    // false, having run nothing.
+    template <class Steps> bool runInStep(std::uint64_t timers, Ms last, Steps&& step);
 
     // One pass at time t (t >= now()): every timer due at or before t ticks once, earliest
     // first. Ticks armed during the pass (always due after t) wait for a later pass.
@@ -325,6 +331,32 @@ template <class Steps> void TimerService::runAtOnce(std::uint64_t timers, Ms las
         now_ = std::max(now_, run.lastTick);
         step(timerAt(run.timer), run.ticks);
     }
+}
+
+template <class Steps> bool TimerService::runInStep(std::uint64_t timers, Ms last, Steps&& step) {
+    std::uint64_t m = enabled_ & timers;
+    if (m == 0 || tieOrder_ != TieOrder::ArmOrder) return false;
+    const auto first = static_cast<std::size_t>(std::countr_zero(m));
+    const Ms due = due_[first];
+    const std::int32_t every = interval_[first];
+    if (due > last) return false;
+    std::array<std::uint8_t, kTimerCount> order;
+    int n = 0;
+    for (; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if (due_[i] != due || interval_[i] != every) return false;
+        order[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
+    }
+    detail::sortFew(order.data(), n,
+                    [&](std::uint8_t a, std::uint8_t b) { return key_[a] < key_[b]; });
+    const Ms ticks = stepsWithin(last - due, first) + 1;
+    const Ms lastTick = due + (ticks - 1) * every;
+    for (int k = 0; k < n; ++k)
+        arm(order[static_cast<std::size_t>(k)], lastTick + every);
+    now_ = std::max(now_, lastTick);
+    for (int k = 0; k < n; ++k)
+        step(timerAt(order[static_cast<std::size_t>(k)]), ticks);
+    return true;
 }
 
 } // namespace marovel
