@@ -92,13 +92,13 @@ bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
 std::uint64_t Machine::freeRunning() const {
     using T = TimerId;
     const auto bit = [](TimerId id) { return TimerService::bit(id); };
+    constexpr std::uint64_t title = bit(T::Ttai) | bit(T::Ttai2), frames = bit(T::Sp) | bit(T::Hitiv2);
+    const std::uint64_t on = timers_.enabledSet();
     std::uint64_t free = kRunAtOnce;
     if (timers_.interval(T::Timer2) == rules_->stages.slowSpin) free &= ~bit(T::Timer2);
-    if (timers_.enabled(T::Ttai) && timers_.enabled(T::Ttai2))
-        free &= ~(bit(T::Ttai) | bit(T::Ttai2));
-    if (timers_.enabled(T::Sp) && timers_.enabled(T::Hitiv2))
-        free &= ~(bit(T::Sp) | bit(T::Hitiv2));
-    if (timers_.enabled(T::Gungo) && paradeMoves() == 0) free &= ~bit(T::Gungo);
+    if ((on & title) == title) free &= ~title;
+    if ((on & frames) == frames) free &= ~frames;
+    if ((on & bit(T::Gungo)) != 0 && paradeMoves() == 0) free &= ~bit(T::Gungo);
     return free;
 }
 

@@ -69,6 +69,8 @@ class TimerService {
     }
 
     Ms now() const { return now_; }
+    // The enabled timers, bit i for timer i.
+    std::uint64_t enabledSet() const { return enabled_; }
     // The same timers, clock and tie order (the reciprocals kept for runs are no state).
     bool operator==(const TimerService& o) const {
         return due_ == o.due_ && enabled_ == o.enabled_ && interval_ == o.interval_ &&
