@@ -51,21 +51,23 @@ bool Machine::stopConditionHolds(TimerId poll) const {
 // symbol of the rotation counter and then counts on, so the steps show every symbol in turn;
 // the left reel, the target and the near-miss offset stand still meanwhile.
 int Machine::centreStepsToStop(TimerId poll) const {
-    const auto holdsOn = [&](int s) {
-        switch (poll) {
-        case TimerId::Hit12:
-        case TimerId::Hit33: return form_.youso[static_cast<std::size_t>(s)] == form_.waku[0].picture;
-        case TimerId::Hit21:
-        case TimerId::Out12: return symbolRegister(s) == form_.ind[4];
-        case TimerId::Hit43:
-        case TimerId::Out23:
-            return form_.youso[static_cast<std::size_t>(s)] ==
-                   form_.youso[static_cast<std::size_t>(nearMissSymbol())];
-        default: return false;
-        }
-    };
-    for (int k = 0; k < kSymbolCount; ++k)
-        if (holdsOn(static_cast<int>((std::int64_t{form_.roll1} + k) % kSymbolCount))) return k;
+    // What the step must show: a picture, or for a text match the register of its symbol.
+    Picture picture{};
+    switch (poll) {
+    case TimerId::Hit12:
+    case TimerId::Hit33: picture = form_.waku[0].picture; break;
+    case TimerId::Hit21:
+    case TimerId::Out12: break;
+    case TimerId::Hit43:
+    case TimerId::Out23: picture = form_.youso[static_cast<std::size_t>(nearMissSymbol())]; break;
+    default: return -1;
+    }
+    const bool text = poll == TimerId::Hit21 || poll == TimerId::Out12;
+    for (int k = 0; k < kSymbolCount; ++k) {
+        const auto s = static_cast<std::size_t>((std::int64_t{form_.roll1} + k) % kSymbolCount);
+        if (text ? symbolRegister(static_cast<int>(s)) == form_.ind[4] : form_.youso[s] == picture)
+            return k;
+    }
     return -1;
 }
 
