@@ -99,6 +99,61 @@ TEST(FastForward, theMachineIsTheSameAtEveryMomentAndEveryRecordIsTheSame) {
     EXPECT_GT(notices, 50);
 }
 
+// Machines of other stages take the same course with and without the shortcuts' runs: a pulse
+// as slow as the slow step or slower (the slow spin then ticks one by one), a slow step as fast
+// as the spin, stages of odd lengths that make ties between the reels, the pulse and the chain.
+TEST(FastForward, machinesOfOtherStagesAreTheSameAtEveryMomentToo) {
+    struct Variant {
+        const char* what;
+        void (*change)(Rules&);
+    };
+    const Variant variants[] = {
+        {"a pulse slower than the slow step", [](Rules& r) { r.stages.pulse = 700; }},
+        {"a pulse as slow as the slow step", [](Rules& r) { r.stages.pulse = r.stages.slowSpin; }},
+        {"a slow step as fast as the spin", [](Rules& r) { r.stages.slowSpin = r.stages.spinStep; }},
+        {"ties everywhere",
+         [](Rules& r) {
+             r.stages.slowSpin = 60;
+             r.stages.pulse = 20;
+             r.stages.opening = 2010;
+             r.stages.wait = 3000;
+         }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.what);
+        Rules rules = playedRules();
+        v.change(rules);
+        for (const Ms maxStride : {Ms{45}, Ms{1000}}) {
+            SeededSource stepwiseDraws(17), fastDraws(17);
+            Machine stepwise(stepwiseDraws, rules), fast(fastDraws, rules);
+            Records stepwiseGames, fastGames;
+            GameRecorder stepwiseRecorder(0, stepwiseGames), fastRecorder(0, fastGames);
+            stepwise.setObserver(&stepwiseRecorder);
+            fast.setObserver(&fastRecorder);
+            for (Machine* mm : {&stepwise, &fast}) {
+                mm->setSkipIdlePolls(true);
+                mm->clickStart();
+            }
+            fast.setFastForward(true);
+            std::mt19937_64 strides(static_cast<std::uint64_t>(maxStride));
+            std::int64_t reaches = 0;
+            for (Ms t = 0; stepwiseRecorder.gamesEnded() < 150;) {
+                t += std::uniform_int_distribution<Ms>(1, maxStride)(strides);
+                stepwise.advanceTo(t);
+                fast.advanceTo(t);
+                expectSameMachine(stepwise, fast, t);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+            ASSERT_EQ(fastGames.all.size(), stepwiseGames.all.size());
+            for (std::size_t g = 0; g < stepwiseGames.all.size(); ++g) {
+                ASSERT_TRUE(fastGames.all[g] == stepwiseGames.all[g]) << "game " << g + 1;
+                reaches += stepwiseGames.all[g].reach != ReachAction::None;
+            }
+            EXPECT_GT(reaches, 15) << "the comparison covers the slow spin";
+        }
+    }
+}
+
 // Held at the end of every game and then moved on, a machine takes the very course of one moved
 // without a stop: the same games, the same machine at every moment the two are compared, and
 // each hold leaves the clock at the game's end with nothing run after it.
