@@ -4,17 +4,28 @@
 // lights (fast during a super reach, slow during the jackpot display).
 #include "machine.h"
 
+#include <array>
+
 namespace marovel {
 
+namespace {
+// The seven title labels all in one colour, copied whole: cheaper than a fill at every tick.
+using TitleRow = std::array<Rgb, 7>;
+constexpr TitleRow kUnlitRow{kTitleUnlit, kTitleUnlit, kTitleUnlit, kTitleUnlit,
+                             kTitleUnlit, kTitleUnlit, kTitleUnlit};
+constexpr TitleRow kLitRow{kTitleLit, kTitleLit, kTitleLit, kTitleLit,
+                           kTitleLit, kTitleLit, kTitleLit};
+} // namespace
+
 void Machine::Ttai() {
-    form_.taiColor.fill(kTitleUnlit);
+    form_.taiColor = kUnlitRow;
     form_.taiColor[static_cast<std::size_t>(form_.taiCount % 7)] = kTitleLit;
     form_.taiCount += 1;
 }
 
 void Machine::Ttai2() {
     // Only Tai(0) is looked at; all seven follow it.
-    form_.taiColor.fill(form_.taiColor[0] == kTitleUnlit ? kTitleLit : kTitleUnlit);
+    form_.taiColor = form_.taiColor[0] == kTitleUnlit ? kLitRow : kUnlitRow;
 }
 
 void Machine::Sp() {
@@ -46,7 +57,7 @@ Rgb titleFlipped(Rgb c) {
 } // namespace
 
 void Machine::TtaiRun(std::int64_t ticks) {
-    form_.taiColor.fill(kTitleUnlit);
+    form_.taiColor = kUnlitRow;
     form_.taiColor[static_cast<std::size_t>((form_.taiCount + ticks - 1) % 7)] = kTitleLit;
     form_.taiCount = static_cast<std::int32_t>(form_.taiCount + ticks);
 }
@@ -55,7 +66,7 @@ void Machine::Ttai2Run(std::int64_t ticks) {
     // The first tick makes all seven lit or unlit; each further tick flips them.
     Rgb c = titleFlipped(form_.taiColor[0]);
     if ((ticks - 1) % 2 == 1) c = titleFlipped(c);
-    form_.taiColor.fill(c);
+    form_.taiColor = c == kTitleLit ? kLitRow : kUnlitRow;
 }
 
 void Machine::SpRun(std::int64_t ticks) {

@@ -79,15 +79,18 @@ class Machine {
     // A copy starts with it off.
     void setHoldAtGameEnds(bool on) { holdAtGameEnds_ = on; }
     // A poll that finds nothing changes nothing: with this on, advanceTo and pump let a polling
-    // stage whose stop condition does not hold wait for the next tick of another timer instead
-    // of ticking every millisecond, placed after the timers due then as its own tick would be.
+    // stage whose stop condition does not hold wait for the first tick that may make it hold
+    // (the centre reel's step that shows its symbol, or any tick of a timer that moves the chain)
+    // instead of ticking every millisecond, placed after the timers due then as its own tick
+    // would be.
     void setSkipIdlePolls(bool skip) { skipIdlePolls_ = skip; }
     // Between two moments that matter, the reels' spin steps only move the symbols on and the
     // lights only blink and the parade only moves on: with this on, advanceTo makes such runs
     // at once, up to the next tick of any other timer (or up to t), and the machine ends
-    // exactly where the ticks one by one would leave it. The slow reach spin, which pulses the
-    // centre reel, and the parade's last tick, which puts it away, tick one by one. An observer
-    // is told a run once, as the timer's last tick in it.
+    // exactly where the ticks one by one would leave it. The slow reach spin and its pulses run
+    // at once too, as one run (each slow step arms the pulse), up to the step that stops the
+    // reel; the parade's last tick, which puts it away, ticks one by one. An observer is told a
+    // run once, as the timer's last tick in it.
     void setFastForward(bool on) { fastForward_ = on; }
     // The stop condition of a polling stage (Hit12, Hit21, Hit33, Hit43, Out12, Out23).
     bool stopConditionHolds(TimerId poll) const;
@@ -185,11 +188,14 @@ class Machine {
     void missTargetDraw();
     bool takeBatch(const TimerService::Batch& batch, Ms t);
     bool skipIdlePoll(const TimerService::Batch& batch);
+    int centreStepsToStop(TimerId poll) const;
     // A postponed poll due by `t` goes after every timer due at its time (see takeBatch).
     void placePostponedPoll(Ms t);
     std::uint64_t freeRunning() const;
     std::int64_t paradeMoves() const;
     bool fastForward(const TimerService::Batch& batch, Ms t);
+    bool slowSpinRunsAtOnce() const;
+    void slowSpinRun(Ms last);
     void on(TimerId id) {
         if (id == TimerId::Timer8 && holdAtGameEnds_ && !timers_.enabled(id)) held_ = true;
         timers_.enable(id);

@@ -46,6 +46,31 @@ bool Machine::stopConditionHolds(TimerId poll) const {
     }
 }
 
+// How many of the centre reel's steps go by before the one after which the poll's stop
+// condition holds (0: the next step), or -1 if no step ever makes it hold. A step shows the
+// symbol of the rotation counter and then counts on, so the steps show every symbol in turn;
+// the left reel, the target and the near-miss offset stand still meanwhile.
+int Machine::centreStepsToStop(TimerId poll) const {
+    // What the step must show: a picture, or for a text match the register of its symbol.
+    Picture picture{};
+    switch (poll) {
+    case TimerId::Hit12:
+    case TimerId::Hit33: picture = form_.waku[0].picture; break;
+    case TimerId::Hit21:
+    case TimerId::Out12: break;
+    case TimerId::Hit43:
+    case TimerId::Out23: picture = form_.youso[static_cast<std::size_t>(nearMissSymbol())]; break;
+    default: return -1;
+    }
+    const bool text = poll == TimerId::Hit21 || poll == TimerId::Out12;
+    for (int k = 0; k < kSymbolCount; ++k) {
+        const auto s = static_cast<std::size_t>((std::int64_t{form_.roll1} + k) % kSymbolCount);
+        if (text ? symbolRegister(static_cast<int>(s)) == form_.ind[4] : form_.youso[s] == picture)
+            return k;
+    }
+    return -1;
+}
+
 // --- normal reach hit ---
 
 void Machine::Hit1() {

@@ -69,6 +69,8 @@ class TimerService {
     }
 
     Ms now() const { return now_; }
+    // The enabled timers, bit i for timer i.
+    std::uint64_t enabledSet() const { return enabled_; }
     // The same timers, clock and tie order (the reciprocals kept for runs are no state).
     bool operator==(const TimerService& o) const {
         return due_ == o.due_ && enabled_ == o.enabled_ && interval_ == o.interval_ &&
@@ -82,6 +84,12 @@ class TimerService {
     void postpone(TimerId id, Ms at) { arm(index(id), at); }
 
     void setTieOrder(TieOrder order, std::uint64_t seed = 0);
+    TieOrder tieOrder() const { return tieOrder_; }
+
+    // For a run of ticks that its owner makes at once: the timer's next tick at `at`, armed now
+    // (after every timer armed before), and the clock moved on to `t` (never back).
+    void armAt(TimerId id, Ms at) { arm(index(id), at); }
+    void moveClockTo(Ms t) { now_ = std::max(now_, t); }
 
     // The timers that fall due together next.
     struct Batch {
@@ -110,6 +118,12 @@ class TimerService {
     // make only one batch, as runTicksAtOnce does; the caller promises besides that no other
     // timer falls due by `last`.
     template <class Steps> void runAtOnce(std::uint64_t timers, Ms last, Steps&& step);
+    // The same for timers that keep in step: when the enabled timers among `timers` all fall
+    // due together at one interval, and by `last`, their ticks are counted once and they are
+    // re-armed in the order they stood, as their ticks one by one re-arm them; step(id, ticks)
+    // in that order. Otherwise, and with shuffled ties (each batch draws its order), it returns
+    // false, having run nothing.
+    template <class Steps> bool runInStep(std::uint64_t timers, Ms last, Steps&& step);
 
     // One pass at time t (t >= now()): every timer due at or before t ticks once, earliest
     // first. Ticks armed during the pass (always due after t) wait for a later pass.
@@ -136,6 +150,7 @@ class TimerService {
     // The ticks of one timer made at once (see runTicksAtOnce).
     struct Run {
         Ms lastTick; // the last of them
+        Ms before;   // the tick before it, or the least Ms if the run is one tick
         Ms ticks;    // how many
         std::uint8_t timer;
     };
@@ -263,14 +278,15 @@ inline void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
     }
     // Timers whose last ticks fall together tick in the order of their arming: by the tick
     // before (one with none in the run was armed before the run), then as they stood.
-    for (int k = 0; k < n; ++k)
-        count(runs[k]);
-    const auto before = [&](const Run& r) {
-        return r.ticks > 1 ? r.lastTick - interval_[r.timer] : std::numeric_limits<Ms>::min();
-    };
+    for (int k = 0; k < n; ++k) {
+        Run& run = runs[k];
+        count(run);
+        run.before = run.ticks > 1 ? run.lastTick - interval_[run.timer]
+                                   : std::numeric_limits<Ms>::min();
+    }
     detail::sortFew(runs, n, [&](const Run& a, const Run& b) {
         if (a.lastTick != b.lastTick) return a.lastTick < b.lastTick;
-        if (before(a) != before(b)) return before(a) < before(b);
+        if (a.before != b.before) return a.before < b.before;
         return key_[a.timer] < key_[b.timer];
     });
     for (int k = 0; k < n; ++k)
@@ -317,6 +333,32 @@ template <class Steps> void TimerService::runAtOnce(std::uint64_t timers, Ms las
         now_ = std::max(now_, run.lastTick);
         step(timerAt(run.timer), run.ticks);
     }
+}
+
+template <class Steps> bool TimerService::runInStep(std::uint64_t timers, Ms last, Steps&& step) {
+    std::uint64_t m = enabled_ & timers;
+    if (m == 0 || tieOrder_ != TieOrder::ArmOrder) return false;
+    const auto first = static_cast<std::size_t>(std::countr_zero(m));
+    const Ms due = due_[first];
+    const std::int32_t every = interval_[first];
+    if (due > last) return false;
+    std::array<std::uint8_t, kTimerCount> order;
+    int n = 0;
+    for (; m != 0; m &= m - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(m));
+        if (due_[i] != due || interval_[i] != every) return false;
+        order[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
+    }
+    detail::sortFew(order.data(), n,
+                    [&](std::uint8_t a, std::uint8_t b) { return key_[a] < key_[b]; });
+    const Ms ticks = stepsWithin(last - due, first) + 1;
+    const Ms lastTick = due + (ticks - 1) * every;
+    for (int k = 0; k < n; ++k)
+        arm(order[static_cast<std::size_t>(k)], lastTick + every);
+    now_ = std::max(now_, lastTick);
+    for (int k = 0; k < n; ++k)
+        step(timerAt(order[static_cast<std::size_t>(k)]), ticks);
+    return true;
 }
 
 } // namespace marovel

@@ -99,6 +99,61 @@ TEST(FastForward, theMachineIsTheSameAtEveryMomentAndEveryRecordIsTheSame) {
     EXPECT_GT(notices, 50);
 }
 
+// Machines of other stages take the same course with and without the shortcuts' runs: a pulse
+// as slow as the slow step or slower (the slow spin then ticks one by one), a slow step as fast
+// as the spin, stages of odd lengths that make ties between the reels, the pulse and the chain.
+TEST(FastForward, machinesOfOtherStagesAreTheSameAtEveryMomentToo) {
+    struct Variant {
+        const char* what;
+        void (*change)(Rules&);
+    };
+    const Variant variants[] = {
+        {"a pulse slower than the slow step", [](Rules& r) { r.stages.pulse = 700; }},
+        {"a pulse as slow as the slow step", [](Rules& r) { r.stages.pulse = r.stages.slowSpin; }},
+        {"a slow step as fast as the spin", [](Rules& r) { r.stages.slowSpin = r.stages.spinStep; }},
+        {"ties everywhere",
+         [](Rules& r) {
+             r.stages.slowSpin = 60;
+             r.stages.pulse = 20;
+             r.stages.opening = 2010;
+             r.stages.wait = 3000;
+         }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.what);
+        Rules rules = playedRules();
+        v.change(rules);
+        for (const Ms maxStride : {Ms{45}, Ms{1000}}) {
+            SeededSource stepwiseDraws(17), fastDraws(17);
+            Machine stepwise(stepwiseDraws, rules), fast(fastDraws, rules);
+            Records stepwiseGames, fastGames;
+            GameRecorder stepwiseRecorder(0, stepwiseGames), fastRecorder(0, fastGames);
+            stepwise.setObserver(&stepwiseRecorder);
+            fast.setObserver(&fastRecorder);
+            for (Machine* mm : {&stepwise, &fast}) {
+                mm->setSkipIdlePolls(true);
+                mm->clickStart();
+            }
+            fast.setFastForward(true);
+            std::mt19937_64 strides(static_cast<std::uint64_t>(maxStride));
+            std::int64_t reaches = 0;
+            for (Ms t = 0; stepwiseRecorder.gamesEnded() < 150;) {
+                t += std::uniform_int_distribution<Ms>(1, maxStride)(strides);
+                stepwise.advanceTo(t);
+                fast.advanceTo(t);
+                expectSameMachine(stepwise, fast, t);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+            ASSERT_EQ(fastGames.all.size(), stepwiseGames.all.size());
+            for (std::size_t g = 0; g < stepwiseGames.all.size(); ++g) {
+                ASSERT_TRUE(fastGames.all[g] == stepwiseGames.all[g]) << "game " << g + 1;
+                reaches += stepwiseGames.all[g].reach != ReachAction::None;
+            }
+            EXPECT_GT(reaches, 15) << "the comparison covers the slow spin";
+        }
+    }
+}
+
 // Held at the end of every game and then moved on, a machine takes the very course of one moved
 // without a stop: the same games, the same machine at every moment the two are compared, and
 // each hold leaves the clock at the game's end with nothing run after it.
@@ -204,30 +259,54 @@ TEST_F(FastForwardSteps, theParadeRunsAtOnceUpToTheTickThatPutsItAway) {
     }
 }
 
-TEST_F(FastForwardSteps, theSlowReachSpinStillStepsOneByOne) {
-    m.setFastForward(true);
-    int centreSteps = 0, pulses = 0;
-    struct Counter final : TickObserver {
-        int &steps, &pulses;
-        Counter(int& s, int& p) : steps(s), pulses(p) {}
-        void afterTick(TimerId id, const Machine&) override {
-            steps += id == TimerId::Timer2;
-            pulses += id == TimerId::Timer22;
+// The slow reach spin and its pulses run at once up to the next tick of another timer: told
+// once each, at the last step and its pulse, the reel as the fifth step and its pulse leave it.
+// With shuffled ties every batch draws its order, so they tick one by one.
+TEST_F(FastForwardSteps, theSlowReachSpinAndItsPulsesRunAtOnceUpToTheWaitsEnd) {
+    using T = TimerId;
+    for (const TieOrder order : {TieOrder::ArmOrder, TieOrder::Random}) {
+        SCOPED_TRACE(order == TieOrder::ArmOrder ? "arm order" : "shuffled");
+        ScriptedSource d{{14, 4}, {12, 1}, {9, 0}, {20, 0}};
+        Machine mm(d);
+        mm.setFastForward(true);
+        mm.timers().setTieOrder(order, 7);
+        mm.clickStart();
+        while (!mm.timers().enabled(T::Hit1))
+            mm.advanceTo(mm.timers().nextDue());
+        mm.advanceTo(mm.timers().dueAt(T::Hit1));
+        const Ms t0 = mm.now();
+        const std::int32_t roll = mm.form().roll1;
+        // Without the title flash, nothing but the pulses lies between the slow steps.
+        mm.timers().disable(T::Ttai2);
+        std::vector<std::pair<TimerId, Ms>> seen;
+        Teller seer{seen};
+        mm.setObserver(&seer);
+        mm.advanceTo(t0 + 2999); // Hit11 waits 3000 ms: five slow steps, each with its pulse
+        std::vector<std::pair<TimerId, Ms>> want;
+        if (order == TieOrder::ArmOrder) {
+            want = {{T::Timer2, t0 + 2500}, {T::Timer22, t0 + 2540}};
+        } else {
+            want.emplace_back(T::Timer22, t0 + 40); // the first pulse comes from Hit1 itself
+            for (Ms k = 1; k <= 5; ++k) {
+                want.emplace_back(T::Timer2, t0 + 500 * k);
+                want.emplace_back(T::Timer22, t0 + 500 * k + 40);
+            }
         }
-    } counter(centreSteps, pulses);
-    startPlay();
-    scriptReach(4);
-    draws.push(9, 0);  // hit
-    draws.push(20, 0); // normal reach hit
-    runUntil([&] { return on(TimerId::Hit1); });
-    runTick(TimerId::Hit1);
-    // Without the title flash, nothing but the pulses lies between the slow steps.
-    m.timers().disable(TimerId::Ttai2);
-    m.setObserver(&counter);
-    m.advanceBy(2999); // Hit11 waits 3000 ms: five slow steps, each with its pulse 40 ms later
-    EXPECT_EQ(centreSteps, 5);
-    EXPECT_EQ(pulses, 6) << "the first pulse comes from Hit1 itself";
-    EXPECT_EQ(m.timers().interval(TimerId::Timer2), kSlowSpinInterval);
+        EXPECT_EQ(seen, want);
+        EXPECT_EQ(mm.form().roll1, roll + 5);
+        EXPECT_EQ(mm.form().ind[1], symbolRegister((roll + 4) % kSymbolCount));
+        EXPECT_EQ(mm.form().waku[1].picture, symbolPicture((roll + 4) % kSymbolCount));
+        EXPECT_EQ(mm.form().waku[1].width, reel::StoppedSize);
+        EXPECT_EQ(mm.form().waku[1].left, reel::StoppedLeft[1]);
+        EXPECT_EQ(mm.timers().interval(T::Timer2), kSlowSpinInterval);
+        EXPECT_EQ(mm.timers().dueAt(T::Timer2), t0 + 3000);
+        EXPECT_FALSE(mm.timers().enabled(T::Timer22));
+        EXPECT_EQ(mm.now(), t0 + 2999);
+        // Cut between a step and its pulse, the run leaves the reel home and the pulse due.
+        mm.advanceTo(t0 + 3020);
+        EXPECT_EQ(mm.form().waku[1].width, reel::HomeSize);
+        EXPECT_EQ(mm.timers().dueAt(T::Timer22), t0 + 3040);
+    }
 }
 
 } // namespace

@@ -274,6 +274,64 @@ TEST_F(Reach, aPollThatFindsItsSymbolAlreadyShowingStopsAtOnce) {
     EXPECT_FALSE(stillPolling) << "stopped on the poll's first tick";
 }
 
+// With idle polls skipped, a polling stage waits through the slow steps that cannot stop it
+// and ticks once, right after the step that shows the symbol its condition holds on: at the
+// very millisecond, with the very machine, of the poll that ticks every millisecond.
+TEST(PollWait, aSkippedPollTicksOnlyAtTheStepThatStopsItAndStopsWhereTheCountingOneStops) {
+    struct Case {
+        const char* name;
+        std::vector<ScriptedDraw> draws; // the game's, from its reel stops to the reach's end
+        T poll;
+    };
+    const int left = 8;
+    const std::vector<Case> cases = {
+        {"normal hit", {{14, left}, {12, 1}, {9, 0}, {20, 0}, {5, 0}}, T::Hit12},
+        {"normal revival", {{14, left}, {12, 1}, {9, 0}, {20, 1}, {14, 11}, {5, 0}}, T::Hit21},
+        {"super hit", {{14, left}, {12, 1}, {9, 0}, {20, 2}, {5, 0}}, T::Hit33},
+        {"super revival", {{14, left}, {12, 1}, {9, 0}, {20, 6}, {2, 1}, {5, 0}}, T::Hit43},
+        {"normal miss", {{14, left}, {12, 1}, {9, 1}, {20, 0}, {14, 2}}, T::Out12},
+        {"super miss", {{14, left}, {12, 1}, {9, 1}, {20, 12}, {2, 0}}, T::Out23},
+    };
+    struct PollTicks final : TickObserver {
+        T poll;
+        std::vector<Ms> at;
+        explicit PollTicks(T p) : poll(p) {}
+        void afterTick(TimerId id, const Machine& machine) override {
+            if (id == poll) at.push_back(machine.now());
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSource countingDraws, skippingDraws;
+        for (const ScriptedDraw d : c.draws) {
+            countingDraws.push(d.n, d.value);
+            skippingDraws.push(d.n, d.value);
+        }
+        Machine counting(countingDraws), skipping(skippingDraws);
+        skipping.setSkipIdlePolls(true);
+        PollTicks countingTicks(c.poll), skippingTicks(c.poll);
+        counting.setObserver(&countingTicks);
+        skipping.setObserver(&skippingTicks);
+        counting.clickStart();
+        skipping.clickStart();
+        // Up to the start of the next game (whose draws are not scripted).
+        const auto ended = [](const Machine& mm) { return mm.nextGameStart() != kNever; };
+        counting.advanceTo(1500); // the first game starts
+        ASSERT_FALSE(ended(counting));
+        for (Ms t = 1501; !ended(counting) && t < 60'000; ++t)
+            counting.advanceTo(t);
+        ASSERT_TRUE(ended(counting));
+        skipping.advanceTo(counting.now());
+        ASSERT_GE(countingTicks.at.size(), 2000u) << "the stop comes four slow steps in or later";
+        ASSERT_EQ(skippingTicks.at.size(), 1u);
+        EXPECT_EQ(skippingTicks.at[0], countingTicks.at.back());
+        EXPECT_TRUE(skipping.form() == counting.form());
+        for (std::size_t i = 0; i < kTimerCount; ++i)
+            EXPECT_EQ(skipping.timers().dueAt(timerAt(i)), counting.timers().dueAt(timerAt(i)))
+                << name(timerAt(i));
+    }
+}
+
 TEST_F(Reach, missesCountTheirCounterAndStartTheNextGame) {
     const struct {
         std::int16_t action;

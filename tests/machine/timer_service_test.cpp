@@ -3,6 +3,7 @@
 #include "machine/timer_service.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -226,6 +227,58 @@ TEST(TimerService, ticksRunAtOnceLeaveTheTimersAsTicksOneByOne) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(std::vector<TimerId>(a.begin(), a.begin() + 2),
               (std::vector<TimerId>{TimerId::Timer1, TimerId::Ttai2}));
+}
+
+// Timers in step (due together, one interval) run at once as the ticks one by one: counted
+// once, told and re-armed in the order they stood, so that their next ties come in that order.
+TEST(TimerService, timersInStepRunAtOnceAsTheirTicksOneByOne) {
+    using T = TimerId;
+    const std::uint64_t reels = TimerService::bit(T::Timer1) | TimerService::bit(T::Timer2) |
+                                TimerService::bit(T::Timer3);
+    TimerService once, stepwise;
+    for (TimerService* s : {&once, &stepwise}) {
+        s->enable(T::Timer3); // armed first: 30, 60, ...
+        s->enable(T::Timer1);
+        s->enable(T::Timer2);
+    }
+    std::vector<std::pair<TimerId, std::int64_t>> told;
+    ASSERT_TRUE(once.runInStep(reels, 100, [&](TimerId id, std::int64_t n) {
+        told.emplace_back(id, n);
+        EXPECT_EQ(once.now(), 90) << "the clock at their last tick";
+    }));
+    EXPECT_EQ(told, (std::vector<std::pair<TimerId, std::int64_t>>{
+                        {T::Timer3, 3}, {T::Timer1, 3}, {T::Timer2, 3}}));
+    stepwise.advanceTo(100, [](TimerId) {});
+    std::vector<TimerId> a, b;
+    once.advanceTo(200, [&](TimerId id) { a.push_back(id); });
+    stepwise.advanceTo(200, [&](TimerId id) { b.push_back(id); });
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::vector<TimerId>(a.begin(), a.begin() + 3),
+              (std::vector<TimerId>{T::Timer3, T::Timer1, T::Timer2}));
+    for (std::size_t i = 0; i < kTimerCount; ++i)
+        EXPECT_EQ(once.dueAt(timerAt(i)), stepwise.dueAt(timerAt(i))) << name(timerAt(i));
+
+    // Out of step, none due, or shuffled ties: nothing runs.
+    const auto never = [](TimerId, std::int64_t) { FAIL() << "nothing may run"; };
+    struct Case {
+        const char* what;
+        std::function<void(TimerService&)> setUp;
+        Ms last;
+    };
+    const Case cases[] = {
+        {"another interval", [](TimerService& s) { s.setInterval(T::Timer2, 31); }, 500},
+        {"another due time", [&](TimerService& s) { s.postpone(T::Timer1, s.dueAt(T::Timer1) + 1); }, 500},
+        {"none due by the end", [](TimerService&) {}, 209},
+        {"shuffled ties", [](TimerService& s) { s.setTieOrder(TieOrder::Random, 3); }, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimerService s = once;
+        c.setUp(s);
+        const TimerService before = s;
+        EXPECT_FALSE(s.runInStep(reels, c.last, never));
+        EXPECT_TRUE(s == before);
+    }
 }
 
 TEST(TimerService, ticksRunAtOnceOnlyWhenTheyMakeMoreThanOneBatch) {
