@@ -8,7 +8,7 @@
 // the ranks that the binomial law of the count below the true quantile puts at 2.5 % and 97.5 %.
 #include "sim/stats/session_risk.h"
 
-#include "rules/law/built_in_chain.h"
+#include "rules/law/machine_chain.h"
 #include "rules/machine_clock.h"
 #include "sim/stats/statistics.h"
 #include "sim/stats/summary.h"
@@ -150,7 +150,7 @@ std::optional<SessionRisk> sessionRisk(const Statistics& stats, const RunInfo& r
     const std::int64_t k = stats.sessionGames();
     const std::int64_t sessions = countOf(stats.sessionOutcomes());
     if (k <= 0 || k > kLawGames) return std::nullopt;
-    const rules::SessionChain& chain = rules::builtInChain();
+    const rules::SessionChain& chain = rules::playedChain();
     SessionRisk r;
     r.games = k;
     const std::int64_t machines = std::max(run.machines, 1);
