@@ -432,6 +432,32 @@ TEST(MachineChain, theRunsLawAgreesWithAPlainProgrammeForwards) {
     EXPECT_LT(gap, 1e-13);
 }
 
+// The counter's band of a machine file's day is that machine's law, from outside kakuhen mode
+// or from kakuhen mode's first game; asking for another machine in between changes nothing
+// (the kept bands are the machine's own).
+TEST(ChanceBand, aMachineFilesBandIsItsOwnLaw) {
+    const MachineFile m = readMachineFile(std::string(MAROVEL_MACHINES_DIR) + "/st-163.toml");
+    const SessionChain c = chainOf(m.rules, solve(m.rules));
+    const ChainPlaces at = placesOf(m.rules);
+    const ChanceBand builtIn = chanceBand(kMarovel, 300);
+    for (const bool inKakuhen : {false, true}) {
+        std::vector<double> from(c.states.size(), 0.0);
+        from[static_cast<std::size_t>(inKakuhen ? at.kakuhenTop : at.outside)] = 1;
+        const PointsLaw law = pointsAfter(c, 300, from);
+        const ChanceBand band = chanceBand(m.rules, 300, inKakuhen);
+        EXPECT_EQ(band.low(), static_cast<double>(law.quantile(0.025))) << inKakuhen;
+        EXPECT_EQ(band.high(), static_cast<double>(law.quantile(0.975))) << inKakuhen;
+        EXPECT_NEAR(band.mean, law.mean(), 1e-6) << inKakuhen;
+        const ChanceReading r = readChance(m.rules, 300, 2000, inKakuhen);
+        EXPECT_DOUBLE_EQ(r.p, law.twoSidedP(2000)) << inKakuhen;
+        EXPECT_DOUBLE_EQ(r.standing, law.standing(2000)) << inKakuhen;
+        const ChanceBand again = chanceBand(kMarovel, 300);
+        EXPECT_EQ(again.low(), builtIn.low());
+        EXPECT_EQ(again.high(), builtIn.high());
+    }
+    EXPECT_NE(chanceBand(m.rules, 300).low(), builtIn.low());
+}
+
 TEST(SessionChain, aMalformedChainIsRefusedWithWhatIsWrong) {
     const SessionChain good = twoPointWalk({1, 2});
     EXPECT_EQ(good.problem(), "");
