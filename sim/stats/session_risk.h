@@ -23,6 +23,10 @@ inline constexpr std::array<int, 7> kSessionPercentiles{1, 5, 25, 50, 75, 95, 99
 // Beyond these lengths the law (a transform over the session's span) and the lowest point
 // (a programme over games squared) are not worked out.
 inline constexpr std::int64_t kLawGames = 1'000'000, kLowestGames = 10'000;
+// The longest session whose lowest point the programme follows for `chain`: kLowestGames for a
+// machine of few states, fewer for one with ST or jitan games (its work grows with the states
+// times the games squared; held to about two seconds on one core).
+std::int64_t lowestGamesOf(const rules::SessionChain& chain);
 // Shorter sessions lean on one another through the mode one hands the next: their fit is shown
 // but not judged.
 inline constexpr std::int64_t kFitGames = 100;

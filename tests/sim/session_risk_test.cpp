@@ -138,6 +138,10 @@ TEST(SessionRisk, aBudgetWithoutAShortEnoughSessionIsRefused) {
         {{"--games", "100", "--session", "20000", "--budget", "100"}, "at most 10000"},
         {{"--games", "100", "--session", "10", "--budget", "-1"}, "--budget"},
         {{"--games", "100", "--session", "10", "--budget", "lots"}, "--budget"},
+        // An ST machine's chain has 164 states: its lowest point is followed for fewer games.
+        {{"--machine", std::string(MAROVEL_MACHINES_DIR) + "/st-163.toml", "--games", "100",
+          "--session", "5000", "--budget", "100"},
+         "with the 164 states of this machine's chain --session must be at most 1664 games"},
     };
     for (const Case& c : cases) {
         const SimRun run = runSim(c.args);
