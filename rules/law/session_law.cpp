@@ -224,15 +224,19 @@ void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
                 a.wr[b] = mass, a.wi[b] = 0;
             }
         }
+        // The slot of each ring that holds the entry of `length` games ago, the next one's.
+        std::vector<std::size_t> next(u);
+        for (std::size_t r = 0; r < u; ++r)
+            next[r] = 1 % runs[r].members.size();
         for (std::int64_t t = 0; t < games; ++t) {
             // What leaves each run: by a jackpot from its window, by a miss from its last
             // state, the entry of `length` games ago worn by them.
             for (std::size_t r = 0; r < u; ++r) {
                 Lane& a = lane[r];
-                const std::size_t len = runs[r].members.size();
-                const std::size_t slot = static_cast<std::size_t>((t + 1) % static_cast<std::int64_t>(len));
-                const double* oldR = &a.ringR[slot * kBlock];
-                const double* oldI = &a.ringI[slot * kBlock];
+                const std::size_t slot = next[r];
+                std::array<double, kBlock> oldR, oldI; // apart from the lane: no aliasing
+                std::copy_n(a.ringR.begin() + static_cast<std::ptrdiff_t>(slot * kBlock), kBlock, oldR.begin());
+                std::copy_n(a.ringI.begin() + static_cast<std::ptrdiff_t>(slot * kBlock), kBlock, oldI.begin());
                 for (std::size_t b = 0; b < kBlock; ++b) {
                     a.xr[b] = a.er[b] * oldR[b] - a.ei[b] * oldI[b];
                     a.xi[b] = a.er[b] * oldI[b] + a.ei[b] * oldR[b];
@@ -242,38 +246,36 @@ void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
             }
             // What enters each run's first state.
             for (std::size_t r = 0; r < u; ++r) {
-                Lane& a = lane[r];
-                a.nr.fill(0);
-                a.ni.fill(0);
+                std::array<double, kBlock> nr{}, ni{}; // apart from every lane: no aliasing
                 for (const auto& [from_, chance] : jackpotsInto[r]) {
                     const Lane& f = lane[from_];
                     for (std::size_t b = 0; b < kBlock; ++b) {
-                        a.nr[b] += chance * f.jr[b];
-                        a.ni[b] += chance * f.ji[b];
+                        nr[b] += chance * f.jr[b];
+                        ni[b] += chance * f.ji[b];
                     }
                 }
                 for (const std::size_t from_ : exitsInto[r]) {
                     const Lane& f = lane[from_];
                     for (std::size_t b = 0; b < kBlock; ++b) {
-                        a.nr[b] += f.xr[b];
-                        a.ni[b] += f.xi[b];
+                        nr[b] += f.xr[b];
+                        ni[b] += f.xi[b];
                     }
                 }
+                lane[r].nr = nr;
+                lane[r].ni = ni;
             }
             // The windows move on a game.
             for (std::size_t r = 0; r < u; ++r) {
                 Lane& a = lane[r];
-                const std::size_t len = runs[r].members.size();
-                const std::size_t slot = static_cast<std::size_t>((t + 1) % static_cast<std::int64_t>(len));
-                double* ringR = &a.ringR[slot * kBlock];
-                double* ringI = &a.ringI[slot * kBlock];
+                const std::size_t slot = next[r];
+                if (++next[r] == runs[r].members.size()) next[r] = 0;
                 for (std::size_t b = 0; b < kBlock; ++b) {
                     const double wr = a.qr[b] * a.wr[b] - a.qi[b] * a.wi[b] + a.nr[b] - a.xr[b];
                     const double wi = a.qr[b] * a.wi[b] + a.qi[b] * a.wr[b] + a.ni[b] - a.xi[b];
                     a.wr[b] = wr, a.wi[b] = wi;
-                    ringR[b] = a.nr[b];
-                    ringI[b] = a.ni[b];
                 }
+                std::copy(a.nr.begin(), a.nr.end(), a.ringR.begin() + static_cast<std::ptrdiff_t>(slot * kBlock));
+                std::copy(a.ni.begin(), a.ni.end(), a.ringI.begin() + static_cast<std::ptrdiff_t>(slot * kBlock));
             }
         }
         for (std::size_t b = 0; b < kBlock; ++b) {
