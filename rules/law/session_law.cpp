@@ -193,6 +193,18 @@ void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
             jackpotsInto[static_cast<std::size_t>(to)].emplace_back(r, chance);
         exitsInto[static_cast<std::size_t>(runs[r].exit)].push_back(r);
     }
+    // The same as one list per run: the jackpots by their chances, then the exits whole.
+    struct Source {
+        const double *re, *im;
+        double chance;
+    };
+    std::vector<std::vector<Source>> into(u);
+    for (std::size_t r = 0; r < u; ++r) {
+        for (const auto& [f, chance] : jackpotsInto[r])
+            into[r].push_back({lane[f].jr.data(), lane[f].ji.data(), chance});
+        for (const std::size_t f : exitsInto[r])
+            into[r].push_back({lane[f].xr.data(), lane[f].xi.data(), 1.0});
+    }
     for (std::int64_t k0 = 0; k0 <= ll / 2; k0 += static_cast<std::int64_t>(kBlock)) {
         for (std::size_t r = 0; r < u; ++r) {
             const Run& run = runs[r];
@@ -213,10 +225,11 @@ void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
                 for (std::size_t i = 0; i < len; ++i) {
                     const double m = from[static_cast<std::size_t>(run.members[i])];
                     mass += m;
+                    // 1 / z^-cost*i is its conjugate, z on the unit circle.
                     const Complex entry =
                         m == 0 ? Complex{}
-                               : m / (std::pow(stay, static_cast<double>(i)) *
-                                      unitAt(w, k, -run.cost * static_cast<std::int64_t>(i)));
+                               : m / std::pow(stay, static_cast<double>(i)) *
+                                     std::conj(unitAt(w, k, -run.cost * static_cast<std::int64_t>(i)));
                     const std::size_t slot = (len - i) % len;
                     a.ringR[slot * kBlock + b] = entry.real();
                     a.ringI[slot * kBlock + b] = entry.imag();
@@ -246,20 +259,30 @@ void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
             }
             // What enters each run's first state.
             for (std::size_t r = 0; r < u; ++r) {
-                std::array<double, kBlock> nr{}, ni{}; // apart from every lane: no aliasing
-                for (const auto& [from_, chance] : jackpotsInto[r]) {
-                    const Lane& f = lane[from_];
+                // Apart from every lane, so that no store aliases a lane's; set by the first
+                // source rather than cleared (a clearing of the block costs as much as a sum).
+                std::array<double, kBlock> nr, ni;
+                bool first = true;
+                for (const Source& from_ : into[r]) {
+                    const double* re = from_.re;
+                    const double* im = from_.im;
+                    const double c = from_.chance;
+                    if (first) {
+                        for (std::size_t b = 0; b < kBlock; ++b) {
+                            nr[b] = c * re[b];
+                            ni[b] = c * im[b];
+                        }
+                        first = false;
+                        continue;
+                    }
                     for (std::size_t b = 0; b < kBlock; ++b) {
-                        nr[b] += chance * f.jr[b];
-                        ni[b] += chance * f.ji[b];
+                        nr[b] += c * re[b];
+                        ni[b] += c * im[b];
                     }
                 }
-                for (const std::size_t from_ : exitsInto[r]) {
-                    const Lane& f = lane[from_];
-                    for (std::size_t b = 0; b < kBlock; ++b) {
-                        nr[b] += f.xr[b];
-                        ni[b] += f.xi[b];
-                    }
+                if (first) {
+                    nr.fill(0);
+                    ni.fill(0);
                 }
                 lane[r].nr = nr;
                 lane[r].ni = ni;
