@@ -155,11 +155,15 @@ std::int64_t lowestGamesOf(const rules::SessionChain& chain) {
     return std::min(kLowestGames, games);
 }
 
+std::int64_t lawGamesOf(const rules::SessionChain& chain) {
+    return chain.states.size() <= 2 ? kLawGames : 20'000;
+}
+
 std::optional<SessionRisk> sessionRisk(const Statistics& stats, const RunInfo& run) {
     const std::int64_t k = stats.sessionGames();
     const std::int64_t sessions = countOf(stats.sessionOutcomes());
-    if (k <= 0 || k > kLawGames) return std::nullopt;
     const rules::SessionChain& chain = rules::playedChain();
+    if (k <= 0 || k > lawGamesOf(chain)) return std::nullopt;
     SessionRisk r;
     r.games = k;
     const std::int64_t machines = std::max(run.machines, 1);

@@ -46,7 +46,12 @@ struct SessionRisk {
     std::int64_t budgetFor5 = 0, budgetFor1 = 0;
 };
 
-// nullopt without sessions, or for sessions longer than kLawGames.
+// The longest session whose law is worked out for `chain`: kLawGames for a machine of two
+// states, whose law takes the logarithm of the games; 20,000 games for one with ST or jitan,
+// whose law walks every game (some 20 seconds on one core there).
+std::int64_t lawGamesOf(const rules::SessionChain& chain);
+
+// nullopt without sessions, or for sessions longer than lawGamesOf the played machine's chain.
 std::optional<SessionRisk> sessionRisk(const Statistics& stats, const RunInfo& run);
 
 // The played sessions' figures against the law, for the sessions section.
