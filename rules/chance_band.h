@@ -8,6 +8,8 @@
 
 namespace marovel {
 
+struct Rules;
+
 // After `games` games: the mean points and the band that holds 95 % of days of that length,
 // from the law's 2.5 % quantile to its 97.5 % quantile.
 struct ChanceBand {
@@ -15,7 +17,11 @@ struct ChanceBand {
     double low() const { return lowEdge; }
     double high() const { return highEdge; }
 };
+// Of the played machine, and of the machine of `rules`. A day begun in kakuhen mode is taken
+// from kakuhen mode's first game (with ST: all its ST games left); a day's first game in jitan
+// as one outside kakuhen mode.
 ChanceBand chanceBand(std::int64_t games, bool startsInKakuhen = false);
+ChanceBand chanceBand(const Rules& rules, std::int64_t games, bool startsInKakuhen = false);
 
 // Where `points` after `games` games lie: within the band, above or below it, with the exact
 // two-sided chance of a day at least as far out on its side, and the share of days of that
@@ -26,5 +32,7 @@ struct ChanceReading {
     double standing = 0.5;
 };
 ChanceReading readChance(std::int64_t games, std::int64_t points, bool startsInKakuhen = false);
+ChanceReading readChance(const Rules& rules, std::int64_t games, std::int64_t points,
+                         bool startsInKakuhen = false);
 
 } // namespace marovel

@@ -1,14 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // bench-session-law: the time and memory of the exact law of a session on one core, for
-// sessions of 1,000, 5,000 and 10,000 games of the built-in machine from its long-run state:
+// sessions of 1,000, 5,000 and 10,000 games of the built-in machine (or of a machine file's)
+// from its long-run state:
 // the end's law alone (the transform), and with a budget (the lowest point's programme, which
 // gives the ruin risk of every budget at once). Each case runs in a process of its own, so
 // that its peak resident memory (VmHWM) is its own; time: the best of five runs.
 //
-//   bench-session-law               every case, one line each
-//   bench-session-law law|lowest K  one case
+//   bench-session-law [--machine FILE]               every case, one line each
+//   bench-session-law [--machine FILE] law|lowest K  one case
 #include "rules/law/built_in_chain.h"
+#include "rules/law/machine_chain.h"
+#include "rules/machine_file.h"
+#include "rules/theory.h"
 #include "rules/law/session_law.h"
 
 #include <algorithm>
@@ -23,6 +27,8 @@
 
 namespace {
 
+const marovel::rules::SessionChain* played = &marovel::rules::builtInChain();
+
 // VmHWM of this process, in MiB.
 double peakMiB() {
     std::ifstream status("/proc/self/status");
@@ -33,7 +39,7 @@ double peakMiB() {
 
 int runCase(const char* what, std::int64_t games) {
     using namespace marovel::rules;
-    const SessionChain& chain = builtInChain();
+    const SessionChain& chain = *played;
     const std::vector<double> from = chain.longRunMix();
     const double before = peakMiB();
     double best = 1e300, figure = 0;
@@ -62,9 +68,24 @@ int runCase(const char* what, std::int64_t games) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--machine") == 0) {
+        try {
+            static const marovel::MachineFile m = marovel::readMachineFile(argv[2]);
+            static const marovel::rules::SessionChain c =
+                marovel::rules::chainOf(m.rules, marovel::solve(m.rules));
+            played = &c;
+        } catch (const marovel::MachineFileError& e) {
+            for (const std::string& line : e.lines())
+                std::fprintf(stderr, "%s\n", line.c_str());
+            return 2;
+        }
+        std::printf("%s: %zu states\n", argv[2], played->states.size());
+        argc -= 2;
+        argv += 2;
+    }
     if (argc == 3) return runCase(argv[1], std::atoll(argv[2]));
     if (argc != 1) {
-        std::fprintf(stderr, "usage: bench-session-law [law|lowest K]\n");
+        std::fprintf(stderr, "usage: bench-session-law [--machine FILE] [law|lowest K]\n");
         return 2;
     }
     for (const char* what : {"law", "lowest"})

@@ -10,6 +10,10 @@
 namespace marovel::rules {
 namespace {
 
+// Up to this many states a game's move is a product by the full matrix of moves (the built-in
+// machine's two, whose figures stay as they were); beyond it, along each state's edges.
+constexpr std::size_t kDenseStates = 8;
+
 bool valid(const Chance& c) {
     return c.den > 0 && c.num >= 0 && c.num <= c.den;
 }
@@ -72,8 +76,26 @@ std::vector<double> SessionChain::startMix() const {
 }
 
 std::vector<double> SessionChain::mixAfter(std::vector<double> from, std::int64_t games) const {
-    const auto p = moves(*this);
     const std::size_t n = states.size();
+    if (n > kDenseStates) {
+        // A machine with ST or jitan games: a game moves each state's share along its few
+        // edges, not over a square of the states.
+        std::vector<double> next(n);
+        for (std::int64_t g = 0; g < games; ++g) {
+            std::fill(next.begin(), next.end(), 0.0);
+            for (std::size_t s = 0; s < n; ++s) {
+                if (from[s] == 0) continue;
+                const SessionState& st = states[s];
+                const double j = st.jackpot.value();
+                next[static_cast<std::size_t>(st.onMiss)] += from[s] * (1 - j);
+                for (const SessionState::Next& to : st.onJackpot)
+                    next[static_cast<std::size_t>(to.state)] += from[s] * (j * to.chance.value());
+            }
+            std::swap(from, next);
+        }
+        return from;
+    }
+    const auto p = moves(*this);
     for (std::int64_t g = 0; g < games; ++g) {
         std::vector<double> next(n, 0.0);
         for (std::size_t s = 0; s < n; ++s)

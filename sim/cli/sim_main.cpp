@@ -5,6 +5,7 @@
 #include "history/inputs.h"
 #include "io/same_file.h"
 #include "io/wall_clock.h"
+#include "rules/law/machine_chain.h"
 #include "rules/machine_clock.h"
 #include "rules/machine_file.h"
 #include "sim/cli/options.h"
@@ -19,6 +20,7 @@
 #include "sim/run/run_layout.h"
 #include "sim/run/run_state.h"
 #include "sim/run/simulation.h"
+#include "sim/stats/session_risk.h"
 #include "sim/stats/summary.h"
 
 #include <array>
@@ -489,6 +491,13 @@ std::optional<int> chooseMachine(const Options& o, std::ostream& out, std::ostre
             return 0;
         }
         playMachine(std::move(m));
+        if (const std::int64_t most = lowestGamesOf(rules::playedChain());
+            o.budget && o.session > most) {
+            err << "marovel-sim: --budget follows every session's path; with the "
+                << rules::playedChain().states.size() << " states of this machine's chain "
+                << "--session must be at most " << most << " games with it\n";
+            return 2;
+        }
     } catch (const MachineFileError& e) {
         for (const std::string& line : e.lines())
             err << line << "\n";

@@ -8,7 +8,7 @@
 // the ranks that the binomial law of the count below the true quantile puts at 2.5 % and 97.5 %.
 #include "sim/stats/session_risk.h"
 
-#include "rules/law/built_in_chain.h"
+#include "rules/law/machine_chain.h"
 #include "rules/machine_clock.h"
 #include "sim/stats/statistics.h"
 #include "sim/stats/summary.h"
@@ -146,11 +146,24 @@ bool fewSessions(Figure& f, const std::map<std::int64_t, std::int64_t>& outcomes
 
 } // namespace
 
+std::int64_t lowestGamesOf(const rules::SessionChain& chain) {
+    // The built-in machine's 10,000 games: 1.1e9 steps of the programme, under a second.
+    constexpr double kSteps = 2.5e9;
+    const double perGameSquared = static_cast<double>(chain.states.size()) *
+                                  static_cast<double>(std::max<std::int64_t>(chain.maxCost(), 1)) / 2;
+    const auto games = static_cast<std::int64_t>(std::sqrt(kSteps / perGameSquared));
+    return std::min(kLowestGames, games);
+}
+
+std::int64_t lawGamesOf(const rules::SessionChain& chain) {
+    return chain.states.size() <= 2 ? kLawGames : 20'000;
+}
+
 std::optional<SessionRisk> sessionRisk(const Statistics& stats, const RunInfo& run) {
     const std::int64_t k = stats.sessionGames();
     const std::int64_t sessions = countOf(stats.sessionOutcomes());
-    if (k <= 0 || k > kLawGames) return std::nullopt;
-    const rules::SessionChain& chain = rules::builtInChain();
+    const rules::SessionChain& chain = rules::playedChain();
+    if (k <= 0 || k > lawGamesOf(chain)) return std::nullopt;
     SessionRisk r;
     r.games = k;
     const std::int64_t machines = std::max(run.machines, 1);
@@ -178,7 +191,7 @@ std::optional<SessionRisk> sessionRisk(const Statistics& stats, const RunInfo& r
         r.sdPerHour = r.sd / std::sqrt(r.hours);
     }
     r.budget = run.budget;
-    if (k <= kLowestGames) {
+    if (k <= lowestGamesOf(chain)) {
         r.lowest = rules::lowestPoint(chain, k, r.from);
         r.budgetFor5 = r.lowest->budgetFor(0.05);
         r.budgetFor1 = r.lowest->budgetFor(0.01);

@@ -23,6 +23,10 @@ inline constexpr std::array<int, 7> kSessionPercentiles{1, 5, 25, 50, 75, 95, 99
 // Beyond these lengths the law (a transform over the session's span) and the lowest point
 // (a programme over games squared) are not worked out.
 inline constexpr std::int64_t kLawGames = 1'000'000, kLowestGames = 10'000;
+// The longest session whose lowest point the programme follows for `chain`: kLowestGames for a
+// machine of few states, fewer for one with ST or jitan games (its work grows with the states
+// times the games squared; held to about two seconds on one core).
+std::int64_t lowestGamesOf(const rules::SessionChain& chain);
 // Shorter sessions lean on one another through the mode one hands the next: their fit is shown
 // but not judged.
 inline constexpr std::int64_t kFitGames = 100;
@@ -42,7 +46,12 @@ struct SessionRisk {
     std::int64_t budgetFor5 = 0, budgetFor1 = 0;
 };
 
-// nullopt without sessions, or for sessions longer than kLawGames.
+// The longest session whose law is worked out for `chain`: kLawGames for a machine of two
+// states, whose law takes the logarithm of the games; 20,000 games for one with ST or jitan,
+// whose law walks every game (some 20 seconds on one core there).
+std::int64_t lawGamesOf(const rules::SessionChain& chain);
+
+// nullopt without sessions, or for sessions longer than lawGamesOf the played machine's chain.
 std::optional<SessionRisk> sessionRisk(const Statistics& stats, const RunInfo& run);
 
 // The played sessions' figures against the law, for the sessions section.

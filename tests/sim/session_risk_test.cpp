@@ -53,6 +53,35 @@ TEST(SessionRisk, theRealMachinesSessionsLieWithinTheExactLaw) {
     EXPECT_LT(s["exact_percentiles"]["5"].get<int>(), s["exact_percentiles"]["95"].get<int>());
 }
 
+// A machine file's sessions against the law of its own chain, ST games and jitan games as its
+// states: 4,000 machines of one session each, every figure of the sessions within the interval
+// of its exact value and the fit consistent, for an ST machine and a jitan machine.
+TEST(SessionRisk, aMachineFilesSessionsLieWithinItsOwnExactLaw) {
+    for (const char* file : {"st-163.toml", "loop-jitan-100.toml"}) {
+        const SimRun run =
+            runSim({"--machine", std::string(MAROVEL_MACHINES_DIR) + "/" + file, "--games", "500",
+                    "--machines", "4000", "--seed", "3", "--session", "500", "--budget", "3000",
+                    "--json"});
+        ASSERT_EQ(run.status, 0) << file << ": " << run.err;
+        const Json j = Json::parse(run.out);
+        int checked = 0;
+        for (const Json& sec : j["sections"])
+            for (const Json& f : sec["figures"]) {
+                const std::string key = f["key"];
+                if (key.rfind("session_", 0) != 0 || f["within"].is_null()) continue;
+                EXPECT_TRUE(f["within"].get<bool>()) << file << ": " << key;
+                ++checked;
+            }
+        EXPECT_GE(checked, 10) << file;
+        for (const Json& fit : j["goodness_of_fit"])
+            if (fit["key"] == "sessions") {
+                EXPECT_GT(fit["p_value"].get<double>(), 0.01) << file;
+            }
+        // The start mix names every state of the machine's chain: outside, jitan, kakuhen.
+        EXPECT_GT(j["session"]["start_mix"].size(), 100u) << file;
+    }
+}
+
 // A run of few long sessions: batches of consecutive games hold one session or none, and their
 // spread would give the mean an interval too narrow for the sessions (one session, none at
 // all, and yet "outside"). The mean's interval is at least Student's t over the sessions
@@ -109,6 +138,10 @@ TEST(SessionRisk, aBudgetWithoutAShortEnoughSessionIsRefused) {
         {{"--games", "100", "--session", "20000", "--budget", "100"}, "at most 10000"},
         {{"--games", "100", "--session", "10", "--budget", "-1"}, "--budget"},
         {{"--games", "100", "--session", "10", "--budget", "lots"}, "--budget"},
+        // An ST machine's chain has 164 states: its lowest point is followed for fewer games.
+        {{"--machine", std::string(MAROVEL_MACHINES_DIR) + "/st-163.toml", "--games", "100",
+          "--session", "5000", "--budget", "100"},
+         "with the 164 states of this machine's chain --session must be at most 1664 games"},
     };
     for (const Case& c : cases) {
         const SimRun run = runSim(c.args);

@@ -4,7 +4,9 @@
 // programmes.
 #include "rules/chance_band.h"
 #include "rules/law/built_in_chain.h"
+#include "rules/law/machine_chain.h"
 #include "rules/law/session_law.h"
+#include "rules/machine_file.h"
 #include "rules/theory.h"
 
 #include <boost/math/distributions/binomial.hpp>
@@ -303,6 +305,157 @@ TEST(ChanceBand, goesOnFromTheExactLawAtTheSwitchToTheNormalOne) {
     // Far beyond it the start still counts: the mean from kakuhen mode stays ahead by the same.
     const double ahead = chanceBand(20'000, true).mean - chanceBand(20'000, false).mean;
     EXPECT_NEAR(chanceBand(1'000'000, true).mean - chanceBand(1'000'000, false).mean, ahead, 1.0);
+}
+
+// A machine with ST and jitan small enough for exact arithmetic: 4 ST games, 3 jitan games.
+Rules smallStJitan() {
+    Rules r = kMarovel;
+    r.stGames = 4;
+    r.jitanGames = 3;
+    return r;
+}
+
+std::vector<Exact> evenly(std::size_t n) {
+    return std::vector<Exact>(n, Exact(1, static_cast<long long>(n)));
+}
+
+// The built-in rules make the built-in chain, state by state.
+TEST(MachineChain, theBuiltInRulesMakeTheBuiltInChain) {
+    const SessionChain c = chainOf(kMarovel, solve(kMarovel));
+    const SessionChain& b = builtInChain();
+    ASSERT_EQ(c.states.size(), b.states.size());
+    EXPECT_EQ(c.start, b.start);
+    for (std::size_t s = 0; s < c.states.size(); ++s) {
+        const SessionState &x = c.states[s], &y = b.states[s];
+        EXPECT_EQ(x.cost, y.cost);
+        EXPECT_EQ(x.payout, y.payout);
+        EXPECT_EQ(x.onMiss, y.onMiss);
+        EXPECT_EQ(x.jackpot.num * y.jackpot.den, y.jackpot.num * x.jackpot.den);
+        ASSERT_EQ(x.onJackpot.size(), y.onJackpot.size());
+        for (std::size_t i = 0; i < x.onJackpot.size(); ++i) {
+            EXPECT_EQ(x.onJackpot[i].state, y.onJackpot[i].state);
+            EXPECT_EQ(x.onJackpot[i].chance.num * y.onJackpot[i].chance.den,
+                      y.onJackpot[i].chance.num * x.onJackpot[i].chance.den);
+        }
+        EXPECT_DOUBLE_EQ(x.meanMs, y.meanMs);
+    }
+}
+
+// Each shipped machine's chain holds its theory: the long run's shares of kakuhen mode and of
+// jitan, and the points per game; and an ST's first game brings a jackpot before kakuhen mode
+// ends with the theory's chance.
+TEST(MachineChain, eachShippedMachinesChainHoldsItsTheory) {
+    for (const char* file :
+         {"marovel.toml", "st-163.toml", "loop-jitan-100.toml", "sweet-99.toml", "marovel-450.toml"}) {
+        const MachineFile m = readMachineFile(std::string(MAROVEL_MACHINES_DIR) + "/" + file);
+        const Theory t = solve(m.rules);
+        const SessionChain c = chainOf(m.rules, t);
+        ASSERT_EQ(c.problem(), "") << file;
+        const ChainPlaces at = placesOf(m.rules);
+        const std::vector<double> pi = c.longRunMix();
+        double kakuhen = 0, jitan = 0, points = 0;
+        for (std::size_t s = 0; s < pi.size(); ++s) {
+            const auto state = static_cast<int>(s);
+            if (at.inKakuhen(state)) kakuhen += pi[s];
+            else if (state != at.outside) jitan += pi[s];
+            const SessionState& st = c.states[s];
+            points += pi[s] * (st.jackpot.value() * static_cast<double>(st.payout) -
+                               static_cast<double>(st.cost));
+        }
+        EXPECT_NEAR(kakuhen, t.kakuhenGames.toDouble(), 1e-12) << file;
+        EXPECT_NEAR(jitan, t.jitanGames.toDouble(), 1e-12) << file;
+        EXPECT_NEAR(points, t.pointsPerGame.toDouble(), 1e-10) << file;
+        // From kakuhen mode's first game, the ST's games: a jackpot in one of them or none.
+        if (m.rules.stGames > 0) {
+            std::vector<double> mix(c.states.size(), 0.0);
+            mix[static_cast<std::size_t>(at.kakuhenTop)] = 1;
+            const std::vector<double> after = c.mixAfter(mix, m.rules.stGames);
+            EXPECT_NEAR(after[static_cast<std::size_t>(at.outside)],
+                        1 - t.stContinues.toDouble(), 1e-12)
+                << file;
+        }
+    }
+}
+
+// The law of a chain with ST and jitan games, through its runs of states, against exact
+// rationals: from the start, from every state at once (the start deep in each run), up to 60
+// games, past every run's end.
+TEST(MachineChain, theLawOfAnStAndJitanChainIsTheExactRationalsUpToRounding) {
+    const Rules r = smallStJitan();
+    const SessionChain c = chainOf(r, solve(r));
+    ASSERT_EQ(c.states.size(), 8u);
+    std::vector<Exact> start(c.states.size(), Exact(0));
+    start[0] = 1;
+    for (const auto& [name, from] :
+         std::vector<std::pair<const char*, std::vector<Exact>>>{{"start", start},
+                                                                 {"every state", evenly(8)}})
+        for (const std::int64_t k : {1, 2, 5, 17, 60}) {
+            const PointsLaw law = pointsAfter(c, k, doubles(from));
+            EXPECT_LT(largestGap(law, exactPoints(c, k, from)), 1e-13) << name << ", K = " << k;
+        }
+}
+
+// The same for the shipped ST machine's 164 states, from its ST's last two games, which hand
+// the next games outside kakuhen mode.
+TEST(MachineChain, theShippedStMachinesLawIsTheExactRationalsUpToRounding) {
+    const MachineFile m = readMachineFile(std::string(MAROVEL_MACHINES_DIR) + "/st-163.toml");
+    const SessionChain c = chainOf(m.rules, solve(m.rules));
+    const ChainPlaces at = placesOf(m.rules);
+    std::vector<Exact> from(c.states.size(), Exact(0));
+    from[static_cast<std::size_t>(at.kakuhenLast)] = Exact(1, 2);
+    from[static_cast<std::size_t>(at.kakuhenLast + 1)] = Exact(1, 2);
+    for (const std::int64_t k : {3, 40}) {
+        const PointsLaw law = pointsAfter(c, k, doubles(from));
+        EXPECT_LT(largestGap(law, exactPoints(c, k, from)), 1e-13) << "K = " << k;
+    }
+}
+
+// Beyond the rationals: the runs' law against a plain programme forwards, 150 games of the
+// shipped sweet machine (30 jitan games) from its long run, every chance within 1e-13.
+TEST(MachineChain, theRunsLawAgreesWithAPlainProgrammeForwards) {
+    const MachineFile m =
+        readMachineFile(std::string(MAROVEL_MACHINES_DIR) + "/sweet-99.toml");
+    const SessionChain c = chainOf(m.rules, solve(m.rules));
+    const std::vector<double> from = c.longRunMix();
+    std::vector<std::map<std::int64_t, double>> mass(c.states.size());
+    for (std::size_t s = 0; s < from.size(); ++s)
+        mass[s][0] = from[s];
+    std::map<std::int64_t, double> want;
+    for (int g = 0; g < 150; ++g)
+        want = forwardStep(c, mass);
+    const PointsLaw law = pointsAfter(c, 150, from);
+    double gap = 0;
+    for (std::size_t i = 0; i < law.mass.size(); ++i) {
+        const auto it = want.find(law.lowest + static_cast<std::int64_t>(i));
+        gap = std::max(gap, std::abs(law.mass[i] - (it == want.end() ? 0.0 : it->second)));
+    }
+    EXPECT_LT(gap, 1e-13);
+}
+
+// The counter's band of a machine file's day is that machine's law, from outside kakuhen mode
+// or from kakuhen mode's first game; asking for another machine in between changes nothing
+// (the kept bands are the machine's own).
+TEST(ChanceBand, aMachineFilesBandIsItsOwnLaw) {
+    const MachineFile m = readMachineFile(std::string(MAROVEL_MACHINES_DIR) + "/st-163.toml");
+    const SessionChain c = chainOf(m.rules, solve(m.rules));
+    const ChainPlaces at = placesOf(m.rules);
+    const ChanceBand builtIn = chanceBand(kMarovel, 300);
+    for (const bool inKakuhen : {false, true}) {
+        std::vector<double> from(c.states.size(), 0.0);
+        from[static_cast<std::size_t>(inKakuhen ? at.kakuhenTop : at.outside)] = 1;
+        const PointsLaw law = pointsAfter(c, 300, from);
+        const ChanceBand band = chanceBand(m.rules, 300, inKakuhen);
+        EXPECT_EQ(band.low(), static_cast<double>(law.quantile(0.025))) << inKakuhen;
+        EXPECT_EQ(band.high(), static_cast<double>(law.quantile(0.975))) << inKakuhen;
+        EXPECT_NEAR(band.mean, law.mean(), 1e-6) << inKakuhen;
+        const ChanceReading r = readChance(m.rules, 300, 2000, inKakuhen);
+        EXPECT_DOUBLE_EQ(r.p, law.twoSidedP(2000)) << inKakuhen;
+        EXPECT_DOUBLE_EQ(r.standing, law.standing(2000)) << inKakuhen;
+        const ChanceBand again = chanceBand(kMarovel, 300);
+        EXPECT_EQ(again.low(), builtIn.low());
+        EXPECT_EQ(again.high(), builtIn.high());
+    }
+    EXPECT_NE(chanceBand(m.rules, 300).low(), builtIn.low());
 }
 
 TEST(SessionChain, aMalformedChainIsRefusedWithWhatIsWrong) {
