@@ -36,8 +36,8 @@ constexpr std::int64_t kExactGames = 20'000, kExactGamesOfRuns = 2'000;
 constexpr std::size_t kKept = 4096;
 
 // The machine whose bands are kept: its rules (without the label texts, which the law does not
-// read and which live in the machine's own storage), its chain and its spread per game. A
-// machine another than the last one asked for drops the kept bands.
+// read and which live in the machine's own storage), its chain, its spread per game and what
+// was worked out for it. A machine other than the last one asked for drops all of that.
 struct Kept {
     Rules rules;
     const rules::SessionChain* chain = nullptr;
@@ -45,6 +45,11 @@ struct Kept {
     double variance = 0;
     int kakuhenTop = 1;
     std::int64_t exactGames = kExactGames;
+    // What was worked out for this machine: its bands by length and first mode, and the law of
+    // the last length asked for. They go with the machine, whichever call saw it change.
+    std::map<std::pair<std::int64_t, bool>, ChanceBand> bands;
+    std::pair<std::int64_t, bool> lawKey{-1, false};
+    rules::PointsLaw law;
 };
 
 Rules lawOnly(const Rules& r) {
@@ -53,11 +58,10 @@ Rules lawOnly(const Rules& r) {
     return out;
 }
 
-Kept& machineOf(const Rules& rules, bool& changed) {
+Kept& machineOf(const Rules& rules) {
     static std::optional<Kept> kept;
     const Rules key = lawOnly(rules);
-    changed = !kept || !(kept->rules == key);
-    if (!changed) return *kept;
+    if (kept && kept->rules == key) return *kept;
     kept.emplace();
     kept->rules = key;
     if (key == lawOnly(kMarovel)) {
@@ -81,14 +85,12 @@ std::vector<double> startOf(const Kept& m, bool inKakuhen) {
 }
 
 // The law of one length, kept while it is the last one asked for.
-const rules::PointsLaw& lawOf(const Kept& m, bool changed, std::int64_t games, bool inKakuhen) {
-    static std::pair<std::int64_t, bool> key{-1, false};
-    static rules::PointsLaw law;
-    if (changed || key != std::pair{games, inKakuhen}) {
-        law = rules::pointsAfter(*m.chain, games, startOf(m, inKakuhen));
-        key = {games, inKakuhen};
+const rules::PointsLaw& lawOf(Kept& m, std::int64_t games, bool inKakuhen) {
+    if (m.lawKey != std::pair{games, inKakuhen}) {
+        m.law = rules::pointsAfter(*m.chain, games, startOf(m, inKakuhen));
+        m.lawKey = {games, inKakuhen};
     }
-    return law;
+    return m.law;
 }
 
 // The exact mean points of `games` games from the day's first mode: a game's mean in each mode
@@ -130,14 +132,13 @@ std::mutex& keeping() {
     return m;
 }
 
-ChanceBand bandOf(const Kept& m, bool changed, std::int64_t games, bool startsInKakuhen) {
+ChanceBand bandOf(Kept& m, std::int64_t games, bool startsInKakuhen) {
     if (games <= 0) return {};
     if (games > m.exactGames) return normalBand(m, games, startsInKakuhen);
-    static std::map<std::pair<std::int64_t, bool>, ChanceBand> kept;
-    if (changed) kept.clear();
+    auto& kept = m.bands;
     const std::pair key{games, startsInKakuhen};
     if (const auto it = kept.find(key); it != kept.end()) return it->second;
-    const rules::PointsLaw& law = lawOf(m, changed, games, startsInKakuhen);
+    const rules::PointsLaw& law = lawOf(m, games, startsInKakuhen);
     const ChanceBand band{law.mean(), static_cast<double>(law.quantile(0.025)),
                           static_cast<double>(law.quantile(0.975))};
     if (kept.size() >= kKept) kept.clear();
@@ -153,9 +154,7 @@ ChanceBand chanceBand(std::int64_t games, bool startsInKakuhen) {
 
 ChanceBand chanceBand(const Rules& rules, std::int64_t games, bool startsInKakuhen) {
     const std::lock_guard lock(keeping());
-    bool changed = false;
-    const Kept& m = machineOf(rules, changed);
-    return bandOf(m, changed, games, startsInKakuhen);
+    return bandOf(machineOf(rules), games, startsInKakuhen);
 }
 
 ChanceReading readChance(std::int64_t games, std::int64_t points, bool startsInKakuhen) {
@@ -166,9 +165,8 @@ ChanceReading readChance(const Rules& rules, std::int64_t games, std::int64_t po
                          bool startsInKakuhen) {
     if (games <= 0) return {};
     const std::lock_guard lock(keeping());
-    bool changed = false;
-    const Kept& m = machineOf(rules, changed);
-    const ChanceBand band = bandOf(m, changed, games, startsInKakuhen);
+    Kept& m = machineOf(rules);
+    const ChanceBand band = bandOf(m, games, startsInKakuhen);
     ChanceReading r;
     const auto x = static_cast<double>(points);
     r.side = x > band.high()  ? ChanceReading::Side::Above
@@ -181,7 +179,7 @@ ChanceReading readChance(const Rules& rules, std::int64_t games, std::int64_t po
         r.standing = 0.5 * std::erfc(-z / std::sqrt(2.0));
         return r;
     }
-    const rules::PointsLaw& law = lawOf(m, false, games, startsInKakuhen);
+    const rules::PointsLaw& law = lawOf(m, games, startsInKakuhen);
     r.p = law.twoSidedP(points);
     r.standing = law.standing(points);
     return r;

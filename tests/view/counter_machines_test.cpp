@@ -8,6 +8,7 @@
 // machine's.
 
 #include "history/store.h"
+#include "rules/chance_band.h"
 #include "rules/machine_file.h"
 #include "tests/history/zone_scope.h"
 #include "tests/support/scratch_dir.h"
@@ -227,6 +228,22 @@ TEST_F(CounterMachines, theBandOfChanceIsDrawnOnlyWhereItsLawIsTheMachineShowns)
         });
         EXPECT_EQ(saysTrue, played);
     }
+}
+
+// A machine file's day gets its band from that machine's own law, when the window plays it.
+TEST_F(CounterMachines, theBandOfAMachineFilesDayIsItsOwnLaw) {
+    fill(path("both.sqlite"), Holds::Both);
+    playMachine(otherMachine());
+    DataCounter counter(QString::fromStdString(path("both.sqlite")), [] { return kNow; });
+    counter.show();
+    counter.refresh();
+    ASSERT_EQ(counter.machine(), other_);
+    ASSERT_EQ(counter.figures().games, 8);
+    const ChanceBand own = chanceBand(otherMachine().rules, 8);
+    ASSERT_FALSE(counter.day().chance.steps.empty());
+    EXPECT_EQ(counter.day().chance.steps.back().band.high(), own.high());
+    EXPECT_NE(own.high(), chanceBand(builtInMachine().rules, 8).high());
+    playMachine(builtInMachine());
 }
 
 } // namespace

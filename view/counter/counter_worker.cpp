@@ -28,7 +28,7 @@ QString machineName(const history::MachinePlayed& machine) {
 }
 
 bool chanceKnownFor(std::string_view machine) {
-    return machine.empty() && playedMachine().builtIn();
+    return machine == playedMachineKey();
 }
 
 CounterReader::CounterReader(QString path, Clock clock)

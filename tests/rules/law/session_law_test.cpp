@@ -458,6 +458,22 @@ TEST(ChanceBand, aMachineFilesBandIsItsOwnLaw) {
     EXPECT_NE(chanceBand(m.rules, 300).low(), builtIn.low());
 }
 
+// The counter asks for the band of a day's first game (length 0) and of days past the exact
+// lengths too: a change of machine seen by such a call still drops the other machine's bands.
+TEST(ChanceBand, aChangeOfMachineSeenByAnyCallDropsTheOtherMachinesBands) {
+    Rules rich = kMarovel;
+    rich.payout = 450;
+    const ChanceBand built = chanceBand(kMarovel, 8), own = chanceBand(rich, 8);
+    ASSERT_NE(built.high(), own.high());
+    for (const std::int64_t first : {std::int64_t{0}, std::int64_t{30'000}}) {
+        chanceBand(kMarovel, 8);
+        chanceBand(rich, first);
+        EXPECT_EQ(chanceBand(rich, 8).high(), own.high()) << first;
+        readChance(kMarovel, first, 0);
+        EXPECT_EQ(chanceBand(kMarovel, 8).high(), built.high()) << first;
+    }
+}
+
 TEST(SessionChain, aMalformedChainIsRefusedWithWhatIsWrong) {
     const SessionChain good = twoPointWalk({1, 2});
     EXPECT_EQ(good.problem(), "");
