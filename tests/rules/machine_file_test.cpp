@@ -88,6 +88,12 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
     const std::string oneTooMany = edited("jitan_games = 0", "jitan_games = 10001");
     const std::string label = edited("odds = \"大当たり確率 1/58.14 ＆ 1/7.41\"", "odds = \"大当たり確率 高い\"");
     const std::string include = edited("name = \"Marovel\"", "name = \"Marovel\"\ninclude = \"m.toml\"");
+    const std::string rightToLeft = edited("name = \"Marovel\"", "name = \"Maro\u202Evel\"");
+    const std::string nextLine = edited("payout = \"ポイント 370\"", "payout = \"ポイント\u0085370\"");
+    const std::string longDraw = edited("relottery = \"1/5\"",
+                                        "relottery = \"1/1234567890123456789012345678901234567890\"");
+    const std::string longTop = edited("relottery = \"1/5\"",
+                                       "relottery = \"1234567890123456789012345678901234567890/5\"");
     const Case cases[] = {
         {"a typo'd key", typo,
          "m.toml:" + std::to_string(lineOf(typo, "cost_insdie")) +
@@ -121,6 +127,19 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
          "m.toml:" + std::to_string(lineOf(label, "高い")) +
              ": labels.odds: claims no odds outside and inside kakuhen mode, as \"1/58.14 ＆ "
              "1/7.41\""},
+        {"a right-to-left mark", rightToLeft,
+         "m.toml:" + std::to_string(lineOf(rightToLeft, "name =")) +
+             ": name: holds the writing direction mark U+202E, which reorders what stands after it"},
+        {"a control character beyond ASCII", nextLine,
+         "m.toml:" + std::to_string(lineOf(nextLine, "\u0085")) +
+             ": labels.payout: holds a line break, a tab or another control character"},
+        {"a draw of 40 digits", longDraw,
+         "m.toml:" + std::to_string(lineOf(longDraw, "relottery =")) +
+             ": relottery: the draw 1234567890123456789012345678901234567890 is not from 1 to 32767"},
+        {"a chance of 40 digits over 5", longTop,
+         "m.toml:" + std::to_string(lineOf(longTop, "relottery =")) +
+             ": relottery: 1234567890123456789012345678901234567890/5 is not a chance in (0, 1]: a "
+             "chance of 0 never comes, one above 1 cannot"},
         {"a file that names another", include,
          "m.toml:" + std::to_string(lineOf(include, "include")) +
              ": include: unknown key (every key this file may hold is in docs/MACHINES.md)"},
