@@ -372,6 +372,19 @@ std::int64_t gameLengthMs(const Rules& r, int mode, int action, int c, int wante
     return end;
 }
 
+double Theory::memoryGames() const {
+    const Rational& jN = mode[kOutside].jackpot;
+    // With jitan every jackpot leads out; without it only those into kakuhen mode.
+    const Rational leaving = pullBack == Rational(0) ? kakuhenShare : Rational(1);
+    const Rational in = jN * leaving, away = kakuhenGames + jitanGames;
+    if (in == Rational(0) || away == Rational(0)) return 0;
+    const Rational outside = Rational(1) - away;
+    // Visits away from the outside mode begin at outside * in per game and hold `away` of the
+    // games: each lasts away / (outside * in) games on average.
+    const Rational out = outside * in / away;
+    return (Rational(1) / (in + out)).toDouble();
+}
+
 Rational Theory::streakShare(int k) const {
     return streakAtLeast(k) * (Rational(1) - streakContinues);
 }

@@ -53,6 +53,7 @@ void Statistics::add(const GameRecord& g, int segment) {
     t.points += g.board.points - lastPoints_;
     lastPoints_ = g.board.points;
     if (g.kakuhen && !lastInside_) ++t.spells;
+    if (!fates_.empty()) countFates(t);
     followModes(t, g);
     lastInside_ = g.kakuhen;
     if (g.reach != ReachAction::None) {
@@ -113,14 +114,35 @@ void Statistics::addJackpot(Tally& t, const GameRecord& g, int mode) {
     sincePayout_ = 0;
 
     // A chain begins with a jackpot outside kakuhen mode and goes on while kakuhen mode does:
-    // it ends with its first normal jackpot.
+    // it ends with its first normal jackpot. Without ST and jitan the jackpot's kind decides at
+    // once whether the chain goes on; with them the chain's next games decide it, and a chain
+    // that its machine's end cuts before then is at risk of ending at no jackpot.
     if (chain_ > 0 || mode == kOutside) {
         ++chain_;
-        ++t.chainReached[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) -
-                                                  1)];
+        const Rules& r = playedRules();
+        const int bucket = static_cast<int>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1);
+        // The games that decide it: an ST's, or jitan's; none where the kind decides at once.
+        const int window = g.jackpot == JackpotKind::Normal ? r.jitanGames : r.stGames;
+        if (window == 0)
+            ++t.chainReached[static_cast<std::size_t>(bucket)];
+        else
+            fates_.push_back({played_ + window + 1, bucket});
     }
     // With jitan a normal jackpot leads into it, and the chain goes on while jitan does.
     if (chain_ > 0 && g.jackpot == JackpotKind::Normal && playedRules().jitanGames == 0) endChain(t);
+}
+
+// A jackpot whose chain's going on is decided by the games after it counts at risk when they
+// have all been played, whether it went on sooner or not: the game after an ST's or jitan's last,
+// where an ended chain is seen to end. Counted when the chain went on, it would count a cut
+// chain's jackpots only when they went on, and chains would seem to go on more often than they do.
+void Statistics::countFates(Tally& t) {
+    const std::int64_t now = played_ + 1;
+    std::erase_if(fates_, [&](const std::pair<std::int64_t, int>& f) {
+        if (f.first > now) return false;
+        ++t.chainReached[static_cast<std::size_t>(f.second)];
+        return true;
+    });
 }
 
 void Statistics::endChain(Tally& t) {

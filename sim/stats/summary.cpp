@@ -54,7 +54,18 @@ struct Scope {
     std::int64_t perMachine = 0;
     // The machines stop at a machine time, not at a game count.
     bool byTime = false;
+    // The games the chain of modes takes to forget its state (the theory's memoryGames).
+    double memory = 0;
 };
+
+// Batch means want each batch to be a stretch of one machine's games this many times the chain's
+// memory. The run's layout cuts batches of at least 500 games, enough for a memory up to 13.9
+// games, as the built-in machine's 13.6; a long ST or jitan remembers for hundreds of games.
+constexpr double kBatchMemories = 36;
+constexpr double kLayoutBatchGames = 500;
+// A machine's start weighs nothing on the long-run figures once it has played this many times
+// the chain's memory (with the hundred games per machine below: 7 memories of the built-in).
+constexpr double kRunMemories = 7;
 
 Scope scopeOf(const RunInfo& r) {
     Scope sc;
@@ -66,13 +77,52 @@ Scope scopeOf(const RunInfo& r) {
     sc.byTime = r.hoursEach.has_value();
     // A machine's start shifts a sum by a few games' worth; against the spread of all games it
     // weighs sqrt(machines / games per machine): a tenth at most.
-    sc.longRun = sc.perMachine >= 100 * machines;
+    sc.memory = theory().memoryGames();
+    sc.longRun = sc.perMachine >= 100 * machines &&
+                 static_cast<double>(sc.perMachine) >= kRunMemories * sc.memory;
     return sc;
 }
 
 std::string longRunNote(const Scope& sc) {
     return "long-run theory; not in the verdict: " + std::to_string(sc.perMachine) +
            " games per machine are too few for it";
+}
+
+std::string gamesText(double games) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", games);
+    return text;
+}
+
+// The batches the intervals come from: those of the run, or, when a batch holds a stretch of
+// one machine's games shorter than kBatchMemories times the chain's memory, neighbours of one
+// machine joined until it does (whole machines at the most). Batches of whole machines are
+// independent as they are. `shortNote`: why a figure has no interval when too few are left.
+std::vector<Tally> soundBatches(const Statistics& stats, const RunInfo& run, const Scope& sc,
+                                std::string& shortNote) {
+    const std::vector<Tally>& batches = stats.batches();
+    const double need = kBatchMemories * sc.memory;
+    const auto count = static_cast<std::int64_t>(batches.size());
+    const std::int64_t machines = std::max(run.machines, 1);
+    if (need <= kLayoutBatchGames || count == 0) return batches;
+    const bool precise = !run.precisionTarget.empty();
+    if (!precise && count <= machines) return batches;
+    std::int64_t games = 0;
+    for (const Tally& t : batches)
+        games += t.allGames();
+    // Segments of each machine in turn; a run until precise interleaves the machines' rounds,
+    // so its batches hold each machine's stretch of games per batch at the least.
+    const std::int64_t stretch = precise || count % machines != 0 ? count : count / machines;
+    const double perBatch =
+        static_cast<double>(games) / static_cast<double>(count) / (precise ? static_cast<double>(machines) : 1.0);
+    if (perBatch >= need) return batches;
+    const auto group = static_cast<std::size_t>(std::ceil(need / std::max(perBatch, 1.0)));
+    std::vector<Tally> joined =
+        joinBatches(batches, static_cast<std::size_t>(stretch), std::min(group, static_cast<std::size_t>(stretch)));
+    shortNote = "too short to judge: batch means want stretches of one machine of " +
+                gamesText(need) + " games, " + std::to_string(static_cast<int>(kBatchMemories)) +
+                " times the chain's memory of " + gamesText(sc.memory) + " games";
+    return joined;
 }
 
 // The interval of a mean y / x games per event from the Wilson interval of x events in y games.
@@ -89,15 +139,18 @@ std::int64_t whole(double v) {
 
 class Builder {
   public:
-    explicit Builder(const Statistics& stats) : batches_(stats.batches()), total_(stats.total()) {}
+    Builder(const Statistics& stats, const std::vector<Tally>& batches, std::string shortNote)
+        : batches_(batches), total_(stats.total()), shortNote_(std::move(shortNote)) {}
 
     const Tally& total() const { return total_; }
 
     // A ratio of sums over games, its interval by batch means.
     Figure ratio(std::string key, std::string label, Format format, const TallyValue& y,
                  const TallyValue& x, std::optional<Exact> theory, std::string note = {}) const {
-        return figure(ratioEstimate(batches_, y, x), std::move(key), std::move(label), format,
-                      std::move(theory), std::move(note));
+        Figure f = figure(ratioEstimate(batches_, y, x), std::move(key), std::move(label), format,
+                          std::move(theory), std::move(note));
+        if (!f.interval && !shortNote_.empty()) f.note = shortNote_;
+        return f;
     }
 
     // A share of independent trials, its interval by Wilson's score, its p-value exact.
@@ -127,6 +180,7 @@ class Builder {
   private:
     const std::vector<Tally>& batches_;
     Tally total_;
+    std::string shortNote_;
 };
 
 // A value for runs of n games from the machine's start.
@@ -786,10 +840,12 @@ void addSessionLaw(Summary& s, const Statistics& stats, const RunInfo& run) {
 
 Summary summarize(const Statistics& stats, const RunInfo& run) {
     const Theory& th = theory();
-    const Builder b(stats);
     const Scope sc = scopeOf(run);
+    std::string shortNote;
+    const std::vector<Tally> batches = soundBatches(stats, run, sc, shortNote);
+    const Builder b(stats, batches, shortNote);
     Summary s{run, {}, 0, 0, 0, {}, {}, std::nullopt};
-    for (const Tally& t : stats.batches())
+    for (const Tally& t : batches)
         if (t.allGames() > 0) ++s.batches;
     s.sections.push_back(perGame(b, th, sc));
     s.sections.push_back(reachActions(b, th, kOutside));
