@@ -118,10 +118,11 @@ std::string batchProblem(const Tally& t, bool st, bool late) {
     for (std::size_t i = 0; i < kDryInside.size(); ++i)
         if (t.dryInsideAtLeast[i] > t.dryInsideAtRisk[i] || t.dryInsideAtRisk[i] > games)
             return "dry spells that do not fit the games";
-    // With ST or jitan a chain's jackpot counts at risk once the games after it that decide
-    // the chain are played, perhaps in a later batch.
-    if (sum(t.chainsOf) != t.chains || t.chains > t.jackpots[0] + t.jackpots[1] + (late ? 1 : 0) ||
-        (!late && sum(t.chainReached) > t.jackpots[0] + t.jackpots[1]))
+    // With ST or jitan a chain's jackpot counts at risk (and as its end) once the games after it
+    // that decide the chain are played, perhaps in a later batch.
+    if (sum(t.chainsOf) != t.chains ||
+        (!late && (t.chains > t.jackpots[0] + t.jackpots[1] ||
+                   sum(t.chainReached) > t.jackpots[0] + t.jackpots[1])))
         return "chains that do not fit the jackpots";
     if (t.sessions > games || t.sessionsAboveZero > t.sessions)
         return "sessions that do not fit the games";
@@ -131,16 +132,14 @@ std::string batchProblem(const Tally& t, bool st, bool late) {
 // The same over the whole file, where spells and chains that cross batches add up.
 // st: with ST a dry spell that ends outside kakuhen mode may have begun in it.
 std::string totalProblem(const Tally& t, std::int64_t longestDry, std::int64_t longestStreak,
-                         bool st, bool late) {
+                         bool st) {
     for (int m = 0; m < kModes; ++m) {
         const auto mi = static_cast<std::size_t>(m);
         if (t.drySpellGames[mi] > (st ? t.allGames() : t.games[mi]) ||
             t.drySpellGames[mi] < t.drySpells[mi])
             return "dry spells that do not fit the games";
     }
-    // With ST or jitan an ended chain's jackpots count at risk only once the games that decide
-    // them are played: a machine's end may leave some of them out.
-    if ((!late && t.chainJackpots > sum(t.chainReached)) || t.chainJackpots < t.chains ||
+    if (t.chainJackpots > sum(t.chainReached) || t.chainJackpots < t.chains ||
         sum(t.chainReached) > t.jackpots[0] + t.jackpots[1])
         return "chains that do not fit the jackpots";
     if (longestDry < 0 || longestDry > t.allGames() || (t.allGames() > 0 && longestDry == 0))
@@ -411,13 +410,10 @@ std::string readStatistics(const Json& st, RunState& s) {
         std::move(batches), s.run.sessionGames, get<std::int64_t>(st, "longest_dry_spell"),
         get<std::int64_t>(st, "longest_streak"), std::move(outcomes), std::move(lowest));
     const Tally total = s.stats.total();
-    const Rules played = s.run.machineCanonical.empty()
-                             ? kMarovel
-                             : parseMachine(s.run.machineCanonical, "machine").rules;
-    const bool stMachine = played.stGames > 0, late = stMachine || played.jitanGames > 0;
+    const bool stMachine = !s.run.machineCanonical.empty() &&
+                    parseMachine(s.run.machineCanonical, "machine").rules.stGames > 0;
     if (std::string wrong =
-            totalProblem(total, s.stats.longestDrySpell(), s.stats.longestStreak(), stMachine,
-                         late);
+            totalProblem(total, s.stats.longestDrySpell(), s.stats.longestStreak(), stMachine);
         !wrong.empty())
         return wrong;
     if (sessions != total.sessions) return "its session outcomes do not add up to its sessions";

@@ -120,32 +120,46 @@ void Statistics::addJackpot(Tally& t, const GameRecord& g, int mode) {
     if (chain_ > 0 || mode == kOutside) {
         ++chain_;
         const Rules& r = playedRules();
-        const int bucket = static_cast<int>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1);
-        // The games that decide it: an ST's, or jitan's; none where the kind decides at once.
-        const int window = g.jackpot == JackpotKind::Normal ? r.jitanGames : r.stGames;
-        if (window == 0)
-            ++t.chainReached[static_cast<std::size_t>(bucket)];
-        else
-            fates_.push_back({played_ + window + 1, bucket});
+        if (r.stGames == 0 && r.jitanGames == 0) {
+            ++t.chainReached[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
+        } else {
+            // Decided within the longer of the ST and jitan, whatever the jackpot's kind: a
+            // window that hung on the kind would keep near a machine's end the jackpots that
+            // go on at once and leave out those whose jitan may end the chain.
+            fates_.push_back({played_ + std::max(r.stGames, r.jitanGames) + 1, chain_, false});
+        }
     }
     // With jitan a normal jackpot leads into it, and the chain goes on while jitan does.
     if (chain_ > 0 && g.jackpot == JackpotKind::Normal && playedRules().jitanGames == 0) endChain(t);
 }
 
-// A jackpot whose chain's going on is decided by the games after it counts at risk when they
-// have all been played, whether it went on sooner or not: the game after an ST's or jitan's last,
-// where an ended chain is seen to end. Counted when the chain went on, it would count a cut
-// chain's jackpots only when they went on, and chains would seem to go on more often than they do.
+// With ST or jitan a chain's jackpot counts at risk, and as the chain's end where it ended it,
+// once the games that decide it have all been played, whether it went on sooner or not: the game
+// after the longer of an ST and a jitan. Counted when the chain went on, a machine's end would
+// keep the jackpots that went on and leave out those that ended their chain.
 void Statistics::countFates(Tally& t) {
     const std::int64_t now = played_ + 1;
-    std::erase_if(fates_, [&](const std::pair<std::int64_t, int>& f) {
-        if (f.first > now) return false;
-        ++t.chainReached[static_cast<std::size_t>(f.second)];
+    std::erase_if(fates_, [&](const Fate& f) {
+        if (f.due > now) return false;
+        const auto bucket = static_cast<std::size_t>(std::min<std::int64_t>(f.jackpots, kStreakBuckets) - 1);
+        ++t.chainReached[bucket];
+        if (f.ended) {
+            ++t.chains;
+            t.chainJackpots += f.jackpots;
+            ++t.chainsOf[bucket];
+        }
         return true;
     });
 }
 
 void Statistics::endChain(Tally& t) {
+    if (!fates_.empty() && fates_.back().jackpots == chain_) {
+        // Its last jackpot is counted, ended, when its games are played.
+        fates_.back().ended = true;
+        longestStreak_ = std::max(longestStreak_, chain_);
+        chain_ = 0;
+        return;
+    }
     ++t.chains;
     t.chainJackpots += chain_;
     ++t.chainsOf[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];

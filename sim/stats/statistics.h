@@ -159,8 +159,12 @@ class Statistics {
     bool lastJackpot_ = false;
     int jitanLeft_ = 0;
     // With ST or jitan: the chains' jackpots whose going on is being decided, each with the
-    // game at which it is known (the game after the ST's or jitan's last) and its bucket.
-    std::vector<std::pair<std::int64_t, int>> fates_;
+    // game from which it counts, its place in its chain, and whether the chain ended at it.
+    struct Fate {
+        std::int64_t due, jackpots;
+        bool ended;
+    };
+    std::vector<Fate> fates_;
     std::int64_t sessionStart_ = 0, inSession_ = 0, sessionLow_ = 0;
 };
 

@@ -54,8 +54,9 @@ struct Scope {
     std::int64_t perMachine = 0;
     // The machines stop at a machine time, not at a game count.
     bool byTime = false;
-    // The games the chain of modes takes to forget its state (the theory's memoryGames).
-    double memory = 0;
+    // The games the chain of modes takes to forget its state (the theory's memoryGames), and
+    // the weight of a machine's start outside against its spread (startWeight).
+    double memory = 0, startWeight = 0;
 };
 
 // Batch means want each batch to be a stretch of one machine's games this many times the chain's
@@ -63,9 +64,17 @@ struct Scope {
 // games, as the built-in machine's 13.6; a long ST or jitan remembers for hundreds of games.
 constexpr double kBatchMemories = 36;
 constexpr double kLayoutBatchGames = 500;
-// A machine's start weighs nothing on the long-run figures once it has played this many times
-// the chain's memory (with the hundred games per machine below: 7 memories of the built-in).
-constexpr double kRunMemories = 7;
+// How much a machine's start outside weighs against the spread of its games, as the two modes
+// of a chain that forgets in `memory` games give it: the start leaves a run short of memory *
+// away games away from the outside mode (away its long-run share), give or take as many, against
+// a variance per game of the share away of outside * away * (2 memory - 1). The square of the
+// first over the second, about memory * away / (2 outside): 0.84 for the built-in machine.
+double startWeight(const Theory& th, double memory) {
+    const double away = (th.kakuhenGames + th.jitanGames).toDouble(), outside = 1 - away;
+    if (memory <= 0 || away <= 0) return 0;
+    if (!(outside > 0)) return std::numeric_limits<double>::infinity();
+    return memory * memory * away * away / (outside * away * (2 * memory - 1));
+}
 
 Scope scopeOf(const RunInfo& r) {
     Scope sc;
@@ -75,11 +84,12 @@ Scope scopeOf(const RunInfo& r) {
         sc.n = *r.gamesEach;
     sc.perMachine = sc.n ? *sc.n : r.games / machines;
     sc.byTime = r.hoursEach.has_value();
-    // A machine's start shifts a sum by a few games' worth; against the spread of all games it
-    // weighs sqrt(machines / games per machine): a tenth at most.
     sc.memory = theory().memoryGames();
-    sc.longRun = sc.perMachine >= 100 * machines &&
-                 static_cast<double>(sc.perMachine) >= kRunMemories * sc.memory;
+    sc.startWeight = startWeight(theory(), sc.memory);
+    // A machine's start shifts a sum by its weight in games' worth; against the spread of all
+    // games it weighs sqrt(machines * weight / games per machine): a tenth at most.
+    sc.longRun = static_cast<double>(sc.perMachine) >=
+                 100.0 * static_cast<double>(machines) * std::max(1.0, sc.startWeight);
     return sc;
 }
 
@@ -104,7 +114,10 @@ std::vector<Tally> soundBatches(const Statistics& stats, const RunInfo& run, con
     const double need = kBatchMemories * sc.memory;
     const auto count = static_cast<std::int64_t>(batches.size());
     const std::int64_t machines = std::max(run.machines, 1);
-    if (need <= kLayoutBatchGames || count == 0) return batches;
+    // The start's randomness lies in a machine's first batch alone: the batches of one machine
+    // tell its spread only where it weighs a hundredth of the machine's.
+    const bool startWeighs = static_cast<double>(sc.perMachine) < 100 * sc.startWeight;
+    if ((need <= kLayoutBatchGames && !startWeighs) || count == 0) return batches;
     const bool precise = !run.precisionTarget.empty();
     if (!precise && count <= machines) return batches;
     std::int64_t games = 0;
@@ -115,13 +128,18 @@ std::vector<Tally> soundBatches(const Statistics& stats, const RunInfo& run, con
     const std::int64_t stretch = precise || count % machines != 0 ? count : count / machines;
     const double perBatch =
         static_cast<double>(games) / static_cast<double>(count) / (precise ? static_cast<double>(machines) : 1.0);
-    if (perBatch >= need) return batches;
-    const auto group = static_cast<std::size_t>(std::ceil(need / std::max(perBatch, 1.0)));
+    if (perBatch >= need && !startWeighs) return batches;
+    const auto group = startWeighs ? static_cast<std::size_t>(stretch)
+                                   : static_cast<std::size_t>(std::ceil(need / std::max(perBatch, 1.0)));
     std::vector<Tally> joined =
         joinBatches(batches, static_cast<std::size_t>(stretch), std::min(group, static_cast<std::size_t>(stretch)));
-    shortNote = "too short to judge: batch means want stretches of one machine of " +
-                gamesText(need) + " games, " + std::to_string(static_cast<int>(kBatchMemories)) +
-                " times the chain's memory of " + gamesText(sc.memory) + " games";
+    shortNote = startWeighs
+                    ? "too short to judge: one machine's start outside weighs too much against "
+                      "its spread for batch means (weight " + gamesText(sc.startWeight) + ")"
+                    : "too short to judge: batch means want stretches of one machine of " +
+                          gamesText(need) + " games, " +
+                          std::to_string(static_cast<int>(kBatchMemories)) +
+                          " times the chain's memory of " + gamesText(sc.memory) + " games";
     return joined;
 }
 

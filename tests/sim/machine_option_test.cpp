@@ -89,8 +89,8 @@ nlohmann::json figureOf(const nlohmann::json& report, const std::string& key) {
 }
 
 // An ST of 10,000 games at 1 in 99.4 almost never ends: a run's games in kakuhen mode are set
-// by its first jackpot, and one machine's batches of 500 games are far from independent. Such a
-// run is too short for batch means, and says so; whole machines are independent.
+// by its first jackpot, all in its first batch, and one machine's batches say nothing of that.
+// Such a run is too short for batch means, and says so; whole machines are independent.
 TEST(MachineOption, aRunShorterThanTheChainsMemoryIsTooShortToJudgeByBatchMeans) {
     ScratchDir dir;
     std::string text = ScratchDir::read(kMachines + "/st-163.toml");
@@ -103,8 +103,8 @@ TEST(MachineOption, aRunShorterThanTheChainsMemoryIsTooShortToJudgeByBatchMeans)
         const auto f = figureOf(short1, key);
         EXPECT_TRUE(f["interval"].is_null()) << key;
         EXPECT_FALSE(f["in_verdict"].get<bool>()) << key;
-        EXPECT_EQ(f["note"].get<std::string>().rfind("too short to judge: batch means want "
-                                                     "stretches of one machine of 11506 games",
+        EXPECT_EQ(f["note"].get<std::string>().rfind("too short to judge: one machine's start "
+                                                     "outside weighs too much",
                                                      0),
                   0U)
             << f["note"];

@@ -83,9 +83,10 @@ TEST(Statistics, chainsStartOutsideKakuhenModeAndEndAtANormalJackpot) {
 }
 
 // With ST or jitan a chain's going on after a jackpot is decided by the games after it: the
-// jackpot counts at risk of ending the chain once all of them are played (at the game after the
-// ST's last), whether a jackpot came sooner or not. A machine's end that cuts them leaves it out
-// either way; counted when the chain went on, cut chains would seem to go on more often.
+// jackpot counts at risk of ending the chain, and as its end where it ended it, once the longer
+// of the ST and jitan has been played after it, whether the chain went on or ended sooner. A
+// machine's end that cuts them leaves it out either way; counted when the chain went on, cut
+// chains would seem to go on more often.
 TEST(Statistics, withStAChainCutBeforeItsFateIsNotAtRiskOfEnding) {
     Rules st = kMarovel;
     st.stGames = 2;
@@ -121,11 +122,18 @@ TEST(Statistics, withStAChainCutBeforeItsFateIsNotAtRiskOfEnding) {
           {true, None, false, NoJackpot, 729},
           {false, None, false, NoJackpot, 718}},
          {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
-        {"a normal jackpot decides at once, the first jackpot's ST is cut",
+        {"a normal jackpot that ends the chain, cut before an ST's games after it",
          {{false, hit, false, JackpotKind::Kakuhen, 359},
           {true, hit, false, JackpotKind::Normal, 729},
           {false, None, false, NoJackpot, 718}},
-         {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {"a normal jackpot that ends the chain, counted after them",
+         {{false, hit, false, JackpotKind::Kakuhen, 359},
+          {true, hit, false, JackpotKind::Normal, 729},
+          {false, None, false, NoJackpot, 718},
+          {false, None, false, NoJackpot, 707},
+          {false, None, false, NoJackpot, 696}},
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {
         const Tally t = tally(c.steps).total();
