@@ -116,6 +116,12 @@ TEST(MachineOption, aRunShorterThanTheChainsMemoryIsTooShortToJudgeByBatchMeans)
     EXPECT_FALSE(f["interval"].is_null());
     EXPECT_TRUE(f["in_verdict"].get<bool>());
     EXPECT_EQ(nlohmann::json::parse(many.out)["within"]["batches"], 20) << "one batch a machine";
+    // The ST of 163 forgets in 181 games: one machine's 40 batches of 500 games are joined into
+    // stretches of at least 36 times that, 14 of them each.
+    const SimRun st163 = runSim({"--machine", kMachines + "/st-163.toml", "--games", "20000",
+                                 "--seed", "5", "--json"});
+    ASSERT_EQ(st163.status, 0) << st163.err;
+    EXPECT_EQ(nlohmann::json::parse(st163.out)["within"]["batches"], 2);
 }
 
 TEST(MachineOption, mergeReportsTheMachineTheShardsPlayedAndRefusesTwoMachines) {
