@@ -18,7 +18,9 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace marovel {
 namespace {
@@ -60,6 +62,37 @@ constexpr std::array<std::string_view, 3> kLabelKeys{"odds", "kakuhen_share", "p
 std::size_t utf8Chars(std::string_view s) {
     return static_cast<std::size_t>(
         std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The code points of a text toml++ has read (and so checked as UTF-8).
+template <class F> void eachCodePoint(std::string_view s, F&& f) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+        for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+        f(cp);
+        i += static_cast<std::size_t>(n);
+    }
+}
+
+// The control characters beyond ASCII, U+0080 to U+009F (NEL among them, a line break).
+bool hasC1Control(std::string_view s) {
+    bool found = false;
+    eachCodePoint(s, [&](char32_t cp) { found = found || (cp >= 0x80 && cp <= 0x9F); });
+    return found;
+}
+
+// The first mark that sets or turns the writing direction, 0 for none.
+char32_t directionMark(std::string_view s) {
+    char32_t mark = 0;
+    eachCodePoint(s, [&](char32_t cp) {
+        const bool direction = cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+                               (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+        if (direction && mark == 0) mark = cp;
+    });
+    return mark;
 }
 
 // Walks one parsed file, collecting faults.
@@ -223,8 +256,18 @@ class Reader {
         if (std::any_of(s.begin(), s.end(), [](char c) {
                 const auto u = static_cast<unsigned char>(c);
                 return u < 0x20 || u == 0x7F;
-            })) {
+            }) || hasC1Control(s)) {
             fault(lineOf(*n), shown, "holds a line break, a tab or another control character");
+            return std::nullopt;
+        }
+        // A mark that turns the writing direction would reorder what follows the text on a
+        // line of a report or a terminal, or hide part of it.
+        if (const char32_t mark = directionMark(s)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(mark));
+            fault(lineOf(*n), shown,
+                  std::string("holds the writing direction mark ") + code +
+                      ", which reorders what stands after it");
             return std::nullopt;
         }
         return s;
@@ -238,15 +281,16 @@ class Reader {
         if (n) {
             const auto* v = n->as_string();
             long a = 0, b = 0;
-            char slash = 0;
-            std::string rest;
-            std::istringstream in(v ? v->get() : std::string());
-            if (!v || !(in >> a >> slash >> b) || slash != '/' || (in >> rest)) {
+            std::string top, bottom;
+            if (!v || !fraction(v->get(), top, bottom)) {
                 fault(lineOf(*n), shown, "is not a chance as a fraction in quotes, as \"1/12\"");
-            } else if (b < 1 || b > kMaxDrawSize) {
+            } else if (!small(bottom, b) || b < 1 || b > kMaxDrawSize) {
                 fault(lineOf(*n), shown,
-                      "the draw " + std::to_string(b) + " is not from 1 to " +
-                          std::to_string(kMaxDrawSize));
+                      "the draw " + bottom + " is not from 1 to " + std::to_string(kMaxDrawSize));
+            } else if (!small(top, a)) {
+                fault(lineOf(*n), shown,
+                      v->get() + " is not a chance in (0, 1]: a chance of 0 never comes, one "
+                                 "above 1 cannot");
             } else if (a < 1 || a > b) {
                 fault(lineOf(*n), shown,
                       v->get() + " is not a chance in (0, 1]: a chance of 0 never comes, one "
@@ -271,6 +315,33 @@ class Reader {
             w.first = static_cast<std::int16_t>(fv->get());
         }
         return w;
+    }
+    // "a/b" with spaces around the parts allowed: the two runs of digits.
+    static bool fraction(std::string_view text, std::string& top, std::string& bottom) {
+        const auto trim = [](std::string_view x) {
+            while (!x.empty() && x.front() == ' ')
+                x.remove_prefix(1);
+            while (!x.empty() && x.back() == ' ')
+                x.remove_suffix(1);
+            return x;
+        };
+        const auto slash = text.find('/');
+        if (slash == std::string_view::npos) return false;
+        const std::string_view a = trim(text.substr(0, slash)), b = trim(text.substr(slash + 1));
+        const auto digits = [](std::string_view x) {
+            return !x.empty() && std::all_of(x.begin(), x.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (!digits(a) || !digits(b)) return false;
+        top = std::string(a);
+        bottom = std::string(b);
+        return true;
+    }
+    // A run of digits as a number, when it has at most nine (any chance's part has fewer).
+    static bool small(const std::string& digits, long& value) {
+        const auto first = digits.find_first_not_of('0');
+        if (first != std::string::npos && digits.size() - first > 9) return false;
+        value = std::stol(digits);
+        return true;
     }
     Symbols symbols(const toml::table& t, std::string_view key) {
         const toml::node* n = need(t, key, std::string(key));
@@ -569,22 +640,34 @@ MachineFile parseMachine(std::string_view text, const std::string& shownAs) {
 }
 
 MachineFile readMachineFile(const std::string& path) {
+    // Opened first and then looked at, so that the file read is the one checked: a FIFO put in
+    // its place after a look would hold the reader; without blocking, opening one never waits.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw MachineFileError({path + ":1: (file): " + std::strerror(errno)});
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        throw MachineFileError({path + ":1: (file): " + std::strerror(errno)});
+    if (::fstat(fd, &st) != 0) throw MachineFileError({path + ":1: (file): " + std::strerror(errno)});
     if (S_ISDIR(st.st_mode)) throw MachineFileError({path + ":1: (file): is a folder, not a file"});
     if (!S_ISREG(st.st_mode)) throw MachineFileError({path + ":1: (file): is not a regular file"});
-    if (st.st_size > 1 << 20)
-        throw MachineFileError({path + ":1: (file): is larger than 1 MiB: no machine file is"});
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw MachineFileError({path + ":1: (file): " + std::strerror(errno)});
+    constexpr std::size_t kMost = 1 << 20;
+    const auto tooLarge = [&] {
+        return MachineFileError({path + ":1: (file): is larger than 1 MiB: no machine file is"});
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > kMost) throw tooLarge();
+    // Read to its end, however its size changes meanwhile: never more than the limit.
     std::string text;
     char buffer[8192];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        text.append(buffer, n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) throw MachineFileError({path + ":1: (file): cannot be read"});
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw MachineFileError({path + ":1: (file): cannot be read: " + std::strerror(errno)});
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMost) throw tooLarge();
+    }
     return parseMachine(text, path);
 }
 

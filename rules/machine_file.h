@@ -30,9 +30,9 @@ class MachineFileError : public std::runtime_error {
 };
 
 // The limits a file's numbers are held to.
-// st_games, jitan_games: the exact theory of 2000 of each solves in about a second (the
-// fractions grow with the counts, and every step of them is reduced).
-inline constexpr int kMaxModeGames = 2000;
+// st_games, jitan_games: the exact theory of 10,000 of each, terms of some 27,000 digits, solves
+// in a fraction of a second.
+inline constexpr int kMaxModeGames = 10000;
 inline constexpr int kMaxDrawSize = 32767;       // the denominator of a chance
 inline constexpr std::int64_t kMaxPoints = 1000000; // payout, cost of a game
 inline constexpr int kMaxIntervalMs = 60000;     // every stage interval and reel pace
@@ -50,7 +50,7 @@ class MachineFile {
     std::string canonical;
     std::string hash; // 16 hex digits of the canonical form's 64-bit FNV-1a hash
     // The theory, as solved when the file was checked (null for a machine not read from a
-    // file): an ST of thousands of games takes seconds to solve, so once is enough.
+    // file): solved once, where the file is read.
     std::shared_ptr<const Theory> theory;
 
     // Whether this is the built-in machine.

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact fractions for the theoretical figures, of any size: always in lowest terms with a
-// positive denominator, on every architecture (Boost's cpp_rational, no 128-bit integers).
+// positive denominator, on every architecture (GMP's fractions through Boost). An ST or jitan of
+// 10,000 games makes terms of some 27,000 digits, and every sum of two fractions reduces them:
+// GMP's subquadratic gcd does that a hundred times faster than Boost's own integers.
 
-#include <boost/multiprecision/cpp_int.hpp>
+#include <boost/multiprecision/gmp.hpp>
 #include <cstdint>
 #include <string>
 
@@ -51,7 +53,7 @@ class Rational {
     friend Rational pow(Rational base, int exponent);
 
   private:
-    using Value = boost::multiprecision::cpp_rational;
+    using Value = boost::multiprecision::mpq_rational;
     explicit Rational(Value v) : value_(std::move(v)) {}
     Value value_;
 };

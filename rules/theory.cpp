@@ -47,6 +47,7 @@
 #include "rules/machine_clock.h"
 #include "rules/machine_file.h"
 
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
@@ -371,6 +372,19 @@ std::int64_t gameLengthMs(const Rules& r, int mode, int action, int c, int wante
     return end;
 }
 
+double Theory::memoryGames() const {
+    const Rational& jN = mode[kOutside].jackpot;
+    // With jitan every jackpot leads out; without it only those into kakuhen mode.
+    const Rational leaving = pullBack == Rational(0) ? kakuhenShare : Rational(1);
+    const Rational in = jN * leaving, away = kakuhenGames + jitanGames;
+    if (in == Rational(0) || away == Rational(0)) return 0;
+    const Rational outside = Rational(1) - away;
+    // Visits away from the outside mode begin at outside * in per game and hold `away` of the
+    // games: each lasts away / (outside * in) games on average.
+    const Rational out = outside * in / away;
+    return (Rational(1) / (in + out)).toDouble();
+}
+
 Rational Theory::streakShare(int k) const {
     return streakAtLeast(k) * (Rational(1) - streakContinues);
 }
@@ -434,23 +448,42 @@ RunShares sharesOfRun(const Rules& r, const Theory& t, std::int64_t n) {
     const Real jN = static_cast<Real>(t.mode[kOutside].jackpot.toDouble());
     const Real jK = static_cast<Real>(t.mode[kInside].jackpot.toDouble());
     const Real k = static_cast<Real>(t.kakuhenShare.toDouble());
-    const std::size_t stStates = r.stGames > 0 ? static_cast<std::size_t>(r.stGames) : 1;
-    const auto jitanStates = static_cast<std::size_t>(r.jitanGames);
-    // p[0] outside; p[1 .. jitan] jitan with that many games left; then kakuhen mode with
-    // 1 .. n ST games left (one state without ST).
-    std::vector<Real> p(1 + jitanStates + stStates, 0), next(p.size());
-    const std::size_t kakuhen0 = 1 + jitanStates;
-    p[0] = 1; // the machine starts outside kakuhen mode
+    // Every jackpot enters the first game of kakuhen mode with the share k, else the first of
+    // jitan (outside without it), and a game without one moves on by one game: what entered
+    // i games ago is still there with the chance (1 - j)^i, for at most the ST's (or jitan's)
+    // games. So the share in kakuhen mode follows S' = qS + E' - q^n E'', with E' what enters
+    // now and E'' what entered n games before, kept in a ring: a step per game, not per state.
+    struct Run {
+        Real q = 1, qn = 0; // survival per game, and after the whole run
+        std::vector<Real> entered; // the last `games` entries; empty: the mode has no end
+        Real share = 0;
+        void step(Real entering, std::int64_t played) {
+            Real leaving = 0;
+            if (!entered.empty()) {
+                Real& slot = entered[static_cast<std::size_t>(played % static_cast<std::int64_t>(entered.size()))];
+                leaving = qn * slot;
+                slot = entering;
+            }
+            share = q * share + entering - leaving;
+        }
+    };
+    const auto runOf = [](Real j, int games) {
+        Run run;
+        run.q = 1 - j;
+        if (games > 0) {
+            run.qn = std::pow(run.q, static_cast<Real>(games));
+            run.entered.assign(static_cast<std::size_t>(games), 0);
+        }
+        return run;
+    };
+    Run kakuhen = runOf(jK, r.stGames);
+    Run jitan = runOf(jN, r.jitanGames); // the machine starts outside kakuhen mode
     const Real stationaryK = static_cast<Real>(t.kakuhenGames.toDouble());
     const Real stationaryJ = static_cast<Real>(t.jitanGames.toDouble());
     Real sumK = 0, sumJ = 0;
     std::int64_t played = 0;
     for (; played < n; ++played) {
-        Real inK = 0, inJ = 0, jackpots = 0;
-        for (std::size_t s = 1; s < kakuhen0; ++s)
-            inJ += p[s];
-        for (std::size_t s = kakuhen0; s < p.size(); ++s)
-            inK += p[s];
+        const Real inK = kakuhen.share, inJ = jitan.share;
         sumK += inK;
         sumJ += inJ;
         // Settled: the rest of the run plays at the stationary shares.
@@ -458,20 +491,9 @@ RunShares sharesOfRun(const Rules& r, const Theory& t, std::int64_t n) {
             ++played;
             break;
         }
-        std::fill(next.begin(), next.end(), Real(0));
-        jackpots = (1 - inK) * jN + inK * jK;
-        next[0] += p[0] * (1 - jN);
-        for (std::size_t s = 1; s < kakuhen0; ++s)
-            next[s - 1] += p[s] * (1 - jN); // the last jitan game leads outside
-        if (r.stGames > 0) {
-            for (std::size_t s = kakuhen0; s < p.size(); ++s)
-                next[s == kakuhen0 ? 0 : s - 1] += p[s] * (1 - jK);
-        } else {
-            next[kakuhen0] += p[kakuhen0] * (1 - jK);
-        }
-        next[p.size() - 1] += jackpots * k;
-        next[jitanStates > 0 ? jitanStates : 0] += jackpots * (1 - k);
-        p.swap(next);
+        const Real jackpots = (1 - inK) * jN + inK * jK;
+        kakuhen.step(jackpots * k, played + 1);
+        if (r.jitanGames > 0) jitan.step(jackpots * (1 - k), played + 1);
     }
     sumK += static_cast<Real>(n - played) * stationaryK;
     sumJ += static_cast<Real>(n - played) * stationaryJ;

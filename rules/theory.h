@@ -79,6 +79,13 @@ struct Theory {
     // variance of one game's points.
     Rational pointsVariance;
 
+    // How many games the chain of modes takes to forget where it stood: 1 / (in + out), with
+    // `in` the chance per game outside that a jackpot leads out of it (into kakuhen mode or
+    // jitan), and `out` one over the mean games from there back outside. The machine's start
+    // outside fades with it, and games this far apart are nearly independent. 0 for a machine
+    // that never leaves the outside mode.
+    double memoryGames() const;
+
     // Chains of exactly k jackpots, and of at least k.
     Rational streakShare(int k) const;
     Rational streakAtLeast(int k) const;

@@ -17,6 +17,8 @@ cd "$src"
 # The cross compiler's own C library first; the architecture-free headers of Boost, CLI11,
 # nlohmann-json and SQLite after it. OpenSSL's configuration header is installed for the host
 # only; what it sets is the library's own inside, and nothing of it shapes the simulator's code.
+# GMP's header is the host's too: its limb size shapes only GMP's own code, which is not built
+# here (a Debian i386 build takes libgmp-dev:i386 from Build-Depends).
 files=$(for dir in rules rules/law machine machine/play history io sim sim/stats sim/run sim/output sim/cli; do
   [ -d "$dir" ] && find "$dir" -maxdepth 1 -name '*.cpp'
 done | sort)

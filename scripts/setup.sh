@@ -16,8 +16,8 @@ package_build=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libxcb1-dev
   # the machine's sounds
   qt6-multimedia-dev
-  # simulator; the rules' exact fractions (Boost.Multiprecision, in libboost-dev)
-  libcli11-dev nlohmann-json3-dev libboost-math-dev libboost-dev libssl-dev
+  # simulator; the rules' exact fractions (Boost.Multiprecision, in libboost-dev, over GMP)
+  libcli11-dev nlohmann-json3-dev libboost-math-dev libboost-dev libssl-dev libgmp-dev
   # machine files (TOML)
   libtomlplusplus-dev
   # game history

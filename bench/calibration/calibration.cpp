@@ -13,7 +13,9 @@
 //
 // K = 10 unless given; the fair seeds are FIRST, FIRST + 1, ... (1000000 unless given), the
 // same for every shape; --shape plays only the shape of that name, so that several
-// processes can share the shapes out; --threads N for each run (1 unless given).
+// processes can share the shapes out; --threads N for each run (1 unless given). The shapes
+// named after a machine file play it: the shipped ST of 163 games and loop with 100 jitan games,
+// and the same with 10,000 (written to a scratch folder for the run).
 
 #include "machine/game_recorder.h"
 #include "machine/machine.h"
@@ -25,11 +27,15 @@
 
 #include <algorithm>
 #include <boost/math/special_functions/beta.hpp>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <array>
 #include <chrono>
+#include <deque>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -74,6 +80,25 @@ Outcome fairRun(const Shape& shape, std::uint64_t seed, int threads) {
     const auto& v = j.at("verdict");
     return {v.at("consistent").get<bool>(), v.at("p_value").get<double>(),
             v.at("inconsistent").get<std::vector<std::string>>()};
+}
+
+// A shipped machine file with one line replaced, written to `folder`; its path.
+std::string editedMachine(const std::string& shipped, const std::string& from,
+                          const std::string& to, const std::filesystem::path& folder,
+                          const std::string& name) {
+    std::ifstream in(std::string(MAROVEL_MACHINES_DIR) + "/" + shipped, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const auto at = s.find(from);
+    if (!in || at == std::string::npos) {
+        std::fprintf(stderr, "bench-calibration: %s has no \"%s\"\n", shipped.c_str(), from.c_str());
+        std::exit(1);
+    }
+    s.replace(at, from.size(), to);
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << s;
+    return path.string();
 }
 
 // The one-sided 95% upper bound of Clopper and Pearson for k successes in n.
@@ -164,6 +189,7 @@ int main(int argc, char** argv) {
     }
     if (only != "--power-only") {
         using V = std::vector<std::string>;
+        std::deque<std::string> names; // the machine shapes' names, which Shape points into
         // Every shape of run the verdict must hold for: long and short machines, few and many,
         // sessions, runs of so many hours, and runs until precise.
         const std::vector<Shape> shapes{
@@ -187,11 +213,49 @@ int main(int argc, char** argv) {
             {"precision0.01x4", V{"--precision", "0.01", "--machines", "4"}},
             {"precision0.005", V{"--precision", "0.005"}},
         };
+        const bool machineShapes = shapeFilter.empty() || shapeFilter.rfind("st", 0) == 0 ||
+                                   shapeFilter.rfind("jitan", 0) == 0;
+        std::filesystem::path scratch;
+        std::vector<Shape> all = shapes;
+        if (machineShapes) {
+            scratch = std::filesystem::temp_directory_path() /
+                      ("bench-calibration-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(scratch);
+            const std::string dir = MAROVEL_MACHINES_DIR;
+            const std::vector<std::pair<std::string, std::string>> machines{
+                {"st163", dir + "/st-163.toml"},
+                {"st10000", editedMachine("st-163.toml", "st_games = 163", "st_games = 10000",
+                                          scratch, "st-10000.toml")},
+                {"jitan100", dir + "/loop-jitan-100.toml"},
+                {"jitan10000", editedMachine("loop-jitan-100.toml", "jitan_games = 100",
+                                             "jitan_games = 10000", scratch, "jitan-10000.toml")},
+            };
+            // Short runs (shorter than the chain's memory times the batches' need), long ones,
+            // many machines, runs of so many hours, and runs until precise.
+            const std::vector<std::pair<std::string, V>> runs{
+                {"1x2000", V{"--games", "2000"}},
+                {"1x20000", V{"--games", "20000"}},
+                {"1x1000000", V{"--games", "1000000"}},
+                {"4x50000", V{"--games", "50000", "--machines", "4"}},
+                {"50x20000", V{"--games", "20000", "--machines", "50"}},
+                {"1000x1000", V{"--games", "1000", "--machines", "1000"}},
+                {"hours5x1000", V{"--hours", "5", "--machines", "1000"}},
+                {"hours500x1", V{"--hours", "500"}},
+                {"precision0.02", V{"--precision", "0.02"}},
+            };
+            for (const auto& [machine, file] : machines)
+                for (const auto& [run, args] : runs) {
+                    V a{"--machine", file};
+                    a.insert(a.end(), args.begin(), args.end());
+                    names.push_back(machine + "-" + run);
+                    all.push_back({names.back().c_str(), a});
+                }
+        }
         std::printf("Fair machines: %d seeds per shape from %llu, verdict at the %g%% level\n", k,
                     static_cast<unsigned long long>(firstSeed), kLevel * 100);
         std::printf("%-22s %9s %7s %7s   p-value histogram (tenths)   median s  flagged figures\n",
                     "shape", "flagged", "share", "up95");
-        for (const Shape& shape : shapes) {
+        for (const Shape& shape : all) {
             if (!shapeFilter.empty() && shapeFilter != shape.name)
                 continue;
             int flagged = 0;
@@ -218,6 +282,7 @@ int main(int argc, char** argv) {
                         times[times.size() / 2], which.c_str());
             std::fflush(stdout);
         }
+        if (!scratch.empty()) std::filesystem::remove_all(scratch);
     }
     if (only != "--fair-only") {
         std::printf("\nPower: reach hit chance outside kakuhen mode times a factor, caught in K = %d "

@@ -118,8 +118,11 @@ std::string batchProblem(const Tally& t, bool st, bool late) {
     for (std::size_t i = 0; i < kDryInside.size(); ++i)
         if (t.dryInsideAtLeast[i] > t.dryInsideAtRisk[i] || t.dryInsideAtRisk[i] > games)
             return "dry spells that do not fit the games";
-    if (sum(t.chainsOf) != t.chains || t.chains > t.jackpots[0] + t.jackpots[1] + (late ? 1 : 0) ||
-        sum(t.chainReached) > t.jackpots[0] + t.jackpots[1])
+    // With ST or jitan a chain's jackpot counts at risk (and as its end) once the games after it
+    // that decide the chain are played, perhaps in a later batch.
+    if (sum(t.chainsOf) != t.chains ||
+        (!late && (t.chains > t.jackpots[0] + t.jackpots[1] ||
+                   sum(t.chainReached) > t.jackpots[0] + t.jackpots[1])))
         return "chains that do not fit the jackpots";
     if (t.sessions > games || t.sessionsAboveZero > t.sessions)
         return "sessions that do not fit the games";
@@ -136,7 +139,8 @@ std::string totalProblem(const Tally& t, std::int64_t longestDry, std::int64_t l
             t.drySpellGames[mi] < t.drySpells[mi])
             return "dry spells that do not fit the games";
     }
-    if (t.chainJackpots > sum(t.chainReached) || t.chainJackpots < t.chains)
+    if (t.chainJackpots > sum(t.chainReached) || t.chainJackpots < t.chains ||
+        sum(t.chainReached) > t.jackpots[0] + t.jackpots[1])
         return "chains that do not fit the jackpots";
     if (longestDry < 0 || longestDry > t.allGames() || (t.allGames() > 0 && longestDry == 0))
         return "a longest dry spell that does not fit the games";

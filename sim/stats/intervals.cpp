@@ -71,6 +71,25 @@ Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y,
     return {r, r - half, r + half, 0, se, informative - 1};
 }
 
+std::vector<Tally> joinBatches(const std::vector<Tally>& batches, std::size_t stretch,
+                               std::size_t group) {
+    stretch = std::max<std::size_t>(stretch, 1);
+    group = std::max<std::size_t>(group, 1);
+    std::vector<Tally> out;
+    for (std::size_t start = 0; start < batches.size(); start += stretch) {
+        const std::size_t end = std::min(batches.size(), start + stretch);
+        const std::size_t first = out.size();
+        for (std::size_t i = start; i < end; ++i) {
+            const std::size_t inGroup = (i - start) % group;
+            // A last group shorter than the others stays with the one before it.
+            const bool shortLast = inGroup == 0 && end - i < group && out.size() > first;
+            if (inGroup == 0 && !shortLast) out.emplace_back();
+            out.back().add(batches[i]);
+        }
+    }
+    return out;
+}
+
 double pValue(const Estimate& e, double theory) {
     if (std::isnan(e.value) || std::isnan(theory)) return std::numeric_limits<double>::quiet_NaN();
     double z = 0, spread = 0;

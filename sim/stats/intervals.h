@@ -29,6 +29,13 @@ using TallyValue = std::function<double(const Tally&)>;
 // batches counted being those where x is not 0). Batches without games are left out.
 Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y, const TallyValue& x);
 
+// The batches joined into longer ones: each stretch of `stretch` neighbours (one machine's
+// batches) in groups of `group`, a stretch's last short group joined into the one before it.
+// Batches only a few times longer than the chain's memory are not independent enough for batch
+// means; joined, they are.
+std::vector<Tally> joinBatches(const std::vector<Tally>& batches, std::size_t stretch,
+                               std::size_t group);
+
 // A share of independent trials, y successes in n, with Wilson's 95% score interval: for
 // figures whose trials do not depend on one another (given the mode, every game's reach and
 // jackpot are fresh draws), and sound also when successes are few or none.

@@ -53,6 +53,7 @@ void Statistics::add(const GameRecord& g, int segment) {
     t.points += g.board.points - lastPoints_;
     lastPoints_ = g.board.points;
     if (g.kakuhen && !lastInside_) ++t.spells;
+    if (!fates_.empty()) countFates(t);
     followModes(t, g);
     lastInside_ = g.kakuhen;
     if (g.reach != ReachAction::None) {
@@ -113,17 +114,52 @@ void Statistics::addJackpot(Tally& t, const GameRecord& g, int mode) {
     sincePayout_ = 0;
 
     // A chain begins with a jackpot outside kakuhen mode and goes on while kakuhen mode does:
-    // it ends with its first normal jackpot.
+    // it ends with its first normal jackpot. Without ST and jitan the jackpot's kind decides at
+    // once whether the chain goes on; with them the chain's next games decide it, and a chain
+    // that its machine's end cuts before then is at risk of ending at no jackpot.
     if (chain_ > 0 || mode == kOutside) {
         ++chain_;
-        ++t.chainReached[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) -
-                                                  1)];
+        const Rules& r = playedRules();
+        if (r.stGames == 0 && r.jitanGames == 0) {
+            ++t.chainReached[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
+        } else {
+            // Decided within the longer of the ST and jitan, whatever the jackpot's kind: a
+            // window that hung on the kind would keep near a machine's end the jackpots that
+            // go on at once and leave out those whose jitan may end the chain.
+            fates_.push_back({played_ + std::max(r.stGames, r.jitanGames) + 1, chain_, false});
+        }
     }
     // With jitan a normal jackpot leads into it, and the chain goes on while jitan does.
     if (chain_ > 0 && g.jackpot == JackpotKind::Normal && playedRules().jitanGames == 0) endChain(t);
 }
 
+// With ST or jitan a chain's jackpot counts at risk, and as the chain's end where it ended it,
+// once the games that decide it have all been played, whether it went on sooner or not: the game
+// after the longer of an ST and a jitan. Counted when the chain went on, a machine's end would
+// keep the jackpots that went on and leave out those that ended their chain.
+void Statistics::countFates(Tally& t) {
+    const std::int64_t now = played_ + 1;
+    std::erase_if(fates_, [&](const Fate& f) {
+        if (f.due > now) return false;
+        const auto bucket = static_cast<std::size_t>(std::min<std::int64_t>(f.jackpots, kStreakBuckets) - 1);
+        ++t.chainReached[bucket];
+        if (f.ended) {
+            ++t.chains;
+            t.chainJackpots += f.jackpots;
+            ++t.chainsOf[bucket];
+        }
+        return true;
+    });
+}
+
 void Statistics::endChain(Tally& t) {
+    if (!fates_.empty() && fates_.back().jackpots == chain_) {
+        // Its last jackpot is counted, ended, when its games are played.
+        fates_.back().ended = true;
+        longestStreak_ = std::max(longestStreak_, chain_);
+        chain_ = 0;
+        return;
+    }
     ++t.chains;
     t.chainJackpots += chain_;
     ++t.chainsOf[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];

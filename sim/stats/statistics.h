@@ -40,7 +40,8 @@ struct Tally {
     std::array<std::int64_t, kDryInside.size()> dryInsideAtLeast{}, dryInsideAtRisk{};
     std::int64_t chains = 0, chainJackpots = 0;
     std::array<std::int64_t, kStreakBuckets> chainsOf{};
-    // Chains that reached their k-th jackpot (the last: every jackpot from the tenth on).
+    // Chains that reached their k-th jackpot (the last: every jackpot from the tenth on); with
+    // ST or jitan counted once the games that decide whether they go on from it are played.
     std::array<std::int64_t, kStreakBuckets> chainReached{};
     std::int64_t spellsEnded = 0; // kakuhen spells ended by a normal jackpot
     std::int64_t sessions = 0, sessionPoints = 0, sessionsAboveZero = 0;
@@ -133,6 +134,7 @@ class Statistics {
     void addJackpot(Tally& t, const GameRecord& game, int mode);
     void endSession(Tally& t, std::int64_t points);
     void endChain(Tally& t);
+    void countFates(Tally& t);
     void followModes(Tally& t, const GameRecord& game);
 
     std::vector<Tally> batches_;
@@ -156,6 +158,13 @@ class Statistics {
     // With ST or jitan: whether the last game brought a jackpot, and the jitan games left.
     bool lastJackpot_ = false;
     int jitanLeft_ = 0;
+    // With ST or jitan: the chains' jackpots whose going on is being decided, each with the
+    // game from which it counts, its place in its chain, and whether the chain ended at it.
+    struct Fate {
+        std::int64_t due, jackpots;
+        bool ended;
+    };
+    std::vector<Fate> fates_;
     std::int64_t sessionStart_ = 0, inSession_ = 0, sessionLow_ = 0;
 };
 

@@ -53,7 +53,27 @@ struct Scope {
     std::int64_t perMachine = 0;
     // The machines stop at a machine time, not at a game count.
     bool byTime = false;
+    // The games the chain of modes takes to forget its state (the theory's memoryGames), and
+    // the weight of a machine's start outside against its spread (startWeight).
+    double memory = 0, startWeight = 0;
 };
+
+// Batch means want each batch to be a stretch of one machine's games this many times the chain's
+// memory. The run's layout cuts batches of at least 500 games, enough for a memory up to 13.9
+// games, as the built-in machine's 13.6; a long ST or jitan remembers for hundreds of games.
+constexpr double kBatchMemories = 36;
+constexpr double kLayoutBatchGames = 500;
+// How much a machine's start outside weighs against the spread of its games, as the two modes
+// of a chain that forgets in `memory` games give it: the start leaves a run short of memory *
+// away games away from the outside mode (away its long-run share), give or take as many, against
+// a variance per game of the share away of outside * away * (2 memory - 1). The square of the
+// first over the second, about memory * away / (2 outside): 0.84 for the built-in machine.
+double startWeight(const Theory& th, double memory) {
+    const double away = (th.kakuhenGames + th.jitanGames).toDouble(), outside = 1 - away;
+    if (memory <= 0 || away <= 0) return 0;
+    if (!(outside > 0)) return std::numeric_limits<double>::infinity();
+    return memory * memory * away * away / (outside * away * (2 * memory - 1));
+}
 
 Scope scopeOf(const RunInfo& r) {
     Scope sc;
@@ -63,15 +83,63 @@ Scope scopeOf(const RunInfo& r) {
         sc.n = *r.gamesEach;
     sc.perMachine = sc.n ? *sc.n : r.games / machines;
     sc.byTime = r.hoursEach.has_value();
-    // A machine's start shifts a sum by a few games' worth; against the spread of all games it
-    // weighs sqrt(machines / games per machine): a tenth at most.
-    sc.longRun = sc.perMachine >= 100 * machines;
+    sc.memory = theory().memoryGames();
+    sc.startWeight = startWeight(theory(), sc.memory);
+    // A machine's start shifts a sum by its weight in games' worth; against the spread of all
+    // games it weighs sqrt(machines * weight / games per machine): a tenth at most.
+    sc.longRun = static_cast<double>(sc.perMachine) >=
+                 100.0 * static_cast<double>(machines) * std::max(1.0, sc.startWeight);
     return sc;
 }
 
 std::string longRunNote(const Scope& sc) {
     return "long-run theory; not in the verdict: " + std::to_string(sc.perMachine) +
            " games per machine are too few for it";
+}
+
+std::string gamesText(double games) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", games);
+    return text;
+}
+
+// The batches the intervals come from: those of the run, or, when a batch holds a stretch of
+// one machine's games shorter than kBatchMemories times the chain's memory, neighbours of one
+// machine joined until it does (whole machines at the most). Batches of whole machines are
+// independent as they are. `shortNote`: why a figure has no interval when too few are left.
+std::vector<Tally> soundBatches(const Statistics& stats, const RunInfo& run, const Scope& sc,
+                                std::string& shortNote) {
+    const std::vector<Tally>& batches = stats.batches();
+    const double need = kBatchMemories * sc.memory;
+    const auto count = static_cast<std::int64_t>(batches.size());
+    const std::int64_t machines = std::max(run.machines, 1);
+    // The start's randomness lies in a machine's first batch alone: the batches of one machine
+    // tell its spread only where it weighs a hundredth of the machine's.
+    const bool startWeighs = static_cast<double>(sc.perMachine) < 100 * sc.startWeight;
+    if ((need <= kLayoutBatchGames && !startWeighs) || count == 0) return batches;
+    const bool precise = !run.precisionTarget.empty();
+    if (!precise && count <= machines) return batches;
+    std::int64_t games = 0;
+    for (const Tally& t : batches)
+        games += t.allGames();
+    // Segments of each machine in turn; a run until precise interleaves the machines' rounds,
+    // so its batches hold each machine's stretch of games per batch at the least.
+    const std::int64_t stretch = precise || count % machines != 0 ? count : count / machines;
+    const double perBatch =
+        static_cast<double>(games) / static_cast<double>(count) / (precise ? static_cast<double>(machines) : 1.0);
+    if (perBatch >= need && !startWeighs) return batches;
+    const auto group = startWeighs ? static_cast<std::size_t>(stretch)
+                                   : static_cast<std::size_t>(std::ceil(need / std::max(perBatch, 1.0)));
+    std::vector<Tally> joined =
+        joinBatches(batches, static_cast<std::size_t>(stretch), std::min(group, static_cast<std::size_t>(stretch)));
+    shortNote = startWeighs
+                    ? "too short to judge: one machine's start outside weighs too much against "
+                      "its spread for batch means (weight " + gamesText(sc.startWeight) + ")"
+                    : "too short to judge: batch means want stretches of one machine of " +
+                          gamesText(need) + " games, " +
+                          std::to_string(static_cast<int>(kBatchMemories)) +
+                          " times the chain's memory of " + gamesText(sc.memory) + " games";
+    return joined;
 }
 
 // The interval of a mean y / x games per event from the Wilson interval of x events in y games.
@@ -88,15 +156,18 @@ std::int64_t whole(double v) {
 
 class Builder {
   public:
-    explicit Builder(const Statistics& stats) : batches_(stats.batches()), total_(stats.total()) {}
+    Builder(const Statistics& stats, const std::vector<Tally>& batches, std::string shortNote)
+        : batches_(batches), total_(stats.total()), shortNote_(std::move(shortNote)) {}
 
     const Tally& total() const { return total_; }
 
     // A ratio of sums over games, its interval by batch means.
     Figure ratio(std::string key, std::string label, Format format, const TallyValue& y,
                  const TallyValue& x, std::optional<Exact> theory, std::string note = {}) const {
-        return figure(ratioEstimate(batches_, y, x), std::move(key), std::move(label), format,
-                      std::move(theory), std::move(note));
+        Figure f = figure(ratioEstimate(batches_, y, x), std::move(key), std::move(label), format,
+                          std::move(theory), std::move(note));
+        if (!f.interval && !shortNote_.empty()) f.note = shortNote_;
+        return f;
     }
 
     // A share of independent trials, its interval by Wilson's score, its p-value exact.
@@ -126,6 +197,7 @@ class Builder {
   private:
     const std::vector<Tally>& batches_;
     Tally total_;
+    std::string shortNote_;
 };
 
 // A value for runs of n games from the machine's start.
@@ -639,10 +711,12 @@ void addSessionLaw(Summary& s, const Statistics& stats, const RunInfo& run) {
 
 Summary summarize(const Statistics& stats, const RunInfo& run) {
     const Theory& th = theory();
-    const Builder b(stats);
     const Scope sc = scopeOf(run);
+    std::string shortNote;
+    const std::vector<Tally> batches = soundBatches(stats, run, sc, shortNote);
+    const Builder b(stats, batches, shortNote);
     Summary s{run, {}, 0, 0, 0, {}, {}, std::nullopt};
-    for (const Tally& t : stats.batches())
+    for (const Tally& t : batches)
         if (t.allGames() > 0) ++s.batches;
     s.sections.push_back(perGame(b, th, sc));
     s.sections.push_back(reachActions(b, th, kOutside));

@@ -3,6 +3,7 @@
 // Machine files: the shipped marovel.toml is the built-in machine, its canonical form reads back
 // as the same machine, and a damaged file gives one line naming the file, the line and the key.
 #include "rules/machine_file.h"
+#include "rules/theory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -84,8 +85,15 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
     const std::string above = edited("reach_hit = \"1/9\"", "reach_hit = \"3/2\"");
     const std::string symbol = edited("[1, 3, 5, 7, 9]", "[1, 3, 5, 7, 14]");
     const std::string huge = edited("st_games = 0", "st_games = 1000000");
+    const std::string oneTooMany = edited("jitan_games = 0", "jitan_games = 10001");
     const std::string label = edited("odds = \"大当たり確率 1/58.14 ＆ 1/7.41\"", "odds = \"大当たり確率 高い\"");
     const std::string include = edited("name = \"Marovel\"", "name = \"Marovel\"\ninclude = \"m.toml\"");
+    const std::string rightToLeft = edited("name = \"Marovel\"", "name = \"Maro\u202Evel\"");
+    const std::string nextLine = edited("payout = \"ポイント 370\"", "payout = \"ポイント\u0085370\"");
+    const std::string longDraw = edited("relottery = \"1/5\"",
+                                        "relottery = \"1/1234567890123456789012345678901234567890\"");
+    const std::string longTop = edited("relottery = \"1/5\"",
+                                       "relottery = \"1234567890123456789012345678901234567890/5\"");
     const Case cases[] = {
         {"a typo'd key", typo,
          "m.toml:" + std::to_string(lineOf(typo, "cost_insdie")) +
@@ -106,7 +114,10 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
              ": actions.miss: has 19 rows; the draw of 20 wants one for each value 0 to 19"},
         {"a huge count", huge,
          "m.toml:" + std::to_string(lineOf(huge, "st_games")) +
-             ": st_games: 1000000 is not from 0 to 2000"},
+             ": st_games: 1000000 is not from 0 to 10000"},
+        {"a count one past the last", oneTooMany,
+         "m.toml:" + std::to_string(lineOf(oneTooMany, "jitan_games")) +
+             ": jitan_games: 10001 is not from 0 to 10000"},
         {"a binary file", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
          "m.toml:1: (file): is not a text file (it holds a NUL byte)"},
         {"an empty file", "# nothing but a comment\n",
@@ -116,6 +127,19 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
          "m.toml:" + std::to_string(lineOf(label, "高い")) +
              ": labels.odds: claims no odds outside and inside kakuhen mode, as \"1/58.14 ＆ "
              "1/7.41\""},
+        {"a right-to-left mark", rightToLeft,
+         "m.toml:" + std::to_string(lineOf(rightToLeft, "name =")) +
+             ": name: holds the writing direction mark U+202E, which reorders what stands after it"},
+        {"a control character beyond ASCII", nextLine,
+         "m.toml:" + std::to_string(lineOf(nextLine, "\u0085")) +
+             ": labels.payout: holds a line break, a tab or another control character"},
+        {"a draw of 40 digits", longDraw,
+         "m.toml:" + std::to_string(lineOf(longDraw, "relottery =")) +
+             ": relottery: the draw 1234567890123456789012345678901234567890 is not from 1 to 32767"},
+        {"a chance of 40 digits over 5", longTop,
+         "m.toml:" + std::to_string(lineOf(longTop, "relottery =")) +
+             ": relottery: 1234567890123456789012345678901234567890/5 is not a chance in (0, 1]: a "
+             "chance of 0 never comes, one above 1 cannot"},
         {"a file that names another", include,
          "m.toml:" + std::to_string(lineOf(include, "include")) +
              ": include: unknown key (every key this file may hold is in docs/MACHINES.md)"},
@@ -130,6 +154,25 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
             EXPECT_EQ(e.lines()[0], c.line) << c.what;
         }
     }
+}
+
+// The longest ST and jitan a file may give are read, and their theory solved exactly.
+TEST(MachineFile, theLongestStAndJitanAreReadWithTheirExactTheory) {
+    std::string text = edited("st_games = 0", "st_games = 10000");
+    text.replace(text.find("jitan_games = 0"), std::string("jitan_games = 0").size(),
+                 "jitan_games = 10000");
+    const MachineFile m = parseMachine(text, "m.toml");
+    ASSERT_EQ(m.rules.stGames, 10000);
+    ASSERT_EQ(m.rules.jitanGames, 10000);
+    ASSERT_TRUE(m.theory);
+    const Rational qK = Rational(1) - m.theory->mode[kInside].jackpot;
+    const Rational qN = Rational(1) - m.theory->mode[kOutside].jackpot;
+    EXPECT_EQ(m.theory->stContinues, Rational(1) - pow(qK, 10000));
+    EXPECT_EQ(m.theory->pullBack, Rational(1) - pow(qN, 10000));
+    // Some 27,000 digits each, yet the share of games outside is what is left of 1.
+    EXPECT_GT(m.theory->kakuhenGames.str().size(), 10000U);
+    EXPECT_LT(m.theory->kakuhenGames + m.theory->jitanGames, Rational(1));
+    EXPECT_LT(Rational(0), m.theory->pointsVariance);
 }
 
 TEST(MachineFile, aFolderOrAMissingFileIsSaidSo) {

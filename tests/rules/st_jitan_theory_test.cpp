@@ -175,6 +175,40 @@ TEST(StJitanTheory, theClosedFormsAgreeWithTheChainOfStatesSolvedStateByState) {
     }
 }
 
+// The shares of a run's games in kakuhen mode and in jitan, game by game, are those of the
+// chain of states moved on game by game from its start outside: with the ST's and jitan's last
+// games leaving, and jackpots in every state entering at the top.
+TEST(StJitanTheory, theSharesOfARunAreThoseOfTheChainOfStatesGameByGame) {
+    struct Case {
+        int st, jitan;
+    };
+    for (const Case c : {Case{3, 0}, Case{0, 4}, Case{5, 2}, Case{1, 1}, Case{2, 7}}) {
+        Rules r = kMarovel;
+        r.stGames = c.st;
+        r.jitanGames = c.jitan;
+        const Theory t = solve(r);
+        const Chain ch = chainOf(r, t);
+        const std::size_t n = ch.p.size();
+        std::vector<long double> p(n, 0), next(n);
+        p[0] = 1;
+        long double sumK = 0, sumJ = 0;
+        for (int games = 1; games <= 60; ++games) {
+            for (std::size_t s = 0; s < n; ++s) {
+                if (ch.inside[s]) sumK += p[s];
+                if (ch.jitan[s]) sumJ += p[s];
+            }
+            const RunShares shares = sharesOfRun(r, t, games);
+            EXPECT_NEAR(shares.kakuhen, static_cast<double>(sumK / games), 1e-15) << c.st << " " << c.jitan << " " << games;
+            EXPECT_NEAR(shares.jitan, static_cast<double>(sumJ / games), 1e-15) << c.st << " " << c.jitan << " " << games;
+            std::fill(next.begin(), next.end(), 0.0L);
+            for (std::size_t s = 0; s < n; ++s)
+                for (std::size_t to = 0; to < n; ++to)
+                    next[to] += p[s] * static_cast<long double>(ch.p[s][to].toDouble());
+            p.swap(next);
+        }
+    }
+}
+
 TEST(StJitanTheory, theSharesOfARunSettleOnTheLongRunShares) {
     const MachineFile st = readMachineFile(kMachines + "/loop-jitan-100.toml");
     const Theory t = solve(st.rules);

@@ -6,6 +6,8 @@
 #include "sim_runner.h"
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace marovel::sim::testing {
 namespace {
@@ -62,6 +64,64 @@ TEST(MachineOption, aDamagedFileStopsTheRunBeforeItPlaysWithItsLines) {
     EXPECT_NE(check.out.find("is good"), std::string::npos);
     EXPECT_EQ(runSim({"--machine", bad, "--check"}).status, 2);
     EXPECT_EQ(runSim({"--check"}).status, 2);
+}
+
+// A machine file that is a FIFO, or a link to a device, is refused at once: it is never opened
+// for a read that would wait for a writer or never end.
+TEST(MachineOption, aFifoOrALinkToADeviceIsRefusedWithoutWaiting) {
+    ScratchDir dir;
+    const std::string fifo = dir.file("fifo.toml"), zero = dir.file("zero.toml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string& path : {fifo, zero}) {
+        const SimRun r = runSim({"--machine", path, "--check"});
+        EXPECT_EQ(r.status, 2) << path;
+        EXPECT_EQ(r.err, path + ":1: (file): is not a regular file\n") << r.err;
+    }
+}
+
+// The figure of a value of each ended game.
+nlohmann::json figureOf(const nlohmann::json& report, const std::string& key) {
+    for (const auto& section : report["sections"])
+        for (const auto& f : section["figures"])
+            if (f["key"] == key) return f;
+    return {};
+}
+
+// An ST of 10,000 games at 1 in 99.4 almost never ends: a run's games in kakuhen mode are set
+// by its first jackpot, all in its first batch, and one machine's batches say nothing of that.
+// Such a run is too short for batch means, and says so; whole machines are independent.
+TEST(MachineOption, aRunShorterThanTheChainsMemoryIsTooShortToJudgeByBatchMeans) {
+    ScratchDir dir;
+    std::string text = ScratchDir::read(kMachines + "/st-163.toml");
+    text.replace(text.find("st_games = 163"), 14, "st_games = 10000");
+    const std::string st = dir.write("st-10000.toml", text);
+    const SimRun one = runSim({"--machine", st, "--games", "2000", "--seed", "5", "--json"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    const auto short1 = nlohmann::json::parse(one.out);
+    for (const char* key : {"kakuhen_game_share", "points_per_game", "jackpot_rate"}) {
+        const auto f = figureOf(short1, key);
+        EXPECT_TRUE(f["interval"].is_null()) << key;
+        EXPECT_FALSE(f["in_verdict"].get<bool>()) << key;
+        EXPECT_EQ(f["note"].get<std::string>().rfind("too short to judge: one machine's start "
+                                                     "outside weighs too much",
+                                                     0),
+                  0U)
+            << f["note"];
+    }
+    const SimRun many =
+        runSim({"--machine", st, "--games", "2000", "--machines", "20", "--seed", "5", "--json"});
+    ASSERT_EQ(many.status, 0) << many.err;
+    const auto f = figureOf(nlohmann::json::parse(many.out), "kakuhen_game_share");
+    EXPECT_FALSE(f["interval"].is_null());
+    EXPECT_TRUE(f["in_verdict"].get<bool>());
+    EXPECT_EQ(nlohmann::json::parse(many.out)["within"]["batches"], 20) << "one batch a machine";
+    // The ST of 163 forgets in 181 games: one machine's 40 batches of 500 games are joined into
+    // stretches of at least 36 times that, 14 of them each.
+    const SimRun st163 = runSim({"--machine", kMachines + "/st-163.toml", "--games", "20000",
+                                 "--seed", "5", "--json"});
+    ASSERT_EQ(st163.status, 0) << st163.err;
+    EXPECT_EQ(nlohmann::json::parse(st163.out)["within"]["batches"], 2);
 }
 
 TEST(MachineOption, mergeReportsTheMachineTheShardsPlayedAndRefusesTwoMachines) {

@@ -4,6 +4,7 @@
 #include "sim/stats/intervals.h"
 #include "sim/output/slump_plot.h"
 #include "sim/stats/statistics.h"
+#include "rules/machine_file.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -79,6 +80,67 @@ TEST(Statistics, chainsStartOutsideKakuhenModeAndEndAtANormalJackpot) {
     EXPECT_EQ(t.drySpells[kInside], 3);
     EXPECT_EQ(t.drySpellGames[kInside], 4);
     EXPECT_EQ(s.longestDrySpell(), 2);
+}
+
+// With ST or jitan a chain's going on after a jackpot is decided by the games after it: the
+// jackpot counts at risk of ending the chain, and as its end where it ended it, once the longer
+// of the ST and jitan has been played after it, whether the chain went on or ended sooner. A
+// machine's end that cuts them leaves it out either way; counted when the chain went on, cut
+// chains would seem to go on more often.
+TEST(Statistics, withStAChainCutBeforeItsFateIsNotAtRiskOfEnding) {
+    Rules st = kMarovel;
+    st.stGames = 2;
+    playMachine(machineOf("ST 2", st, {std::string(kMarovel.labels.odds),
+                                       std::string(kMarovel.labels.kakuhenShare),
+                                       std::string(kMarovel.labels.payout)}));
+    const auto hit = ReachAction::SuperHit;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::array<std::int64_t, kStreakBuckets> reached;
+        std::int64_t chains;
+    };
+    const Case cases[] = {
+        {"cut in the ST",
+         {{false, hit, false, JackpotKind::Kakuhen, 359}, {true, None, false, NoJackpot, 359}},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {"the ST runs out",
+         {{false, hit, false, JackpotKind::Kakuhen, 359},
+          {true, None, false, NoJackpot, 359},
+          {true, None, false, NoJackpot, 359},
+          {false, None, false, NoJackpot, 348}},
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"a second jackpot in the ST, then cut before the first's ST is over",
+         {{false, hit, false, JackpotKind::Kakuhen, 359},
+          {true, hit, false, JackpotKind::Kakuhen, 729},
+          {true, None, false, NoJackpot, 729}},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {"a second jackpot in the ST, both STs played out",
+         {{false, hit, false, JackpotKind::Kakuhen, 359},
+          {true, hit, false, JackpotKind::Kakuhen, 729},
+          {true, None, false, NoJackpot, 729},
+          {true, None, false, NoJackpot, 729},
+          {false, None, false, NoJackpot, 718}},
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"a normal jackpot that ends the chain, cut before an ST's games after it",
+         {{false, hit, false, JackpotKind::Kakuhen, 359},
+          {true, hit, false, JackpotKind::Normal, 729},
+          {false, None, false, NoJackpot, 718}},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        {"a normal jackpot that ends the chain, counted after them",
+         {{false, hit, false, JackpotKind::Kakuhen, 359},
+          {true, hit, false, JackpotKind::Normal, 729},
+          {false, None, false, NoJackpot, 718},
+          {false, None, false, NoJackpot, 707},
+          {false, None, false, NoJackpot, 696}},
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const Tally t = tally(c.steps).total();
+        EXPECT_EQ(t.chainReached, c.reached) << c.what;
+        EXPECT_EQ(t.chains, c.chains) << c.what;
+    }
+    playMachine(builtInMachine());
 }
 
 TEST(Statistics, drySpellTailsAndTheLongestSpellInProgress) {
@@ -162,6 +224,33 @@ TEST(Intervals, batchMeansOfARatio) {
     const double se = std::sqrt(4.0 / 3 * 4) / 4;
     EXPECT_NEAR(e.high - e.value, studentT975(3) * se, 1e-12);
     EXPECT_NEAR(e.value - e.low, studentT975(3) * se, 1e-12);
+}
+
+// Joining batches keeps each machine's own: groups within a machine's stretch, a short last
+// group taken into the one before it, never a batch of two machines.
+TEST(Intervals, batchesAreJoinedWithinEachMachine) {
+    std::vector<Tally> batches(10);
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        batches[i].games[kOutside] = static_cast<std::int64_t>(1) << i;
+    const auto games = [](const std::vector<Tally>& v) {
+        std::vector<std::int64_t> g;
+        for (const Tally& t : v)
+            g.push_back(t.games[kOutside]);
+        return g;
+    };
+    struct Case {
+        std::size_t stretch, group;
+        std::vector<std::int64_t> games;
+    };
+    const Case cases[] = {
+        {5, 2, {1 + 2, 4 + 8 + 16, 32 + 64, 128 + 256 + 512}},
+        {5, 5, {31, 992}},
+        {5, 1, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512}},
+        {10, 3, {7, 56, 448 + 512}},
+        {2, 4, {3, 12, 48, 192, 768}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(games(joinBatches(batches, c.stretch, c.group)), c.games) << c.stretch << " " << c.group;
 }
 
 TEST(SlumpPlot, aSeriesKeepsAtMostItsBucketsAndTheirExtremes) {
