@@ -154,17 +154,24 @@ ReadSnapshot::~ReadSnapshot() {
     }
 }
 
-Transaction::Transaction(Connection& db) : db_(db) {
-    db_.exec("BEGIN IMMEDIATE");
+// Inside a transaction already (a writer that must keep all of its work or none, however it
+// ends), a savepoint: committed with the transaction around it, or taken back alone.
+Transaction::Transaction(Connection& db) : db_(db), nested_(db.inTransaction()) {
+    db_.exec(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {
-    if (open_ && db_.inTransaction())
+    if (!open_ || !db_.inTransaction()) return;
+    if (nested_) {
+        sqlite3_exec(db_.handle(), "ROLLBACK TO nested", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.handle(), "RELEASE nested", nullptr, nullptr, nullptr);
+    } else {
         sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void Transaction::commit() {
-    db_.exec("COMMIT");
+    db_.exec(nested_ ? "RELEASE nested" : "COMMIT");
     open_ = false;
 }
 

@@ -90,7 +90,8 @@ class ReadSnapshot {
     bool own_;
 };
 
-// BEGIN IMMEDIATE .. COMMIT, rolled back when left without commit().
+// BEGIN IMMEDIATE .. COMMIT, rolled back when left without commit(); within a transaction
+// already, a savepoint of it.
 class Transaction {
   public:
     explicit Transaction(Connection& db);
@@ -102,6 +103,7 @@ class Transaction {
 
   private:
     Connection& db_;
+    bool nested_;
     bool open_ = true;
 };
 
