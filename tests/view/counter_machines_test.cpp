@@ -13,6 +13,7 @@
 #include "tests/support/scratch_dir.h"
 #include "view/counter/counter_text.h"
 #include "view/counter/counter_window.h"
+#include "view/counter/counter_worker.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -227,6 +228,28 @@ TEST_F(CounterMachines, theBandOfChanceIsDrawnOnlyWhereItsLawIsTheMachineShowns)
         });
         EXPECT_EQ(saysTrue, played);
     }
+}
+
+// Two machines of one name (a machine file edited between launches keeps its name and takes
+// another hash; two files may bear one name, or the built-in machine's) are two entries of the
+// chooser that can be told apart; a name of its own stays as it is.
+TEST(MachineChooserNames, aNameTwoMachinesShareIsFollowedByEachOnesHash) {
+    const std::string builtIn = builtInMachine().name;
+    struct Case {
+        std::vector<history::MachinePlayed> machines;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{{"", ""}, {"aaaa", "Marovel 450"}}, {QString::fromStdString(builtIn), "Marovel 450"}},
+        {{{"aaaa", "Marovel 450"}, {"bbbb", "Marovel 450"}, {"cccc", "Sweet 99"}},
+         {"Marovel 450 (aaaa)", "Marovel 450 (bbbb)", "Sweet 99"}},
+        {{{"", ""}, {"dddd", builtIn}},
+         {QString::fromStdString(builtIn), QString::fromStdString(builtIn) + " (dddd)"}},
+        // A launch that lost its name is named by its hash already.
+        {{{"eeee", ""}, {"ffff", "eeee"}}, {"eeee", "eeee (ffff)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(machineNames(c.machines), c.names) << c.names.join(u'|').toStdString();
 }
 
 } // namespace
