@@ -15,9 +15,10 @@ namespace {
 
 // Large batches: a simulated year is millions of games, and each transaction costs a sync.
 constexpr std::size_t kBatch = 50'000;
-// The run's games are written in one transaction, which holds the history's lock: another
-// simulator writing its own waits for it rather than failing.
-constexpr int kBusyMs = 10 * 60 * 1000;
+// The run's games are written in one transaction, which holds the history's lock for as long
+// as the writing takes (a few seconds for a million games): another simulator writing its own
+// waits for it rather than failing. A lock another program holds for longer is said.
+constexpr int kBusyMs = 2 * 60 * 1000;
 
 std::string folderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
