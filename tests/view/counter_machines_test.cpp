@@ -209,6 +209,28 @@ TEST_F(CounterMachines, aMachineAnotherWindowPlayedSinceIsOfferedWhenTheCounterO
     EXPECT_EQ(counter.machineChooser()->currentText(), QStringLiteral("Marovel"));
 }
 
+// A long machine name (a hand-edited history keeps any) is offered whole in the chooser's list,
+// and the counter still fits a screen of 1024 by 600.
+TEST_F(CounterMachines, aLongMachineNameLeavesTheCounterNarrowEnoughForASmallScreen) {
+    fill(path("both.sqlite"), Holds::Both);
+    const std::string longName(300, 'M');
+    {
+        history::Connection db(path("both.sqlite"), history::Connection::Mode::ReadWrite);
+        history::Statement s(db, "UPDATE launches SET machine_name = ? WHERE machine_hash = ?");
+        s.bind(1, longName);
+        s.bind(2, other_);
+        s.step();
+    }
+    DataCounter counter(QString::fromStdString(path("both.sqlite")), [] { return kNow; });
+    QSignalSpy totals(&counter, &DataCounter::totalsShown);
+    counter.show();
+    ASSERT_TRUE(totals.wait(10'000));
+    ASSERT_EQ(counter.machineChooser()->count(), 2);
+    EXPECT_EQ(counter.machineChooser()->itemText(1), QString::fromStdString(longName));
+    EXPECT_LE(counter.minimumSizeHint().width(), 1024);
+    EXPECT_LE(counter.minimumWidth(), 1024);
+}
+
 TEST_F(CounterMachines, theBandOfChanceIsDrawnOnlyWhereItsLawIsTheMachineShowns) {
     fill(path("both.sqlite"), Holds::Both);
     DataCounter counter(QString::fromStdString(path("both.sqlite")), [] { return kNow; });
