@@ -50,6 +50,9 @@ void HistorySink::open() {
         if (finished_ || launch_ < 0) return;
         try {
             store_->connection().exec("ROLLBACK");
+            // The games written so far lie in the WAL, which the process's end leaves as large
+            // as the writing had made it: given back to the disk now.
+            store_->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
         } catch (const history::SqliteError&) {
         }
     });

@@ -29,6 +29,11 @@ for signal in TERM INT KILL; do
   wait_until 120 written || { kill -KILL $pid; fail "no games of the run after 120 s"; }
   interrupt $signal $pid
   [ $status -ne 0 ] || fail "SIG$signal: the run ended with status 0"
+  # Nor the disk the games took: SIGKILL leaves a WAL that the next writer takes back.
+  if [ $signal != KILL ] && [ -f "$dir/h.sqlite-wal" ]; then
+    wal=$(wc -c <"$dir/h.sqlite-wal")
+    [ "$wal" -lt 1000000 ] || fail "SIG$signal left a WAL of $wal bytes"
+  fi
   [ "$(count)" = "$before" ] || fail "SIG$signal left launches and games $(count), not $before"
 done
 echo "ok"
