@@ -154,9 +154,9 @@ ReadSnapshot::~ReadSnapshot() {
     }
 }
 
-// Inside a transaction already (a writer that must keep all of its work or none, however it
-// ends), a savepoint: committed with the transaction around it, or taken back alone.
-Transaction::Transaction(Connection& db) : db_(db), nested_(db.inTransaction()) {
+// Inside a WholeTransaction, a savepoint: committed with the transaction around it, or taken
+// back alone.
+Transaction::Transaction(Connection& db) : db_(db), nested_(db.holdsWhole()) {
     db_.exec(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
 }
 
@@ -173,6 +173,23 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.exec(nested_ ? "RELEASE nested" : "COMMIT");
     open_ = false;
+}
+
+WholeTransaction::WholeTransaction(Connection& db) : db_(db) {
+    db_.exec("BEGIN IMMEDIATE");
+    db_.whole_ = true;
+}
+
+WholeTransaction::~WholeTransaction() {
+    db_.whole_ = false;
+    if (open_ && db_.inTransaction())
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void WholeTransaction::commit() {
+    db_.exec("COMMIT");
+    open_ = false;
+    db_.whole_ = false;
 }
 
 } // namespace marovel::history

@@ -83,7 +83,7 @@ std::int64_t HistorySink::finish(std::int64_t nowMs,
     if (!store_) open();
     // Every game of the run or none, however the process ends (SIGKILL, a power cut): the
     // launch and all its batches are one transaction, each batch a savepoint of it.
-    std::optional<history::Transaction> whole;
+    std::optional<history::WholeTransaction> whole;
     {
         const std::lock_guard lock(mutex_);
         whole.emplace(store_->connection());
