@@ -245,6 +245,17 @@ void keyFoldsByMachine(Connection& db) {
             "SELECT day, from_ms, to_ms, figures FROM day_summaries");
     db.exec("DROP TABLE day_summaries");
     db.exec("ALTER TABLE day_summaries_by_machine RENAME TO day_summaries");
+    // A fold keeps each launch's last game of the day, so the launches that played the day are
+    // still known: a day only one machine played is that machine's. A day two machines played
+    // was folded into one summary, which no machine's figures are; it stays the built-in one's.
+    const std::string played =
+        "FROM game_quarters q JOIN launches l ON l.id = q.launch WHERE q.quarter >= "
+        "day_summaries.from_ms / " + std::to_string(kQuarterMs) +
+        " AND q.quarter <= (day_summaries.to_ms - 1) / " + std::to_string(kQuarterMs);
+    db.exec(("UPDATE day_summaries SET machine_hash = (SELECT min(coalesce(l.machine_hash, '')) " +
+             played + ") WHERE (SELECT count(DISTINCT coalesce(l.machine_hash, '')) " + played +
+             ") = 1")
+                .c_str());
     db.exec(R"(CREATE TABLE day_parts_by_machine(
         day TEXT NOT NULL,
         machine_hash TEXT NOT NULL DEFAULT '',

@@ -154,18 +154,42 @@ ReadSnapshot::~ReadSnapshot() {
     }
 }
 
-Transaction::Transaction(Connection& db) : db_(db) {
-    db_.exec("BEGIN IMMEDIATE");
+// Inside a WholeTransaction, a savepoint: committed with the transaction around it, or taken
+// back alone.
+Transaction::Transaction(Connection& db) : db_(db), nested_(db.holdsWhole()) {
+    db_.exec(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {
+    if (!open_ || !db_.inTransaction()) return;
+    if (nested_) {
+        sqlite3_exec(db_.handle(), "ROLLBACK TO nested", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.handle(), "RELEASE nested", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void Transaction::commit() {
+    db_.exec(nested_ ? "RELEASE nested" : "COMMIT");
+    open_ = false;
+}
+
+WholeTransaction::WholeTransaction(Connection& db) : db_(db) {
+    db_.exec("BEGIN IMMEDIATE");
+    db_.whole_ = true;
+}
+
+WholeTransaction::~WholeTransaction() {
+    db_.whole_ = false;
     if (open_ && db_.inTransaction())
         sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void Transaction::commit() {
+void WholeTransaction::commit() {
     db_.exec("COMMIT");
     open_ = false;
+    db_.whole_ = false;
 }
 
 } // namespace marovel::history

@@ -43,9 +43,13 @@ class Connection {
     void keepWalOnClose();
     [[noreturn]] void fail(int code) const;
     sqlite3* handle() const { return db_; }
+    // A WholeTransaction is open: a Transaction within it is a savepoint of it.
+    bool holdsWhole() const { return whole_; }
 
   private:
+    friend class WholeTransaction;
     sqlite3* db_ = nullptr;
+    bool whole_ = false;
 };
 
 class Statement {
@@ -90,7 +94,8 @@ class ReadSnapshot {
     bool own_;
 };
 
-// BEGIN IMMEDIATE .. COMMIT, rolled back when left without commit().
+// BEGIN IMMEDIATE .. COMMIT, rolled back when left without commit(); within a WholeTransaction,
+// a savepoint of it (and within any other transaction an error, as ever).
 class Transaction {
   public:
     explicit Transaction(Connection& db);
@@ -98,6 +103,22 @@ class Transaction {
     // A copy would commit, or roll back, a second time.
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+  private:
+    Connection& db_;
+    bool nested_;
+    bool open_ = true;
+};
+
+// A writer's work that must be kept whole or not at all however the process ends (a run of the
+// simulator's games): one transaction, whose Transactions are savepoints of it.
+class WholeTransaction {
+  public:
+    explicit WholeTransaction(Connection& db);
+    ~WholeTransaction();
+    WholeTransaction(const WholeTransaction&) = delete;
+    WholeTransaction& operator=(const WholeTransaction&) = delete;
     void commit();
 
   private:

@@ -67,6 +67,10 @@ bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
     if (batch.size != 1) return false;
     const TimerId poll = timerAt(batch.timers[0]);
     if ((TimerService::bit(poll) & kPolls) == 0) return false;
+    // A poll of a millisecond ticks at every moment, so that the one after the tick that makes
+    // its condition hold is known; a slower poll ticks on a grid of its own, and its place among
+    // the timers due with it on that grid turns on when each was armed: it ticks one by one.
+    if (timers_.interval(poll) != 1) return false;
     if (stopConditionHolds(poll)) return false;
     using T = TimerId;
     Ms wake = timers_.nextDueAmong(

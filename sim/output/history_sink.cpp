@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/output/history_sink.h"
 
+#include "history/sqlite.h"
 #include "io/temporaries.h"
 
 #include <filesystem>
@@ -14,6 +15,10 @@ namespace {
 
 // Large batches: a simulated year is millions of games, and each transaction costs a sync.
 constexpr std::size_t kBatch = 50'000;
+// The run's games are written in one transaction, which holds the history's lock for as long
+// as the writing takes (a few seconds for a million games): another simulator writing its own
+// waits for it rather than failing. A lock another program holds for longer is said.
+constexpr int kBusyMs = 2 * 60 * 1000;
 
 std::string folderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
@@ -37,13 +42,17 @@ HistorySink::HistorySink(const std::string& path, std::optional<std::int64_t> st
 }
 
 void HistorySink::open() {
-    store_.emplace(path_, history::OnBadFile::Refuse);
+    store_.emplace(path_, history::OnBadFile::Refuse, false, kBusyMs);
     onSignal_ = io::registerOnSignal([this] {
-        // Held until the process ends: the run's thread writes nothing more.
+        // Held until the process ends: the run's thread writes nothing more. The run's games
+        // are one transaction, which dies with the process unless it is taken back first.
         mutex_.lock();
         if (finished_ || launch_ < 0) return;
         try {
-            store_->dropLaunch(launch_);
+            store_->connection().exec("ROLLBACK");
+            // The games written so far lie in the WAL, which the process's end leaves as large
+            // as the writing had made it: given back to the disk now.
+            store_->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
         } catch (const history::SqliteError&) {
         }
     });
@@ -72,8 +81,12 @@ std::int64_t HistorySink::finish(std::int64_t nowMs,
                                  const std::function<void(std::int64_t, std::int64_t)>& written) {
     const std::int64_t start = startMs_ ? *startMs_ : nowMs - lastEndMs_;
     if (!store_) open();
+    // Every game of the run or none, however the process ends (SIGKILL, a power cut): the
+    // launch and all its batches are one transaction, each batch a savepoint of it.
+    std::optional<history::WholeTransaction> whole;
     {
         const std::lock_guard lock(mutex_);
+        whole.emplace(store_->connection());
         launch_ = store_->beginLaunch(start, "marovel-sim", std::to_string(seed_));
     }
     std::vector<history::PendingGame> batch;
@@ -89,13 +102,22 @@ std::int64_t HistorySink::finish(std::int64_t nowMs,
         batch.clear();
         if (written) written(done, spool_->count());
     };
-    while (spool_->next(game)) {
-        batch.push_back({start + game.endMs, game});
-        if (batch.size() == kBatch) write();
+    try {
+        while (spool_->next(game)) {
+            batch.push_back({start + game.endMs, game});
+            if (batch.size() == kBatch) write();
+        }
+        const std::lock_guard lock(mutex_);
+        if (!batch.empty()) store_->append(launch_, batch);
+        whole->commit();
+        finished_ = true;
+    } catch (...) {
+        // Taken back with the transaction: the number may be another program's next.
+        const std::lock_guard lock(mutex_);
+        whole.reset();
+        launch_ = -1;
+        throw;
     }
-    const std::lock_guard lock(mutex_);
-    if (!batch.empty()) store_->append(launch_, batch);
-    finished_ = true;
     return start;
 }
 

@@ -294,6 +294,41 @@ TEST_F(MachinesApart, aMachineNamedByHandIsReadAsWrittenAndNoOther) {
     EXPECT_EQ(machinesPlayed(db)[1], (MachinePlayed{edited, "Marovel 450"}));
 }
 
+// Launches named their machine before folds were kept by machine: a day that only a machine file
+// played, folded then, is that machine's once the history is brought up to date, not the
+// built-in machine's (whose counter would show games it never played).
+TEST_F(MachinesApart, aDayFoldedBeforeMachinesWereToldApartIsTheMachineThatAlonePlayedIt) {
+    for (const Holds holds : {Holds::OtherOnly, Holds::BuiltInOnly}) {
+        const std::string machine = holds == Holds::BuiltInOnly ? "" : other_;
+        SCOPED_TRACE(machine);
+        const std::string path = alone(holds);
+        foldAll(path, dayRange(kToday).fromMs + 6 * 3'600'000);
+        {
+            // As the history stood before: one fold a day, whoever played it.
+            Connection db(path, Connection::Mode::ReadWrite);
+            db.exec("CREATE TABLE old(day TEXT PRIMARY KEY, from_ms INTEGER NOT NULL, "
+                    "to_ms INTEGER NOT NULL, figures TEXT NOT NULL)");
+            db.exec("INSERT INTO old SELECT day, from_ms, to_ms, figures FROM day_summaries");
+            db.exec("DROP TABLE day_summaries");
+            db.exec("ALTER TABLE old RENAME TO day_summaries");
+            db.exec("CREATE TABLE old(day TEXT PRIMARY KEY, from_ms INTEGER NOT NULL, "
+                    "to_ms INTEGER NOT NULL, last_id INTEGER NOT NULL, tally TEXT NOT NULL)");
+            db.exec("INSERT INTO old SELECT day, from_ms, to_ms, last_id, tally FROM day_parts");
+            db.exec("DROP TABLE day_parts");
+            db.exec("ALTER TABLE old RENAME TO day_parts");
+            db.exec("PRAGMA user_version=6");
+        }
+        { const HistoryStore store(path, OnBadFile::Refuse); }
+        Connection db(path, Connection::Mode::ReadOnly);
+        ASSERT_EQ(db.pragmaInt("PRAGMA user_version"), kSchemaVersion);
+        EXPECT_EQ(foldedMachineDays(db),
+                  (std::vector<std::pair<std::string, LocalDate>>{{machine, kFirst},
+                                                                  {machine, addDays(kFirst, 1)}}));
+        EXPECT_TRUE(foldedDay(db, kFirst, machine));
+        EXPECT_FALSE(foldedDay(db, kFirst, machine.empty() ? other_ : std::string()));
+    }
+}
+
 TEST_F(MachinesApart, aDayFoldedBeforeMachinesWereToldApartIsTheBuiltInMachines) {
     const std::string path = dir.file("old.sqlite");
     DaySummary summary;

@@ -154,6 +154,61 @@ TEST(FastForward, machinesOfOtherStagesAreTheSameAtEveryMomentToo) {
     }
 }
 
+// Both shortcuts at once (idle polls skipped, runs made at once) against every tick one by one,
+// on machines whose polling stage or slow spin is of another pace than the built-in one's: a
+// poll of several milliseconds ticks on its own grid, which a skipped poll must keep.
+TEST(FastForward, bothShortcutsTakeTheCourseOfEveryTickOnMachinesOfOtherPaces) {
+    struct Variant {
+        const char* what;
+        void (*change)(Rules&);
+    };
+    const Variant variants[] = {
+        {"the built-in paces", [](Rules&) {}},
+        {"a poll of 3 ms", [](Rules& r) { r.stages.poll = 3; }},
+        {"a poll of 7 ms and a slow step of 250 ms", [](Rules& r) {
+             r.stages.poll = 7;
+             r.stages.slowSpin = 250;
+         }},
+        {"a poll slower than the slow step", [](Rules& r) { r.stages.poll = 650; }},
+        {"a poll as slow as the slow step", [](Rules& r) { r.stages.poll = r.stages.slowSpin; }},
+        {"a pulse of 1 ms and a slow step of 2 ms", [](Rules& r) {
+             r.stages.pulse = 1;
+             r.stages.slowSpin = 2;
+         }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.what);
+        Rules rules = playedRules();
+        v.change(rules);
+        SeededSource stepwiseDraws(23), fastDraws(23);
+        Machine stepwise(stepwiseDraws, rules), fast(fastDraws, rules);
+        Records stepwiseGames, fastGames;
+        GameRecorder stepwiseRecorder(0, stepwiseGames), fastRecorder(0, fastGames);
+        stepwise.setObserver(&stepwiseRecorder);
+        fast.setObserver(&fastRecorder);
+        fast.setSkipIdlePolls(true);
+        fast.setFastForward(true);
+        stepwise.clickStart();
+        fast.clickStart();
+        std::mt19937_64 strides(23);
+        std::int64_t reaches = 0;
+        for (Ms t = 0; stepwiseRecorder.gamesEnded() < 150;) {
+            t += std::uniform_int_distribution<Ms>(1, 1000)(strides);
+            stepwise.advanceTo(t);
+            fast.advanceTo(t);
+            // A skipped poll is due later than its next idle tick, by design: the reels, the
+            // lights and every register are what the ticks one by one make.
+            ASSERT_TRUE(stepwise.form() == fast.form()) << "the control model differs at " << t;
+        }
+        ASSERT_EQ(fastGames.all.size(), stepwiseGames.all.size());
+        for (std::size_t g = 0; g < stepwiseGames.all.size(); ++g) {
+            ASSERT_TRUE(fastGames.all[g] == stepwiseGames.all[g]) << "game " << g + 1;
+            reaches += stepwiseGames.all[g].reach != ReachAction::None;
+        }
+        EXPECT_GT(reaches, 15) << "the comparison covers the polls and the slow spin";
+    }
+}
+
 // Held at the end of every game and then moved on, a machine takes the very course of one moved
 // without a stop: the same games, the same machine at every moment the two are compared, and
 // each hold leaves the clock at the game's end with nothing run after it.

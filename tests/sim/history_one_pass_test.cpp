@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // --history plays the machine once: its games wait in a spool, a few bytes each, until the
 // run's last game places the run in time, and come back from it exactly.
+#include "history/sqlite.h"
 #include "history/store.h"
 #include "sim/output/game_spool.h"
 #include "sim_runner.h"
@@ -74,6 +75,38 @@ std::vector<GameRecord> historyGames(const std::string& path) {
 
 // One whole game without reach, then the next game's first draw: the script runs out there.
 constexpr const char* kOneGame = "14 4\n12 0\n14 9\n14 2\n14 6\n";
+
+// The run's games are kept whole: a batch written within the run's transaction is a savepoint
+// of it, gone with it unless the whole is committed; a batch's own failure takes back that batch
+// alone. Outside such a run, a transaction within another is refused, as it always was, so that
+// a transaction left open by mistake never swallows later writes.
+TEST(HistoryInOnePass, aRunsBatchesAreKeptWithTheWholeRunOrNotAtAll) {
+    ScratchDir dir;
+    history::Connection db(dir.file("t.sqlite"), history::Connection::Mode::ReadWriteCreate);
+    db.exec("CREATE TABLE t(x)");
+    const auto rows = [&] { return db.pragmaInt("SELECT count(*) FROM t"); };
+    for (const bool commit : {false, true}) {
+        {
+            history::WholeTransaction whole(db);
+            {
+                history::Transaction batch(db);
+                db.exec("INSERT INTO t VALUES(1)");
+                batch.commit();
+            }
+            {
+                history::Transaction failed(db);
+                db.exec("INSERT INTO t VALUES(2)");
+            }
+            EXPECT_EQ(rows(), 1);
+            if (commit) whole.commit();
+        }
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(rows(), commit ? 1 : 0);
+    }
+    db.exec("BEGIN");
+    EXPECT_THROW(history::Transaction inner(db), history::SqliteError);
+    db.exec("ROLLBACK");
+}
 
 TEST(HistoryInOnePass, aReplayFromAFifoKeepsItsGamesInTheHistory) {
     ScratchDir dir;

@@ -14,6 +14,7 @@
 #include "tests/support/scratch_dir.h"
 #include "view/counter/counter_text.h"
 #include "view/counter/counter_window.h"
+#include "view/counter/counter_worker.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -209,6 +210,28 @@ TEST_F(CounterMachines, aMachineAnotherWindowPlayedSinceIsOfferedWhenTheCounterO
     EXPECT_EQ(counter.machineChooser()->currentText(), QStringLiteral("Marovel"));
 }
 
+// A long machine name (a hand-edited history keeps any) is offered whole in the chooser's list,
+// and the counter still fits a screen of 1024 by 600.
+TEST_F(CounterMachines, aLongMachineNameLeavesTheCounterNarrowEnoughForASmallScreen) {
+    fill(path("both.sqlite"), Holds::Both);
+    const std::string longName(300, 'M');
+    {
+        history::Connection db(path("both.sqlite"), history::Connection::Mode::ReadWrite);
+        history::Statement s(db, "UPDATE launches SET machine_name = ? WHERE machine_hash = ?");
+        s.bind(1, longName);
+        s.bind(2, other_);
+        s.step();
+    }
+    DataCounter counter(QString::fromStdString(path("both.sqlite")), [] { return kNow; });
+    QSignalSpy totals(&counter, &DataCounter::totalsShown);
+    counter.show();
+    ASSERT_TRUE(totals.wait(10'000));
+    ASSERT_EQ(counter.machineChooser()->count(), 2);
+    EXPECT_EQ(counter.machineChooser()->itemText(1), QString::fromStdString(longName));
+    EXPECT_LE(counter.minimumSizeHint().width(), 1024);
+    EXPECT_LE(counter.minimumWidth(), 1024);
+}
+
 TEST_F(CounterMachines, theBandOfChanceIsDrawnOnlyWhereItsLawIsTheMachineShowns) {
     fill(path("both.sqlite"), Holds::Both);
     DataCounter counter(QString::fromStdString(path("both.sqlite")), [] { return kNow; });
@@ -244,6 +267,28 @@ TEST_F(CounterMachines, theBandOfAMachineFilesDayIsItsOwnLaw) {
     EXPECT_EQ(counter.day().chance.steps.back().band.high(), own.high());
     EXPECT_NE(own.high(), chanceBand(builtInMachine().rules, 8).high());
     playMachine(builtInMachine());
+}
+
+// Two machines of one name (a machine file edited between launches keeps its name and takes
+// another hash; two files may bear one name, or the built-in machine's) are two entries of the
+// chooser that can be told apart; a name of its own stays as it is.
+TEST(MachineChooserNames, aNameTwoMachinesShareIsFollowedByEachOnesHash) {
+    const std::string builtIn = builtInMachine().name;
+    struct Case {
+        std::vector<history::MachinePlayed> machines;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{{"", ""}, {"aaaa", "Marovel 450"}}, {QString::fromStdString(builtIn), "Marovel 450"}},
+        {{{"aaaa", "Marovel 450"}, {"bbbb", "Marovel 450"}, {"cccc", "Sweet 99"}},
+         {"Marovel 450 (aaaa)", "Marovel 450 (bbbb)", "Sweet 99"}},
+        {{{"", ""}, {"dddd", builtIn}},
+         {QString::fromStdString(builtIn), QString::fromStdString(builtIn) + " (dddd)"}},
+        // A launch that lost its name is named by its hash already.
+        {{{"eeee", ""}, {"ffff", "eeee"}}, {"eeee", "eeee (ffff)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(machineNames(c.machines), c.names) << c.names.join(u'|').toStdString();
 }
 
 } // namespace

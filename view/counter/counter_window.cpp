@@ -472,8 +472,9 @@ void DataCounter::takeMachines(const std::vector<history::MachinePlayed>& machin
     machinesListed_ = machines;
     const QSignalBlocker quiet(machines_);
     machines_->clear();
-    for (const history::MachinePlayed& m : machines)
-        machines_->addItem(machineName(m), QString::fromStdString(m.hash));
+    const QStringList names = machineNames(machines);
+    for (std::size_t i = 0; i < machines.size(); ++i)
+        machines_->addItem(names[static_cast<qsizetype>(i)], QString::fromStdString(machines[i].hash));
     machines_->setCurrentIndex(machines_->findData(QString::fromStdString(machine_)));
 }
 

@@ -27,6 +27,20 @@ QString machineName(const history::MachinePlayed& machine) {
     return QString::fromStdString(machine.name.empty() ? machine.hash : machine.name);
 }
 
+QStringList machineNames(const std::vector<history::MachinePlayed>& machines) {
+    QStringList names;
+    for (const history::MachinePlayed& m : machines)
+        names << machineName(m);
+    QStringList out;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto& m = machines[static_cast<std::size_t>(i)];
+        out << (names.count(names[i]) > 1 && !m.hash.empty() && names[i] != QString::fromStdString(m.hash)
+                    ? names[i] + QStringLiteral(" (") + QString::fromStdString(m.hash) + QLatin1Char(')')
+                    : names[i]);
+    }
+    return out;
+}
+
 bool chanceKnownFor(std::string_view machine) {
     return machine == playedMachineKey();
 }

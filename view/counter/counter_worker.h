@@ -16,6 +16,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <array>
@@ -34,6 +35,10 @@ std::string playedMachineKey();
 // The name the counter gives a machine of the history: the one its launches recorded, the
 // built-in machine's own for the built-in one.
 QString machineName(const history::MachinePlayed& machine);
+// The chooser's names of the machines, in their order: a name two of them share (a machine file
+// edited under the same name, two files of one name, a file named as the built-in machine) is
+// followed by the machine's hash, as marovel-sim --check shows it, so that each can be told.
+QStringList machineNames(const std::vector<history::MachinePlayed>& machines);
 // Whether the band of chance and its reading are known for the machine: their law is the
 // built-in machine's chain, worked out from the played machine's theory, so they are drawn only
 // for the built-in machine while it plays.
