@@ -185,6 +185,12 @@ class Builder {
         Figure f{std::move(key), std::move(label),  format,         e.value,
                  std::nullopt,   std::move(theory), std::move(note), std::nullopt, true, {}};
         if (!std::isnan(e.low)) f.interval = e;
+        // A chance or a share lies within 0 and 1, and so does its interval: a normal interval
+        // over few batches may reach past them, and "-0 - 1/7.834" is no interval of a chance.
+        if (f.interval && (format == Format::Share || format == Format::Odds)) {
+            f.interval->low = std::max(0.0, f.interval->low);
+            f.interval->high = std::min(1.0, f.interval->high);
+        }
         return f;
     }
 

@@ -116,6 +116,26 @@ TEST(CommandLine, theJsonReportHoldsEveryFigureWithItsExactTheory) {
     EXPECT_FALSE(figures.contains("session_mean")) << "no --session";
 }
 
+// A short run has few batches, and a normal interval over them may reach past 0 or 1: a
+// chance's or a share's interval stays within them ("-0 - 1/7.834" was printed for the jackpot
+// rate of nearly every 1,000-game run).
+TEST(CommandLine, aChancesIntervalStaysWithinZeroAndOne) {
+    for (const char* seed : {"1", "2", "3"}) {
+        const SimRun run = runSim({"--games", "1000", "--seed", seed, "--json"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto j = nlohmann::json::parse(run.out);
+        for (const auto& section : j["sections"])
+            for (const auto& f : section["figures"]) {
+                if (f["key"] != "jackpot_rate" && f["key"] != "kakuhen_game_share") continue;
+                ASSERT_TRUE(f["interval"].is_array()) << f["key"];
+                EXPECT_GE(f["interval"][0].get<double>(), 0.0) << f["key"] << " seed " << seed;
+                EXPECT_LE(f["interval"][1].get<double>(), 1.0) << f["key"] << " seed " << seed;
+            }
+        const SimRun text = runSim({"--games", "1000", "--seed", seed});
+        EXPECT_EQ(text.out.find(" -0 - "), std::string::npos) << text.out;
+    }
+}
+
 } // namespace
 } // namespace marovel::sim::testing
 
