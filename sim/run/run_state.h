@@ -20,7 +20,10 @@
 
 namespace marovel::sim {
 
-inline constexpr int kStateVersion = 2;
+// Version 3: a chain of a machine with ST or jitan counts its jackpots' fates once the games
+// that decide them are played, and `ticks` counts the handlers run; a version-2 state of such a
+// machine would mix two countings in a merge, so every version-2 state is refused by name.
+inline constexpr int kStateVersion = 3;
 // The longest a state file can be: its batches and a hundred machines' slump series of at most
 // 2048 buckets take a few MiB.
 inline constexpr std::size_t kMaxStateBytes = std::size_t{64} << 20;

@@ -94,7 +94,7 @@ TEST(Shards, mergeRefusesWhatIsNotOneWholeRunAndNamesWhy) {
     const std::string otherCount = shard("count.json", with(base, {"--shard", "2/2"}));
     std::string text = ScratchDir::read(c);
     const std::string oldVersion =
-        dir.write("old.json", text.replace(text.find("\"version\":2"), 11, "\"version\":0"));
+        dir.write("old.json", text.replace(text.find("\"version\":3"), 11, "\"version\":0"));
     const std::string garbage = dir.write("garbage.json", "{\"format\": 3");
 
     struct Case {
