@@ -4,13 +4,13 @@
 
 #include <QSocketNotifier>
 #include <array>
-#include <cstdlib>
-#include <utility>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace marovel::app {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // Every signal whose default ends the program and that a person or the system sends to end it:
 // the terminal's (INT, QUIT, HUP), kill's (TERM), a pipe read no more (PIPE), timers and limits
 // (ALRM, VTALRM, XCPU, XFSZ) and the user's own (USR1, USR2).
-constexpr std::array<int, 11> kSignals = {SIGTERM, SIGINT,    SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+constexpr std::array<int, 11> kSignals = {SIGTERM, SIGINT,  SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
                                           SIGPIPE, SIGALRM, SIGVTALRM, SIGXCPU, SIGXFSZ};
 int writeEnd = -1;
 struct sigaction previous[kSignals.size()];
@@ -87,8 +87,8 @@ std::function<void()>& atExitWork() {
 
 AtExit::AtExit(std::function<void()> work) {
     static const bool registered = std::atexit([] {
-        if (auto& w = atExitWork()) std::exchange(w, nullptr)();
-    }) == 0;
+                                       if (auto& w = atExitWork()) std::exchange(w, nullptr)();
+                                   }) == 0;
     (void)registered;
     atExitWork() = std::move(work);
 }

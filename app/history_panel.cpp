@@ -7,9 +7,9 @@
 #include "history/day_summary.h"
 #include "history/inputs.h"
 #include "history/local_day.h"
+#include "history/names_history.h"
 #include "history/sqlite.h"
 #include "history/store.h"
-#include "history/names_history.h"
 #include "io/same_file.h"
 #include "io/whole_file.h"
 #include "view/counter/placement.h"
@@ -125,13 +125,13 @@ int exportHistory(const Options& o) {
                                             .arg(QString::fromStdString(history::formatDate(d)))));
         for (const auto& [d, toMs] : history::partlyFoldedDays(*db))
             if (!o.day || *o.day == d)
-                std::fprintf(stderr, "marovel: %s\n",
-                             qPrintable(tr("%1 is kept as a summary up to %2: its games before "
-                                           "then are not in the CSV, only each launch's last "
-                                           "game before it")
-                                            .arg(QString::fromStdString(history::formatDate(d)),
-                                                 QString::fromStdString(
-                                                     history::formatClock(toMs)))));
+                std::fprintf(
+                    stderr, "marovel: %s\n",
+                    qPrintable(tr("%1 is kept as a summary up to %2: its games before "
+                                  "then are not in the CSV, only each launch's last "
+                                  "game before it")
+                                   .arg(QString::fromStdString(history::formatDate(d)),
+                                        QString::fromStdString(history::formatClock(toMs)))));
         if (o.exportCsv == QLatin1String("-")) {
             history::exportCsv(*db, std::cout, range);
             std::cout.flush();
@@ -182,8 +182,8 @@ HistoryPanel::HistoryPanel(view::MachineWindow& window, const Options& o, view::
     const auto budget = settings_.historyBudget();
     config.budgetFromHistory = !settings_.unreadable().isEmpty();
     config.budgetBytes = budget && *budget >= (1 << 20) ? *budget
-                         : !config.budgetFromHistory   ? history::kDefaultBudgetBytes
-                                                       : 0;
+                         : !config.budgetFromHistory    ? history::kDefaultBudgetBytes
+                                                        : 0;
     // Printed at once on the writer's thread, so that it is said even when the program ends
     // right after; shown over the machine on the window's.
     config.onNotice = [this](const std::string& text) {

@@ -5,8 +5,8 @@
 #include "app/tr.h"
 #include "history/day_summary.h"
 #include "packaging/version_notice.h"
-#include "view/window_keys.h"
 #include "rules/machine_file.h"
+#include "view/window_keys.h"
 
 #include <QCommandLineParser>
 #include <charconv>

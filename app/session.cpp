@@ -175,9 +175,9 @@ int play(const Options& o, RunFiles& files) {
         std::filesystem::resize_file(view::localBytes(o.trace), 0, ignored);
         // Another machine than the built-in one is named before the games, as marovel-sim does.
         if (const MachineFile& m = playedMachine(); !m.builtIn())
-            files.trace << nlohmann::ordered_json{{"machine_name", m.name}, {"machine_hash", m.hash}}
-                               .dump()
-                        << '\n';
+            files.trace
+                << nlohmann::ordered_json{{"machine_name", m.name}, {"machine_hash", m.hash}}.dump()
+                << '\n';
     }
 
     // SIGTERM, SIGINT, SIGHUP and the other ending signals end the window as End does: every

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sqlite3.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -333,8 +333,10 @@ void HistoryBatcher::poll(std::int64_t nowMs, bool force) {
 
 void HistoryBatcher::hold(const std::string& why) {
     if (why == status_.held) return;
-    if (!why.empty()) notice("play is held: " + why);
-    else if (!status_.held.empty()) notice("play goes on: the history has room again");
+    if (!why.empty())
+        notice("play is held: " + why);
+    else if (!status_.held.empty())
+        notice("play goes on: the history has room again");
     status_.held = why;
 }
 
@@ -356,7 +358,8 @@ void HistoryBatcher::lookAtRoom(std::int64_t nowMs) {
     const std::string folder = std::filesystem::path(config_.path).parent_path().string();
     struct statvfs fs {};
     if (why.empty() && ::statvfs(folder.empty() ? "." : folder.c_str(), &fs) == 0) {
-        const auto free = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+        const auto free =
+            static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
         const bool lowBefore = status_.held.find("disk") != std::string::npos;
         if (free < config_.leastFreeBytes || (lowBefore && free < 2 * config_.leastFreeBytes))
             why = "the disk holding " + config_.path + " has less than " +
@@ -534,7 +537,8 @@ void HistoryBatcher::carryOver(AtPath at) {
     }
     if (!read) carried = retained_;
     const std::int64_t missing =
-        read ? 0 : std::max<std::int64_t>(0, writtenHere_ - static_cast<std::int64_t>(carried.size()));
+        read ? 0
+             : std::max<std::int64_t>(0, writtenHere_ - static_cast<std::int64_t>(carried.size()));
     // Closed without copying the WAL into it: it is not the file at the path any more, and the
     // WAL at the path is its own, which must never be read with the file now there.
     store_->connection().keepWalOnClose();
@@ -584,9 +588,9 @@ void HistoryBatcher::carryOver(AtPath at) {
            (at == AtPath::Replaced ? " was replaced or removed" : " was copied over") +
            " while this window wrote to it; this launch's games go into the file now there, as a "
            "new launch, once it is known whole" +
-           (missing > 0 ? " (" + count(missing, "game", "games") +
-                              " written before the copy are not kept)"
-                        : std::string()));
+           (missing > 0
+                ? " (" + count(missing, "game", "games") + " written before the copy are not kept)"
+                : std::string()));
 }
 
 bool HistoryBatcher::settled() {

@@ -160,11 +160,11 @@ class HistoryBatcher {
     // This launch's games written into the open file, the first maxRetained of them.
     std::vector<PendingGame> retained_;
     bool checked_ = false;
-    bool begun_ = false;              // beginWriting() done for this opening
+    bool begun_ = false;               // beginWriting() done for this opening
     std::int64_t spilledAtTakeIn_ = 0; // status_.spilled when spill files were last taken in
     void takeIn();
-    std::int64_t checkedAtMs_ = -1;   // wall clock of the open file's last whole check
-    bool damageMet_ = false;          // SQLite found damage since the file was opened
+    std::int64_t checkedAtMs_ = -1; // wall clock of the open file's last whole check
+    bool damageMet_ = false;        // SQLite found damage since the file was opened
     // The file as this run last left it, known whole: opened again unchanged (after a lock held
     // elsewhere, a full disk), it needs no check.
     std::optional<CheckRecord> left_, leftWal_, leftShm_;

@@ -171,7 +171,8 @@ using nlohmann::json;
 
 // A whole number of a kept tally, or a std::runtime_error naming the tally as damaged.
 std::int64_t whole(const json& v) {
-    if (!v.is_number_integer()) throw std::runtime_error("a figure of the tally is not a whole number");
+    if (!v.is_number_integer())
+        throw std::runtime_error("a figure of the tally is not a whole number");
     return v.get<std::int64_t>();
 }
 
@@ -207,9 +208,9 @@ DayTally readDay(Connection& db, const DayRange& range, std::int64_t untilMs,
     // of order read again sorted by end time.
     for (const char* order : {" ORDER BY id", " ORDER BY ended_at, id"}) {
         DayTally t = part ? part->tally : DayTally(range, std::string(machine));
-        Statement s(db, (std::string(kCounterColumns) + within.sql + machineGames + notFolded +
-                         order)
-                            .c_str());
+        Statement s(
+            db,
+            (std::string(kCounterColumns) + within.sql + machineGames + notFolded + order).c_str());
         within.bind(s, 1);
         if (part) {
             s.bind(1 + within.parameters(), part->toMs);
@@ -234,10 +235,22 @@ DayTally readDay(Connection& db, const DayRange& range, std::int64_t untilMs,
 std::string GameSetTally::stateText() const {
     json j;
     const DayFigures& f = f_;
-    j["f"] = {f.games, f.jackpots, f.kakuhenJackpots, f.normalJackpots, f.relotteryJackpots,
-              f.drySpell, f.longestDrySpell, f.longestChain, f.points, f.highestPoints,
-              f.lowestPoints, f.gamesOutside, f.jackpotsOutside, f.gamesInKakuhen,
-              f.jackpotsInKakuhen, f.startsInKakuhen ? 1 : 0};
+    j["f"] = {f.games,
+              f.jackpots,
+              f.kakuhenJackpots,
+              f.normalJackpots,
+              f.relotteryJackpots,
+              f.drySpell,
+              f.longestDrySpell,
+              f.longestChain,
+              f.points,
+              f.highestPoints,
+              f.lowestPoints,
+              f.gamesOutside,
+              f.jackpotsOutside,
+              f.gamesInKakuhen,
+              f.jackpotsInKakuhen,
+              f.startsInKakuhen ? 1 : 0};
     json slump = json::array(), marks = json::array(), jackpots = json::array();
     for (const SlumpBucket& b : slump_)
         slump.push_back({b.lastGame, b.low, b.high, b.last});
@@ -258,19 +271,22 @@ GameSetTally GameSetTally::fromState(std::string_view text) {
     if (!j.is_object()) throw std::runtime_error("the tally is not a JSON object");
     const auto at = [&](const char* key) -> const json& {
         const auto it = j.find(key);
-        if (it == j.end()) throw std::runtime_error(std::string("the tally has no \"") + key + "\"");
+        if (it == j.end())
+            throw std::runtime_error(std::string("the tally has no \"") + key + "\"");
         return *it;
     };
     GameSetTally t;
     const json& f = list(at("f"), 16);
     DayFigures& d = t.f_;
-    std::int64_t* const counts[] = {&d.games, &d.jackpots, &d.kakuhenJackpots, &d.normalJackpots,
-                                    &d.relotteryJackpots, &d.drySpell, &d.longestDrySpell};
+    std::int64_t* const counts[] = {&d.games,          &d.jackpots,          &d.kakuhenJackpots,
+                                    &d.normalJackpots, &d.relotteryJackpots, &d.drySpell,
+                                    &d.longestDrySpell};
     for (std::size_t k = 0; k < std::size(counts); ++k)
         *counts[k] = whole(f[k]);
     d.longestChain = static_cast<int>(whole(f[7]));
-    std::int64_t* const rest[] = {&d.points, &d.highestPoints, &d.lowestPoints, &d.gamesOutside,
-                                  &d.jackpotsOutside, &d.gamesInKakuhen, &d.jackpotsInKakuhen};
+    std::int64_t* const rest[] = {&d.points,           &d.highestPoints,   &d.lowestPoints,
+                                  &d.gamesOutside,     &d.jackpotsOutside, &d.gamesInKakuhen,
+                                  &d.jackpotsInKakuhen};
     for (std::size_t k = 0; k < std::size(rest); ++k)
         *rest[k] = whole(f[8 + k]);
     d.startsInKakuhen = whole(f[15]) != 0;
@@ -287,7 +303,8 @@ GameSetTally GameSetTally::fromState(std::string_view text) {
     if (t.width_ < 1 || t.slump_.size() > 2 * kSlumpBuckets || d.games < 0 ||
         t.jackpots_.size() > kKeptJackpots ||
         static_cast<std::int64_t>(t.jackpots_.size()) > d.jackpots ||
-        (d.games > 0) != !t.slump_.empty() || (!t.slump_.empty() && t.slump_.back().lastGame != d.games))
+        (d.games > 0) != !t.slump_.empty() ||
+        (!t.slump_.empty() && t.slump_.back().lastGame != d.games))
         throw std::runtime_error("the tally's figures disagree");
     return t;
 }
@@ -308,7 +325,8 @@ DayTally DayTally::fromState(const DayRange& range, std::string_view text, std::
     const json j = json::parse(text, nullptr, false);
     if (!j.is_object()) throw std::runtime_error("the tally is not a JSON object");
     for (const char* key : {"all", "watched", "last", "ended", "id"})
-        if (!j.contains(key)) throw std::runtime_error(std::string("the tally has no \"") + key + "\"");
+        if (!j.contains(key))
+            throw std::runtime_error(std::string("the tally has no \"") + key + "\"");
     DayTally t(range, std::move(machine));
     t.all_ = GameSetTally::fromState(j["all"].dump());
     t.watched_ = GameSetTally::fromState(j["watched"].dump());
@@ -337,8 +355,8 @@ std::optional<DayPart> dayPart(Connection& db, const DayRange& range, std::strin
         return DayPart{s.integer(0), s.integer(1),
                        DayTally::fromState(range, s.text(2), std::string(machine))};
     } catch (const std::exception& e) {
-        throw HistoryError(Problem::Damaged,
-                           "the day folded so far in the history is damaged: " + std::string(e.what()));
+        throw HistoryError(Problem::Damaged, "the day folded so far in the history is damaged: " +
+                                                 std::string(e.what()));
     }
 }
 
@@ -361,9 +379,8 @@ bool tallyNew(Connection& db, DayTally& t, const std::atomic<bool>* stop) {
     ReadSnapshot snapshot(db);
     // Taken in as they are read, never gathered first: after a long read of the day (a busy day
     // at Max) millions may have been stored since.
-    Statement s(db, (std::string(kCounterColumns) +
-                     "id > ? AND ended_at >= ? AND ended_at < ?" + machineGamesSql(db, t.machine()) +
-                     " ORDER BY ended_at, id")
+    Statement s(db, (std::string(kCounterColumns) + "id > ? AND ended_at >= ? AND ended_at < ?" +
+                     machineGamesSql(db, t.machine()) + " ORDER BY ended_at, id")
                         .c_str());
     s.bind(1, t.lastId);
     s.bind(2, t.range().fromMs);

@@ -14,8 +14,8 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -165,7 +165,8 @@ struct DayPart {
 };
 // The part of the machine's day folded so far, or nullopt. Throws HistoryError (Damaged) for a
 // damaged row.
-std::optional<DayPart> dayPart(Connection& db, const DayRange& range, std::string_view machine = {});
+std::optional<DayPart> dayPart(Connection& db, const DayRange& range,
+                               std::string_view machine = {});
 // The SQL that keeps a read of `table` (day_summaries, day_parts) to the machine's rows; the rows
 // of an older history, which does not say, are the built-in machine's.
 std::string foldMachineSql(Connection& db, std::string_view table, std::string_view machine);

@@ -37,8 +37,8 @@ struct DayFigures {
     std::int64_t gamesOutside = 0, jackpotsOutside = 0, gamesInKakuhen = 0, jackpotsInKakuhen = 0;
     std::vector<DayJackpot> jackpotList; // in the order they came
     std::vector<std::int64_t> slump;     // points after each game
-    bool folded = false; // kept as a day summary, its games no longer one by one
-    bool startsInKakuhen = false; // the day's first game began in kakuhen mode
+    bool folded = false;                 // kept as a day summary, its games no longer one by one
+    bool startsInKakuhen = false;        // the day's first game began in kakuhen mode
     bool operator==(const DayFigures&) const = default;
 };
 

@@ -46,8 +46,8 @@ struct JsonWriter {
     void jackpots(const char* key, const std::vector<DayJackpot>& list, int = 1) {
         json a = json::array();
         for (const DayJackpot& j : list)
-            a.push_back({j.endedAtMs, j.gamesSince, std::string(jackpotName(j.kind)),
-                         j.chainPlace, j.dayGame});
+            a.push_back({j.endedAtMs, j.gamesSince, std::string(jackpotName(j.kind)), j.chainPlace,
+                         j.dayGame});
         out[key] = std::move(a);
     }
     void slump(const char* key, const std::vector<SlumpBucket>& buckets, int = 1) {
@@ -70,7 +70,8 @@ struct JsonReader {
         throw std::runtime_error(std::string("no \"") + key + "\"");
     }
     template <class T> static T integer(const json& v, const char* key) {
-        if (!v.is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+        if (!v.is_number_integer())
+            throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
         return v.get<T>();
     }
     template <class T> void number(const char* key, T& n, int since = 1) {
@@ -87,12 +88,13 @@ struct JsonReader {
         if (!v->is_array()) throw std::runtime_error(std::string("\"") + key + "\" is not a list");
         for (const json& e : *v) {
             row(e, 5, key);
-            if (!e[2].is_string()) throw std::runtime_error(std::string("a kind in \"") + key + "\" is not a name");
+            if (!e[2].is_string())
+                throw std::runtime_error(std::string("a kind in \"") + key + "\" is not a name");
             const JackpotKind kind = jackpotFromName(e[2].get<std::string>());
             if (kind == JackpotKind::None)
                 throw std::runtime_error(std::string("a kind in \"") + key + "\" is unknown");
-            list.push_back({integer<std::int64_t>(e[0], key), integer<std::int64_t>(e[1], key), kind,
-                            integer<int>(e[3], key), integer<std::int64_t>(e[4], key)});
+            list.push_back({integer<std::int64_t>(e[0], key), integer<std::int64_t>(e[1], key),
+                            kind, integer<int>(e[3], key), integer<std::int64_t>(e[4], key)});
         }
     }
     void slump(const char* key, std::vector<SlumpBucket>& buckets, int since = 1) {
@@ -132,7 +134,8 @@ DaySummary fromJson(const json& j) {
     DaySummary d;
     visitSummaryFields(d, r);
     if (const auto k = j.find("starts_in_kakuhen"); k != j.end()) {
-        if (!k->is_boolean()) throw std::runtime_error("\"starts_in_kakuhen\" is not true or false");
+        if (!k->is_boolean())
+            throw std::runtime_error("\"starts_in_kakuhen\" is not true or false");
         d.figures.startsInKakuhen = k->get<bool>();
     }
     if (const auto w = j.find("watched"); w != j.end())
@@ -169,11 +172,16 @@ std::optional<std::int64_t> parseBudget(std::string_view text) {
     const std::string_view unit = text.substr(static_cast<std::size_t>(end - text.data()));
     int shift = 0;
     // As a person writes them, in either case (the binary units: 1G is 2^30 bytes).
-    if (unit == "k" || unit == "K") shift = 10;
-    else if (unit == "m" || unit == "M") shift = 20;
-    else if (unit == "g" || unit == "G") shift = 30;
-    else if (unit == "t" || unit == "T") shift = 40;
-    else if (!unit.empty()) return std::nullopt;
+    if (unit == "k" || unit == "K")
+        shift = 10;
+    else if (unit == "m" || unit == "M")
+        shift = 20;
+    else if (unit == "g" || unit == "G")
+        shift = 30;
+    else if (unit == "t" || unit == "T")
+        shift = 40;
+    else if (!unit.empty())
+        return std::nullopt;
     if (n > (std::int64_t{1} << (62 - shift))) return std::nullopt;
     n <<= shift;
     if (n < (std::int64_t{1} << 20)) return std::nullopt;
@@ -183,7 +191,8 @@ std::optional<std::int64_t> parseBudget(std::string_view text) {
 std::optional<std::int64_t> keptBudget(Connection& db) {
     Statement has(db, "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
     if (!has.step() || has.integer(0) == 0) return std::nullopt;
-    Statement s(db, "SELECT value FROM meta WHERE key = 'budget_bytes' AND typeof(value) = 'integer'");
+    Statement s(db,
+                "SELECT value FROM meta WHERE key = 'budget_bytes' AND typeof(value) = 'integer'");
     if (!s.step() || s.integer(0) < (std::int64_t{1} << 20)) return std::nullopt;
     return s.integer(0);
 }
@@ -250,8 +259,9 @@ void keyFoldsByMachine(Connection& db) {
     // was folded into one summary, which no machine's figures are; it stays the built-in one's.
     const std::string played =
         "FROM game_quarters q JOIN launches l ON l.id = q.launch WHERE q.quarter >= "
-        "day_summaries.from_ms / " + std::to_string(kQuarterMs) +
-        " AND q.quarter <= (day_summaries.to_ms - 1) / " + std::to_string(kQuarterMs);
+        "day_summaries.from_ms / " +
+        std::to_string(kQuarterMs) + " AND q.quarter <= (day_summaries.to_ms - 1) / " +
+        std::to_string(kQuarterMs);
     db.exec(("UPDATE day_summaries SET machine_hash = (SELECT min(coalesce(l.machine_hash, '')) " +
              played + ") WHERE (SELECT count(DISTINCT coalesce(l.machine_hash, '')) " + played +
              ") = 1")
@@ -279,7 +289,8 @@ void dropFollowed(Connection& db, std::int64_t fromMs, std::int64_t toMs) {
     const EndedWithin within = endedWithin(db, fromMs, toMs);
     Statement drop(db, ("DELETE FROM game_rows WHERE " + within.sql +
                         " AND (launch, game + 1) IN (SELECT launch, game FROM game_rows "
-                        "WHERE " + within.sql + ")")
+                        "WHERE " +
+                        within.sql + ")")
                            .c_str());
     within.bind(drop, 1);
     within.bind(drop, 1 + within.parameters());
@@ -291,9 +302,10 @@ void dropFollowed(Connection& db, std::int64_t fromMs, std::int64_t toMs) {
 // passed over by the day's figures as every folded game is, until the day is folded whole.
 void dropFollowedIn(Connection& db, std::int64_t fromMs, std::int64_t toMs, std::int64_t firstId,
                     std::int64_t lastId, std::int64_t nextUpTo) {
-    Statement drop(db, "DELETE FROM game_rows WHERE id BETWEEN ?1 AND ?2 AND ended_at >= ?4 AND "
-                       "ended_at < ?5 AND (launch, game + 1) IN (SELECT launch, game FROM "
-                       "game_rows WHERE id BETWEEN ?1 AND ?3 AND ended_at >= ?4 AND ended_at < ?5)");
+    Statement drop(db,
+                   "DELETE FROM game_rows WHERE id BETWEEN ?1 AND ?2 AND ended_at >= ?4 AND "
+                   "ended_at < ?5 AND (launch, game + 1) IN (SELECT launch, game FROM "
+                   "game_rows WHERE id BETWEEN ?1 AND ?3 AND ended_at >= ?4 AND ended_at < ?5)");
     drop.bind(1, firstId);
     drop.bind(2, lastId);
     drop.bind(3, nextUpTo);
@@ -379,7 +391,6 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
     return date;
 }
 
-
 std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t nowMs,
                                              const std::function<void()>& between,
                                              std::int64_t slice) {
@@ -460,7 +471,8 @@ std::string damagedFolds(Connection& db) {
 
 std::vector<std::pair<LocalDate, std::int64_t>> partlyFoldedDays(Connection& db) {
     std::vector<std::pair<LocalDate, std::int64_t>> out;
-    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") == 0) return out;
+    if (db.pragmaInt("SELECT count(*) FROM sqlite_master WHERE name = 'day_parts'") == 0)
+        return out;
     Statement s(db, "SELECT from_ms, max(to_ms) FROM day_parts GROUP BY from_ms ORDER BY from_ms");
     while (s.step())
         out.emplace_back(localDateOf(s.integer(0)), s.integer(1));
@@ -488,7 +500,8 @@ std::int64_t foldedGames(Connection& db) {
                 n += DayTally::fromState({}, s.text(1)).figures().games;
             } catch (const std::exception& e) {
                 throw HistoryError(Problem::Damaged, "the day folded so far in the history is "
-                                                     "damaged: " + std::string(e.what()));
+                                                     "damaged: " +
+                                                         std::string(e.what()));
             }
         }
     }

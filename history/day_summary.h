@@ -4,9 +4,9 @@
 // A history within its budget: past a size, its oldest days are folded into day summaries that
 // keep every figure the counter shows for them (totals, jackpots by kind, dry spells, chains,
 // points high and low, the jackpot list, and the slump as the counter draws it: the lowest,
-// highest and last points of each stretch of games). A day is folded in one transaction: its summary is written
-// and its games deleted together, or nothing happens. The last game of each launch that day is
-// kept, so the next day still counts its points from where that launch stood.
+// highest and last points of each stretch of games). A day is folded in one transaction: its
+// summary is written and its games deleted together, or nothing happens. The last game of each
+// launch that day is kept, so the next day still counts its points from where that launch stood.
 
 #include "history/counter_tally.h"
 #include "history/day_figures.h"
@@ -78,10 +78,11 @@ std::optional<LocalDate> foldOldestDay(HistoryStore& store, const LocalDate& tod
 // Folds today's oldest quarter hour that still holds its games, before the one running at
 // `nowMs` (wall clock), into the day's part kept as a tally (DayPart), one for each machine that
 // played on it: each machine's figures of the day stay exactly those of all its games. Returns
-// the end of the stretch folded so far, or nullopt when only the running quarter hour is left. Throws SqliteError (nothing is changed then).
-// The games folded are deleted afterwards in slices of `slice` ids, each its own transaction
-// (about 8 MB of pages), `between` called after each (a checkpoint): one transaction deleting a
-// quarter hour at Max would grow the WAL by nearly the whole file.
+// the end of the stretch folded so far, or nullopt when only the running quarter hour is left.
+// Throws SqliteError (nothing is changed then). The games folded are deleted afterwards in slices
+// of `slice` ids, each its own transaction (about 8 MB of pages), `between` called after each (a
+// checkpoint): one transaction deleting a quarter hour at Max would grow the WAL by nearly the
+// whole file.
 std::optional<std::int64_t> foldTodaysOldest(HistoryStore& store, std::int64_t nowMs,
                                              const std::function<void()>& between = {},
                                              std::int64_t slice = 100'000);

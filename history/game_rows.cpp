@@ -36,9 +36,9 @@ enum class Sort { Number, Flag, Name, Symbol, OptionalSymbol };
 struct Field {
     std::string name; // its column in `games`: start_ms, reels_0, board_points ...
     Sort sort = Sort::Number;
-    std::string column;          // Number: its column in game_rows
+    std::string column;              // Number: its column in game_rows
     std::optional<std::size_t> from; // Number: the field it is kept as the difference from
-    int shift = 0, bits = 0;     // the others: where it lies in `face`
+    int shift = 0, bits = 0;         // the others: where it lies in `face`
     std::string_view (*nameOf)(int) = nullptr; // Name: the name of each number; "" for none
     bool inFace() const { return sort != Sort::Number; }
 };
@@ -71,8 +71,7 @@ bool isSymbol(std::string_view key) {
 
 // A column's name in SQL, quoted where it is one of SQLite's keywords ("left", "right").
 std::string quoted(const std::string& name) {
-    if (sqlite3_keyword_check(name.data(), static_cast<int>(name.size())))
-        return '"' + name + '"';
+    if (sqlite3_keyword_check(name.data(), static_cast<int>(name.size()))) return '"' + name + '"';
     return name;
 }
 
@@ -172,8 +171,7 @@ std::string shownAs(const Layout& layout, const Field& f, bool last) {
                    " AS " + quoted(f.name);
         return "    " + quoted(f.name);
     case Sort::Flag: return "    " + shifted(f) + " & " + mask + " AS " + quoted(f.name);
-    case Sort::Symbol:
-        return "    (" + shifted(f) + " & " + mask + ") - 1 AS " + quoted(f.name);
+    case Sort::Symbol: return "    (" + shifted(f) + " & " + mask + ") - 1 AS " + quoted(f.name);
     case Sort::OptionalSymbol:
         return "    nullif(" + shifted(f) + " & " + mask + ", 0) - 1 AS " + quoted(f.name);
     case Sort::Name: return caseOf(f, last);
@@ -311,12 +309,24 @@ void faceOf(sqlite3_context* context, int, sqlite3_value** args) {
 
 } // namespace
 
-const std::string& tableSql() { return layout().table; }
-const std::string& viewSql() { return layout().view; }
-const std::string& storedColumns() { return layout().columns; }
-const std::string& storedValues() { return layout().values; }
-std::size_t storedCount() { return layout().stored.size(); }
-int faceBits() { return layout().faceBits; }
+const std::string& tableSql() {
+    return layout().table;
+}
+const std::string& viewSql() {
+    return layout().view;
+}
+const std::string& storedColumns() {
+    return layout().columns;
+}
+const std::string& storedValues() {
+    return layout().values;
+}
+std::size_t storedCount() {
+    return layout().stored.size();
+}
+int faceBits() {
+    return layout().faceBits;
+}
 
 void appendStoredRow(std::vector<std::int64_t>& out, std::int64_t launch, std::int64_t endedAtMs,
                      const GameRecord& g, std::int64_t paceBits) {
@@ -478,8 +488,7 @@ std::string insertRows(int rows) {
     for (std::size_t k = 0; k < game_rows::storedCount(); ++k)
         row += ", ?";
     row += ")";
-    std::string sql =
-        "INSERT INTO game_rows(id, " + game_rows::storedColumns() + ") VALUES " + row;
+    std::string sql = "INSERT INTO game_rows(id, " + game_rows::storedColumns() + ") VALUES " + row;
     for (int k = 1; k < rows; ++k)
         sql += ", " + row;
     return sql;

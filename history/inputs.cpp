@@ -22,7 +22,8 @@ std::string historyInputAt(const std::string& output, const std::string& history
     for (const auto& [path, what] : named)
         if (io::sameFile(output, path)) return what;
     for (const std::string& spill : spillFiles(historyPath))
-        if (io::sameFile(output, spill)) return "a spill file of the history, waiting to be taken in";
+        if (io::sameFile(output, spill))
+            return "a spill file of the history, waiting to be taken in";
     // A name a spill file may take: the next launch would take the output for one.
     std::error_code ec;
     const fs::path out = fs::weakly_canonical(output, ec);

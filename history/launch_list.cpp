@@ -11,11 +11,12 @@ std::vector<LaunchRow> launchList(Connection& db) {
     std::vector<LaunchRow> out;
     // A launch's last game is the largest id of its quarter hours. Every jackpot is a kakuhen
     // or a normal one on the board; its re-lotteries are counted among them.
-    Statement s(db, ("SELECT l.id, l.started_at, l.program, coalesce(l.seed, ''), q.last, " +
-                     launchMachineSql(db, "l") +
-                     " FROM launches l JOIN (SELECT launch, max(last_id) AS last FROM "
-                     "game_quarters GROUP BY launch) q ON q.launch = l.id ORDER BY l.started_at, l.id")
-                        .c_str());
+    Statement s(db,
+                ("SELECT l.id, l.started_at, l.program, coalesce(l.seed, ''), q.last, " +
+                 launchMachineSql(db, "l") +
+                 " FROM launches l JOIN (SELECT launch, max(last_id) AS last FROM "
+                 "game_quarters GROUP BY launch) q ON q.launch = l.id ORDER BY l.started_at, l.id")
+                    .c_str());
     Statement last(db, "SELECT ended_at, board_points, game + board_games_ahead, "
                        "board_kakuhen_jackpots + board_normal_jackpots "
                        "FROM game_rows WHERE launch = ? AND id <= ? ORDER BY id DESC LIMIT 1");
@@ -69,8 +70,9 @@ GameSetTally launchTally(Connection& db, std::int64_t launch, const std::atomic<
     Statement range(db, "SELECT min(first_id), max(last_id) FROM game_quarters WHERE launch = ?");
     range.bind(1, launch);
     if (!range.step() || range.isNull(0)) return t;
-    Statement s(db, "SELECT face, board_points, ended_at FROM game_rows WHERE id BETWEEN ? AND ? AND "
-                    "launch = ? ORDER BY id");
+    Statement s(db,
+                "SELECT face, board_points, ended_at FROM game_rows WHERE id BETWEEN ? AND ? AND "
+                "launch = ? ORDER BY id");
     s.bind(1, range.integer(0));
     s.bind(2, range.integer(1));
     s.bind(3, launch);

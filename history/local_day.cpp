@@ -42,8 +42,7 @@ std::optional<LocalDate> parseDate(std::string_view text) {
         return v;
     };
     const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
-    if (!y || !m || !d || *y < 1970 || *m < 1 || *d < 1 ||
-        !calendarDate({*y, *m, *d}).ok())
+    if (!y || !m || !d || *y < 1970 || *m < 1 || *d < 1 || !calendarDate({*y, *m, *d}).ok())
         return std::nullopt;
     return LocalDate{*y, *m, *d};
 }

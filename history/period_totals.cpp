@@ -81,10 +81,12 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
         // Each launch's machine, looked up here rather than joined in the read of the quarters,
         // which then goes in the order of their key and is spared a sort.
         std::map<std::int64_t, std::string> machineOf;
-        Statement launches(db, ("SELECT l.id, " + launchMachineSql(db, "l") + " FROM launches l").c_str());
+        Statement launches(
+            db, ("SELECT l.id, " + launchMachineSql(db, "l") + " FROM launches l").c_str());
         while (launches.step())
             machineOf.emplace(launches.integer(0), launches.text(1));
-        Statement s(db, "SELECT quarter, launch, last_id FROM game_quarters ORDER BY quarter, launch");
+        Statement s(db,
+                    "SELECT quarter, launch, last_id FROM game_quarters ORDER BY quarter, launch");
         DayRange range{1, 0};
         LocalDate date;
         while (s.step()) {
@@ -94,12 +96,12 @@ bool TotalsBook::update(Connection& db, const LocalDate& today, const std::atomi
                 range = dayRange(date);
             }
             const auto machine = machineOf.find(s.integer(1));
-            auto& [d, last] =
-                present
-                    .try_emplace(DayKey{machine == machineOf.end() ? std::string() : machine->second,
-                                        dayKey(date)},
-                                 date, 0)
-                    .first->second;
+            auto& [d, last] = present
+                                  .try_emplace(DayKey{machine == machineOf.end() ? std::string()
+                                                                                 : machine->second,
+                                                      dayKey(date)},
+                                               date, 0)
+                                  .first->second;
             last = std::max(last, s.integer(2));
         }
     }
@@ -183,8 +185,8 @@ Totals TotalsBook::over(const LocalDate& from, const LocalDate& to, GameSet set,
                         std::string_view machine) const {
     Totals t;
     const auto& days = byDay(machine);
-    for (auto it = days.lower_bound(dayKey(from)), end = days.upper_bound(dayKey(to));
-         it != end; ++it) {
+    for (auto it = days.lower_bound(dayKey(from)), end = days.upper_bound(dayKey(to)); it != end;
+         ++it) {
         const DayTotals& d = it->second;
         if (set == GameSet::Watched && d.folded)
             ++t.daysUnknown;
@@ -203,10 +205,11 @@ namespace {
 using nlohmann::json;
 
 json figuresToJson(const DayFigures& f) {
-    return {f.games,         f.jackpots,        f.kakuhenJackpots, f.normalJackpots,
-            f.relotteryJackpots, f.drySpell,    f.longestDrySpell, f.longestChain,
-            f.points,        f.highestPoints,   f.lowestPoints,    f.gamesOutside,
-            f.jackpotsOutside, f.gamesInKakuhen, f.jackpotsInKakuhen, f.folded};
+    return {
+        f.games,        f.jackpots,        f.kakuhenJackpots, f.normalJackpots, f.relotteryJackpots,
+        f.drySpell,     f.longestDrySpell, f.longestChain,    f.points,         f.highestPoints,
+        f.lowestPoints, f.gamesOutside,    f.jackpotsOutside, f.gamesInKakuhen, f.jackpotsInKakuhen,
+        f.folded};
 }
 
 DayFigures figuresFromJson(const json& j) {
@@ -285,10 +288,12 @@ bool TotalsBook::save(const std::string& file) const {
     json days = json::array();
     for (const auto& [machine, book] : days_)
         for (const auto& [key, d] : book)
-            days.push_back({key, d.lastId, d.folded, figuresToJson(d.all),
-                            figuresToJson(d.watched), machine});
-    const json j = {
-        {"version", kBookVersion}, {"identity", identity_}, {"days", days}, {"check", checkOf(days)}};
+            days.push_back(
+                {key, d.lastId, d.folded, figuresToJson(d.all), figuresToJson(d.watched), machine});
+    const json j = {{"version", kBookVersion},
+                    {"identity", identity_},
+                    {"days", days},
+                    {"check", checkOf(days)}};
     try {
         io::WholeFile out(file);
         out.stream() << j.dump() << '\n';
@@ -307,8 +312,8 @@ DaySpan weekOf(const LocalDate& date) {
 }
 
 DaySpan monthOf(const LocalDate& date) {
-    const auto last = chr::year{date.year} / chr::month{static_cast<unsigned>(date.month)} /
-                      chr::last;
+    const auto last =
+        chr::year{date.year} / chr::month{static_cast<unsigned>(date.month)} / chr::last;
     return {{date.year, date.month, 1},
             {date.year, date.month, static_cast<int>(static_cast<unsigned>(last.day()))}};
 }

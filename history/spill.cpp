@@ -11,8 +11,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <unistd.h>
 #include <utility>
 
@@ -74,12 +74,10 @@ std::string folderOf(const std::string& historyPath) {
 }
 
 std::string headerLine(const SpillLaunch& l) {
-    const json header = {{"marovel_spill", 2},
-                         {"launch",
-                          {{"id", l.id},
-                           {"started_at", l.startedAtMs},
-                           {"program", l.program},
-                           {"seed", l.seed}}}};
+    const json header = {
+        {"marovel_spill", 2},
+        {"launch",
+         {{"id", l.id}, {"started_at", l.startedAtMs}, {"program", l.program}, {"seed", l.seed}}}};
     return header.dump() + "\n";
 }
 
@@ -120,8 +118,8 @@ GameRecord recordFrom(std::string_view traceLine) {
 
 PendingGame gameFrom(std::string_view line) {
     const bool watched =
-        line.size() > kWatched.size() && line.substr(line.size() - 1 - kWatched.size(),
-                                                     kWatched.size()) == kWatched;
+        line.size() > kWatched.size() &&
+        line.substr(line.size() - 1 - kWatched.size(), kWatched.size()) == kWatched;
     std::string bare;
     if (watched) {
         bare = std::string(line.substr(0, line.size() - 1 - kWatched.size())) + "}";
@@ -130,8 +128,8 @@ PendingGame gameFrom(std::string_view line) {
     const std::size_t at = line.rfind(kEndedAt);
     if (at == std::string_view::npos || line.back() != '}')
         throw std::runtime_error("no \"ended_at\"");
-    const std::string_view number = line.substr(at + kEndedAt.size(),
-                                                line.size() - 1 - at - kEndedAt.size());
+    const std::string_view number =
+        line.substr(at + kEndedAt.size(), line.size() - 1 - at - kEndedAt.size());
     PendingGame p;
     p.endedAtMs = json::parse(number).get<std::int64_t>();
     p.record = recordFrom(std::string(line.substr(0, at)) + "}");
@@ -144,7 +142,8 @@ PendingGame gameFrom(std::string_view line) {
 std::int64_t launchFor(HistoryStore& store, const SpillLaunch& l) {
     Connection& db = store.connection();
     if (l.id > 0) {
-        Statement s(db, "SELECT started_at, program, coalesce(seed, '') FROM launches WHERE id = ?");
+        Statement s(db,
+                    "SELECT started_at, program, coalesce(seed, '') FROM launches WHERE id = ?");
         s.bind(1, l.id);
         if (s.step() && s.integer(0) == l.startedAtMs && s.text(1) == l.program &&
             s.text(2) == l.seed)
@@ -280,7 +279,8 @@ TakenIn takeInSpills(HistoryStore& store) {
                 [](const auto& a, const auto& b) { return a.endedAtMs < b.endedAtMs; });
             const EndedWithin within = endedWithin(db, first->endedAtMs, last->endedAtMs + 1);
             Statement s(
-                db, (std::string("SELECT game FROM games WHERE launch = ? AND ") + within.sql).c_str());
+                db,
+                (std::string("SELECT game FROM games WHERE launch = ? AND ") + within.sql).c_str());
             s.bind(1, launch);
             within.bind(s, 2);
             while (s.step())

@@ -4,9 +4,9 @@
 // The history file: opened or made, damaged or foreign files moved aside under a new name,
 // launches begun and games appended in batches.
 
-#include "io/whole_file.h"
 #include "history/schema.h"
 #include "history/sqlite.h"
+#include "io/whole_file.h"
 
 #include <atomic>
 #include <cstdint>

@@ -59,7 +59,8 @@ void HistoryWriter::add(const PendingGame& game) {
     const bool wasBehind = behind();
     updateBehind();
     // Counted with what the writer holds already: it may have taken some of them in between.
-    if ((status_.waiting == static_cast<std::int64_t>(earlyBatch_) && status_.problem == Problem::None) ||
+    if ((status_.waiting == static_cast<std::int64_t>(earlyBatch_) &&
+         status_.problem == Problem::None) ||
         (behind() && !wasBehind))
         wake_.notify_one();
     // While writing fails the games still go to the writer's side every so many, where they are

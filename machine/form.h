@@ -205,11 +205,11 @@ struct Form {
     std::array<Picture, kSymbolCount> youso; // the hidden symbol pictures
     std::array<Register, 5> ind;             // symbol registers Ind(0), (1), (2), (4); (3) unused
     std::array<BoardLabel, board::kLabelCount> date1; // the statistics board
-    bool kakuVisible = false;                          // the kakuhen sign
-    std::array<Frame, 3> waku2;                        // frame lights
-    std::array<Rgb, 7> taiColor;                       // title labels' ForeColor
-    std::array<NoticePicture, 6> gun;                  // group-notice pictures
-    std::array<std::int32_t, 6> meiLeft;               // group-notice names
+    bool kakuVisible = false;                         // the kakuhen sign
+    std::array<Frame, 3> waku2;                       // frame lights
+    std::array<Rgb, 7> taiColor;                      // title labels' ForeColor
+    std::array<NoticePicture, 6> gun;                 // group-notice pictures
+    std::array<std::int32_t, 6> meiLeft;              // group-notice names
     bool startEnabled = true;
 
     // Form-level variables.

@@ -63,9 +63,15 @@ std::string_view jackpotName(JackpotKind jackpot); // "kakuhen" ...; "" for none
 ReachAction reachFromName(std::string_view name);
 JackpotKind jackpotFromName(std::string_view name);
 
-inline std::string_view nameOf(ReachAction reach) { return reachName(reach); }
-inline std::string_view nameOf(JackpotKind jackpot) { return jackpotName(jackpot); }
-inline void setFromName(ReachAction& reach, std::string_view name) { reach = reachFromName(name); }
+inline std::string_view nameOf(ReachAction reach) {
+    return reachName(reach);
+}
+inline std::string_view nameOf(JackpotKind jackpot) {
+    return jackpotName(jackpot);
+}
+inline void setFromName(ReachAction& reach, std::string_view name) {
+    reach = reachFromName(name);
+}
 inline void setFromName(JackpotKind& jackpot, std::string_view name) {
     jackpot = jackpotFromName(name);
 }

@@ -73,14 +73,13 @@ bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
     if (timers_.interval(poll) != 1) return false;
     if (stopConditionHolds(poll)) return false;
     using T = TimerId;
-    Ms wake = timers_.nextDueAmong(
-        ~(TimerService::bit(poll) | kLights | TimerService::bit(T::Timer22) |
-          TimerService::bit(T::Timer2)));
+    Ms wake = timers_.nextDueAmong(~(TimerService::bit(poll) | kLights |
+                                     TimerService::bit(T::Timer22) | TimerService::bit(T::Timer2)));
     if (timers_.enabled(T::Timer2)) {
         const int steps = centreStepsToStop(poll);
         if (steps >= 0)
-            wake = std::min(wake, timers_.dueAt(T::Timer2) +
-                                      Ms{steps} * timers_.interval(T::Timer2));
+            wake =
+                std::min(wake, timers_.dueAt(T::Timer2) + Ms{steps} * timers_.interval(T::Timer2));
     }
     if (wake <= batch.due + 1 || wake == kNever) return false;
     timers_.postpone(poll, wake);
@@ -96,7 +95,8 @@ bool Machine::skipIdlePoll(const TimerService::Batch& batch) {
 std::uint64_t Machine::freeRunning() const {
     using T = TimerId;
     const auto bit = [](TimerId id) { return TimerService::bit(id); };
-    constexpr std::uint64_t title = bit(T::Ttai) | bit(T::Ttai2), frames = bit(T::Sp) | bit(T::Hitiv2);
+    constexpr std::uint64_t title = bit(T::Ttai) | bit(T::Ttai2),
+                            frames = bit(T::Sp) | bit(T::Hitiv2);
     const std::uint64_t on = timers_.enabledSet();
     std::uint64_t free = kRunAtOnce;
     if (timers_.interval(T::Timer2) == rules_->stages.slowSpin) free &= ~bit(T::Timer2);
@@ -157,7 +157,8 @@ bool Machine::slowSpinRunsAtOnce() const {
         return false;
     if (timers_.tieOrder() != TieOrder::ArmOrder) return false;
     if (timers_.interval(T::Timer22) >= timers_.interval(T::Timer2)) return false;
-    return timers_.dueAt(T::Timer22) == kNever || timers_.dueAt(T::Timer22) < timers_.dueAt(T::Timer2);
+    return timers_.dueAt(T::Timer22) == kNever ||
+           timers_.dueAt(T::Timer22) < timers_.dueAt(T::Timer2);
 }
 
 // Every slow step and pulse due by `last`, at once: the steps as spinSteps makes them, the reel

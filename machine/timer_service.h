@@ -74,8 +74,8 @@ class TimerService {
     // The same timers, clock and tie order (the reciprocals kept for runs are no state).
     bool operator==(const TimerService& o) const {
         return due_ == o.due_ && enabled_ == o.enabled_ && interval_ == o.interval_ &&
-               key_ == o.key_ && armed_ == o.armed_ && now_ == o.now_ &&
-               tieOrder_ == o.tieOrder_ && tieRng_ == o.tieRng_;
+               key_ == o.key_ && armed_ == o.armed_ && now_ == o.now_ && tieOrder_ == o.tieOrder_ &&
+               tieRng_ == o.tieRng_;
     }
     // The earliest due time of any enabled timer, or kNever.
     Ms nextDue() const;
@@ -138,7 +138,8 @@ class TimerService {
     template <class Tick, class KeepGoing, class Take>
     void advanceTo(Ms t, Tick&& tick, KeepGoing&& keepGoing, Take&& take);
     template <class Tick> void advanceTo(Ms t, Tick&& tick) {
-        advanceTo(t, tick, [] { return true; }, [](const Batch&) { return false; });
+        advanceTo(
+            t, tick, [] { return true; }, [](const Batch&) { return false; });
     }
 
   private:
@@ -281,8 +282,8 @@ inline void TimerService::armAfterTicks(Run* runs, int n, Ms last) {
     for (int k = 0; k < n; ++k) {
         Run& run = runs[k];
         count(run);
-        run.before = run.ticks > 1 ? run.lastTick - interval_[run.timer]
-                                   : std::numeric_limits<Ms>::min();
+        run.before =
+            run.ticks > 1 ? run.lastTick - interval_[run.timer] : std::numeric_limits<Ms>::min();
     }
     detail::sortFew(runs, n, [&](const Run& a, const Run& b) {
         if (a.lastTick != b.lastTick) return a.lastTick < b.lastTick;
@@ -325,7 +326,8 @@ template <class Steps> void TimerService::runAtOnce(std::uint64_t timers, Ms las
     int n = 0;
     for (std::uint64_t m = enabled_ & timers; m != 0; m &= m - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(m));
-        if (due_[i] <= last) runs[static_cast<std::size_t>(n++)].timer = static_cast<std::uint8_t>(i);
+        if (due_[i] <= last)
+            runs[static_cast<std::size_t>(n++)].timer = static_cast<std::uint8_t>(i);
     }
     armAfterTicks(runs.data(), n, last);
     for (int k = 0; k < n; ++k) {

@@ -7,19 +7,18 @@
 
 #include "rules/theory.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <toml++/toml.h>
 #include <unistd.h>
 
 namespace marovel {
@@ -27,9 +26,8 @@ namespace {
 
 // The names of the reach actions in a file, in the order of Action.
 constexpr std::array<std::string_view, kActions> kActionNames{
-    "normal_hit",       "normal_revival",        "super_hit",
-    "super_revival",    "notice_super_hit",      "notice_super_revival",
-    "normal_miss",      "super_miss",            "notice_super_miss"};
+    "normal_hit",           "normal_revival", "super_hit",  "super_revival",    "notice_super_hit",
+    "notice_super_revival", "normal_miss",    "super_miss", "notice_super_miss"};
 
 constexpr std::array<std::string_view, kModes> kModeTables{"outside", "inside"};
 
@@ -71,7 +69,8 @@ template <class F> void eachCodePoint(std::string_view s, F&& f) {
         const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
         for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+            cp = (cp << 6) |
+                 (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3Fu);
         f(cp);
         i += static_cast<std::size_t>(n);
     }
@@ -109,7 +108,8 @@ class Reader {
         r.kakuhenSymbols = symbols(root_, "kakuhen_symbols");
         r.relottery = chance(root_, "relottery", "relottery_from");
         r.nearMissOffsets = offsets(root_, "near_miss_offsets");
-        r.stGames = static_cast<std::int32_t>(integer(root_, "st_games", 0, kMaxModeGames).value_or(0));
+        r.stGames =
+            static_cast<std::int32_t>(integer(root_, "st_games", 0, kMaxModeGames).value_or(0));
         r.jitanGames =
             static_cast<std::int32_t>(integer(root_, "jitan_games", 0, kMaxModeGames).value_or(0));
         for (int m = 0; m < kModes; ++m)
@@ -210,9 +210,8 @@ class Reader {
         fault(lineOf(*n), key, "is not a table ([" + std::string(key) + "])");
         return nullptr;
     }
-    std::optional<std::int64_t> integer(const toml::table& t, std::string_view key,
-                                        std::int64_t lo, std::int64_t hi,
-                                        const std::string& prefix = "") {
+    std::optional<std::int64_t> integer(const toml::table& t, std::string_view key, std::int64_t lo,
+                                        std::int64_t hi, const std::string& prefix = "") {
         const std::string shown = prefix + std::string(key);
         const toml::node* n = need(t, key, shown);
         if (!n) return std::nullopt;
@@ -230,8 +229,9 @@ class Reader {
         }
         return x;
     }
-    std::optional<std::string> text(const toml::table& t, std::string_view key, std::size_t minChars,
-                                    int maxChars, const std::string& prefix = "") {
+    std::optional<std::string> text(const toml::table& t, std::string_view key,
+                                    std::size_t minChars, int maxChars,
+                                    const std::string& prefix = "") {
         const std::string shown = prefix + std::string(key);
         const toml::node* n = need(t, key, shown);
         if (!n) return std::nullopt;
@@ -253,10 +253,12 @@ class Reader {
             return std::nullopt;
         }
         // One line of plain text: it stands in reports, traces and on the machine's face.
-        if (std::any_of(s.begin(), s.end(), [](char c) {
-                const auto u = static_cast<unsigned char>(c);
-                return u < 0x20 || u == 0x7F;
-            }) || hasC1Control(s)) {
+        if (std::any_of(s.begin(), s.end(),
+                        [](char c) {
+                            const auto u = static_cast<unsigned char>(c);
+                            return u < 0x20 || u == 0x7F;
+                        }) ||
+            hasC1Control(s)) {
             fault(lineOf(*n), shown, "holds a line break, a tab or another control character");
             return std::nullopt;
         }
@@ -309,8 +311,8 @@ class Reader {
         } else if (good && (fv->get() < 0 || fv->get() + w.count > w.size)) {
             fault(lineOf(*f), fromShown,
                   "the winning values " + std::to_string(fv->get()) + " to " +
-                      std::to_string(fv->get() + w.count - 1) + " are not all among the draw's 0 to " +
-                      std::to_string(w.size - 1));
+                      std::to_string(fv->get() + w.count - 1) +
+                      " are not all among the draw's 0 to " + std::to_string(w.size - 1));
         } else if (good) {
             w.first = static_cast<std::int16_t>(fv->get());
         }
@@ -329,7 +331,8 @@ class Reader {
         if (slash == std::string_view::npos) return false;
         const std::string_view a = trim(text.substr(0, slash)), b = trim(text.substr(slash + 1));
         const auto digits = [](std::string_view x) {
-            return !x.empty() && std::all_of(x.begin(), x.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return !x.empty() &&
+                   std::all_of(x.begin(), x.end(), [](char c) { return c >= '0' && c <= '9'; });
         };
         if (!digits(a) || !digits(b)) return false;
         top = std::string(a);
@@ -396,14 +399,16 @@ class Reader {
         if (!n) return out;
         const toml::array* a = n->as_array();
         if (!a || a->size() != 3) {
-            fault(lineOf(*n), shown, "is not a list of three intervals in ms (left, right, centre)");
+            fault(lineOf(*n), shown,
+                  "is not a list of three intervals in ms (left, right, centre)");
             return out;
         }
         for (std::size_t i = 0; i < 3; ++i) {
             const auto* v = (*a)[i].as_integer();
             if (!v || v->get() < 1 || v->get() > kMaxIntervalMs) {
                 fault(lineOf((*a)[i]), shown,
-                      "an interval is a whole number of ms from 1 to " + std::to_string(kMaxIntervalMs));
+                      "an interval is a whole number of ms from 1 to " +
+                          std::to_string(kMaxIntervalMs));
                 continue;
             }
             out[i] = static_cast<std::int32_t>(v->get());
@@ -423,8 +428,9 @@ class Reader {
         }
         if (a->size() != out.size())
             fault(lineOf(*n), shown,
-                  "has " + std::to_string(a->size()) + " rows; the draw of 20 wants one for each "
-                  "value 0 to 19");
+                  "has " + std::to_string(a->size()) +
+                      " rows; the draw of 20 wants one for each "
+                      "value 0 to 19");
         for (std::size_t i = 0; i < std::min(a->size(), out.size()); ++i) {
             const auto* v = (*a)[i].as_string();
             const auto it = v ? std::find(kActionNames.begin(), kActionNames.end(), v->get())
@@ -458,7 +464,8 @@ class Reader {
         for (auto&& [k, v] : t) {
             const std::string key(k.str());
             if (known.contains(key)) continue;
-            const int line = static_cast<int>(std::max<toml::source_index>(1, k.source().begin.line));
+            const int line =
+                static_cast<int>(std::max<toml::source_index>(1, k.source().begin.line));
             const std::string shown = (where.empty() ? "" : std::string(where) + ".") + key;
             const auto near = std::find_if(missing.begin(), missing.end(), [&](const auto& m) {
                 return editDistance(m.first, key) <= 2;
@@ -483,8 +490,8 @@ class Reader {
             row[0] = i;
             for (std::size_t j = 1; j <= b.size(); ++j) {
                 const std::size_t above = row[j];
-                row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                                   diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                row[j] = std::min(
+                    {row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
                 diagonal = above;
             }
         }
@@ -630,7 +637,8 @@ MachineFile parseMachine(std::string_view text, const std::string& shownAs) {
         root = toml::parse(text, std::string_view(shownAs));
     } catch (const toml::parse_error& e) {
         throw MachineFileError(
-            {shownAs + ":" + std::to_string(std::max<toml::source_index>(1, e.source().begin.line)) +
+            {shownAs + ":" +
+             std::to_string(std::max<toml::source_index>(1, e.source().begin.line)) +
              ": (file): " + std::string(e.description())});
     }
     if (root.empty())
@@ -649,7 +657,8 @@ MachineFile readMachineFile(const std::string& path) {
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) throw MachineFileError({path + ":1: (file): " + std::strerror(errno)});
+    if (::fstat(fd, &st) != 0)
+        throw MachineFileError({path + ":1: (file): " + std::strerror(errno)});
     if (S_ISDIR(st.st_mode)) throw MachineFileError({path + ":1: (file): is a folder, not a file"});
     if (!S_ISREG(st.st_mode)) throw MachineFileError({path + ":1: (file): is not a regular file"});
     constexpr std::size_t kMost = 1 << 20;
@@ -663,7 +672,8 @@ MachineFile readMachineFile(const std::string& path) {
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw MachineFileError({path + ":1: (file): cannot be read: " + std::strerror(errno)});
+        if (n < 0)
+            throw MachineFileError({path + ":1: (file): cannot be read: " + std::strerror(errno)});
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > kMost) throw tooLarge();

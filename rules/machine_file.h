@@ -33,9 +33,9 @@ class MachineFileError : public std::runtime_error {
 // st_games, jitan_games: the exact theory of 10,000 of each, terms of some 27,000 digits, solves
 // in a fraction of a second.
 inline constexpr int kMaxModeGames = 10000;
-inline constexpr int kMaxDrawSize = 32767;       // the denominator of a chance
+inline constexpr int kMaxDrawSize = 32767;          // the denominator of a chance
 inline constexpr std::int64_t kMaxPoints = 1000000; // payout, cost of a game
-inline constexpr int kMaxIntervalMs = 60000;     // every stage interval and reel pace
+inline constexpr int kMaxIntervalMs = 60000;        // every stage interval and reel pace
 // The labels' texts, in characters: what fits the label's box on the machine's face.
 inline constexpr std::array<int, 3> kMaxLabelChars{24, 16, 10};
 

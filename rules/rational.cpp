@@ -24,8 +24,8 @@ cpp_int boostInt(const mpz_int& z) {
     std::size_t count = 0;
     mpz_export(words.data(), &count, -1, sizeof(std::uint32_t), 0, 0, z.backend().data());
     cpp_int out;
-    boost::multiprecision::import_bits(out, words.begin(),
-                                       words.begin() + static_cast<std::ptrdiff_t>(count), 32, false);
+    boost::multiprecision::import_bits(
+        out, words.begin(), words.begin() + static_cast<std::ptrdiff_t>(count), 32, false);
     return z.sign() < 0 ? cpp_int(-out) : out;
 }
 

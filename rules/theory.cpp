@@ -319,7 +319,8 @@ Rational pointsVariance(const Rules& r, const Theory& t) {
     Rational sum = 0;
     // N: a game without a jackpot stays.
     const Rational piN = Rational(1) - t.kakuhenGames - t.jitanGames;
-    sum += piN * ((Rational(1) - jN) * square(Rational(0) - costOut - g) + jN * jackpotTerms(costOut, 0));
+    sum += piN *
+           ((Rational(1) - jN) * square(Rational(0) - costOut - g) + jN * jackpotTerms(costOut, 0));
     // A run of n states at the chance j with cost `cost`, entered with `entries` per game:
     // sum over i of pi(i) [q (-cost - g - u q^(i-1))^2 + j jackpotTerms(cost, h(i))], where
     // h(i) = u/j - (u/j) q^i. With weights q^(n-i) the sums of q^(n-i) q^(a i) are
@@ -339,7 +340,8 @@ Rational pointsVariance(const Rules& r, const Theory& t) {
         // by q.
         const Rational dry = q * square(a) * s0 - Rational(2) * a * u * s1 + square(u) * s2q;
         const Rational base = P - cost - g - u / j; // alpha of the jackpot terms; beta = u / j
-        const Rational paid = k * w(base + hK, u / j, s2) + (Rational(1) - k) * w(base + hJ, u / j, s2);
+        const Rational paid =
+            k * w(base + hK, u / j, s2) + (Rational(1) - k) * w(base + hJ, u / j, s2);
         return entries * (dry + j * paid);
     };
     const Rational jackpots = t.jackpotPerGame;
@@ -347,7 +349,8 @@ Rational pointsVariance(const Rules& r, const Theory& t) {
         sum += run(r.stGames, jK, costIn, uK, jackpots * k);
     } else {
         // One state, left only by a jackpot: h = hK.
-        sum += t.kakuhenGames * ((Rational(1) - jK) * square(Rational(0) - costIn - g) + jK * jackpotTerms(costIn, hK));
+        sum += t.kakuhenGames * ((Rational(1) - jK) * square(Rational(0) - costIn - g) +
+                                 jK * jackpotTerms(costIn, hK));
     }
     if (r.jitanGames > 0) sum += run(r.jitanGames, jN, costIn, uJ, jackpots * (Rational(1) - k));
     return sum;
@@ -454,13 +457,14 @@ RunShares sharesOfRun(const Rules& r, const Theory& t, std::int64_t n) {
     // games. So the share in kakuhen mode follows S' = qS + E' - q^n E'', with E' what enters
     // now and E'' what entered n games before, kept in a ring: a step per game, not per state.
     struct Run {
-        Real q = 1, qn = 0; // survival per game, and after the whole run
+        Real q = 1, qn = 0;        // survival per game, and after the whole run
         std::vector<Real> entered; // the last `games` entries; empty: the mode has no end
         Real share = 0;
         void step(Real entering, std::int64_t played) {
             Real leaving = 0;
             if (!entered.empty()) {
-                Real& slot = entered[static_cast<std::size_t>(played % static_cast<std::int64_t>(entered.size()))];
+                Real& slot = entered[static_cast<std::size_t>(
+                    played % static_cast<std::int64_t>(entered.size()))];
                 leaving = qn * slot;
                 slot = entering;
             }

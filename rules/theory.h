@@ -70,8 +70,8 @@ struct Theory {
     // The chance that a chain goes on after a jackpot: into kakuhen mode and a jackpot in it, or
     // into jitan and a jackpot in it; without ST and jitan, the share into kakuhen mode.
     Rational streakContinues;
-    Rational jitanGames;    // share of games played in jitan
-    Rational spellStarts;   // kakuhen spells begun per game
+    Rational jitanGames;  // share of games played in jitan
+    Rational spellStarts; // kakuhen spells begun per game
     // The spread of the points: the variance per game of the points over n games, as n grows
     // (the points of n games have the mean n * pointsPerGame and, for large n, the variance
     // n * pointsVariance). Games are not independent: kakuhen mode carries from one to the

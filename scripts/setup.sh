@@ -37,8 +37,8 @@ development=(
   slurm-wlm munge parallel
   # the container image test (make test-container)
   mmdebstrap podman runc
-  # a second compiler (make test-clang)
-  clang
+  # a second compiler (make test-clang), and the layout of the sources (.clang-format)
+  clang clang-format-14
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # the libraries without Qt compiled for 32-bit x86 (scripts/cross-i686.sh, in make test)

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "io/temporaries.h"
 #include "sim/cli/sim_main.h"
 #include "sim/output/output.h"
-#include "io/temporaries.h"
 #include "sim/run/progress.h"
 
 #include <iostream>

@@ -47,12 +47,7 @@ QString describeSlumpGraph(const CounterDay& day) {
                  "Jackpots marked: %5.")
             : tr("Games: %1. Points now %2, from 0 at opening; highest %3, lowest %4. Jackpots "
                  "marked: %5.");
-    return said
-        .arg(f.games)
-        .arg(f.points)
-        .arg(f.highestPoints)
-        .arg(f.lowestPoints)
-        .arg(f.jackpots);
+    return said.arg(f.games).arg(f.points).arg(f.highestPoints).arg(f.lowestPoints).arg(f.jackpots);
 }
 
 } // namespace marovel::view

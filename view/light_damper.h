@@ -9,8 +9,9 @@
 // There are two areas: the title banner (its seven labels, held together, so that no part of
 // it, nor the whole, changes more often than the banner does) and the three frames (which
 // always change alike). A change of an area shows at once when the area last changed kHoldMs
-// or longer ago; otherwise it waits until then, and shows as the machine has it at that moment. The clock is the viewer's:
-// wall-clock time, so speeds above 1 do not make the held lights blink faster.
+// or longer ago; otherwise it waits until then, and shows as the machine has it at that moment. The
+// clock is the viewer's: wall-clock time, so speeds above 1 do not make the held lights blink
+// faster.
 
 #include "machine/form.h"
 

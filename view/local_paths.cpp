@@ -16,10 +16,14 @@ int validAt(const unsigned char* p, std::size_t left) {
     int n = 0;
     char32_t least = 0;
     if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) n = 2, least = 0x80;
-    else if ((c & 0xF0) == 0xE0) n = 3, least = 0x800;
-    else if ((c & 0xF8) == 0xF0) n = 4, least = 0x10000;
-    else return 0;
+    if ((c & 0xE0) == 0xC0)
+        n = 2, least = 0x80;
+    else if ((c & 0xF0) == 0xE0)
+        n = 3, least = 0x800;
+    else if ((c & 0xF8) == 0xF0)
+        n = 4, least = 0x10000;
+    else
+        return 0;
     if (left < static_cast<std::size_t>(n)) return 0;
     char32_t u = c & (0x7F >> n);
     for (int k = 1; k < n; ++k) {
@@ -59,8 +63,8 @@ std::string localBytes(const QString& name) {
     };
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t u = name[i].unicode();
-        const bool pairFollows = QChar::isHighSurrogate(u) && i + 1 < name.size() &&
-                                 name[i + 1].isLowSurrogate();
+        const bool pairFollows =
+            QChar::isHighSurrogate(u) && i + 1 < name.size() && name[i + 1].isLowSurrogate();
         const bool pairBefore = QChar::isLowSurrogate(u) && i > 0 && name[i - 1].isHighSurrogate();
         if (u >= 0xDC80 && u <= 0xDCFF && !pairBefore) {
             flush();

@@ -110,7 +110,8 @@ MachineWindow::MachineWindow(RandomSource& random, WindowOptions options, QWidge
     text1_->setPalette(pal);
 
     // A screen too small for the window: all of it drawn smaller alike, room left for a frame.
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && clockMode_ == ClockMode::RealTime) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen && clockMode_ == ClockMode::RealTime) {
         const QSize room = screen->availableGeometry().size() - QSize(16, 48);
         const qreal fit = std::min(qreal(room.width()) / width(), qreal(room.height()) / height());
         if (fit < 1.0) {
@@ -211,8 +212,10 @@ QRegion MachineWindow::take(const Form& now) {
         if (scale_ == 1.0)
             update(changed);
         else
-            update(QTransform::fromScale(scale_, scale_).map(changed).boundingRect().adjusted(
-                -1, -1, 1, 1));
+            update(QTransform::fromScale(scale_, scale_)
+                       .map(changed)
+                       .boundingRect()
+                       .adjusted(-1, -1, 1, 1));
     }
     return changed;
 }
@@ -249,11 +252,10 @@ void MachineWindow::paintEvent(QPaintEvent* event) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.setRenderHint(QPainter::Antialiasing);
             p.scale(scale_, scale_);
-            const QRect laidOut =
-                QRectF(QPointF(event->rect().topLeft()) / scale_,
-                       QSizeF(event->rect().size()) / scale_)
-                    .toAlignedRect()
-                    .adjusted(-1, -1, 1, 1);
+            const QRect laidOut = QRectF(QPointF(event->rect().topLeft()) / scale_,
+                                         QSizeF(event->rect().size()) / scale_)
+                                      .toAlignedRect()
+                                      .adjusted(-1, -1, 1, 1);
             scene_.paint(p, shown_, laidOut);
         }
     }

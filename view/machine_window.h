@@ -15,9 +15,9 @@
 #include "scene.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 

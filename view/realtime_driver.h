@@ -104,8 +104,8 @@ class RealTimeDriver : public QObject {
     Machine& machine_;
     Clock clock_;
     QElapsedTimer elapsed_;
-    QTimer timer_;     // other speeds: once a frame
-    PreciseWake wake_; // speed 1: at the next due tick
+    QTimer timer_;           // other speeds: once a frame
+    PreciseWake wake_;       // speed 1: at the next due tick
     Ms origin_ = 0;          // machine time at clock reading clockOrigin_
     qint64 clockOrigin_ = 0; // clock reading at the last start, resume or change of speed
     int armedDelay_ = -1;

@@ -22,7 +22,9 @@ inline constexpr std::array<Speed, 6> kSpeeds{Speed::X1,  Speed::X2,  Speed::X5,
 int factorOf(Speed speed);
 // Faster than a player follows the reels: above 10 (a skip plays at Max). The games played so
 // are kept as not watched.
-constexpr bool tooFastToWatch(Speed speed) { return speed == Speed::X50 || speed == Speed::Max; }
+constexpr bool tooFastToWatch(Speed speed) {
+    return speed == Speed::X50 || speed == Speed::Max;
+}
 // The next speed up or down, staying at the ends.
 Speed faster(Speed speed);
 Speed slower(Speed speed);

@@ -26,20 +26,20 @@
 #include "sim/stats/summary.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/math/special_functions/beta.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <array>
-#include <chrono>
-#include <deque>
-#include <unistd.h>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace marovel;
@@ -63,9 +63,9 @@ struct Outcome {
 Outcome fairRun(const Shape& shape, std::uint64_t seed, int threads) {
     std::vector<std::string> args{"marovel-sim"};
     args.insert(args.end(), shape.args.begin(), shape.args.end());
-    for (const std::string& a : {std::string("--seed"), std::to_string(seed),
-                                 std::string("--threads"), std::to_string(threads),
-                                 std::string("--json")})
+    for (const std::string& a :
+         {std::string("--seed"), std::to_string(seed), std::string("--threads"),
+          std::to_string(threads), std::string("--json")})
         args.push_back(a);
     std::vector<const char*> argv;
     for (const std::string& a : args)
@@ -92,7 +92,8 @@ std::string editedMachine(const std::string& shipped, const std::string& from,
     std::string s = text.str();
     const auto at = s.find(from);
     if (!in || at == std::string::npos) {
-        std::fprintf(stderr, "bench-calibration: %s has no \"%s\"\n", shipped.c_str(), from.c_str());
+        std::fprintf(stderr, "bench-calibration: %s has no \"%s\"\n", shipped.c_str(),
+                     from.c_str());
         std::exit(1);
     }
     s.replace(at, from.size(), to);
@@ -111,7 +112,8 @@ double upper95(int k, int n) {
 // `factor` times its chance.
 class BiasedHits final : public RandomSource {
   public:
-    BiasedHits(std::uint64_t seed, double factor) : fair_(seed), coin_(seed ^ 0x9e3779b97f4a7c15), factor_(factor) {}
+    BiasedHits(std::uint64_t seed, double factor)
+        : fair_(seed), coin_(seed ^ 0x9e3779b97f4a7c15), factor_(factor) {}
     std::int16_t draw(std::int16_t n) override {
         if (n != 9) return fair_.draw(n);
         const double u = static_cast<double>(splitmix64(coin_) >> 11) * 0x1.0p-53;
@@ -174,9 +176,12 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if ((a == "--shape" || a == "--seeds" || a == "--threads") && i + 1 < argc) {
             const std::string v = argv[++i];
-            if (a == "--shape") shapeFilter = v;
-            else if (a == "--seeds") firstSeed = std::strtoull(v.c_str(), nullptr, 10);
-            else threads = std::atoi(v.c_str());
+            if (a == "--shape")
+                shapeFilter = v;
+            else if (a == "--seeds")
+                firstSeed = std::strtoull(v.c_str(), nullptr, 10);
+            else
+                threads = std::atoi(v.c_str());
         } else if (a == "--power-only" || a == "--fair-only") {
             only = a;
         } else {
@@ -203,7 +208,8 @@ int main(int argc, char** argv) {
             {"1x2000", V{"--games", "2000"}},
             {"2x1000", V{"--games", "1000", "--machines", "2"}},
             {"1x5000", V{"--games", "5000"}},
-            {"10x100000-session500", V{"--games", "100000", "--machines", "10", "--session", "500"}},
+            {"10x100000-session500",
+             V{"--games", "100000", "--machines", "10", "--session", "500"}},
             {"1x100000-session25000", V{"--games", "100000", "--session", "25000"}},
             {"hours2x5000", V{"--hours", "2", "--machines", "5000"}},
             {"hours2x50000", V{"--hours", "2", "--machines", "50000"}},
@@ -256,15 +262,15 @@ int main(int argc, char** argv) {
         std::printf("%-22s %9s %7s %7s   p-value histogram (tenths)   median s  flagged figures\n",
                     "shape", "flagged", "share", "up95");
         for (const Shape& shape : all) {
-            if (!shapeFilter.empty() && shapeFilter != shape.name)
-                continue;
+            if (!shapeFilter.empty() && shapeFilter != shape.name) continue;
             int flagged = 0;
             std::array<int, 10> bins{};
             std::vector<double> times;
             std::map<std::string, int> figures;
             for (int i = 0; i < k; ++i) {
                 const auto start = std::chrono::steady_clock::now();
-                const Outcome o = fairRun(shape, firstSeed + static_cast<std::uint64_t>(i), threads);
+                const Outcome o =
+                    fairRun(shape, firstSeed + static_cast<std::uint64_t>(i), threads);
                 times.push_back(seconds(start));
                 if (!o.consistent) ++flagged;
                 for (const std::string& f : o.failing)
@@ -285,9 +291,10 @@ int main(int argc, char** argv) {
         if (!scratch.empty()) std::filesystem::remove_all(scratch);
     }
     if (only != "--fair-only") {
-        std::printf("\nPower: reach hit chance outside kakuhen mode times a factor, caught in K = %d "
-                    "runs of one machine\n",
-                    k);
+        std::printf(
+            "\nPower: reach hit chance outside kakuhen mode times a factor, caught in K = %d "
+            "runs of one machine\n",
+            k);
         std::printf("%-10s  factor:caught/K for each factor\n", "games");
         for (const std::int64_t games : {std::int64_t{100'000}, std::int64_t{1'000'000}}) {
             std::string line;

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
         const auto first = Clock::now();
         const std::vector<LocalDate> none = book.days();
         Statement last(*db, "SELECT max(ended_at) FROM game_rows");
-        const LocalDate today = last.step() && !last.isNull(0) ? localDateOf(last.integer(0))
-                                                               : LocalDate{};
+        const LocalDate today =
+            last.step() && !last.isNull(0) ? localDateOf(last.integer(0)) : LocalDate{};
         book.update(*db, today);
         const auto firstDone = Clock::now();
         const std::int64_t tallied = book.lastTallied();

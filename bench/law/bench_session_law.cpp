@@ -11,9 +11,9 @@
 //   bench-session-law [--machine FILE] law|lowest K  one case
 #include "rules/law/built_in_chain.h"
 #include "rules/law/machine_chain.h"
+#include "rules/law/session_law.h"
 #include "rules/machine_file.h"
 #include "rules/theory.h"
-#include "rules/law/session_law.h"
 
 #include <algorithm>
 #include <chrono>

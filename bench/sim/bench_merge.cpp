@@ -72,9 +72,10 @@ int memoryOfMerge(const std::string& sim, int shards) {
     long peakKb = 0;
     const double cpu = cpuOf(merge, (dir / "merged.txt").string(), &peakKb);
     std::filesystem::remove_all(dir);
-    std::printf("bench-merge: merge of %d shards (%.1f MB of states): peak resident memory %.1f MB, "
-                "%.2f s of CPU\n",
-                shards, static_cast<double>(bytes) / 1e6, static_cast<double>(peakKb) / 1024, cpu);
+    std::printf(
+        "bench-merge: merge of %d shards (%.1f MB of states): peak resident memory %.1f MB, "
+        "%.2f s of CPU\n",
+        shards, static_cast<double>(bytes) / 1e6, static_cast<double>(peakKb) / 1024, cpu);
     return 0;
 }
 

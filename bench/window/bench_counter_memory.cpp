@@ -21,12 +21,12 @@
 #include "history/writer.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
+#include "resident.h"
 #include "view/counter/counter_window.h"
 #include "view/fonts.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/process_memory.h"
-#include "resident.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -200,11 +200,12 @@ int main(int argc, char** argv) {
     counter.setStatusSource([&writer] { return writer.status(); });
 
     const Resident before = resident();
-    std::printf("bench-counter-memory: %s on platform %s, history %s\n",
-                minutes > 0 ? qPrintable(QStringLiteral("%1 min at Max").arg(minutes))
-                            : qPrintable(QStringLiteral("%1 games at Max")
-                                             .arg(static_cast<qlonglong>(games))),
-                qPrintable(QGuiApplication::platformName()), qPrintable(path));
+    std::printf(
+        "bench-counter-memory: %s on platform %s, history %s\n",
+        minutes > 0
+            ? qPrintable(QStringLiteral("%1 min at Max").arg(minutes))
+            : qPrintable(QStringLiteral("%1 games at Max").arg(static_cast<qlonglong>(games))),
+        qPrintable(QGuiApplication::platformName()), qPrintable(path));
     std::printf("before play        resident %.1f MiB, peak %.1f MiB\n", before.rssMiB,
                 before.hwmMiB);
     std::printf("%10s %12s %12s %12s\n", "seconds", "games", "VmRSS MiB", "VmHWM MiB");
@@ -219,9 +220,8 @@ int main(int argc, char** argv) {
         std::printf("%10.1f %12lld %12.1f %12.1f\n", static_cast<double>(play.elapsed()) / 1000,
                     static_cast<long long>(ended), r.rssMiB, r.hwmMiB);
         std::fflush(stdout);
-        const bool done = minutes > 0
-                              ? static_cast<double>(play.elapsed()) >= minutes * 60'000
-                              : static_cast<double>(ended) >= games;
+        const bool done = minutes > 0 ? static_cast<double>(play.elapsed()) >= minutes * 60'000
+                                      : static_cast<double>(ended) >= games;
         if (done) QApplication::quit();
     };
     QObject::connect(&sampler, &QTimer::timeout, &app, sample);

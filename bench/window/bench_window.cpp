@@ -16,6 +16,7 @@
 #include "history/writer.h"
 #include "machine/random_source.h"
 #include "machine/splitmix64.h"
+#include "resident.h"
 #include "sim/run/simulation.h"
 #include "view/counter/counter_graphs.h"
 #include "view/counter/counter_window.h"
@@ -23,7 +24,6 @@
 #include "view/machine_window.h"
 #include "view/play_controls.h"
 #include "view/process_memory.h"
-#include "resident.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -142,7 +142,8 @@ class Lateness : public TickObserver {
     void keepWorst() {
         const auto n = std::min<std::size_t>(worst_.size(), 5);
         std::partial_sort(worst_.begin(), worst_.begin() + static_cast<std::ptrdiff_t>(n),
-                          worst_.end(), [](const Late& a, const Late& b) { return a.late > b.late; });
+                          worst_.end(),
+                          [](const Late& a, const Late& b) { return a.late > b.late; });
         worst_.resize(n);
     }
 
@@ -200,7 +201,8 @@ void benchAtMax(double seconds, const QString& historyPath) {
     QTimer probe;
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (playing && turn.isValid()) longestStallNs = std::max(longestStallNs, turn.nsecsElapsed());
+        if (playing && turn.isValid())
+            longestStallNs = std::max(longestStallNs, turn.nsecsElapsed());
         turn.start();
     });
     probe.start();
@@ -332,8 +334,8 @@ void benchCounterRefresh() {
             const double paintMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
             std::printf("counter %s %6lld games: the band's laws %.1f ms on the reader's "
                         "thread, the graph painted %.1f ms on the GUI thread\n",
-                        more == 7 ? "shown  " : "refresh", static_cast<long long>(day.figures.games),
-                        lawMs, paintMs);
+                        more == 7 ? "shown  " : "refresh",
+                        static_cast<long long>(day.figures.games), lawMs, paintMs);
         }
     }
 }
@@ -368,7 +370,8 @@ int main(int argc, char** argv) {
     cli.addOption(historyOption);
     cli.addOption(maxOption);
     const QCommandLineOption seedOption(
-        QStringLiteral("seed"), QStringLiteral("Play at speed 1 from this seed (default: the clock)."),
+        QStringLiteral("seed"),
+        QStringLiteral("Play at speed 1 from this seed (default: the clock)."),
         QStringLiteral("N"));
     cli.addOption(seedOption);
     cli.process(app);

@@ -26,8 +26,9 @@ SessionChain derive() {
     c.states.push_back({"outside kakuhen mode", kMarovel.mode[kOutside].cost,
                         chanceOf(t.mode[kOutside].jackpot), kMarovel.payout, kChainOutside,
                         afterJackpot, t.mode[kOutside].meanCycleMs.toDouble()});
-    c.states.push_back({"in kakuhen mode", kMarovel.mode[kInside].cost, chanceOf(t.mode[kInside].jackpot), kMarovel.payout,
-                        kChainInside, afterJackpot, t.mode[kInside].meanCycleMs.toDouble()});
+    c.states.push_back({"in kakuhen mode", kMarovel.mode[kInside].cost,
+                        chanceOf(t.mode[kInside].jackpot), kMarovel.payout, kChainInside,
+                        afterJackpot, t.mode[kInside].meanCycleMs.toDouble()});
     c.start = kChainOutside;
     return c;
 }

@@ -59,8 +59,8 @@ SessionChain chainOf(const Rules& r, const Theory& t) {
                                 left == 1 ? at.outside : at.kakuhenLast + left - 2, afterJackpot,
                                 insideMs});
     } else {
-        c.states.push_back({"in kakuhen mode", costIn, jK, r.payout, at.kakuhenTop, afterJackpot,
-                            insideMs});
+        c.states.push_back(
+            {"in kakuhen mode", costIn, jK, r.payout, at.kakuhenTop, afterJackpot, insideMs});
     }
     c.start = at.outside;
     return c;

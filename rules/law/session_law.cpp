@@ -168,9 +168,8 @@ bool runsPay(const std::vector<Run>& runs, std::size_t states, std::int64_t game
 // x[k] for k = 0 .. L/2 (and its mirror): the generating function of the points at the k-th
 // root, times z^-lowest, by the runs, game by game; a block of roots at a time, real and
 // imaginary parts apart so that the compiler can work on several roots at once.
-void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
-                  const std::vector<double>& from, const std::vector<Complex>& w,
-                  std::int64_t lowest, std::vector<Complex>& x) {
+void valuesByRuns(const std::vector<Run>& runs, std::int64_t games, const std::vector<double>& from,
+                  const std::vector<Complex>& w, std::int64_t lowest, std::vector<Complex>& x) {
     constexpr std::size_t kBlock = 32;
     const auto ll = static_cast<std::int64_t>(x.size());
     const std::size_t u = runs.size();
@@ -227,9 +226,10 @@ void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
                     mass += m;
                     // 1 / z^-cost*i is its conjugate, z on the unit circle.
                     const Complex entry =
-                        m == 0 ? Complex{}
-                               : m / std::pow(stay, static_cast<double>(i)) *
-                                     std::conj(unitAt(w, k, -run.cost * static_cast<std::int64_t>(i)));
+                        m == 0
+                            ? Complex{}
+                            : m / std::pow(stay, static_cast<double>(i)) *
+                                  std::conj(unitAt(w, k, -run.cost * static_cast<std::int64_t>(i)));
                     const std::size_t slot = (len - i) % len;
                     a.ringR[slot * kBlock + b] = entry.real();
                     a.ringI[slot * kBlock + b] = entry.imag();
@@ -248,8 +248,10 @@ void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
                 Lane& a = lane[r];
                 const std::size_t slot = next[r];
                 std::array<double, kBlock> oldR, oldI; // apart from the lane: no aliasing
-                std::copy_n(a.ringR.begin() + static_cast<std::ptrdiff_t>(slot * kBlock), kBlock, oldR.begin());
-                std::copy_n(a.ringI.begin() + static_cast<std::ptrdiff_t>(slot * kBlock), kBlock, oldI.begin());
+                std::copy_n(a.ringR.begin() + static_cast<std::ptrdiff_t>(slot * kBlock), kBlock,
+                            oldR.begin());
+                std::copy_n(a.ringI.begin() + static_cast<std::ptrdiff_t>(slot * kBlock), kBlock,
+                            oldI.begin());
                 for (std::size_t b = 0; b < kBlock; ++b) {
                     a.xr[b] = a.er[b] * oldR[b] - a.ei[b] * oldI[b];
                     a.xi[b] = a.er[b] * oldI[b] + a.ei[b] * oldR[b];
@@ -297,8 +299,10 @@ void valuesByRuns(const std::vector<Run>& runs, std::int64_t games,
                     const double wi = a.qr[b] * a.wi[b] + a.qi[b] * a.wr[b] + a.ni[b] - a.xi[b];
                     a.wr[b] = wr, a.wi[b] = wi;
                 }
-                std::copy(a.nr.begin(), a.nr.end(), a.ringR.begin() + static_cast<std::ptrdiff_t>(slot * kBlock));
-                std::copy(a.ni.begin(), a.ni.end(), a.ringI.begin() + static_cast<std::ptrdiff_t>(slot * kBlock));
+                std::copy(a.nr.begin(), a.nr.end(),
+                          a.ringR.begin() + static_cast<std::ptrdiff_t>(slot * kBlock));
+                std::copy(a.ni.begin(), a.ni.end(),
+                          a.ringI.begin() + static_cast<std::ptrdiff_t>(slot * kBlock));
             }
         }
         for (std::size_t b = 0; b < kBlock; ++b) {
@@ -427,7 +431,8 @@ double logMomentByRuns(const std::vector<Run>& runs, std::int64_t games,
     for (std::int64_t t = 0; t < games; ++t) {
         double largest = 0;
         for (std::size_t r = 0; r < u; ++r) {
-            const std::size_t slot = static_cast<std::size_t>((t + 1) % static_cast<std::int64_t>(ring[r].size()));
+            const std::size_t slot =
+                static_cast<std::size_t>((t + 1) % static_cast<std::int64_t>(ring[r].size()));
             leave[r] = worn[r] * ring[r][slot];
             paid[r] = a[r] * window[r];
             enter[r] = 0;
@@ -438,7 +443,8 @@ double logMomentByRuns(const std::vector<Run>& runs, std::int64_t games,
             enter[static_cast<std::size_t>(runs[r].exit)] += leave[r];
         }
         for (std::size_t r = 0; r < u; ++r) {
-            const std::size_t slot = static_cast<std::size_t>((t + 1) % static_cast<std::int64_t>(ring[r].size()));
+            const std::size_t slot =
+                static_cast<std::size_t>((t + 1) % static_cast<std::int64_t>(ring[r].size()));
             window[r] = std::max(0.0, q[r] * window[r] + enter[r] - leave[r]);
             ring[r][slot] = enter[r];
             largest = std::max(largest, window[r]);

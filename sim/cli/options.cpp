@@ -9,10 +9,10 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace marovel::sim {
 
@@ -253,7 +253,8 @@ std::string precisionRefused(const Options& o) {
 // it is redirected to).
 bool namesStandardOutput(const std::string& path) {
     if (path == "-") return true;
-    struct stat out {}, named {};
+    struct stat out {
+    }, named{};
     return !path.empty() && ::fstat(STDOUT_FILENO, &out) == 0 &&
            ::stat(path.c_str(), &named) == 0 && out.st_dev == named.st_dev &&
            out.st_ino == named.st_ino;

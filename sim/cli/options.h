@@ -27,9 +27,9 @@ struct Options {
     std::string drawScript;
     std::string plot;
     bool json = false;
-    std::int64_t session = 0; // 0: no session figures
+    std::int64_t session = 0;           // 0: no session figures
     std::optional<std::int64_t> budget; // with session: the ruin risk of this budget
-    std::string history;      // "" none: the history database to write the games into
+    std::string history;                // "" none: the history database to write the games into
     std::optional<std::int64_t> historyStartMs; // wall clock of machine time 0; nullopt: now
     std::string shard;                          // "" the whole run, "I/N", or "auto"
     std::optional<int> shards;

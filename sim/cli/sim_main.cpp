@@ -89,8 +89,7 @@ std::string clash(const NamedPaths& outputs, const NamedPaths& inputs) {
                 return "the " + outputs[i].first + " " + named(outputs[i].second) +
                        " would overwrite the " + what;
         for (std::size_t k = i + 1; k < outputs.size(); ++k)
-            if (!outputs[k].second.empty() &&
-                io::sameFile(outputs[i].second, outputs[k].second))
+            if (!outputs[k].second.empty() && io::sameFile(outputs[i].second, outputs[k].second))
                 return "the " + outputs[i].first + " and the " + outputs[k].first +
                        " would be the same file " + named(outputs[i].second);
     }

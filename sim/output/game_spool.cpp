@@ -5,10 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <system_error>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace marovel::sim {

@@ -6,9 +6,8 @@
 #include "io/temporaries.h"
 
 #include <filesystem>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace marovel::sim {
 namespace {

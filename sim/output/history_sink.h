@@ -34,8 +34,8 @@ class HistorySink final : public GameSink {
   public:
     // An existing file is opened (throws history::HistoryError); a new one is made when the
     // games are written, so that a run refused on its way makes none. The run's launch is
-    // begun then too, once the run is placed. Throws std::system_error when the games cannot be spooled beside it.
-    // `startMs`: --history-start; `nowMs`: the moment the run begins.
+    // begun then too, once the run is placed. Throws std::system_error when the games cannot be
+    // spooled beside it. `startMs`: --history-start; `nowMs`: the moment the run begins.
     HistorySink(const std::string& path, std::optional<std::int64_t> startMs, std::int64_t nowMs,
                 std::uint64_t seed);
     // A run that did not finish leaves nothing behind: its launch and games are taken out again,

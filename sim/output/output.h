@@ -14,8 +14,8 @@
 
 namespace marovel::sim {
 
-using io::FdStream;
 using io::failureReason;
+using io::FdStream;
 
 // An output file, written whole (io::WholeFile): through links to the file they lead to, in
 // place into pipes and devices, otherwise beside its target and renamed into place by commit(),

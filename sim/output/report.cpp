@@ -36,7 +36,8 @@ std::string show(double v, Format format) {
     switch (format) {
     // Six decimals, or three significant digits for a share too small for them (a chance of
     // 2.4e-08 is not 0.000000).
-    case Format::Share: return v != 0 && std::abs(v) < 5e-4 ? printf1("%.3g", v) : printf1("%.6f", v);
+    case Format::Share:
+        return v != 0 && std::abs(v) < 5e-4 ? printf1("%.3g", v) : printf1("%.6f", v);
     case Format::Odds: return v > 0 ? printf1("1/%.3f", 1 / v) : printf1("%.0f", v);
     case Format::Number: return printf1("%.2f", v);
     case Format::Whole: return printf1("%.0f", v);
@@ -98,7 +99,8 @@ std::string labelLines(const Summary& s) {
     const Figure* outside = s.figure("jackpot_rate_outside");
     const Figure* inside = s.figure("jackpot_rate_inside");
     std::string out = "The label \"" + std::string(claimLabel()) + "\" claims " +
-                      printf1("1/%.2f", playedClaims().oddsOutside) + " per game outside kakuhen mode and " +
+                      printf1("1/%.2f", playedClaims().oddsOutside) +
+                      " per game outside kakuhen mode and " +
                       printf1("1/%.2f", playedClaims().oddsInside) + " in it.\n";
     out += "The machine's rules give " +
            showTheory(exact(th.mode[kOutside].jackpot), Format::Odds) + " and " +

@@ -9,10 +9,10 @@
 #include "sim/run/run_layout.h"
 
 #include <limits>
-#include <type_traits>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <set>
+#include <type_traits>
 
 namespace marovel::sim {
 namespace {
@@ -43,15 +43,16 @@ template <class T> T get(const Json& j, const char* key) {
     // Every number of a file is a whole number of its type's range, checked before it is
     // converted: a crafted 1e30 or 2^63 never reaches a conversion that cannot hold it.
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-        const bool fits =
-            v.is_number_unsigned()
-                ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-            : v.is_number_integer()
-                ? v.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                      (std::is_unsigned_v<T> ||
-                       v.get<std::int64_t>() <=
-                           static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-                : false;
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<std::uint64_t>() <=
+                                    static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                          : v.is_number_integer()
+                              ? v.get<std::int64_t>() >=
+                                        static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                                    (std::is_unsigned_v<T> ||
+                                     v.get<std::int64_t>() <=
+                                         static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+                              : false;
         if (!fits)
             throw OutOfRange(std::string("its \"") + key + "\" is not a whole number in range");
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -65,7 +66,8 @@ std::int64_t wholeAt(const Json& j, std::size_t i) {
     const Json& v = j.at(i);
     if (!v.is_number_integer() ||
         (v.is_number_unsigned() &&
-         v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+         v.get<std::uint64_t>() >
+             static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
         throw OutOfRange("a number that is not a whole number in range");
     return v.get<std::int64_t>();
 }
@@ -411,7 +413,7 @@ std::string readStatistics(const Json& st, RunState& s) {
         get<std::int64_t>(st, "longest_streak"), std::move(outcomes), std::move(lowest));
     const Tally total = s.stats.total();
     const bool stMachine = !s.run.machineCanonical.empty() &&
-                    parseMachine(s.run.machineCanonical, "machine").rules.stGames > 0;
+                           parseMachine(s.run.machineCanonical, "machine").rules.stGames > 0;
     if (std::string wrong =
             totalProblem(total, s.stats.longestDrySpell(), s.stats.longestStreak(), stMachine);
         !wrong.empty())
@@ -493,12 +495,13 @@ std::string StateMerge::add(std::size_t file, RunState s) {
         merged_->run.games = 0;
         merged_->run.shard.clear();
         merged_->shard = {0, 1};
-        merged_->stats = Statistics(batchCount(s.run.machines, segmentsOf(s.run)),
-                                    s.run.sessionGames);
+        merged_->stats =
+            Statistics(batchCount(s.run.machines, segmentsOf(s.run)), s.run.sessionGames);
     }
     if (s.run.machineHash != merged_->run.machineHash) {
         const auto named = [](const RunInfo& r) {
-            return r.machineHash.empty() ? std::string("the built-in one") : excerpt(r.machineName, 60);
+            return r.machineHash.empty() ? std::string("the built-in one")
+                                         : excerpt(r.machineName, 60);
         };
         return excerpt(path, 120) + " is a shard of another machine (" + named(s.run) + ") than " +
                excerpt(paths_.at(first_), 120) + " (" + named(merged_->run) +
@@ -513,9 +516,9 @@ std::string StateMerge::add(std::size_t file, RunState s) {
     }
     auto& seen = fileOf_.at(static_cast<std::size_t>(s.shard.index));
     if (seen >= 0)
-        return "shard " + s.shard.str() + " is given twice: " +
-               excerpt(paths_.at(static_cast<std::size_t>(seen)), 120) + " and " +
-               excerpt(path, 120);
+        return "shard " + s.shard.str() +
+               " is given twice: " + excerpt(paths_.at(static_cast<std::size_t>(seen)), 120) +
+               " and " + excerpt(path, 120);
     seen = static_cast<long>(file);
     // Every count of a file is within 2^52, and a run has at most a million shards: the sums
     // cannot pass 2^62. Checked all the same, so that no file can make them wrap.

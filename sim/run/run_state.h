@@ -74,8 +74,8 @@ class StateMerge {
     const std::vector<std::string>& paths_;
     std::optional<RunState> merged_;
     std::size_t first_ = 0;
-    std::string options_;       // the first state's options, as its file holds them
-    std::vector<long> fileOf_;  // each shard's file, -1 while none
+    std::string options_;      // the first state's options, as its file holds them
+    std::vector<long> fileOf_; // each shard's file, -1 while none
 };
 
 } // namespace marovel::sim

@@ -41,9 +41,8 @@ class MachineRun final : public GameSink {
   public:
     MachineRun(int machine, const SimulationConfig& c, GameSink* games,
                std::atomic<std::int64_t>& progress)
-        : c_(c), segments_(c.precise ? 1 : segmentsOf(c)), games_(games),
-          progress_(progress), outcome_{Statistics(segments_, c.sessionGames), std::nullopt, 0, 0,
-                                        0, {}, {}},
+        : c_(c), segments_(c.precise ? 1 : segmentsOf(c)), games_(games), progress_(progress),
+          outcome_{Statistics(segments_, c.sessionGames), std::nullopt, 0, 0, 0, {}, {}},
           plot_(c.plot && machine < kMaxPlotted) {
         if (plot_)
             outcome_.plot.emplace(static_cast<std::size_t>(
@@ -58,9 +57,8 @@ class MachineRun final : public GameSink {
         // Told to the shared counter now and then, not for every game: the threads would
         // otherwise fight over its cache line.
         // By time, counted up to the limit: the game played past it is the run's last.
-        unreported_ += c_.limitMs ? std::min(g.endMs, *c_.limitMs) -
-                                        std::min(outcome_.endMs, *c_.limitMs)
-                                  : 1;
+        unreported_ +=
+            c_.limitMs ? std::min(g.endMs, *c_.limitMs) - std::min(outcome_.endMs, *c_.limitMs) : 1;
         if (++sinceReport_ == 256) reportProgress();
         outcome_.endMs = g.endMs;
         ++outcome_.games;
@@ -109,8 +107,7 @@ class MachineTask final : GameSink {
   public:
     MachineTask(int i, const Machine& start, const SimulationConfig& c, GameSink* games,
                 std::atomic<std::int64_t>& progress)
-        : c_(c), script_(scriptOf(c)),
-          seeded_(machineSeed(c.seed, static_cast<std::uint64_t>(i))),
+        : c_(c), script_(scriptOf(c)), seeded_(machineSeed(c.seed, static_cast<std::uint64_t>(i))),
           machine_(start, script_ ? static_cast<RandomSource&>(*script_) : seeded_),
           run_(i, c, games, progress), recorder_(i, *this) {
         machine_.setSkipIdlePolls(c.skipIdlePolls);
@@ -247,8 +244,15 @@ void runJobs(int count, int threads, std::atomic<bool>& stop, Job job, Idle idle
 }
 
 SimulationResult emptyResult(const SimulationConfig& c) {
-    SimulationResult result{
-        Statistics(batchCount(c.machines, segmentsOf(c)), c.sessionGames), {}, 0, 0, 0, 0, false, {}, {}};
+    SimulationResult result{Statistics(batchCount(c.machines, segmentsOf(c)), c.sessionGames),
+                            {},
+                            0,
+                            0,
+                            0,
+                            0,
+                            false,
+                            {},
+                            {}};
     if (c.plot) result.plots.resize(static_cast<std::size_t>(std::min(c.machines, kMaxPlotted)));
     return result;
 }

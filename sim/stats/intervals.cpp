@@ -34,8 +34,12 @@ Estimate wilsonEstimate(double y, double n) {
     const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
     const double half = z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
     // All or none: the interval reaches 1 or 0 itself, which rounding could leave just short of.
-    return {p, y <= 0 ? 0.0 : std::max(0.0, centre - half), y >= n ? 1.0 : std::min(1.0, centre + half),
-            n, 0, 0};
+    return {p,
+            y <= 0 ? 0.0 : std::max(0.0, centre - half),
+            y >= n ? 1.0 : std::min(1.0, centre + half),
+            n,
+            0,
+            0};
 }
 
 Estimate ratioEstimate(const std::vector<Tally>& batches, const TallyValue& y,

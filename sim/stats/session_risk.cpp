@@ -150,7 +150,8 @@ std::int64_t lowestGamesOf(const rules::SessionChain& chain) {
     // The built-in machine's 10,000 games: 1.1e9 steps of the programme, under a second.
     constexpr double kSteps = 2.5e9;
     const double perGameSquared = static_cast<double>(chain.states.size()) *
-                                  static_cast<double>(std::max<std::int64_t>(chain.maxCost(), 1)) / 2;
+                                  static_cast<double>(std::max<std::int64_t>(chain.maxCost(), 1)) /
+                                  2;
     const auto games = static_cast<std::int64_t>(std::sqrt(kSteps / perGameSquared));
     return std::min(kLowestGames, games);
 }
@@ -249,8 +250,7 @@ std::vector<Figure> sessionLawFigures(const Statistics& stats, const SessionRisk
     std::map<std::int64_t, std::int64_t> lowest;
     if (whole) lowest = stats.sessionLowest();
     out.push_back(lawFigure("session_lowest_median", "lowest point on the way, median",
-                            quantileEstimate(lowest, 0.5), d(r.lowest->quantile(0.5)),
-                            exactDepth));
+                            quantileEstimate(lowest, 0.5), d(r.lowest->quantile(0.5)), exactDepth));
     out.push_back(lawFigure("session_budget_for_ruin_5", "budget for a ruin risk of 5%",
                             quantileEstimate(depth, 0.95), d(r.budgetFor5), exactDepth));
     out.push_back(lawFigure("session_budget_for_ruin_1", "budget for a ruin risk of 1%",

@@ -121,7 +121,8 @@ void Statistics::addJackpot(Tally& t, const GameRecord& g, int mode) {
         ++chain_;
         const Rules& r = playedRules();
         if (r.stGames == 0 && r.jitanGames == 0) {
-            ++t.chainReached[static_cast<std::size_t>(std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
+            ++t.chainReached[static_cast<std::size_t>(
+                std::min<std::int64_t>(chain_, kStreakBuckets) - 1)];
         } else {
             // Decided within the longer of the ST and jitan, whatever the jackpot's kind: a
             // window that hung on the kind would keep near a machine's end the jackpots that
@@ -130,7 +131,8 @@ void Statistics::addJackpot(Tally& t, const GameRecord& g, int mode) {
         }
     }
     // With jitan a normal jackpot leads into it, and the chain goes on while jitan does.
-    if (chain_ > 0 && g.jackpot == JackpotKind::Normal && playedRules().jitanGames == 0) endChain(t);
+    if (chain_ > 0 && g.jackpot == JackpotKind::Normal && playedRules().jitanGames == 0)
+        endChain(t);
 }
 
 // With ST or jitan a chain's jackpot counts at risk, and as the chain's end where it ended it,
@@ -141,7 +143,8 @@ void Statistics::countFates(Tally& t) {
     const std::int64_t now = played_ + 1;
     std::erase_if(fates_, [&](const Fate& f) {
         if (f.due > now) return false;
-        const auto bucket = static_cast<std::size_t>(std::min<std::int64_t>(f.jackpots, kStreakBuckets) - 1);
+        const auto bucket =
+            static_cast<std::size_t>(std::min<std::int64_t>(f.jackpots, kStreakBuckets) - 1);
         ++t.chainReached[bucket];
         if (f.ended) {
             ++t.chains;
@@ -177,8 +180,10 @@ void Statistics::followModes(Tally& t, const GameRecord& g) {
     const bool jitan = !g.kakuhen && jitanLeft_ > 0;
     if (jitan) --jitanLeft_;
     if (!g.kakuhen && !jitan && chain_ > 0) endChain(t);
-    if (g.jackpot == JackpotKind::Normal) jitanLeft_ = r.jitanGames;
-    else if (g.jackpot != JackpotKind::None) jitanLeft_ = 0;
+    if (g.jackpot == JackpotKind::Normal)
+        jitanLeft_ = r.jitanGames;
+    else if (g.jackpot != JackpotKind::None)
+        jitanLeft_ = 0;
     lastJackpot_ = g.jackpot != JackpotKind::None;
 }
 

@@ -125,16 +125,18 @@ std::vector<Tally> soundBatches(const Statistics& stats, const RunInfo& run, con
     // Segments of each machine in turn; a run until precise interleaves the machines' rounds,
     // so its batches hold each machine's stretch of games per batch at the least.
     const std::int64_t stretch = precise || count % machines != 0 ? count : count / machines;
-    const double perBatch =
-        static_cast<double>(games) / static_cast<double>(count) / (precise ? static_cast<double>(machines) : 1.0);
+    const double perBatch = static_cast<double>(games) / static_cast<double>(count) /
+                            (precise ? static_cast<double>(machines) : 1.0);
     if (perBatch >= need && !startWeighs) return batches;
-    const auto group = startWeighs ? static_cast<std::size_t>(stretch)
-                                   : static_cast<std::size_t>(std::ceil(need / std::max(perBatch, 1.0)));
-    std::vector<Tally> joined =
-        joinBatches(batches, static_cast<std::size_t>(stretch), std::min(group, static_cast<std::size_t>(stretch)));
+    const auto group = startWeighs
+                           ? static_cast<std::size_t>(stretch)
+                           : static_cast<std::size_t>(std::ceil(need / std::max(perBatch, 1.0)));
+    std::vector<Tally> joined = joinBatches(batches, static_cast<std::size_t>(stretch),
+                                            std::min(group, static_cast<std::size_t>(stretch)));
     shortNote = startWeighs
                     ? "too short to judge: one machine's start outside weighs too much against "
-                      "its spread for batch means (weight " + gamesText(sc.startWeight) + ")"
+                      "its spread for batch means (weight " +
+                          gamesText(sc.startWeight) + ")"
                     : "too short to judge: batch means want stretches of one machine of " +
                           gamesText(need) + " games, " +
                           std::to_string(static_cast<int>(kBatchMemories)) +
@@ -182,8 +184,8 @@ class Builder {
 
     static Figure figure(const Estimate& e, std::string key, std::string label, Format format,
                          std::optional<Exact> theory, std::string note) {
-        Figure f{std::move(key), std::move(label),  format,         e.value,
-                 std::nullopt,   std::move(theory), std::move(note), std::nullopt, true, {}};
+        Figure f{std::move(key),    std::move(label), format,       e.value, std::nullopt,
+                 std::move(theory), std::move(note),  std::nullopt, true,    {}};
         if (!std::isnan(e.low)) f.interval = e;
         // A chance or a share lies within 0 and 1, and so does its interval: a normal interval
         // over few batches may reach past them, and "-0 - 1/7.834" is no interval of a chance.
@@ -196,8 +198,8 @@ class Builder {
 
     static Figure observedOnly(std::string key, std::string label, Format format, double value,
                                std::string note = "observed only") {
-        return {std::move(key), std::move(label), format, value, std::nullopt, std::nullopt,
-                std::move(note), std::nullopt, true, {}};
+        return {std::move(key), std::move(label), format,       value, std::nullopt,
+                std::nullopt,   std::move(note),  std::nullopt, true,  {}};
     }
 
   private:
@@ -252,8 +254,8 @@ Section perGame(const Builder& b, const Theory& th, const Scope& sc) {
         s.figures.push_back(b.share(
             "jackpot_rate_" + modeKey(m), "jackpot rate, " + modeName(m), Format::Odds,
             [mi](const Tally& t) { return d(t.jackpots[mi]); }, games, exact(mt.jackpot),
-            "the label claims " +
-                claimed("1/%.2f", m == kOutside ? playedClaims().oddsOutside : playedClaims().oddsInside)));
+            "the label claims " + claimed("1/%.2f", m == kOutside ? playedClaims().oddsOutside
+                                                                  : playedClaims().oddsInside)));
     }
     const double inside = shareOfRun(sc);
     const double perGameOfRun = (1 - inside) * th.mode[kOutside].jackpot.toDouble() +
@@ -340,8 +342,8 @@ Section kakuhen(const Builder& b, const Theory& th, const Scope& sc) {
     // spell cut by the machine's end counts its games but not as ended.
     const Tally& t = b.total();
     Figure f = Builder::figure(meanPerEvent(d(t.spellsEnded), d(t.games[kInside])),
-                               "games_per_kakuhen_spell", "games per kakuhen spell",
-                               Format::Number, exact(th.gamesPerSpell),
+                               "games_per_kakuhen_spell", "games per kakuhen spell", Format::Number,
+                               exact(th.gamesPerSpell),
                                "per game at risk: games in kakuhen mode / spells ended");
     // With ST a spell's end is no longer equally likely at every game.
     if (t.games[kInside] > 0 && playedRules().stGames == 0)
@@ -409,12 +411,13 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, c
         const Rational jackpot = th.mode[mi].jackpot;
         // Per game at risk: the games of the spell cut by the machine's end count, the spell
         // does not; the estimate is then the games per jackpot in the mode.
-        Figure mean = Builder::figure(
-            meanPerEvent(d(t.drySpells[mi]), d(t.games[mi])), "dry_spell_mean_" + modeKey(m),
-            "mean, " + modeName(m), Format::Number, exact(th.mode[mi].meanDrySpell),
-            "per game at risk; the same test as jackpot_rate_" + modeKey(m) +
-                ", not in the verdict again");
-        if (t.games[mi] > 0) mean.exactP = binomialP(t.drySpells[mi], t.games[mi], jackpot.toDouble());
+        Figure mean = Builder::figure(meanPerEvent(d(t.drySpells[mi]), d(t.games[mi])),
+                                      "dry_spell_mean_" + modeKey(m), "mean, " + modeName(m),
+                                      Format::Number, exact(th.mode[mi].meanDrySpell),
+                                      "per game at risk; the same test as jackpot_rate_" +
+                                          modeKey(m) + ", not in the verdict again");
+        if (t.games[mi] > 0)
+            mean.exactP = binomialP(t.drySpells[mi], t.games[mi], jackpot.toDouble());
         mean.judged = false;
         s.figures.push_back(std::move(mean));
         const auto add = [&](auto& bounds, auto reached, auto atRisk) {
@@ -425,7 +428,8 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, c
                     "  lasting " + std::to_string(atLeast) + " games or more", Format::Share,
                     [reached, i](const Tally& x) { return d((x.*reached)[i]); },
                     [atRisk, i](const Tally& x) { return d((x.*atRisk)[i]); },
-                    m == kInside ? insideSpellLasts(th, atLeast) : power(Rational(1) - jackpot, atLeast - 1),
+                    m == kInside ? insideSpellLasts(th, atLeast)
+                                 : power(Rational(1) - jackpot, atLeast - 1),
                     m == kInside && playedRules().stGames > 0 && atLeast - 1 > playedRules().stGames
                         ? "geometric law, at the outside odds after the ST"
                         : "geometric law"));
@@ -450,15 +454,13 @@ Section drySpells(const Builder& b, const Theory& th, const Statistics& stats, c
     // With ST a spell begun in kakuhen mode goes on at the outside odds after the ST: its law
     // is that of a spell at the one chance that gives it the same chance of lasting so long.
     const int st = playedRules().stGames;
-    const double insideJackpot =
-        st > 0 && longest - 1 > st
-            ? -std::expm1(std::log(insideSpellLasts(th, longest).value) /
-                          static_cast<double>(longest - 1))
-            : th.mode[kInside].jackpot.toDouble();
-    const double none =
-        (1 - longestSpellP(longest, t.drySpellsBegun[kOutside],
-                           th.mode[kOutside].jackpot.toDouble())) *
-        (1 - longestSpellP(longest, t.drySpellsBegun[kInside], insideJackpot));
+    const double insideJackpot = st > 0 && longest - 1 > st
+                                     ? -std::expm1(std::log(insideSpellLasts(th, longest).value) /
+                                                   static_cast<double>(longest - 1))
+                                     : th.mode[kInside].jackpot.toDouble();
+    const double none = (1 - longestSpellP(longest, t.drySpellsBegun[kOutside],
+                                           th.mode[kOutside].jackpot.toDouble())) *
+                        (1 - longestSpellP(longest, t.drySpellsBegun[kInside], insideJackpot));
     const double chance = longest > 0 ? 1 - none : 1;
     char note[200];
     std::snprintf(note, sizeof note,
@@ -488,18 +490,25 @@ Figure chainGoesOn(const Theory& th, std::int64_t chains, std::int64_t chainJack
     // The exact fraction has hundreds of digits: kept as a formula.
     const Rational& k = th.kakuhenShare;
     const std::string st =
-        r.stGames > 0 ? "(1 - " + power(Rational(1) - th.mode[kInside].jackpot, r.stGames).text + ")" : "";
+        r.stGames > 0
+            ? "(1 - " + power(Rational(1) - th.mode[kInside].jackpot, r.stGames).text + ")"
+            : "";
     const std::string jitan =
-        r.jitanGames > 0 ? "(1 - " + power(Rational(1) - th.mode[kOutside].jackpot, r.jitanGames).text + ")" : "";
+        r.jitanGames > 0
+            ? "(1 - " + power(Rational(1) - th.mode[kOutside].jackpot, r.jitanGames).text + ")"
+            : "";
     std::string formula;
-    if (!(k == Rational(0))) formula = k == Rational(1) ? (st.empty() ? "1" : st) : k.str() + (st.empty() ? "" : " " + st);
+    if (!(k == Rational(0)))
+        formula =
+            k == Rational(1) ? (st.empty() ? "1" : st) : k.str() + (st.empty() ? "" : " " + st);
     if (!jitan.empty() && !(k == Rational(1)))
         formula += (formula.empty() ? "" : " + ") + (Rational(1) - k).str() + " " + jitan;
     if (formula.empty()) formula = "0";
     std::string note;
     if (r.stGames > 0)
-        note += "an ST brings a jackpot: 1 - " + power(Rational(1) - th.mode[kInside].jackpot, r.stGames).text +
-                " = " + percent(th.stContinues);
+        note += "an ST brings a jackpot: 1 - " +
+                power(Rational(1) - th.mode[kInside].jackpot, r.stGames).text + " = " +
+                percent(th.stContinues);
     if (r.jitanGames > 0)
         note += std::string(note.empty() ? "" : "; ") + "jitan pulls back: 1 - " +
                 power(Rational(1) - th.mode[kOutside].jackpot, r.jitanGames).text + " = " +
@@ -526,8 +535,7 @@ Section streaks(const Builder& b, const Theory& th, const Statistics& stats) {
     s.figures.push_back(Builder::observedOnly("chains", "chains", Format::Whole,
                                               d(t.chainReached[0]), "count, begun"));
     Figure mean = Builder::figure(meanPerEvent(d(t.chains), d(chainJackpots)), "streak_mean",
-                                  "mean jackpots per chain", Format::Number,
-                                  exact(th.meanStreak),
+                                  "mean jackpots per chain", Format::Number, exact(th.meanStreak),
                                   "per jackpot at risk; the same test as jackpot_kind_normal, "
                                   "not in the verdict again");
     if (chainJackpots > 0) mean.exactP = binomialP(t.chains, chainJackpots, ends);
@@ -685,7 +693,8 @@ std::vector<std::string> precisionTargets() {
         for (const Figure& f : sec.figures)
             // The life table's shares of chains carry no interval.
             if (f.theory && f.theory->value != 0 && f.key.find("longest") == std::string::npos &&
-                f.note != "observed only" && f.note.find("chi-square of chains") == std::string::npos)
+                f.note != "observed only" &&
+                f.note.find("chi-square of chains") == std::string::npos)
                 keys.push_back(f.key);
     return keys;
 }

@@ -61,7 +61,6 @@ double longestSpellP(std::int64_t games, std::int64_t spells, double jackpot);
 // start outside kakuhen mode (the two modes as a Markov chain over games).
 double kakuhenShareOfRun(std::int64_t n);
 
-
 // Pearson's chi-square test of counts against the shares the rules give.
 struct FitTest {
     std::string key, label;
@@ -89,8 +88,8 @@ FitTest hazardFit(std::string key, std::string label, const std::vector<double>&
 struct Verdict {
     double level = 0.01;
     int tests = 0;
-    int left = 0;  // figures with a p-value left out of the verdict
-    double p = 1;  // the run's own p-value: the smallest of its tests times their number
+    int left = 0; // figures with a p-value left out of the verdict
+    double p = 1; // the run's own p-value: the smallest of its tests times their number
 
     std::vector<std::string> failing; // keys of the figures and tests that are not consistent
     bool consistent() const { return failing.empty(); }
@@ -111,9 +110,9 @@ struct RunInfo {
     std::string drawScript; // empty: seeded draws
     std::int64_t sessionGames = 0;
     std::optional<std::int64_t> budget; // the ruin risk of sessions with this budget
-    std::string shard;       // "I/N" for one shard of a run, "" for the whole run
-    std::int64_t games = 0;  // games ended, all machines
-    double machineHours = 0; // all machines
+    std::string shard;                  // "I/N" for one shard of a run, "" for the whole run
+    std::int64_t games = 0;             // games ended, all machines
+    double machineHours = 0;            // all machines
     // A run until precise: the figure, the half-width asked for (a share of its theory),
     // and whether the run got there.
     std::string precisionTarget;

@@ -100,7 +100,8 @@ TEST(Options, helpAndVersionEndWithStatusZero) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.output().startsWith(QStringLiteral("marovel %1\n").arg(MAROVEL_VERSION)))
         << version.output().toStdString();
-    EXPECT_TRUE(version.output().contains(QStringLiteral("\nCopyright (C) 2026 Marovel developers\n")));
+    EXPECT_TRUE(
+        version.output().contains(QStringLiteral("\nCopyright (C) 2026 Marovel developers\n")));
     EXPECT_TRUE(version.output().contains(QStringLiteral("\nLicense GPL-3.0-or-later: ")));
 }
 

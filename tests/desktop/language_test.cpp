@@ -9,11 +9,11 @@
 #include "machine/random_source.h"
 #include "view/counter/counter_window.h"
 #include "view/counter/jackpot_model.h"
-#include "view/settings.h"
-#include "view/window_keys.h"
 #include "view/layout.h"
 #include "view/machine_window.h"
 #include "view/play_controls.h"
+#include "view/settings.h"
+#include "view/window_keys.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -33,17 +33,18 @@ void fillHistory(const std::string& path, const LocalDate& today, int days = 3) 
         const DayRange day = dayRange(addDays(today, -back));
         // Today's games end in its first minutes, so the test never waits for them.
         for (int k = 0; k < 400; ++k, ++n) {
-            GameRecord g = testing::makeGame(n, n % 37 == 0   ? JackpotKind::Kakuhen
-                                                : n % 53 == 0 ? JackpotKind::Normal
-                                                              : JackpotKind::None,
+            GameRecord g = testing::makeGame(n,
+                                             n % 37 == 0   ? JackpotKind::Kakuhen
+                                             : n % 53 == 0 ? JackpotKind::Normal
+                                                           : JackpotKind::None,
                                              n % 37 < 9);
             g.board.points = (n * 7919) % 5000 - 2500;
             gamesA.push_back({day.fromMs + k * 100, g});
         }
         if (back == 2)
             for (std::int64_t m = 1; m <= 300; ++m) {
-                GameRecord g = testing::makeGame(
-                    m, m % 41 == 0 ? JackpotKind::Relottery : JackpotKind::None);
+                GameRecord g =
+                    testing::makeGame(m, m % 41 == 0 ? JackpotKind::Relottery : JackpotKind::None);
                 gamesB.push_back({day.fromMs + 50 + m * 100, g});
             }
     }
@@ -78,7 +79,7 @@ TEST_F(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
 
     WriterConfig c;
     c.path = path;
-    c.budgetBytes = 1; // past it at once
+    c.budgetBytes = 1;  // past it at once
     c.fullCheck = true; // a file of the test's own: checked at once, not on a writer's thread
     c.wallClock = duringTodaysFirstGames();
     std::vector<std::string> notices;
@@ -90,8 +91,8 @@ TEST_F(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     ASSERT_EQ(batcher.status().problem, Problem::None) << batcher.status().detail;
 
     Connection db(path, Connection::Mode::ReadOnly);
-    EXPECT_EQ(foldedDays(db), (std::vector<LocalDate>{addDays(today, -3), addDays(today, -2),
-                                                      addDays(today, -1)}));
+    EXPECT_EQ(foldedDays(db),
+              (std::vector<LocalDate>{addDays(today, -3), addDays(today, -2), addDays(today, -1)}));
     for (int back = 3; back >= 1; --back) {
         const auto folded = foldedDay(db, addDays(today, -back));
         ASSERT_TRUE(folded) << back;
@@ -126,11 +127,13 @@ TEST_F(Budget, OldDaysAreFoldedWithTheirFiguresWholeAndTodayIsLeftAsItIs) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(batcher.status().folded, 3);
     for (std::int64_t later : {10'000, 20'000}) {
-        batcher.add(testing::makeGames(1 + later / 10'000, 1, nowMs() + 400LL * 86'400'000).front());
+        batcher.add(
+            testing::makeGames(1 + later / 10'000, 1, nowMs() + 400LL * 86'400'000).front());
         batcher.poll(later);
     }
     ASSERT_EQ(notices.size(), 2u);
-    EXPECT_NE(notices.back().find("only this quarter hour's games"), std::string::npos) << notices.back();
+    EXPECT_NE(notices.back().find("only this quarter hour's games"), std::string::npos)
+        << notices.back();
 }
 
 TEST_F(Budget, ADaysGamesAreReadInTheStretchesOfIdsThatHoldThem) {
@@ -146,8 +149,8 @@ TEST_F(Budget, ADaysGamesAreReadInTheStretchesOfIdsThatHoldThem) {
     };
     const DayRange twoAgo = dayRange(addDays(today, -2)), oneAgo = dayRange(addDays(today, -1));
     const EndedWithin split = endedWithin(db, twoAgo.fromMs, twoAgo.toMs);
-    EXPECT_EQ(split.values, (std::vector<std::int64_t>{401, 800, 1601, 1900, twoAgo.fromMs,
-                                                        twoAgo.toMs}));
+    EXPECT_EQ(split.values,
+              (std::vector<std::int64_t>{401, 800, 1601, 1900, twoAgo.fromMs, twoAgo.toMs}));
     EXPECT_EQ(count(split), 700);
     const EndedWithin whole = endedWithin(db, oneAgo.fromMs, oneAgo.toMs);
     EXPECT_EQ(whole.values, (std::vector<std::int64_t>{801, 1200, oneAgo.fromMs, oneAgo.toMs}));
@@ -203,16 +206,16 @@ TEST_F(Budget, SizesAreReadAsAPersonWritesThem) {
         const char* text;
         std::optional<std::int64_t> bytes;
     };
-    for (const Case& c : {Case{"2G", std::int64_t{2} << 30}, Case{"500M", std::int64_t{500} << 20},
-                          Case{"1048576", std::int64_t{1} << 20}, Case{"1024k", std::int64_t{1} << 20},
-                          Case{"1023k", std::nullopt}, Case{"0", std::nullopt}, Case{"-5G", std::nullopt},
-                          Case{"2 G", std::nullopt}, Case{"2GB", std::nullopt}, Case{"", std::nullopt},
-                          Case{"99999999999T", std::nullopt}, Case{"1g", std::int64_t{1} << 30},
-                          Case{"300m", std::int64_t{300} << 20}, Case{"2t", std::int64_t{2} << 40},
-                          Case{"1gb", std::nullopt}})
+    for (const Case& c :
+         {Case{"2G", std::int64_t{2} << 30}, Case{"500M", std::int64_t{500} << 20},
+          Case{"1048576", std::int64_t{1} << 20}, Case{"1024k", std::int64_t{1} << 20},
+          Case{"1023k", std::nullopt}, Case{"0", std::nullopt}, Case{"-5G", std::nullopt},
+          Case{"2 G", std::nullopt}, Case{"2GB", std::nullopt}, Case{"", std::nullopt},
+          Case{"99999999999T", std::nullopt}, Case{"1g", std::int64_t{1} << 30},
+          Case{"300m", std::int64_t{300} << 20}, Case{"2t", std::int64_t{2} << 40},
+          Case{"1gb", std::nullopt}})
         EXPECT_EQ(parseBudget(c.text), c.bytes) << c.text;
 }
-
 
 // Everything the counter shows of a day, of all its games and of the watched ones.
 struct Shown {
@@ -363,11 +366,11 @@ TEST(TodayFolded, ADamagedPartIsADamagedHistory) {
     const std::string tally = read.text(0);
     read.reset();
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"{\"all\"", "{\"al\""},                  // a key missing
-             {"\"width\":", "\"width\":-"},              // a figure out of its range
-             {"\"chain\":", "\"chain\":0.5,\"c\":"},     // a figure not a whole number
-             {"\"kakuhen\"", "\"jackpot\""},             // a kind no build writes
-             {"{", "["}}) {                                // not JSON
+             {"{\"all\"", "{\"al\""},                // a key missing
+             {"\"width\":", "\"width\":-"},          // a figure out of its range
+             {"\"chain\":", "\"chain\":0.5,\"c\":"}, // a figure not a whole number
+             {"\"kakuhen\"", "\"jackpot\""},         // a kind no build writes
+             {"{", "["}}) {                          // not JSON
         std::string damaged = tally;
         const auto at = damaged.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -383,7 +386,6 @@ TEST(TodayFolded, ADamagedPartIsADamagedHistory) {
         }
     }
 }
-
 
 // The writer past its budget with only today left folds today's oldest quarter hours, three a
 // look, says the first fold and holds play only once the running quarter hour alone is left.
@@ -434,7 +436,6 @@ TEST(TodayFolded, TheWriterFoldsQuarterHoursBeforeItHoldsPlay) {
     EXPECT_EQ(yesterday->figures.games + tallyDay(db, today).figures().games, games + 3);
 }
 
-
 // A fold's games go in slices after its part is kept: a run killed between two slices leaves
 // games that the day's figures pass over, and that the next fold takes away.
 TEST(TodayFolded, AFoldLeftBetweenTwoSlicesCountsEachGameOnce) {
@@ -450,7 +451,11 @@ TEST(TodayFolded, AFoldLeftBetweenTwoSlicesCountsEachGameOnce) {
     int slices = 0;
     struct Killed {};
     EXPECT_THROW(foldTodaysOldest(
-                     store, nowMs, [&] { if (++slices == 1) throw Killed{}; }, 100),
+                     store, nowMs,
+                     [&] {
+                         if (++slices == 1) throw Killed{};
+                     },
+                     100),
                  Killed);
     const std::int64_t left = rowsOf(db, {today.fromMs, today.fromMs + 900'000});
     EXPECT_GT(left, 2);
@@ -460,19 +465,18 @@ TEST(TodayFolded, AFoldLeftBetweenTwoSlicesCountsEachGameOnce) {
     EXPECT_EQ(rowsOf(db, {today.fromMs, today.fromMs + 1'800'000}), 2); // each launch's last
 }
 
-
 // The history keeps the last budget a launch applied; a launch whose settings cannot be read
 // applies that one, and says so, unless one is given for it; it never falls back to the default.
 TEST(KeptBudget, SettingsThatCannotBeReadApplyTheBudgetTheHistoryKeeps) {
     constexpr std::int64_t kGiB = std::int64_t{1} << 30;
     struct Case {
         const char* name;
-        std::int64_t kept;       // by the launch before; 0 none
-        bool unreadable;         // this launch's settings
-        std::int64_t given;      // this launch's budget from settings or option; 0 none
-        std::int64_t applied;    // once the history is open
-        std::int64_t keptAfter;  // 0 none
-        const char* said;        // "" nothing about the budget
+        std::int64_t kept;      // by the launch before; 0 none
+        bool unreadable;        // this launch's settings
+        std::int64_t given;     // this launch's budget from settings or option; 0 none
+        std::int64_t applied;   // once the history is open
+        std::int64_t keptAfter; // 0 none
+        const char* said;       // "" nothing about the budget
     };
     const Case cases[] = {
         {"kept, unreadable", 5 * kGiB, true, 0, 5 * kGiB, 5 * kGiB, "keeps, 5120 MiB, is applied"},

@@ -97,7 +97,9 @@ const Change kChanges[] = {
     {"AClockSetBack", true,
      [](const std::string& path) { setRecordTime(path, wallMs() + 3'600'000); }},
     {"TheRecordDamaged", true,
-     [](const std::string& path) { testing::writeBytes(checkRecordPath(path), "marovel-check 1\n1 2"); }},
+     [](const std::string& path) {
+         testing::writeBytes(checkRecordPath(path), "marovel-check 1\n1 2");
+     }},
     {"TheRecordAPipe", true,
      [](const std::string& path) {
          std::filesystem::remove(checkRecordPath(path));

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::string out;
         for (const std::int64_t launch : h::launches(*db))
             if (argc == 2 || std::to_string(launch) == argv[2])
-                    for (const h::StoredGame& g : h::readLaunch(*db, launch))
+                for (const h::StoredGame& g : h::readLaunch(*db, launch))
                     marovel::appendTraceLine(out, g.record);
         std::cout << out;
     } catch (const std::exception& e) {

@@ -273,7 +273,8 @@ const PutBack kPutBacks[] = {
          std::filesystem::copy_file(backup, temp);
          std::filesystem::rename(temp, path);
      }},
-    {"Removed", "was replaced or removed", [](const std::string& path, const std::string&) { std::filesystem::remove(path); }},
+    {"Removed", "was replaced or removed",
+     [](const std::string& path, const std::string&) { std::filesystem::remove(path); }},
 };
 
 class PutBacks : public ::testing::TestWithParam<PutBack> {};
@@ -391,8 +392,8 @@ TEST(Keeping, DamageDeepInTheFileIsFoundAndAFreshHistoryHoldsTheLaunch) {
             writer.flush();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_FALSE(writer.status().movedAside.empty()) << writer.status().detail << " / "
-                                                        << (notices.empty() ? "" : notices.back());
+        ASSERT_FALSE(writer.status().movedAside.empty())
+            << writer.status().detail << " / " << (notices.empty() ? "" : notices.back());
         for (const auto& g : testing::makeGames(3'001, 10))
             writer.add(g);
         writer.finish();

@@ -16,8 +16,9 @@ TEST(LaunchMachine, aLaunchNamesTheMachineItPlaysUnlessItIsTheBuiltInOne) {
     const std::string path = dir.file("history.sqlite");
     Rules rich = kMarovel;
     rich.payout = 450;
-    MachineFile other = machineOf("Marovel 450", rich, {"大当たり確率 1/58.14 ＆ 1/7.41",
-                                                        "確率変動割合 48.6/100", "ポイント 450"});
+    MachineFile other =
+        machineOf("Marovel 450", rich,
+                  {"大当たり確率 1/58.14 ＆ 1/7.41", "確率変動割合 48.6/100", "ポイント 450"});
     const std::string hash = other.hash;
     {
         HistoryStore store(path, OnBadFile::Refuse);

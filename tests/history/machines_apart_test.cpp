@@ -50,8 +50,8 @@ std::vector<PendingGame> launchGames(int seed, int perDay, std::int64_t offsetMs
 MachineFile otherMachine() {
     Rules rich = kMarovel;
     rich.payout = 450;
-    return machineOf("Marovel 450", rich, {"大当たり確率 1/58.14 ＆ 1/7.41", "確率変動割合 48.6/100",
-                                           "ポイント 450"});
+    return machineOf("Marovel 450", rich,
+                     {"大当たり確率 1/58.14 ＆ 1/7.41", "確率変動割合 48.6/100", "ポイント 450"});
 }
 
 // The launches of the fixture: two of the built-in machine and one of another, on the same
@@ -66,8 +66,10 @@ class MachinesApart : public ::testing::Test {
         HistoryStore store(path, OnBadFile::Refuse);
         const auto launch = [&](bool builtIn, int seed, int perDay, std::int64_t offset) {
             if (builtIn ? holds == Holds::OtherOnly : holds == Holds::BuiltInOnly) return;
-            if (builtIn) playMachine(builtInMachine());
-            else playMachine(otherMachine());
+            if (builtIn)
+                playMachine(builtInMachine());
+            else
+                playMachine(otherMachine());
             const std::int64_t id = store.beginLaunch(dayRange(kFirst).fromMs, "marovel", "");
             store.append(id, launchGames(seed, perDay, offset));
         };
@@ -79,7 +81,8 @@ class MachinesApart : public ::testing::Test {
 
     // The machine's own history of the same games, beside `both`.
     std::string alone(Holds holds) {
-        const std::string path = dir.file(holds == Holds::BuiltInOnly ? "builtin.sqlite" : "other.sqlite");
+        const std::string path =
+            dir.file(holds == Holds::BuiltInOnly ? "builtin.sqlite" : "other.sqlite");
         fill(path, holds);
         return path;
     }
@@ -120,7 +123,8 @@ TEST_F(MachinesApart, eachMachinesDaysAreThoseOfAHistoryOfItsGamesAlone) {
     // The two machines' games add up to the day's: neither reads the other's.
     Connection db(both, Connection::Mode::ReadOnly);
     const DayRange day = dayRange(kFirst);
-    EXPECT_EQ(tallyDay(db, day).figures().games + tallyDay(db, day, nullptr, other_).figures().games,
+    EXPECT_EQ(tallyDay(db, day).figures().games +
+                  tallyDay(db, day, nullptr, other_).figures().games,
               300 + 250 + 120);
     EXPECT_EQ(tallyDay(db, day, nullptr, "no such machine").figures().games, 0);
 }
@@ -257,8 +261,7 @@ TEST_F(MachinesApart, aFoldedDayKeepsEachMachinesFiguresApart) {
 TEST_F(MachinesApart, eachMachineHasItsLaunchesAndItsName) {
     fill(both, Holds::Both);
     Connection db(both, Connection::Mode::ReadOnly);
-    EXPECT_EQ(machinesPlayed(db),
-              (std::vector<MachinePlayed>{{"", ""}, {other_, "Marovel 450"}}));
+    EXPECT_EQ(machinesPlayed(db), (std::vector<MachinePlayed>{{"", ""}, {other_, "Marovel 450"}}));
     EXPECT_EQ(launchList(db).size(), 3u);
     for (const Holds holds : {Holds::BuiltInOnly, Holds::OtherOnly}) {
         const std::string machine = holds == Holds::BuiltInOnly ? "" : other_;
@@ -321,9 +324,8 @@ TEST_F(MachinesApart, aDayFoldedBeforeMachinesWereToldApartIsTheMachineThatAlone
         { const HistoryStore store(path, OnBadFile::Refuse); }
         Connection db(path, Connection::Mode::ReadOnly);
         ASSERT_EQ(db.pragmaInt("PRAGMA user_version"), kSchemaVersion);
-        EXPECT_EQ(foldedMachineDays(db),
-                  (std::vector<std::pair<std::string, LocalDate>>{{machine, kFirst},
-                                                                  {machine, addDays(kFirst, 1)}}));
+        EXPECT_EQ(foldedMachineDays(db), (std::vector<std::pair<std::string, LocalDate>>{
+                                             {machine, kFirst}, {machine, addDays(kFirst, 1)}}));
         EXPECT_TRUE(foldedDay(db, kFirst, machine));
         EXPECT_FALSE(foldedDay(db, kFirst, machine.empty() ? other_ : std::string()));
     }
@@ -339,7 +341,8 @@ TEST_F(MachinesApart, aDayFoldedBeforeMachinesWereToldApartIsTheBuiltInMachines)
     {
         Connection db(path, Connection::Mode::ReadWriteCreate);
         migrate(db, 0, 6);
-        Statement keep(db, "INSERT INTO day_summaries(day, from_ms, to_ms, figures) VALUES(?,?,?,?)");
+        Statement keep(db,
+                       "INSERT INTO day_summaries(day, from_ms, to_ms, figures) VALUES(?,?,?,?)");
         keep.bind(1, formatDate(kFirst));
         keep.bind(2, day.fromMs);
         keep.bind(3, day.toMs);
@@ -368,7 +371,8 @@ TEST_F(MachinesApart, aDayFoldedBeforeMachinesWereToldApartIsTheBuiltInMachines)
         EXPECT_FALSE(foldedDay(db, kFirst, other_));
         EXPECT_TRUE(dayPart(db, dayRange(kToday)));
         EXPECT_FALSE(dayPart(db, dayRange(kToday), other_));
-        EXPECT_EQ(foldedMachineDays(db), (std::vector<std::pair<std::string, LocalDate>>{{"", kFirst}}));
+        EXPECT_EQ(foldedMachineDays(db),
+                  (std::vector<std::pair<std::string, LocalDate>>{{"", kFirst}}));
     }
 }
 

@@ -214,8 +214,8 @@ std::vector<std::int64_t> digest(const std::string& path, std::int64_t lastId) {
     std::string sql = "SELECT count(*)";
     for (const std::string& c : gameColumns())
         sql += ", sum((CASE typeof(\"" + c + "\") WHEN 'text' THEN unicode(\"" + c +
-               "\") * length(\"" + c + "\") ELSE \"" + c + "\" % 1000003 END) * (id % 7 + 1)), count(\"" +
-               c + "\")";
+               "\") * length(\"" + c + "\") ELSE \"" + c +
+               "\" % 1000003 END) * (id % 7 + 1)), count(\"" + c + "\")";
     Statement s(db, (sql + " FROM games WHERE id <= ?").c_str());
     s.bind(1, lastId);
     std::vector<std::int64_t> out;
@@ -244,8 +244,10 @@ void makeLargeVersion2(const std::string& path) {
     for (int k = 0; k < 9; ++k) {
         db.exec("INSERT INTO launches(started_at, program, seed) SELECT started_at, program, seed "
                 "FROM launches");
-        db.exec(("INSERT INTO games(" + columns + ") SELECT launch + (SELECT max(launch) FROM "
-                 "games)" + select + " FROM games ORDER BY id")
+        db.exec(("INSERT INTO games(" + columns +
+                 ") SELECT launch + (SELECT max(launch) FROM "
+                 "games)" +
+                 select + " FROM games ORDER BY id")
                     .c_str());
     }
     t.commit();
@@ -270,9 +272,9 @@ TEST(Migration, AProcessKilledWhileMigratingLeavesAWholeFile) {
         // One game to write: the file is opened, and so migrated, before it exits.
         const char* argv[] = {child.c_str(), path.c_str(), "1", "0", nullptr};
         pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, child.c_str(), nullptr, nullptr, const_cast<char**>(argv),
-                              environ),
-                  0);
+        ASSERT_EQ(
+            posix_spawn(&pid, child.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
         // Once the step has begun writing, a random moment later.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int status = 0;

@@ -122,7 +122,6 @@ TEST(Summary, AFoldedDayWithADamagedRowIsADamagedHistory) {
     }
 }
 
-
 // A damaged row of a folded day, or of the part of today folded so far, is a damaged file: the
 // check of the file finds it, the file is moved aside byte for byte as it was found, and a fresh
 // history holds every game of this launch. A file whose rows are whole stays where it is.
@@ -130,8 +129,8 @@ TEST(Summary, ADamagedRowIsFoundByTheCheckAndTheFileMovedAside) {
     struct Case {
         const char* name;
         const char* table;
-        std::string row;     // the figures or the tally kept
-        const char* said;    // in what the check finds; "" for a whole file
+        std::string row;  // the figures or the tally kept
+        const char* said; // in what the check finds; "" for a whole file
     };
     json lacking = json::parse(summaryText(aSummary()));
     lacking.erase("jackpots");

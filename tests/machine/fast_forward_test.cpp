@@ -110,7 +110,8 @@ TEST(FastForward, machinesOfOtherStagesAreTheSameAtEveryMomentToo) {
     const Variant variants[] = {
         {"a pulse slower than the slow step", [](Rules& r) { r.stages.pulse = 700; }},
         {"a pulse as slow as the slow step", [](Rules& r) { r.stages.pulse = r.stages.slowSpin; }},
-        {"a slow step as fast as the spin", [](Rules& r) { r.stages.slowSpin = r.stages.spinStep; }},
+        {"a slow step as fast as the spin",
+         [](Rules& r) { r.stages.slowSpin = r.stages.spinStep; }},
         {"ties everywhere",
          [](Rules& r) {
              r.stages.slowSpin = 60;
@@ -165,13 +166,15 @@ TEST(FastForward, bothShortcutsTakeTheCourseOfEveryTickOnMachinesOfOtherPaces) {
     const Variant variants[] = {
         {"the built-in paces", [](Rules&) {}},
         {"a poll of 3 ms", [](Rules& r) { r.stages.poll = 3; }},
-        {"a poll of 7 ms and a slow step of 250 ms", [](Rules& r) {
+        {"a poll of 7 ms and a slow step of 250 ms",
+         [](Rules& r) {
              r.stages.poll = 7;
              r.stages.slowSpin = 250;
          }},
         {"a poll slower than the slow step", [](Rules& r) { r.stages.poll = 650; }},
         {"a poll as slow as the slow step", [](Rules& r) { r.stages.poll = r.stages.slowSpin; }},
-        {"a pulse of 1 ms and a slow step of 2 ms", [](Rules& r) {
+        {"a pulse of 1 ms and a slow step of 2 ms",
+         [](Rules& r) {
              r.stages.pulse = 1;
              r.stages.slowSpin = 2;
          }},

@@ -44,8 +44,8 @@ TEST(Numbers, aRegisterIsTheTextWrittenLast) {
 
 // A register's own reading gives what reading its text gives.
 TEST(Numbers, aRegisterReadsAsItsText) {
-    for (const char* text : {"0", "9", "10", "13", "99", "-1", "1", "05", "", "7x", " 3", "+4",
-                             "-13", "1234567"}) {
+    for (const char* text :
+         {"0", "9", "10", "13", "99", "-1", "1", "05", "", "7x", " 3", "+4", "-13", "1234567"}) {
         EXPECT_EQ(numericValue(Register(text)), numericValue(std::string_view(text))) << text;
     }
 }
@@ -80,10 +80,18 @@ TEST(Numbers, countingUpInPlaceGivesWhatReadingAndWritingGives) {
     // Plain counts tick over digit by digit; the rest (a sign, a leading zero, trailing text,
     // the limit) are read and written anew.
     const std::pair<const char*, const char*> cases[] = {
-        {"0", "1"},       {"8", "9"},          {"9", "10"},
-        {"1999", "2000"}, {"-1", "0"},         {"-12", "-11"},
-        {"007", "8"},     {"12abc", "13"},     {"", "1"},
-        {"abc", "1"},     {" 41", "42"},       {"999999999999999999", "1000000000000000000"},
+        {"0", "1"},
+        {"8", "9"},
+        {"9", "10"},
+        {"1999", "2000"},
+        {"-1", "0"},
+        {"-12", "-11"},
+        {"007", "8"},
+        {"12abc", "13"},
+        {"", "1"},
+        {"abc", "1"},
+        {" 41", "42"},
+        {"999999999999999999", "1000000000000000000"},
         {"9223372036854775806", "9223372036854775807"}};
     for (auto [before, after] : cases) {
         std::string text = before;
@@ -96,9 +104,22 @@ TEST(Numbers, countingUpInPlaceGivesWhatReadingAndWritingGives) {
 // A board label holds a counter as a number, yet reads as the text written into it and counts up
 // as that text would: the counting in place on a text is the measure.
 TEST(Numbers, aBoardLabelReadsAndCountsAsTheTextWrittenIntoIt) {
-    const char* const texts[] = {"0",   "7",     "10",    "-11",  "359", "007",
-                                 "-0",  "+7",    " 41",   "12abc", "",   "abc",
-                                 "3.5", "ポイント", "9223372036854775806", "-9223372036854775797"};
+    const char* const texts[] = {"0",
+                                 "7",
+                                 "10",
+                                 "-11",
+                                 "359",
+                                 "007",
+                                 "-0",
+                                 "+7",
+                                 " 41",
+                                 "12abc",
+                                 "",
+                                 "abc",
+                                 "3.5",
+                                 "ポイント",
+                                 "9223372036854775806",
+                                 "-9223372036854775797"};
     for (const char* text : texts) {
         SCOPED_TRACE(std::string("\"") + text + '"');
         BoardLabel label(text);
@@ -119,8 +140,8 @@ TEST(Numbers, aBoardLabelReadsAndCountsAsTheTextWrittenIntoIt) {
 
 // At the ends of the 64-bit range a label reads as its text reads, digits beyond it saturating.
 TEST(Numbers, aBoardLabelAtTheEndsOfTheRangeReadsAsItsText) {
-    for (const char* text : {"99999999999999999999", "-9223372036854775808",
-                             "9223372036854775807", "-99999999999999999999"}) {
+    for (const char* text : {"99999999999999999999", "-9223372036854775808", "9223372036854775807",
+                             "-99999999999999999999"}) {
         SCOPED_TRACE(text);
         BoardLabel label(text);
         EXPECT_EQ(label, text);

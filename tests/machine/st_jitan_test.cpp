@@ -66,13 +66,15 @@ TEST(StJitan, kakuhenModeEndsAfterItsStGamesAndJitanCostsWhatKakuhenCosts) {
             --jitanLeft;
             ++jitanGames;
         }
-        const std::int64_t cost = g.kakuhen || jitan ? kStJitan.mode[kInside].cost
-                                                      : kStJitan.mode[kOutside].cost;
+        const std::int64_t cost =
+            g.kakuhen || jitan ? kStJitan.mode[kInside].cost : kStJitan.mode[kOutside].cost;
         const std::int64_t paid = g.jackpot == JackpotKind::None ? 0 : kStJitan.payout;
         EXPECT_EQ(g.board.points - points, paid - cost) << "game " << g.game;
         points = g.board.points;
-        if (g.jackpot == JackpotKind::Normal) jitanLeft = kStJitan.jitanGames;
-        else if (g.jackpot != JackpotKind::None) jitanLeft = 0;
+        if (g.jackpot == JackpotKind::Normal)
+            jitanLeft = kStJitan.jitanGames;
+        else if (g.jackpot != JackpotKind::None)
+            jitanLeft = 0;
     }
     // The run saw each of them many times.
     EXPECT_GT(stEnds, 20);

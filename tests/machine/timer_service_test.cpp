@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "machine/timer_service.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <vector>
@@ -233,8 +233,8 @@ TEST(TimerService, ticksRunAtOnceLeaveTheTimersAsTicksOneByOne) {
 // once, told and re-armed in the order they stood, so that their next ties come in that order.
 TEST(TimerService, timersInStepRunAtOnceAsTheirTicksOneByOne) {
     using T = TimerId;
-    const std::uint64_t reels = TimerService::bit(T::Timer1) | TimerService::bit(T::Timer2) |
-                                TimerService::bit(T::Timer3);
+    const std::uint64_t reels =
+        TimerService::bit(T::Timer1) | TimerService::bit(T::Timer2) | TimerService::bit(T::Timer3);
     TimerService once, stepwise;
     for (TimerService* s : {&once, &stepwise}) {
         s->enable(T::Timer3); // armed first: 30, 60, ...
@@ -267,7 +267,8 @@ TEST(TimerService, timersInStepRunAtOnceAsTheirTicksOneByOne) {
     };
     const Case cases[] = {
         {"another interval", [](TimerService& s) { s.setInterval(T::Timer2, 31); }, 500},
-        {"another due time", [&](TimerService& s) { s.postpone(T::Timer1, s.dueAt(T::Timer1) + 1); }, 500},
+        {"another due time",
+         [&](TimerService& s) { s.postpone(T::Timer1, s.dueAt(T::Timer1) + 1); }, 500},
         {"none due by the end", [](TimerService&) {}, 209},
         {"shuffled ties", [](TimerService& s) { s.setTieOrder(TieOrder::Random, 3); }, 500},
     };
@@ -354,8 +355,8 @@ TEST(TimerService, ticksOfSeveralIntervalsRunAtOnceLeaveTheTimersAsTicksOneByOne
 // from 1 ms up, and leaves the timer due one interval after its last tick.
 TEST(TimerService, aRunCountsEveryTickOfItsSpan) {
     const std::int32_t intervals[] = {1, 7, 30, 700, 1000, 65'537, 2'147'483'647};
-    const Ms spans[] = {0,           1,           6,           29,          999,
-                        4294967295,  4294967296,  4294967297,  8589934591,  1'000'000'000'000};
+    const Ms spans[] = {0,          1,          6,          29,         999,
+                        4294967295, 4294967296, 4294967297, 8589934591, 1'000'000'000'000};
     for (std::int32_t step : intervals) {
         for (Ms span : spans) {
             TimerService s;

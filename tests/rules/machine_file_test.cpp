@@ -35,7 +35,8 @@ std::string edited(const std::string& from, const std::string& to) {
 
 int lineOf(const std::string& text, const std::string& what) {
     const auto at = text.find(what);
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
 TEST(MachineFile, theShippedFileIsTheBuiltInMachine) {
@@ -86,14 +87,17 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
     const std::string symbol = edited("[1, 3, 5, 7, 9]", "[1, 3, 5, 7, 14]");
     const std::string huge = edited("st_games = 0", "st_games = 1000000");
     const std::string oneTooMany = edited("jitan_games = 0", "jitan_games = 10001");
-    const std::string label = edited("odds = \"大当たり確率 1/58.14 ＆ 1/7.41\"", "odds = \"大当たり確率 高い\"");
-    const std::string include = edited("name = \"Marovel\"", "name = \"Marovel\"\ninclude = \"m.toml\"");
+    const std::string label =
+        edited("odds = \"大当たり確率 1/58.14 ＆ 1/7.41\"", "odds = \"大当たり確率 高い\"");
+    const std::string include =
+        edited("name = \"Marovel\"", "name = \"Marovel\"\ninclude = \"m.toml\"");
     const std::string rightToLeft = edited("name = \"Marovel\"", "name = \"Maro\u202Evel\"");
-    const std::string nextLine = edited("payout = \"ポイント 370\"", "payout = \"ポイント\u0085370\"");
-    const std::string longDraw = edited("relottery = \"1/5\"",
-                                        "relottery = \"1/1234567890123456789012345678901234567890\"");
-    const std::string longTop = edited("relottery = \"1/5\"",
-                                       "relottery = \"1234567890123456789012345678901234567890/5\"");
+    const std::string nextLine =
+        edited("payout = \"ポイント 370\"", "payout = \"ポイント\u0085370\"");
+    const std::string longDraw =
+        edited("relottery = \"1/5\"", "relottery = \"1/1234567890123456789012345678901234567890\"");
+    const std::string longTop =
+        edited("relottery = \"1/5\"", "relottery = \"1234567890123456789012345678901234567890/5\"");
     const Case cases[] = {
         {"a typo'd key", typo,
          "m.toml:" + std::to_string(lineOf(typo, "cost_insdie")) +
@@ -118,7 +122,10 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
         {"a count one past the last", oneTooMany,
          "m.toml:" + std::to_string(lineOf(oneTooMany, "jitan_games")) +
              ": jitan_games: 10001 is not from 0 to 10000"},
-        {"a binary file", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+        {"a binary file",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
          "m.toml:1: (file): is not a text file (it holds a NUL byte)"},
         {"an empty file", "# nothing but a comment\n",
          "m.toml:1: (file): is empty: a machine file names every key, as machines/marovel.toml "
@@ -129,13 +136,15 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
              "1/7.41\""},
         {"a right-to-left mark", rightToLeft,
          "m.toml:" + std::to_string(lineOf(rightToLeft, "name =")) +
-             ": name: holds the writing direction mark U+202E, which reorders what stands after it"},
+             ": name: holds the writing direction mark U+202E, which reorders what stands after "
+             "it"},
         {"a control character beyond ASCII", nextLine,
          "m.toml:" + std::to_string(lineOf(nextLine, "\u0085")) +
              ": labels.payout: holds a line break, a tab or another control character"},
         {"a draw of 40 digits", longDraw,
          "m.toml:" + std::to_string(lineOf(longDraw, "relottery =")) +
-             ": relottery: the draw 1234567890123456789012345678901234567890 is not from 1 to 32767"},
+             ": relottery: the draw 1234567890123456789012345678901234567890 is not from 1 to "
+             "32767"},
         {"a chance of 40 digits over 5", longTop,
          "m.toml:" + std::to_string(lineOf(longTop, "relottery =")) +
              ": relottery: 1234567890123456789012345678901234567890/5 is not a chance in (0, 1]: a "
@@ -149,8 +158,8 @@ TEST(MachineFile, aDamagedFileGivesOneLineNamingFileLineAndKey) {
             parseMachine(c.text, "m.toml");
             ADD_FAILURE() << c.what << ": read";
         } catch (const MachineFileError& e) {
-            ASSERT_EQ(e.lines().size(), 1U) << c.what << ": " << e.lines().front() << " / "
-                                            << e.lines().back();
+            ASSERT_EQ(e.lines().size(), 1U)
+                << c.what << ": " << e.lines().front() << " / " << e.lines().back();
             EXPECT_EQ(e.lines()[0], c.line) << c.what;
         }
     }

@@ -33,7 +33,10 @@ TEST(StJitanTheory, theShippedMachinesPrintTheirKnownFigures) {
     EXPECT_EQ(ts.stContinues, Rational(1) - pow(Rational(492, 497), 163));
     EXPECT_EQ(printed("%.2f", ts.stContinues * Rational(100)), "80.76");
     EXPECT_EQ(ts.streakContinues, ts.stContinues); // every jackpot leads into the ST
-    EXPECT_EQ(printed("%.1f", ts.mode[kOutside].jackpot.toDouble() > 0 ? Rational(1) / ts.mode[kOutside].jackpot : Rational(0)), "319.6");
+    EXPECT_EQ(printed("%.1f", ts.mode[kOutside].jackpot.toDouble() > 0
+                                  ? Rational(1) / ts.mode[kOutside].jackpot
+                                  : Rational(0)),
+              "319.6");
 
     const MachineFile loop = readMachineFile(kMachines + "/loop-jitan-100.toml");
     const Theory tl = solve(loop.rules);
@@ -70,7 +73,8 @@ Chain chainOf(const Rules& r, const Theory& t) {
     const int m = r.jitanGames, n = r.stGames > 0 ? r.stGames : 1;
     const int states = 1 + m + n, k0 = 1 + m;
     Chain c;
-    c.p.assign(static_cast<std::size_t>(states), std::vector<Rational>(static_cast<std::size_t>(states)));
+    c.p.assign(static_cast<std::size_t>(states),
+               std::vector<Rational>(static_cast<std::size_t>(states)));
     const Rational jN = t.mode[kOutside].jackpot, jK = t.mode[kInside].jackpot;
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
     for (int s = 0; s < states; ++s) {
@@ -159,13 +163,15 @@ TEST(StJitanTheory, theClosedFormsAgreeWithTheChainOfStatesSolvedStateByState) {
                 // The move s -> to comes with or without a jackpot: split by the points.
                 const std::size_t top = n - 1, jitanTop = static_cast<std::size_t>(r.jitanGames);
                 const auto d = [&](bool paid) {
-                    const Rational x = (paid ? Rational(r.payout) : Rational(0)) - ch.cost[s] - g + h[to] - h[s];
+                    const Rational x =
+                        (paid ? Rational(r.payout) : Rational(0)) - ch.cost[s] - g + h[to] - h[s];
                     return x * x;
                 };
                 Rational withJackpot = 0;
                 if (to == top) withJackpot += ch.jackpot[s] * t.kakuhenShare;
                 if (to == jitanTop) withJackpot += ch.jackpot[s] * (Rational(1) - t.kakuhenShare);
-                variance += pi[s] * (withJackpot * d(true) + (ch.p[s][to] - withJackpot) * d(false));
+                variance +=
+                    pi[s] * (withJackpot * d(true) + (ch.p[s][to] - withJackpot) * d(false));
             }
         EXPECT_EQ(t.pointsVariance, variance) << c.st << " " << c.jitan;
         // A spell begins at each jackpot at the outside odds that leads into kakuhen mode.
@@ -198,8 +204,10 @@ TEST(StJitanTheory, theSharesOfARunAreThoseOfTheChainOfStatesGameByGame) {
                 if (ch.jitan[s]) sumJ += p[s];
             }
             const RunShares shares = sharesOfRun(r, t, games);
-            EXPECT_NEAR(shares.kakuhen, static_cast<double>(sumK / games), 1e-15) << c.st << " " << c.jitan << " " << games;
-            EXPECT_NEAR(shares.jitan, static_cast<double>(sumJ / games), 1e-15) << c.st << " " << c.jitan << " " << games;
+            EXPECT_NEAR(shares.kakuhen, static_cast<double>(sumK / games), 1e-15)
+                << c.st << " " << c.jitan << " " << games;
+            EXPECT_NEAR(shares.jitan, static_cast<double>(sumJ / games), 1e-15)
+                << c.st << " " << c.jitan << " " << games;
             std::fill(next.begin(), next.end(), 0.0L);
             for (std::size_t s = 0; s < n; ++s)
                 for (std::size_t to = 0; to < n; ++to)

@@ -146,10 +146,12 @@ TEST(Wording, everyFigureSaysWhatItIsAndNoneReadsZeroWhereItIsNot) {
     // A run of no game tests nothing, and says so.
     const SimRun none = runSim({"--hours", "1e-6", "--seed", "1"});
     ASSERT_EQ(none.status, 0) << none.err;
-    EXPECT_NE(none.out.find("Verdict: none: no figure of this run could be tested (0 games played)"),
-              std::string::npos)
+    EXPECT_NE(
+        none.out.find("Verdict: none: no figure of this run could be tested (0 games played)"),
+        std::string::npos)
         << none.out;
-    const auto noneJson = nlohmann::json::parse(runSim({"--hours", "1e-6", "--seed", "1", "--json"}).out);
+    const auto noneJson =
+        nlohmann::json::parse(runSim({"--hours", "1e-6", "--seed", "1", "--json"}).out);
     EXPECT_TRUE(noneJson["verdict"]["consistent"].is_null());
     EXPECT_EQ(noneJson["verdict"]["tests"], 0);
 
@@ -166,7 +168,8 @@ TEST(Wording, everyFigureSaysWhatItIsAndNoneReadsZeroWhereItIsNot) {
 
 TEST(Wording, aPValueTooSmallForADoubleIsABoundNotZero) {
     Summary s;
-    s.fits.push_back({"reach_actions_outside", "reach actions, outside kakuhen mode", 9, 1e6, 8, 0.0});
+    s.fits.push_back(
+        {"reach_actions_outside", "reach actions, outside kakuhen mode", 9, 1e6, 8, 0.0});
     s.fits.push_back({"jackpot_kinds", "jackpot kinds", 3, 2.5, 2, 0.2865});
     const std::string text = textReport(s);
     EXPECT_NE(text.find("p < 1e-300"), std::string::npos) << text;

@@ -126,8 +126,8 @@ TEST(HistoryInOnePass, aReplayFromAFifoKeepsItsGamesInTheHistory) {
 
 TEST(HistoryInOnePass, aRunPlacedToEndNowKeepsTheGamesOfTheTraceAndNoOtherFile) {
     ScratchDir dir;
-    const SimRun run = runSim({"--seed", "4", "--games", "3000", "--history",
-                               dir.file("h.sqlite"), "--trace", dir.file("t.jsonl")});
+    const SimRun run = runSim({"--seed", "4", "--games", "3000", "--history", dir.file("h.sqlite"),
+                               "--trace", dir.file("t.jsonl")});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string lines;
     for (const GameRecord& g : historyGames(dir.file("h.sqlite")))

@@ -18,8 +18,8 @@ TEST(MachineOption, theShippedBuiltInFilePlaysTracesAndReportsExactlyAsNoOption)
     ScratchDir dir;
     const std::vector<std::string> run{"--games", "3000", "--seed", "11", "--machines", "2"};
     auto with = run, without = run;
-    with.insert(with.end(), {"--machine", kMachines + "/marovel.toml", "--trace", dir.file("a.jsonl"),
-                             "--json", "--plot", dir.file("a.svg")});
+    with.insert(with.end(), {"--machine", kMachines + "/marovel.toml", "--trace",
+                             dir.file("a.jsonl"), "--json", "--plot", dir.file("a.svg")});
     without.insert(without.end(),
                    {"--trace", dir.file("b.jsonl"), "--json", "--plot", dir.file("b.svg")});
     const SimRun a = runSim(with), b = runSim(without);
@@ -118,8 +118,8 @@ TEST(MachineOption, aRunShorterThanTheChainsMemoryIsTooShortToJudgeByBatchMeans)
     EXPECT_EQ(nlohmann::json::parse(many.out)["within"]["batches"], 20) << "one batch a machine";
     // The ST of 163 forgets in 181 games: one machine's 40 batches of 500 games are joined into
     // stretches of at least 36 times that, 14 of them each.
-    const SimRun st163 = runSim({"--machine", kMachines + "/st-163.toml", "--games", "20000",
-                                 "--seed", "5", "--json"});
+    const SimRun st163 = runSim(
+        {"--machine", kMachines + "/st-163.toml", "--games", "20000", "--seed", "5", "--json"});
     ASSERT_EQ(st163.status, 0) << st163.err;
     EXPECT_EQ(nlohmann::json::parse(st163.out)["within"]["batches"], 2);
 }
@@ -127,8 +127,9 @@ TEST(MachineOption, aRunShorterThanTheChainsMemoryIsTooShortToJudgeByBatchMeans)
 TEST(MachineOption, mergeReportsTheMachineTheShardsPlayedAndRefusesTwoMachines) {
     ScratchDir dir;
     const auto shard = [&](const std::string& machine, int i, const std::string& state) {
-        std::vector<std::string> args{"--seed", "5", "--games", "4000", "--machines", "2",
-                                      "--shard", std::to_string(i) + "/2", "--state", state};
+        std::vector<std::string> args{"--seed",     "5",  "--games", "4000",
+                                      "--machines", "2",  "--shard", std::to_string(i) + "/2",
+                                      "--state",    state};
         if (!machine.empty()) args.insert(args.end(), {"--machine", machine});
         return runSim(args).status;
     };
@@ -138,8 +139,8 @@ TEST(MachineOption, mergeReportsTheMachineTheShardsPlayedAndRefusesTwoMachines) 
     ASSERT_EQ(shard("", 2, dir.file("b2.json")), 0);
     const SimRun merged = runSim({"merge", dir.file("1.json"), dir.file("2.json"), "--json"});
     ASSERT_EQ(merged.status, 0) << merged.err;
-    const SimRun whole = runSim({"--machine", jitan, "--seed", "5", "--games", "4000",
-                                 "--machines", "2", "--json"});
+    const SimRun whole =
+        runSim({"--machine", jitan, "--seed", "5", "--games", "4000", "--machines", "2", "--json"});
     auto a = nlohmann::json::parse(merged.out), b = nlohmann::json::parse(whole.out);
     EXPECT_EQ(a["sections"], b["sections"]);
     EXPECT_EQ(a["machine"], b["machine"]);

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Skipping polls that cannot succeed changes no record and no state at any game's end.
-#include "machine/machine.h"
 #include "machine/game_recorder.h"
+#include "machine/machine.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -41,7 +41,7 @@ struct Played {
 };
 
 enum class Clock {
-    Virtual, // advanceTo in long steps
+    Virtual,    // advanceTo in long steps
     RealOnTime, // pump, each pass at the next due tick, as the window's driver makes them
     Switching,  // the two by turns, as when the window's speed changes back and forth
 };

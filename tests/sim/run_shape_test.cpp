@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batches and units behind the intervals, for every shape of run: runs until precise, short
 // machines, few sessions, and runs of so many hours.
+#include "rules/machine_clock.h"
 #include "sim/run/run_layout.h"
 #include "sim/run/simulation.h"
-#include "rules/machine_clock.h"
 #include "sim/stats/summary.h"
 #include "sim_runner.h"
 

@@ -58,10 +58,9 @@ TEST(SessionRisk, theRealMachinesSessionsLieWithinTheExactLaw) {
 // of its exact value and the fit consistent, for an ST machine and a jitan machine.
 TEST(SessionRisk, aMachineFilesSessionsLieWithinItsOwnExactLaw) {
     for (const char* file : {"st-163.toml", "loop-jitan-100.toml"}) {
-        const SimRun run =
-            runSim({"--machine", std::string(MAROVEL_MACHINES_DIR) + "/" + file, "--games", "500",
-                    "--machines", "4000", "--seed", "3", "--session", "500", "--budget", "3000",
-                    "--json"});
+        const SimRun run = runSim({"--machine", std::string(MAROVEL_MACHINES_DIR) + "/" + file,
+                                   "--games", "500", "--machines", "4000", "--seed", "3",
+                                   "--session", "500", "--budget", "3000", "--json"});
         ASSERT_EQ(run.status, 0) << file << ": " << run.err;
         const Json j = Json::parse(run.out);
         int checked = 0;

@@ -127,8 +127,8 @@ TEST(Shards, mergeRefusesWhatIsNotOneWholeRunAndNamesWhy) {
 
 // A state file changed by hand: its counts edited and its checksum made again to match (what
 // a careful forger would do), or its content changed and the checksum left.
-std::string changed(const std::string& text, const std::function<void(nlohmann::ordered_json&)>& edit,
-                    bool reseal = true) {
+std::string changed(const std::string& text,
+                    const std::function<void(nlohmann::ordered_json&)>& edit, bool reseal = true) {
     auto j = nlohmann::ordered_json::parse(text);
     edit(j);
     if (reseal) {
@@ -159,9 +159,13 @@ TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
     };
     const std::vector<Case> cases{
         {"a count changed, the checksum left",
-         changed(text, [&](J& j) { batches(j)[0][1] = batches(j)[0][1].get<int>() + 1; }, false),
+         changed(
+             text, [&](J& j) { batches(j)[0][1] = batches(j)[0][1].get<int>() + 1; }, false),
          "its checksum does not match its content"},
-        {"no checksum", changed(text, [](J& j) { j.erase("sha256"); }, false), "no checksum"},
+        {"no checksum",
+         changed(
+             text, [](J& j) { j.erase("sha256"); }, false),
+         "no checksum"},
         {"cut short", text.substr(0, text.size() / 2), "not a marovel-sim state file"},
         {"every batch zero",
          changed(text,
@@ -181,9 +185,11 @@ TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
                      j["games"] = 850;
                  }),
          "more games than its machines play"},
-        {"a reach more", changed(text, [&](J& j) { batches(j)[0][3] = batches(j)[0][3].get<int>() + 1; }),
+        {"a reach more",
+         changed(text, [&](J& j) { batches(j)[0][3] = batches(j)[0][3].get<int>() + 1; }),
          "batch 0: reach actions that do not add up"},
-        {"a negative count", changed(text, [&](J& j) { batches(j)[1][5] = -3; }), "a count below 0"},
+        {"a negative count", changed(text, [&](J& j) { batches(j)[1][5] = -3; }),
+         "a count below 0"},
         {"1e30", changed(text, [&](J& j) { batches(j)[1][5] = 1e30; }), "not a whole number"},
         {"2^63 - 1 games",
          changed(text, [&](J& j) { j["games"] = std::numeric_limits<std::int64_t>::max(); }),
@@ -192,12 +198,12 @@ TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
          "games, not the 800 it says"},
         {"a batch doubled", changed(text, [&](J& j) { batches(j).push_back(batches(j)[0]); }),
          "is given twice"},
-        {"a batch index at the batch count",
-         changed(text, [&](J& j) { batches(j)[0][0] = 3; }), "batch 3 is out of range"},
+        {"a batch index at the batch count", changed(text, [&](J& j) { batches(j)[0][0] = 3; }),
+         "batch 3 is out of range"},
         {"a batch index below 0", changed(text, [&](J& j) { batches(j)[0][0] = -1; }),
          "batch -1 is out of range"},
-        {"a batch of another shard's machine",
-         changed(text, [&](J& j) { batches(j)[0][0] = 1; }), "batch 1 is not one of shard 1/2"},
+        {"a batch of another shard's machine", changed(text, [&](J& j) { batches(j)[0][0] = 1; }),
+         "batch 1 is not one of shard 1/2"},
         {"a plot of another machine", changed(text, [](J& j) { j["plots"][0]["machine"] = 1; }),
          "a plot of machine 1, not one of shard 1/2's"},
         {"a plot beyond the machine's games",
@@ -207,12 +213,23 @@ TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
          changed(text, [](J& j) { j["statistics"]["longest_dry_spell"] = 99999; }),
          "a longest dry spell that does not fit the games"},
         // Crafted numbers: each is bounded before it is used or converted.
-        {"the shard 2 of 2^31 - 1", changed(text, [](J& j) { j["shard"] = {2, 2147483647}; }),
+        {"the shard 2 of 2^31 - 1",
+         changed(text,
+                 [](J& j) {
+                     j["shard"] = {2, 2147483647};
+                 }),
          "its shard or machines are out of range"},
-        {"two million shards", changed(text, [](J& j) { j["shard"] = {1, 2'000'000}; }),
+        {"two million shards",
+         changed(text,
+                 [](J& j) {
+                     j["shard"] = {1, 2'000'000};
+                 }),
          "its shard or machines are out of range"},
         {"a shard of 2^64 - 1",
-         changed(text, [](J& j) { j["shard"] = {1, std::numeric_limits<std::uint64_t>::max()}; }),
+         changed(text,
+                 [](J& j) {
+                     j["shard"] = {1, std::numeric_limits<std::uint64_t>::max()};
+                 }),
          "not a whole number in range"},
         {"machines 1e30", changed(text, [](J& j) { j["options"]["machines"] = 1e30; }),
          "its \"machines\" is not a whole number in range"},
@@ -223,7 +240,10 @@ TEST(Shards, mergeRefusesAStateFileThatIsNotWholeAndSaysWhatIsWrong) {
          changed(text, [](J& j) { j["plots"][0]["max_buckets"] = std::int64_t{1} << 40; }),
          "a plot of machine 0 of the wrong shape"},
         {"a session outcome 1e300",
-         changed(text, [](J& j) { j["statistics"]["session_outcomes"] = {{1e300, 1}}; }),
+         changed(text,
+                 [](J& j) {
+                     j["statistics"]["session_outcomes"] = {{1e300, 1}};
+                 }),
          "not a whole number in range"},
         // Forged but consistent counts: more machines than the games were played by.
         {"six machines, their batches placed",
@@ -307,7 +327,9 @@ TEST(Shards, autoTakesTheShardFromTheBatchEngine) {
          4,
          std::nullopt},
         // Without its minimum (or its count) an id says no shard: refused, not taken as 0.
-        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, std::nullopt, std::nullopt},
+        {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}},
+         std::nullopt,
+         std::nullopt},
         {{{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_MIN", "0"}}, std::nullopt, std::nullopt},
         {{{"SLURM_ARRAY_TASK_ID", "5"},
           {"SLURM_ARRAY_TASK_COUNT", "4"},

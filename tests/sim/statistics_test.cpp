@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Counting games into figures, and the intervals around them.
-#include "sim/stats/intervals.h"
-#include "sim/output/slump_plot.h"
-#include "sim/stats/statistics.h"
 #include "rules/machine_file.h"
+#include "sim/output/slump_plot.h"
+#include "sim/stats/intervals.h"
+#include "sim/stats/statistics.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -90,9 +90,10 @@ TEST(Statistics, chainsStartOutsideKakuhenModeAndEndAtANormalJackpot) {
 TEST(Statistics, withStAChainCutBeforeItsFateIsNotAtRiskOfEnding) {
     Rules st = kMarovel;
     st.stGames = 2;
-    playMachine(machineOf("ST 2", st, {std::string(kMarovel.labels.odds),
-                                       std::string(kMarovel.labels.kakuhenShare),
-                                       std::string(kMarovel.labels.payout)}));
+    playMachine(
+        machineOf("ST 2", st,
+                  {std::string(kMarovel.labels.odds), std::string(kMarovel.labels.kakuhenShare),
+                   std::string(kMarovel.labels.payout)}));
     const auto hit = ReachAction::SuperHit;
     struct Case {
         const char* what;
@@ -103,37 +104,43 @@ TEST(Statistics, withStAChainCutBeforeItsFateIsNotAtRiskOfEnding) {
     const Case cases[] = {
         {"cut in the ST",
          {{false, hit, false, JackpotKind::Kakuhen, 359}, {true, None, false, NoJackpot, 359}},
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         0},
         {"the ST runs out",
          {{false, hit, false, JackpotKind::Kakuhen, 359},
           {true, None, false, NoJackpot, 359},
           {true, None, false, NoJackpot, 359},
           {false, None, false, NoJackpot, 348}},
-         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         1},
         {"a second jackpot in the ST, then cut before the first's ST is over",
          {{false, hit, false, JackpotKind::Kakuhen, 359},
           {true, hit, false, JackpotKind::Kakuhen, 729},
           {true, None, false, NoJackpot, 729}},
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         0},
         {"a second jackpot in the ST, both STs played out",
          {{false, hit, false, JackpotKind::Kakuhen, 359},
           {true, hit, false, JackpotKind::Kakuhen, 729},
           {true, None, false, NoJackpot, 729},
           {true, None, false, NoJackpot, 729},
           {false, None, false, NoJackpot, 718}},
-         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+         1},
         {"a normal jackpot that ends the chain, cut before an ST's games after it",
          {{false, hit, false, JackpotKind::Kakuhen, 359},
           {true, hit, false, JackpotKind::Normal, 729},
           {false, None, false, NoJackpot, 718}},
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         0},
         {"a normal jackpot that ends the chain, counted after them",
          {{false, hit, false, JackpotKind::Kakuhen, 359},
           {true, hit, false, JackpotKind::Normal, 729},
           {false, None, false, NoJackpot, 718},
           {false, None, false, NoJackpot, 707},
           {false, None, false, NoJackpot, 696}},
-         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+         1},
     };
     for (const Case& c : cases) {
         const Tally t = tally(c.steps).total();
@@ -250,7 +257,8 @@ TEST(Intervals, batchesAreJoinedWithinEachMachine) {
         {2, 4, {3, 12, 48, 192, 768}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(games(joinBatches(batches, c.stretch, c.group)), c.games) << c.stretch << " " << c.group;
+        EXPECT_EQ(games(joinBatches(batches, c.stretch, c.group)), c.games)
+            << c.stretch << " " << c.group;
 }
 
 TEST(SlumpPlot, aSeriesKeepsAtMostItsBucketsAndTheirExtremes) {
@@ -318,7 +326,8 @@ TEST(Statistics, aDrySpellOfExactlyTheBoundCountsAsLastingThatLongOrMore) {
     const std::array<std::int64_t, kDryOutside.size()> outside{10, 7, 5, 3, 1};
     EXPECT_EQ(out.dryOutsideAtLeast, outside);
     // The last spell, 1000 games, ends with the run: every spell had room for 1000 games.
-    EXPECT_EQ(out.dryOutsideAtRisk, (std::array<std::int64_t, kDryOutside.size()>{11, 11, 11, 11, 11}));
+    EXPECT_EQ(out.dryOutsideAtRisk,
+              (std::array<std::int64_t, kDryOutside.size()>{11, 11, 11, 11, 11}));
     EXPECT_EQ(out.drySpells[kOutside], 11);
     EXPECT_EQ(out.drySpellGames[kOutside],
               99 + 100 + 101 + 199 + 200 + 299 + 300 + 499 + 500 + 999 + 1000);

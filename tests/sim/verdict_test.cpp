@@ -12,8 +12,8 @@
 #include "tests/support/played_games.h"
 
 #include <cmath>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace marovel::sim::testing {
 namespace {
@@ -188,8 +188,8 @@ TEST(Verdict, theShareOfKakuhenGamesOfAShortRunIsItsOwnExactTheory) {
 
     // Many machines of few games: the report's theory is that of the run played, and a fair
     // run is consistent (cut spells counted per spell at risk).
-    const auto j = summaryOf(runSim({"--machines", "1000", "--games", "300", "--seed", "4",
-                                     "--threads", "2", "--json"}));
+    const auto j = summaryOf(runSim(
+        {"--machines", "1000", "--games", "300", "--seed", "4", "--threads", "2", "--json"}));
     EXPECT_TRUE(j["verdict"]["consistent"]) << j["verdict"].dump();
     for (const auto& section : j["sections"])
         for (const auto& f : section["figures"])

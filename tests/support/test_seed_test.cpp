@@ -41,7 +41,7 @@ TEST(TestSeed, TheVariableSetsTheSeed) {
         const char* text;
         std::optional<std::uint32_t> seed;
     } cases[] = {
-        {nullptr, std::nullopt}, {"", std::nullopt},     {"0", 0u},
+        {nullptr, std::nullopt}, {"", std::nullopt},          {"0", 0u},
         {"1234", 1234u},         {"4294967295", 4294967295u},
     };
     for (const auto& c : cases) {

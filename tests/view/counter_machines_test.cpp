@@ -40,16 +40,18 @@ constexpr std::int64_t kNow = kDay13 + 20 * kHour;
 MachineFile otherMachine() {
     Rules rich = kMarovel;
     rich.payout = 450;
-    return machineOf("Marovel 450", rich, {"大当たり確率 1/58.14 ＆ 1/7.41", "確率変動割合 48.6/100",
-                                           "ポイント 450"});
+    return machineOf("Marovel 450", rich,
+                     {"大当たり確率 1/58.14 ＆ 1/7.41", "確率変動割合 48.6/100", "ポイント 450"});
 }
 
 // A launch's games from a line of letters: '.' a plain game, 'K' 'N' a kakuhen or normal
 // jackpot, ',' a plain game in kakuhen mode, each `everyMs` after the one before.
 void play(HistoryStore& store, bool builtIn, std::string_view games, std::int64_t firstEndMs,
           std::int64_t everyMs) {
-    if (builtIn) playMachine(builtInMachine());
-    else playMachine(otherMachine());
+    if (builtIn)
+        playMachine(builtInMachine());
+    else
+        playMachine(otherMachine());
     const std::int64_t launch = store.beginLaunch(firstEndMs - 60'000, "marovel", "");
     playMachine(builtInMachine());
     std::vector<PendingGame> batch;
@@ -59,7 +61,9 @@ void play(HistoryStore& store, bool builtIn, std::string_view games, std::int64_
         GameRecord g;
         g.game = ++n;
         g.kakuhen = c == ',';
-        g.jackpot = c == 'K' ? JackpotKind::Kakuhen : c == 'N' ? JackpotKind::Normal : JackpotKind::None;
+        g.jackpot = c == 'K'   ? JackpotKind::Kakuhen
+                    : c == 'N' ? JackpotKind::Normal
+                               : JackpotKind::None;
         board.points += (g.kakuhen ? 0 : -11) + (g.jackpot != JackpotKind::None ? 370 : 0);
         board.games = n;
         g.board = board;

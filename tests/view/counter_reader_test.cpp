@@ -10,20 +10,20 @@
 #include "history/day_figures.h"
 #include "history/store.h"
 #include "machine/scripted_source.h"
+#include "rules/chance_band.h"
 #include "tests/history/zone_scope.h"
 #include "view/counter/counter_window.h"
 #include "view/machine_window.h"
 
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSignalSpy>
-#include "rules/chance_band.h"
 #include <QThread>
 #include <atomic>
 #include <filesystem>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 
 namespace marovel::view {
@@ -50,8 +50,9 @@ std::vector<PendingGame> randomGames(std::int64_t n, std::int64_t firstEnd, std:
         const double odds = kakuhen ? 8.0 / 63 : 25.0 / 1512;
         if (std::uniform_real_distribution<>(0, 1)(rng) < odds) {
             const int kind = static_cast<int>(rng() % 70);
-            g.jackpot = kind < 34 ? JackpotKind::Kakuhen
-                                  : kind < 41 ? JackpotKind::Relottery : JackpotKind::Normal;
+            g.jackpot = kind < 34   ? JackpotKind::Kakuhen
+                        : kind < 41 ? JackpotKind::Relottery
+                                    : JackpotKind::Normal;
             kakuhen = g.jackpot != JackpotKind::Normal;
         }
         points += (g.kakuhen ? 0 : -11) + (g.jackpot != JackpotKind::None ? 370 : 0);
@@ -65,7 +66,9 @@ std::vector<PendingGame> randomGames(std::int64_t n, std::int64_t firstEnd, std:
 class CounterReaderTest : public ::testing::Test {
   protected:
     CounterReaderTest() : zone_("Asia/Tokyo") {}
-    std::string path() const { return dir_.filePath(QStringLiteral("history.sqlite")).toStdString(); }
+    std::string path() const {
+        return dir_.filePath(QStringLiteral("history.sqlite")).toStdString();
+    }
     QTemporaryDir dir_;
     history::testing::ZoneScope zone_;
 };
@@ -139,9 +142,9 @@ TEST_F(CounterReaderTest, ABusyDayKeepsAFewHundredBucketsAndAFewNumbersAJackpot)
         const auto launch = store.beginLaunch(kDay13, "marovel-sim", "1");
         std::int64_t points = 0, number = 0;
         for (int batch = 0; batch < 10; ++batch)
-            store.append(launch, randomGames(20'000, kDay13 + kHour + batch * 20'000LL * 100, 100,
-                                             static_cast<std::uint32_t>(10 + batch), points,
-                                             number));
+            store.append(launch,
+                         randomGames(20'000, kDay13 + kHour + batch * 20'000LL * 100, 100,
+                                     static_cast<std::uint32_t>(10 + batch), points, number));
     }
     auto db = history::openForReading(path());
     const auto tally =
@@ -195,7 +198,6 @@ TEST_F(CounterReaderTest, TheFirstFrameNeverWaitsForTheCounter) {
     EXPECT_EQ(counter.figures().games, 20'000);
     EXPECT_FALSE(onGuiThread) << "the GUI thread read the history";
 }
-
 
 // A history renamed over the one the counter reads (a backup put back by mv, rsync's temporary
 // renamed in): the counter reads the file now at the path, not the one that went.

@@ -56,7 +56,7 @@ class Launch {
             GameRecord g;
             g.game = ++n_;
             g.kakuhen = c == ',';
-            g.jackpot = c == 'K' ? JackpotKind::Kakuhen
+            g.jackpot = c == 'K'   ? JackpotKind::Kakuhen
                         : c == 'N' ? JackpotKind::Normal
                                    : JackpotKind::None;
             if (g.jackpot == JackpotKind::Kakuhen) ++board_.kakuhenJackpots;
@@ -93,7 +93,9 @@ class CounterTotals : public ::testing::Test {
         two.play("*.*.*N", kDay13 + 12 * kHour);
         launches_ = {one.id(), two.id()};
     }
-    std::string path() const { return dir_.filePath(QStringLiteral("history.sqlite")).toStdString(); }
+    std::string path() const {
+        return dir_.filePath(QStringLiteral("history.sqlite")).toStdString();
+    }
 
     QTemporaryDir dir_;
     history::testing::ZoneScope zone_;
@@ -106,7 +108,7 @@ TEST(Spans, weeksRunFromMondayMonthsAndYearsAreTheCalendars) {
         LocalDate day, weekFirst, weekLast, monthLast;
     };
     for (const Case& c : std::vector<Case>{
-             {{2026, 12, 13}, {2026, 12, 7}, {2026, 12, 13}, {2026, 12, 31}}, // a Sunday
+             {{2026, 12, 13}, {2026, 12, 7}, {2026, 12, 13}, {2026, 12, 31}},  // a Sunday
              {{2026, 12, 14}, {2026, 12, 14}, {2026, 12, 20}, {2026, 12, 31}}, // a Monday
              {{2027, 1, 1}, {2026, 12, 28}, {2027, 1, 3}, {2027, 1, 31}},      // over a new year
              {{2024, 2, 10}, {2024, 2, 5}, {2024, 2, 11}, {2024, 2, 29}},      // a leap year

@@ -7,15 +7,15 @@
 #include "history/store.h"
 #include "rules/chance_band.h"
 #include "tests/history/zone_scope.h"
-#include "view/counter/counter_window.h"
 #include "view/counter/counter_text.h"
+#include "view/counter/counter_window.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QTableView>
 #include <QImage>
 #include <QLocale>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -239,16 +239,17 @@ TEST_F(DataCounterTest, TheMessageLineTellsWhatBecameOfTheHistory) {
         const char* contains;
     };
     using P = history::Problem;
-    for (const Case& c : {Case{{P::DiskFull, "", "", 10, 3, 0, 0, ""}, "disk is full: 3 game"},
-                          Case{{P::CannotWrite,
-                                "/ro/history.sqlite: attempt to write a readonly "
-                                "database",
-                                "", 0, 1, 0, 0, ""},
-                               "readonly database): 1 game"},
-                          Case{{P::None, "", "/d/history.damaged-20261213-101500.sqlite", 5, 0, 0, 0, ""},
-                               "moved to history.damaged-20261213-101500.sqlite"},
-                          Case{{P::Newer, "", "", 0, 0, 0, 0, ""}, "newer Marovel"},
-                          Case{{P::None, "", "", 5, 0, 7, 0, ""}, "7 game"}}) {
+    for (const Case& c :
+         {Case{{P::DiskFull, "", "", 10, 3, 0, 0, ""}, "disk is full: 3 game"},
+          Case{{P::CannotWrite,
+                "/ro/history.sqlite: attempt to write a readonly "
+                "database",
+                "", 0, 1, 0, 0, ""},
+               "readonly database): 1 game"},
+          Case{{P::None, "", "/d/history.damaged-20261213-101500.sqlite", 5, 0, 0, 0, ""},
+               "moved to history.damaged-20261213-101500.sqlite"},
+          Case{{P::Newer, "", "", 0, 0, 0, 0, ""}, "newer Marovel"},
+          Case{{P::None, "", "", 5, 0, 7, 0, ""}, "7 game"}}) {
         status = c.status;
         EXPECT_TRUE(counter.message().contains(QString::fromUtf8(c.contains)))
             << counter.message().toStdString();
@@ -328,7 +329,8 @@ TEST_F(DataCounterTest, TheChanceBandAndItsReadingOnTheFixtureDay) {
         {16, -176, "within chance", "better than 38% of days of 16 games"},
         {16, 271, "within chance", "better than 90% of days of 16 games"},
         {0, 0, "", ""},
-        {100'000, -1'000'000, "below chance (p < 0.0001)", "better than 0% of days of 100,000 games"},
+        {100'000, -1'000'000, "below chance (p < 0.0001)",
+         "better than 0% of days of 100,000 games"},
     };
     for (const auto& [games, points, text, standing] : cases) {
         EXPECT_EQ(CounterText::chanceLine(games, points).toStdString(), text)

@@ -3,9 +3,8 @@
 // Every control at its place and size. The numbers are written out again here, from the
 // window's layout as the machine's designers gave it in twips, so that a slip in the window's
 // own table shows up as a difference.
-#include "view_fixture.h"
-
 #include "view/fonts.h"
+#include "view_fixture.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

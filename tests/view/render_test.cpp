@@ -113,9 +113,9 @@ TEST_F(Render, counterTextIsCentredInItsFixedBox) {
 // Six digits and a sign at Max: narrowed into the box, every digit whole and centred, never
 // over the caption of the next column.
 TEST_F(Render, aCounterWiderThanItsBoxIsNarrowedIntoItWholeAndCentred) {
-    for (const auto& [k, text] : {std::pair{board::Points, "-12345"},
-                                  std::pair{board::Points, "214257"},
-                                  std::pair{board::Games, "4000000"}}) {
+    for (const auto& [k, text] :
+         {std::pair{board::Points, "-12345"}, std::pair{board::Points, "214257"},
+          std::pair{board::Games, "4000000"}}) {
         SCOPED_TRACE(text);
         m().form().date1[static_cast<std::size_t>(k)] = text;
         const QRegion repainted = w->reconcile();

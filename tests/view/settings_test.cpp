@@ -83,7 +83,6 @@ TEST(Settings, AReadableFileGivesItsBudget) {
     EXPECT_EQ(settings.historyBudget(), std::optional<qint64>(5368709120));
 }
 
-
 // A hand-edited yes-or-no that is neither reads as off, the default, and is named once; a
 // volume out of its steps reads as the middle one.
 TEST(Settings, AHandEditedValueThatIsNoBooleanReadsAsTheDefault) {
@@ -92,15 +91,16 @@ TEST(Settings, AHandEditedValueThatIsNoBooleanReadsAsTheDefault) {
         bool on;
         bool named;
     };
-    for (const Case c : {Case{"banana", false, true}, Case{"true", true, false},
-                         Case{"false", false, false}, Case{"1", true, false},
-                         Case{"0", false, false}, Case{"\"\"", false, true},
-                         Case{"yes please", false, true}}) {
+    for (const Case c :
+         {Case{"banana", false, true}, Case{"true", true, false}, Case{"false", false, false},
+          Case{"1", true, false}, Case{"0", false, false}, Case{"\"\"", false, true},
+          Case{"yes please", false, true}}) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("marovel.conf"));
-        writeFile(path, QByteArray("[view]\nsoundOn=") + c.value +
-                            "\nreduceFlashing=" + c.value + "\nsoundVolume=7\n"
-                            "[dataCounter]\nwatchedOnly=" + c.value + "\n");
+        writeFile(path, QByteArray("[view]\nsoundOn=") + c.value + "\nreduceFlashing=" + c.value +
+                            "\nsoundVolume=7\n"
+                            "[dataCounter]\nwatchedOnly=" +
+                            c.value + "\n");
         Settings settings(path);
         EXPECT_EQ(settings.soundOn(), c.on) << c.value;
         EXPECT_EQ(settings.reduceFlashing(), c.on) << c.value;

@@ -32,14 +32,14 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTableWidget>
-#include <QTimer>
-#include <QDateTime>
-#include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -153,7 +153,9 @@ int bandShot(const char* file) {
         lo = std::min({lo, x * g - 2 * std::sqrt(x * v), chanceBand(n).low()});
         hi = std::max({hi, x * g + 2 * std::sqrt(x * v), chanceBand(n).high()});
     }
-    const auto px = [&](double n) { return plot.left() + plot.width() * n / static_cast<double>(games); };
+    const auto px = [&](double n) {
+        return plot.left() + plot.width() * n / static_cast<double>(games);
+    };
     const auto py = [&](double y) { return plot.top() + plot.height() * (hi - y) / (hi - lo); };
     QPolygonF normal, exact;
     for (std::int64_t n = 0; n <= games; ++n) {
@@ -246,9 +248,8 @@ int look(const char* historyFile, const std::string& page, const char* file) {
         }
     }
     pause(800);
-    return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(file))
-               ? 0
-               : 1;
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(file)) ? 0
+                                                                                              : 1;
 }
 
 } // namespace

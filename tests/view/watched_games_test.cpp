@@ -45,12 +45,11 @@ struct Played {
     Played() {
         m.setObserver(&feed);
         feed.setPace(&driver);
-        QObject::connect(&feed, &GameFeed::gameEnded,
-                         [this](const GameRecord& g) {
-                             games.push_back(g);
-                             games.back().pace.watched = feed.watchedNow();
-                             endedAtMs.push_back(clockNs / 1'000'000);
-                         });
+        QObject::connect(&feed, &GameFeed::gameEnded, [this](const GameRecord& g) {
+            games.push_back(g);
+            games.back().pace.watched = feed.watchedNow();
+            endedAtMs.push_back(clockNs / 1'000'000);
+        });
         driver.start();
         m.clickStart();
     }

@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_text.h"
 
-#include "rules/machine_file.h"
-
 #include "rules/chance_band.h"
+#include "rules/machine_file.h"
 #include "rules/theory.h"
 
 #include <QFileInfo>
@@ -19,10 +18,10 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
                                                       bool played) {
     const QLocale locale;
     const auto n = [&](std::int64_t v) { return locale.toString(static_cast<qlonglong>(v)); };
-    const auto signedN = [&](std::int64_t v) {
-        return v > 0 ? QStringLiteral("+") + n(v) : n(v);
+    const auto signedN = [&](std::int64_t v) { return v > 0 ? QStringLiteral("+") + n(v) : n(v); };
+    const auto odds = [](double games) {
+        return QStringLiteral("1/") + QString::number(games, 'f', 2);
     };
-    const auto odds = [](double games) { return QStringLiteral("1/") + QString::number(games, 'f', 2); };
     using K = RowKind;
     return {
         {closed ? tr("Games at close") : tr("Games today"), n(f.games), K::Count},
@@ -38,8 +37,8 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
         {tr("Highest"), signedN(f.highestPoints), K::Count},
         {tr("Lowest"), signedN(f.lowestPoints), K::Count},
         {tr("First-hit odds"),
-         played ? tr("%1 (true %2)").arg(rate(f.gamesOutside, f.jackpotsOutside),
-                                         odds(firstHitGames()))
+         played ? tr("%1 (true %2)")
+                      .arg(rate(f.gamesOutside, f.jackpotsOutside), odds(firstHitGames()))
                 : rate(f.gamesOutside, f.jackpotsOutside),
          K::Rate},
         {tr("Combined odds"),
@@ -53,24 +52,24 @@ std::vector<CounterText::Row> CounterText::figureRows(const history::DayFigures&
                 : rate(f.gamesInKakuhen, f.jackpotsInKakuhen),
          K::Rate},
         {tr("Label odds"),
-         played ? tr("label %1 & %2, true %3 & %4: the label is printed, the true odds follow "
-                     "from the rules")
-                      .arg(QStringLiteral("1/") +
-                               QString::number(playedClaims().oddsOutside, 'f', 2),
-                           QStringLiteral("1/") + QString::number(playedClaims().oddsInside, 'f', 2),
-                           odds(firstHitGames()),
-                           QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6))
-                : tr("the odds seen alone: the true odds follow from the rules of the machine "
-                     "played now, and this is another"),
+         played
+             ? tr("label %1 & %2, true %3 & %4: the label is printed, the true odds follow "
+                  "from the rules")
+                   .arg(QStringLiteral("1/") + QString::number(playedClaims().oddsOutside, 'f', 2),
+                        QStringLiteral("1/") + QString::number(playedClaims().oddsInside, 'f', 2),
+                        odds(firstHitGames()),
+                        QStringLiteral("1/") + QString::number(kakuhenGames(), 'g', 6))
+             : tr("the odds seen alone: the true odds follow from the rules of the machine "
+                  "played now, and this is another"),
          K::Note},
     };
 }
 
 QStringList CounterText::totalsRowNames() {
-    return {tr("Days with games"), tr("Games"),          tr("Jackpots"),
-            tr("First hits"),      tr("Kakuhen"),        tr("Normal"),
-            tr("Re-lottery"),      tr("Points"),         tr("Combined odds"),
-            tr("First-hit odds"),  tr("Longest dry spell"), tr("Longest chain")};
+    return {
+        tr("Days with games"), tr("Games"),          tr("Jackpots"),          tr("First hits"),
+        tr("Kakuhen"),         tr("Normal"),         tr("Re-lottery"),        tr("Points"),
+        tr("Combined odds"),   tr("First-hit odds"), tr("Longest dry spell"), tr("Longest chain")};
 }
 
 std::vector<QString> CounterText::totalsColumn(const history::Totals& t) {

@@ -1,39 +1,38 @@
 // SPDX-FileCopyrightText: 2026 Marovel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "counter_window.h"
-#include "view/graph_summary.h"
-#include "view/local_paths.h"
 
-#include "jackpot_model.h"
 #include "counter_graphs.h"
 #include "counter_palette.h"
 #include "counter_text.h"
 #include "history/csv_export.h"
-#include "history/store.h"
 #include "history/names_history.h"
-#include "rules/machine_file.h"
+#include "history/store.h"
 #include "io/whole_file.h"
+#include "jackpot_model.h"
+#include "rules/machine_file.h"
+#include "view/graph_summary.h"
+#include "view/local_paths.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDialog>
-#include <QTabWidget>
-#include <QTextCharFormat>
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QScrollArea>
-#include <QTableView>
-
+#include <QDateEdit>
 #include <QDateTime>
+#include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 #include <chrono>
 #include <fstream>
@@ -106,8 +105,8 @@ class FiguresPanel : public QWidget {
         QFont note = font();
         note.setPixelSize(11);
         using K = CounterText::RowKind;
-        const auto counts = static_cast<int>(
-            std::count_if(rows_.begin(), rows_.end(), [](const auto& r) { return r.kind == K::Count; }));
+        const auto counts = static_cast<int>(std::count_if(
+            rows_.begin(), rows_.end(), [](const auto& r) { return r.kind == K::Count; }));
         // The note takes two lines.
         const int foot = static_cast<int>(rows_.size()) - counts + 1;
         const int perColumn = (counts + 1) / 2;
@@ -144,7 +143,8 @@ class FiguresPanel : public QWidget {
             const double vw = std::min(cell.width() * 0.6,
                                        QFontMetricsF(valueFont).horizontalAdvance(row.value) + 2);
             p.setPen(kTerm);
-            fitted(cell.adjusted(0, 0, -vw - 6, 0), Qt::AlignLeft | Qt::AlignVCenter, row.name, term);
+            fitted(cell.adjusted(0, 0, -vw - 6, 0), Qt::AlignLeft | Qt::AlignVCenter, row.name,
+                   term);
             p.setPen(row.kind == K::Count ? kValue : kRate);
             fitted(QRectF(cell.right() - vw, cell.top(), vw, cell.height()),
                    Qt::AlignRight | Qt::AlignVCenter, row.value, valueFont);
@@ -368,11 +368,13 @@ void DataCounter::showDay(int daysBack) {
     // A day further back than the tabs: the last tab is its own, named by its date.
     const int tab = daysBack_ < kDays ? daysBack_ : kDays;
     if (daysBack_ >= kDays) {
-        const QString name = QString::fromStdString(history::formatDate(
-            history::addDays(history::localDateOf(clock_()), -daysBack_)));
+        const QString name = QString::fromStdString(
+            history::formatDate(history::addDays(history::localDateOf(clock_()), -daysBack_)));
         const QSignalBlocker quiet(tabs_);
-        if (tabs_->count() == kDays) tabs_->addTab(name);
-        else tabs_->setTabText(kDays, name);
+        if (tabs_->count() == kDays)
+            tabs_->addTab(name);
+        else
+            tabs_->setTabText(kDays, name);
         farDaysBack_ = daysBack_;
     }
     if (tabs_->currentIndex() != tab) {
@@ -399,8 +401,7 @@ void DataCounter::showPage(Page page) {
 
 void DataCounter::askTotals() {
     totalsAskedAtMs_ = clock_();
-    const history::LocalDate focus =
-        history::addDays(history::localDateOf(clock_()), -daysBack_);
+    const history::LocalDate focus = history::addDays(history::localDateOf(clock_()), -daysBack_);
     QMetaObject::invokeMethod(reader_, [r = reader_, focus] { r->readTotals(focus); });
 }
 
@@ -411,9 +412,9 @@ void DataCounter::buildTotalsPage() {
     totalsTitle_ = new QLabel(page);
     totalsTitle_->setWordWrap(true);
     layout->addWidget(totalsTitle_);
-    totalsTable_ = new QTableWidget(static_cast<int>(CounterText::totalsRowNames().size()), 4, page);
-    totalsTable_->setHorizontalHeaderLabels(
-        {tr("Week"), tr("Month"), tr("Year"), tr("All time")});
+    totalsTable_ =
+        new QTableWidget(static_cast<int>(CounterText::totalsRowNames().size()), 4, page);
+    totalsTable_->setHorizontalHeaderLabels({tr("Week"), tr("Month"), tr("Year"), tr("All time")});
     totalsTable_->setVerticalHeaderLabels(CounterText::totalsRowNames());
     new ColumnFitter(totalsTable_);
     totalsTable_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -474,7 +475,8 @@ void DataCounter::takeMachines(const std::vector<history::MachinePlayed>& machin
     machines_->clear();
     const QStringList names = machineNames(machines);
     for (std::size_t i = 0; i < machines.size(); ++i)
-        machines_->addItem(names[static_cast<qsizetype>(i)], QString::fromStdString(machines[i].hash));
+        machines_->addItem(names[static_cast<qsizetype>(i)],
+                           QString::fromStdString(machines[i].hash));
     machines_->setCurrentIndex(machines_->findData(QString::fromStdString(machine_)));
 }
 
@@ -484,7 +486,8 @@ void DataCounter::showMachine(const std::string& machine) {
     {
         const QSignalBlocker quiet(machines_);
         const int at = machines_->findData(QString::fromStdString(machine_));
-        if (at < 0) machines_->addItem(QString::fromStdString(machine_), QString::fromStdString(machine_));
+        if (at < 0)
+            machines_->addItem(QString::fromStdString(machine_), QString::fromStdString(machine_));
         machines_->setCurrentIndex(machines_->findData(QString::fromStdString(machine_)));
     }
     launches_.clear();
@@ -553,8 +556,7 @@ QString lengthText(std::int64_t seconds) {
                               .arg(seconds / 3600 % 24)
                               .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
                               .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return seconds < 86400 ? clock
-                           : DataCounter::tr("%1 d %2").arg(seconds / 86400).arg(clock);
+    return seconds < 86400 ? clock : DataCounter::tr("%1 d %2").arg(seconds / 86400).arg(clock);
 }
 
 } // namespace
@@ -568,11 +570,12 @@ void DataCounter::takeLaunches(const LaunchesSnapshot& l) {
     for (std::size_t k = 0; k < launches_.size(); ++k) {
         const history::LaunchRow& r = launches_[launches_.size() - 1 - k];
         const auto row = static_cast<int>(k);
-        const std::int64_t length = std::max<std::int64_t>(0, r.lastEndedAtMs - r.startedAtMs) / 1000;
-        const QStringList cells = {
-            QDateTime::fromMSecsSinceEpoch(r.startedAtMs).toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-            lengthText(length),
-            n(r.games), n(r.jackpots), r.points > 0 ? QStringLiteral("+") + n(r.points) : n(r.points)};
+        const std::int64_t length =
+            std::max<std::int64_t>(0, r.lastEndedAtMs - r.startedAtMs) / 1000;
+        const QStringList cells = {QDateTime::fromMSecsSinceEpoch(r.startedAtMs)
+                                       .toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                                   lengthText(length), n(r.games), n(r.jackpots),
+                                   r.points > 0 ? QStringLiteral("+") + n(r.points) : n(r.points)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
@@ -743,10 +746,10 @@ void DataCounter::chooseCsv() {
 
 void DataCounter::chooseSlumpGraph() {
     const QString date = QString::fromStdString(history::formatDate(shownDate_));
-    const QString file = QFileDialog::getSaveFileName(
-        this, tr("Export the slump graph"),
-        inDocuments(QStringLiteral("marovel-slump-%1.png").arg(date)),
-        tr("PNG pictures (*.png);;SVG pictures (*.svg)"));
+    const QString file =
+        QFileDialog::getSaveFileName(this, tr("Export the slump graph"),
+                                     inDocuments(QStringLiteral("marovel-slump-%1.png").arg(date)),
+                                     tr("PNG pictures (*.png);;SVG pictures (*.svg)"));
     if (file.isEmpty()) return;
     if (!exportSlumpGraph(file))
         message_->setText(tr("The slump graph could not be written to %1.").arg(file));
@@ -755,8 +758,7 @@ void DataCounter::chooseSlumpGraph() {
 void DataCounter::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Asked, never waited for: the figures come when they are read.
-    if (!read_)
-        QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
+    if (!read_) QMetaObject::invokeMethod(reader_, [r = reader_, d = daysBack_] { r->show(d); });
     QMetaObject::invokeMethod(reader_, [r = reader_] { r->setPolling(true); });
     // The calendar marks the days with games from the first opening on, whatever the page, and
     // the chooser lists the machines played since it was last open (another window's too).

@@ -3,14 +3,15 @@
 #pragma once
 // The data counter: a window of its own beside the machine, in the style of the counter that
 // stands over a machine in a hall, and like it of one machine: the one the window plays, or
-// another the history holds games of, chosen above the pages. A day's page (tabs from today back a week, any other day from
-// the calendar; local calendar days): its figures, its jackpots, the games between the last 20
-// jackpots and the slump graph; the totals of a week, a month, a year and all time; the launches. A reader thread with a connection of its own tallies the day once and
-// then, once a second while the counter is shown, only what was stored since; the GUI thread
-// receives finished figures, so neither play nor the first frame ever waits for it.
+// another the history holds games of, chosen above the pages. A day's page (tabs from today back a
+// week, any other day from the calendar; local calendar days): its figures, its jackpots, the games
+// between the last 20 jackpots and the slump graph; the totals of a week, a month, a year and all
+// time; the launches. A reader thread with a connection of its own tallies the day once and then,
+// once a second while the counter is shown, only what was stored since; the GUI thread receives
+// finished figures, so neither play nor the first frame ever waits for it.
 
-#include "counter_worker.h"
 #include "counter_graphs.h"
+#include "counter_worker.h"
 #include "history/batcher.h"
 #include "history/day_figures.h"
 #include "history/local_day.h"

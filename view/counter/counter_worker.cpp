@@ -34,8 +34,10 @@ QStringList machineNames(const std::vector<history::MachinePlayed>& machines) {
     QStringList out;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const auto& m = machines[static_cast<std::size_t>(i)];
-        out << (names.count(names[i]) > 1 && !m.hash.empty() && names[i] != QString::fromStdString(m.hash)
-                    ? names[i] + QStringLiteral(" (") + QString::fromStdString(m.hash) + QLatin1Char(')')
+        out << (names.count(names[i]) > 1 && !m.hash.empty() &&
+                        names[i] != QString::fromStdString(m.hash)
+                    ? names[i] + QStringLiteral(" (") + QString::fromStdString(m.hash) +
+                          QLatin1Char(')')
                     : names[i]);
     }
     return out;
@@ -216,8 +218,7 @@ CounterSnapshot CounterReader::readFigures(bool whole, bool resend) {
     s.machine = machine_;
     s.daysBack = daysBack_;
     s.set = set_;
-    const history::LocalDate want =
-        history::addDays(history::localDateOf(clock_()), -daysBack_);
+    const history::LocalDate want = history::addDays(history::localDateOf(clock_()), -daysBack_);
     s.date = want;
     bool changed = false;
     try {

@@ -50,17 +50,17 @@ struct CounterSnapshot {
     int daysBack = 0;
     history::GameSet set = history::GameSet::All; // whose figures these are
     history::LocalDate date{};
-    bool fresh = true; // a new day (or the day again): the jackpot list starts over
-    history::DayFigures figures;                   // jackpotList empty; see newJackpots
-    std::vector<history::DayJackpot> newJackpots;  // the jackpots since the last snapshot
+    bool fresh = true;           // a new day (or the day again): the jackpot list starts over
+    history::DayFigures figures; // jackpotList empty; see newJackpots
+    std::vector<history::DayJackpot> newJackpots; // the jackpots since the last snapshot
     std::vector<history::DayJackpot> last20;      // the last 20 jackpots, for the bars
     std::vector<history::DayJackpot> marks;       // jackpot marks, one a slump bucket at most
     std::vector<history::SlumpBucket> slump;
     std::int64_t bucketWidth = 1;
-    DayChance chance;      // the band and the reading of `figures`
-    bool missing = false;  // no history yet
+    DayChance chance;        // the band and the reading of `figures`
+    bool missing = false;    // no history yet
     bool setUnknown = false; // a folded day: its watched games were not kept apart
-    QString problem;       // the history cannot be read: why
+    QString problem;         // the history cannot be read: why
     std::int64_t readMs = 0;
 };
 

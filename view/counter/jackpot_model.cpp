@@ -3,7 +3,6 @@
 #include "jackpot_model.h"
 
 #include "counter_palette.h"
-
 #include "view/counter/counter_graphs.h"
 #include "view/counter/counter_text.h"
 
@@ -28,11 +27,11 @@ QVariant JackpotListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shown_) return {};
     const history::DayJackpot& j = atRow(index.row());
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    if (role == Qt::ForegroundRole && index.column() == 2) return counter_palette::jackpotColor(j.kind);
+    if (role == Qt::ForegroundRole && index.column() == 2)
+        return counter_palette::jackpotColor(j.kind);
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-    case 0:
-        return QDateTime::fromMSecsSinceEpoch(j.endedAtMs).toString(QStringLiteral("HH:mm:ss"));
+    case 0: return QDateTime::fromMSecsSinceEpoch(j.endedAtMs).toString(QStringLiteral("HH:mm:ss"));
     case 1: return QLocale().toString(static_cast<qlonglong>(j.gamesSince));
     case 2: return CounterText::kindName(j.kind);
     default: return QString::number(j.chainPlace);

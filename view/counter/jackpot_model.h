@@ -40,7 +40,7 @@ class JackpotListModel final : public QAbstractTableModel {
     const history::DayJackpot& atRow(int row) const;
 
     std::deque<history::DayJackpot> rows_; // oldest first; a few numbers each
-    int shown_ = 0;                         // rows revealed, from the newest
+    int shown_ = 0;                        // rows revealed, from the newest
 };
 
 } // namespace marovel::view

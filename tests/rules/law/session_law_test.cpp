@@ -345,8 +345,8 @@ TEST(MachineChain, theBuiltInRulesMakeTheBuiltInChain) {
 // jitan, and the points per game; and an ST's first game brings a jackpot before kakuhen mode
 // ends with the theory's chance.
 TEST(MachineChain, eachShippedMachinesChainHoldsItsTheory) {
-    for (const char* file :
-         {"marovel.toml", "st-163.toml", "loop-jitan-100.toml", "sweet-99.toml", "marovel-450.toml"}) {
+    for (const char* file : {"marovel.toml", "st-163.toml", "loop-jitan-100.toml", "sweet-99.toml",
+                             "marovel-450.toml"}) {
         const MachineFile m = readMachineFile(std::string(MAROVEL_MACHINES_DIR) + "/" + file);
         const Theory t = solve(m.rules);
         const SessionChain c = chainOf(m.rules, t);
@@ -356,8 +356,10 @@ TEST(MachineChain, eachShippedMachinesChainHoldsItsTheory) {
         double kakuhen = 0, jitan = 0, points = 0;
         for (std::size_t s = 0; s < pi.size(); ++s) {
             const auto state = static_cast<int>(s);
-            if (at.inKakuhen(state)) kakuhen += pi[s];
-            else if (state != at.outside) jitan += pi[s];
+            if (at.inKakuhen(state))
+                kakuhen += pi[s];
+            else if (state != at.outside)
+                jitan += pi[s];
             const SessionState& st = c.states[s];
             points += pi[s] * (st.jackpot.value() * static_cast<double>(st.payout) -
                                static_cast<double>(st.cost));
@@ -370,8 +372,8 @@ TEST(MachineChain, eachShippedMachinesChainHoldsItsTheory) {
             std::vector<double> mix(c.states.size(), 0.0);
             mix[static_cast<std::size_t>(at.kakuhenTop)] = 1;
             const std::vector<double> after = c.mixAfter(mix, m.rules.stGames);
-            EXPECT_NEAR(after[static_cast<std::size_t>(at.outside)],
-                        1 - t.stContinues.toDouble(), 1e-12)
+            EXPECT_NEAR(after[static_cast<std::size_t>(at.outside)], 1 - t.stContinues.toDouble(),
+                        1e-12)
                 << file;
         }
     }
@@ -386,9 +388,8 @@ TEST(MachineChain, theLawOfAnStAndJitanChainIsTheExactRationalsUpToRounding) {
     ASSERT_EQ(c.states.size(), 8u);
     std::vector<Exact> start(c.states.size(), Exact(0));
     start[0] = 1;
-    for (const auto& [name, from] :
-         std::vector<std::pair<const char*, std::vector<Exact>>>{{"start", start},
-                                                                 {"every state", evenly(8)}})
+    for (const auto& [name, from] : std::vector<std::pair<const char*, std::vector<Exact>>>{
+             {"start", start}, {"every state", evenly(8)}})
         for (const std::int64_t k : {1, 2, 5, 17, 60}) {
             const PointsLaw law = pointsAfter(c, k, doubles(from));
             EXPECT_LT(largestGap(law, exactPoints(c, k, from)), 1e-13) << name << ", K = " << k;
@@ -413,8 +414,7 @@ TEST(MachineChain, theShippedStMachinesLawIsTheExactRationalsUpToRounding) {
 // Beyond the rationals: the runs' law against a plain programme forwards, 150 games of the
 // shipped sweet machine (30 jitan games) from its long run, every chance within 1e-13.
 TEST(MachineChain, theRunsLawAgreesWithAPlainProgrammeForwards) {
-    const MachineFile m =
-        readMachineFile(std::string(MAROVEL_MACHINES_DIR) + "/sweet-99.toml");
+    const MachineFile m = readMachineFile(std::string(MAROVEL_MACHINES_DIR) + "/sweet-99.toml");
     const SessionChain c = chainOf(m.rules, solve(m.rules));
     const std::vector<double> from = c.longRunMix();
     std::vector<std::map<std::int64_t, double>> mass(c.states.size());
