@@ -109,6 +109,14 @@ TEST(Writer, BesideANewerHistoryPlayIsHeldOnceTheSpillFilesHoldTheirMost) {
     EXPECT_FALSE(writer.behind());
     add(writer, 2'001, 1'500);
     writer.flush();
+    // How many of them a spill file took depends on when the writer's thread took them (it
+    // spills what waits past the hold, and a slow host can leave up to a thousand waiting), so
+    // play goes on until the spill files hold their most, as a window's would.
+    std::int64_t next = 3'501;
+    for (int i = 0; i < 20 && writer.status().spilled < 3'000; ++i, next += 500) {
+        add(writer, next, 500);
+        writer.flush();
+    }
     writer.flush();
     EXPECT_GE(writer.status().spilled, 3'000);
     EXPECT_EQ(writer.status().lost, 0);
