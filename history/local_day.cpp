@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace marovel::history {
 namespace {
@@ -66,7 +67,28 @@ std::optional<std::int64_t> parseLocalTime(std::string_view text) {
         s = two(17);
     }
     if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
-    return localTimeMs(*date, h, m, s);
+    const std::int64_t at = localTimeMs(*date, h, m, s);
+    // A time the clocks skipped on the night summer time began (02:30 in Berlin) is no moment:
+    // mktime would move it an hour on without a word.
+    const std::time_t t = static_cast<std::time_t>(at / 1000);
+    std::tm back{};
+    localtime_r(&t, &back);
+    if (back.tm_hour != h || back.tm_min != m || back.tm_mday != date->day) return std::nullopt;
+    return at;
+}
+
+bool skippedLocalTime(std::string_view text) {
+    if (parseLocalTime(text)) return false;
+    // Of the right form, with the hour taken an hour back: a time the clocks went past.
+    if (text.size() < 16 || !parseDate(text.substr(0, 10))) return false;
+    std::string earlier(text);
+    if (earlier[11] < '0' || earlier[11] > '2' || earlier[12] < '0' || earlier[12] > '9')
+        return false;
+    const int h = (earlier[11] - '0') * 10 + (earlier[12] - '0');
+    if (h == 0 || h > 23) return false;
+    earlier[11] = static_cast<char>('0' + (h - 1) / 10);
+    earlier[12] = static_cast<char>('0' + (h - 1) % 10);
+    return parseLocalTime(earlier).has_value();
 }
 
 std::string formatDate(const LocalDate& d) {

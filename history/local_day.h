@@ -27,6 +27,8 @@ std::string formatDate(const LocalDate& date);
 // "YYYY-MM-DD" (local midnight), "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" in local time,
 // as UTC ms; nullopt for anything else.
 std::optional<std::int64_t> parseLocalTime(std::string_view text);
+// A text of the right form naming a local time the clocks skipped (summer time beginning).
+bool skippedLocalTime(std::string_view text);
 
 LocalDate localDateOf(std::int64_t utcMs);
 // "HH:MM" in local time.

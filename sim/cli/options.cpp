@@ -204,6 +204,9 @@ void addBatchOptions(CLI::App& app, Options& o, Given& g) {
         ->check(
             [](const std::string& text) -> std::string {
                 if (history::parseLocalTime(text)) return {};
+                if (history::skippedLocalTime(text))
+                    return excerpt(text) + " is a local time that does not exist here: the "
+                                           "clocks went forward past it";
                 return excerpt(text) +
                        " is not a time of the form YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]";
             },

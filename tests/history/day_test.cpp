@@ -50,6 +50,26 @@ TEST(LocalDay, TimesAreLocal) {
         EXPECT_EQ(parseLocalTime(c.text), c.ms) << c.text;
 }
 
+// The night summer time begins in Berlin the clocks go from 02:00 to 03:00: 02:30 is no moment
+// and is refused (mktime would take it for 03:30), said as skipped; the hours around it stand.
+TEST(LocalDay, ATimeTheClocksSkippedIsNoTime) {
+    ZoneScope zone("Europe/Berlin");
+    const std::int64_t three = 1'774'746'000'000; // 2026-03-29T03:00+02:00
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> ms;
+        bool skipped;
+    };
+    for (const Case c :
+         {Case{"2026-03-29T01:59", three - 60'000, false},
+          Case{"2026-03-29T02:00", std::nullopt, true},
+          Case{"2026-03-29T02:30", std::nullopt, true}, Case{"2026-03-29T03:00", three, false},
+          Case{"2026-03-29T25:00", std::nullopt, false}}) {
+        EXPECT_EQ(parseLocalTime(c.text), c.ms) << c.text;
+        EXPECT_EQ(skippedLocalTime(c.text), c.skipped) << c.text;
+    }
+}
+
 TEST(LocalDay, DaysRunFromLocalMidnightToLocalMidnight) {
     struct Case {
         const char* zone;
