@@ -252,9 +252,17 @@ std::unique_ptr<Connection> openForReading(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw HistoryError(Problem::Missing, "no history at " + path);
-    setAsideWalOfAnotherFile(path);
+    // Beside a WAL of another file that cannot be moved aside (a read-only folder), the file is
+    // read alone, as it stands.
+    bool alone = false;
     try {
-        auto db = openReader(path);
+        setAsideWalOfAnotherFile(path);
+    } catch (const HistoryError&) {
+        alone = true;
+    }
+    try {
+        auto db = alone ? std::make_unique<Connection>(path, Connection::Mode::ReadOnlyImmutable)
+                        : openReader(path);
         checkHeader(*db, path);
         // A reader goes through a day's games once, in order, and then through the few that come
         // after them: a cache beyond the trees' paths to them only holds memory.

@@ -9,6 +9,7 @@
 #include "history/check_record.h"
 #include "history/guarded_vfs.h"
 #include "history_fixture.h"
+#include "mounts.h"
 #include "tests/support/scratch_dir.h"
 
 #include <chrono>
@@ -166,6 +167,47 @@ TEST(CrashedWal, OneAnotherProcessHoldsIsLeftAlone) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     EXPECT_TRUE(walOfAnotherFile(path)) << "the same WAL, no longer held, is the record's";
+}
+
+// A folder that cannot be written (a read-only mount, which holds even for root): the WAL of the
+// file that went cannot be moved aside, so the writer reads nothing and says why, and a reader
+// reads the file now there alone.
+TEST(CrashedWal, InAFolderThatCannotBeWrittenIsNeverRead) {
+    if (!testing::haveMounts()) GTEST_SKIP() << "no private mount namespace on this system";
+    ScratchDir dir;
+    const std::string disk = dir.file("disk");
+    fs::create_directory(disk);
+    testing::mountTmpfs(disk, 8 << 20);
+    const std::string path = disk + "/history.sqlite";
+    makeHistory(disk + "/other.sqlite", 300, 1'000'000);
+    {
+        // A writer that died with games in its WAL alone.
+        makeHistory(path, 10);
+        Connection db(path, Connection::Mode::ReadWrite);
+        db.keepWalOnClose();
+        db.exec("PRAGMA wal_autocheckpoint=0");
+        db.exec("INSERT INTO launches(started_at, program, seed) VALUES(1, 'dead', '')");
+        ASSERT_TRUE(recordOpenFile(path, false));
+    }
+    ASSERT_GT(walBytes(path), 32);
+    fs::rename(disk + "/other.sqlite", path);
+    testing::remount(disk, true, 8 << 20);
+
+    {
+        WriterConfig config;
+        config.path = path;
+        HistoryBatcher batcher(config);
+        batcher.poll(0, true);
+        EXPECT_EQ(batcher.status().problem, Problem::CannotWrite);
+        EXPECT_NE(batcher.status().detail.find("-wal"), std::string::npos)
+            << batcher.status().detail;
+    }
+    auto db = openForReading(path);
+    EXPECT_EQ(db->pragmaInt("SELECT count(*) FROM games"), 300);
+    EXPECT_EQ(db->pragmaInt("SELECT count(*) FROM launches WHERE program = 'dead'"), 0);
+    db.reset();
+    testing::remount(disk, false, 8 << 20);
+    testing::unmount(disk);
 }
 
 // The writer holds the file; a backup is copied into it (the same inode). However the writer
