@@ -516,17 +516,21 @@ void HistoryBatcher::checkpoint() {
         return;
     // Each page goes in only while the file stands as the last one left it: a copy into it
     // begun during this one ends it at the next page, and the next poll finds it copied over.
-    const WriteGuard guard(config_.path);
+    // Not while another process has the WAL open: its own copies of the WAL into the file would
+    // end this one's.
+    std::optional<WriteGuard> guard;
+    if (!walHeldElsewhere(config_.path)) guard.emplace(config_.path);
     if (lookAtPath() != AtPath::Same) return; // the next poll carries the games over
     // A crash from here on leaves a file that only its WAL makes whole again.
     sayMayChange();
-    try {
-        store_->connection().exec("PRAGMA wal_checkpoint(PASSIVE)");
-    } catch (const SqliteError&) {
-        if (!guard.tripped()) leftNow();
-        return; // tried again after the next write
-    }
-    if (!guard.tripped()) leftNow();
+    const bool tripped = [&] {
+        try {
+            store_->connection().exec("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const SqliteError&) {
+        } // tried again after the next write
+        return guard && guard->tripped();
+    }();
+    if (!tripped) leftNow();
 }
 
 void HistoryBatcher::sayMayChange() {
@@ -558,8 +562,11 @@ HistoryBatcher::AtPath HistoryBatcher::lookAtPath() const {
     // The file itself smaller (this history never shrinks: no vacuum), or changed while its WAL
     // did not (SQLite writes a WAL file's pages into it only from its WAL): something else wrote
     // it, a copy into it or a sync tool writing in place.
+    // Unless another process has the WAL open: its copy of the WAL into the file changes the
+    // file while this run's look at the WAL found it as it was (another window at Max).
     if (main->size < left_->size ||
-        (*main != *left_ && recordOfFile(config_.path + "-wal", 0) == leftWal_))
+        (*main != *left_ && recordOfFile(config_.path + "-wal", 0) == leftWal_ &&
+         !walHeldElsewhere(config_.path)))
         return AtPath::Overwritten;
     return AtPath::Same;
 }
@@ -593,7 +600,8 @@ void HistoryBatcher::carryOver(AtPath at) {
         // The file now there is another inode: it gets a WAL and shared memory of its own.
         if (ours("-wal", leftWal_)) ::unlink((config_.path + "-wal").c_str());
         if (ours("-shm", leftShm_)) ::unlink((config_.path + "-shm").c_str());
-    } else {
+    } else if (!walHeldElsewhere(config_.path)) {
+        // Never while another process (another window) has the WAL open: that is its WAL too.
         // The same inode with other pages: another connection of this program (the counter's)
         // may still hold its shared memory mapped, and SQLite gives a new connection to the same
         // inode that mapping. So the WAL is emptied and the shared memory's header cleared in
@@ -652,13 +660,13 @@ void HistoryBatcher::closeCleanly() {
     // What the WAL holds goes into the file, so that the file alone is what is recorded; only
     // into the file this run wrote, as it left it.
     std::optional<WriteGuard> guard;
-    if (whole) guard.emplace(config_.path);
+    if (whole && !walHeldElsewhere(config_.path)) guard.emplace(config_.path);
     bool same = whole && left_ && lookAtPath() == AtPath::Same;
     if (same) {
         sayMayChange();
         try {
             store_->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
-            same = !guard->tripped() && lookAtPath() == AtPath::Same;
+            same = !(guard && guard->tripped()) && lookAtPath() == AtPath::Same;
         } catch (const SqliteError&) {
             same = false;
         }

@@ -155,6 +155,10 @@ bool heldByAnotherProcess(const std::string& shm) {
 
 } // namespace
 
+bool walHeldElsewhere(const std::string& historyPath) {
+    return heldByAnotherProcess(historyPath + "-shm");
+}
+
 bool walOfAnotherFile(const std::string& historyPath) {
     struct stat wal {};
     // 32 bytes are the header alone: no frame to read.
@@ -163,7 +167,7 @@ bool walOfAnotherFile(const std::string& historyPath) {
         return false;
     const auto record = readOpenRecord(historyPath);
     if (!record || record->walDevice != wal.st_dev || record->walInode != wal.st_ino) return false;
-    if (heldByAnotherProcess(historyPath + "-shm")) return false;
+    if (walHeldElsewhere(historyPath)) return false;
     const auto now = recordOfFile(historyPath, 0);
     if (!now || now->device != record->file.device || now->inode != record->file.inode)
         return true;

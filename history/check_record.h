@@ -73,4 +73,8 @@ std::optional<OpenRecord> readOpenRecord(const std::string& historyPath);
 // it: it must not be read with that file. A WAL no record speaks for is SQLite's to read.
 bool walOfAnotherFile(const std::string& historyPath);
 
+// Another process (another window, the simulator) has the history's WAL open: it may copy the
+// WAL into the file at any moment.
+bool walHeldElsewhere(const std::string& historyPath);
+
 } // namespace marovel::history
