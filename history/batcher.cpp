@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -571,6 +572,35 @@ HistoryBatcher::AtPath HistoryBatcher::lookAtPath() const {
     return AtPath::Same;
 }
 
+namespace {
+
+// Zeroes the header of the WAL's shared memory in place. Through a descriptor this process
+// already holds on it (SQLite's) where there is one: closing a descriptor of a file drops every
+// lock this process holds on it, and an outside reader would then take the shared memory for
+// unused and rebuild it, or cut it short, under the connections here.
+void clearShmHeader(const std::string& shm) {
+    static constexpr char kZeros[136] = {};
+    struct stat want {};
+    if (::stat(shm.c_str(), &want) != 0) return;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_dev != want.st_dev || st.st_ino != want.st_ino)
+            continue;
+        if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) continue;
+        [[maybe_unused]] const ssize_t n = ::pwrite(fd, kZeros, sizeof kZeros, 0);
+        return;
+    }
+    // None open here: no lock of this process to lose.
+    const int fd = ::open(shm.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = ::pwrite(fd, kZeros, sizeof kZeros, 0);
+    ::close(fd);
+}
+
+} // namespace
+
 void HistoryBatcher::carryOver(AtPath at) {
     // This launch's games in the file that is gone: read back through the connection, which
     // still holds the file and its WAL open after a rename over it; from memory after a copy
@@ -611,14 +641,7 @@ void HistoryBatcher::carryOver(AtPath at) {
         if (ours("-wal", leftWal_)) {
             [[maybe_unused]] const int emptied = ::truncate((config_.path + "-wal").c_str(), 0);
         }
-        if (ours("-shm", leftShm_)) {
-            const int fd = ::open((config_.path + "-shm").c_str(), O_WRONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                static constexpr char kZeros[136] = {};
-                [[maybe_unused]] const ssize_t n = ::pwrite(fd, kZeros, sizeof kZeros, 0);
-                ::close(fd);
-            }
-        }
+        if (ours("-shm", leftShm_)) clearShmHeader(config_.path + "-shm");
     }
     left_.reset();
     leftWal_.reset();

@@ -5,11 +5,14 @@
 #include "io/whole_file.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace marovel::history {
@@ -138,19 +141,35 @@ std::optional<OpenRecord> readOpenRecord(const std::string& historyPath) {
 namespace {
 
 // Another process has the WAL's shared memory mapped: every SQLite connection in WAL mode holds
-// a read lock on its byte 128 while it does. Locks of this process are not seen; its own
-// connections are opened only after this look.
+// a read lock on its byte 128 while it does. Locks of this process are not counted.
+// Read from the kernel's table of locks, never through a descriptor of the file: closing any
+// descriptor of a file drops every lock this process holds on it, those of SQLite's connections
+// here too, and an outside reader then takes the shared memory for unused and rebuilds it (or
+// cuts it short) under them.
 bool heldByAnotherProcess(const std::string& shm) {
-    const int fd = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 128;
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    struct stat st {};
+    if (::stat(shm.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    if (!locks) return false;
+    const long self = static_cast<long>(::getpid());
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: POSIX  ADVISORY  READ 1234 fd:01:5678 128 128"; a waiter's line has "->".
+        if (line.find("->") != std::string::npos) continue;
+        std::istringstream fields(line);
+        std::string id, kind, mode, type, where, start, end;
+        long pid = 0;
+        if (!(fields >> id >> kind >> mode >> type >> pid >> where >> start >> end)) continue;
+        if (kind != "POSIX" || pid == self) continue;
+        unsigned maj = 0, min = 0;
+        unsigned long long ino = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &maj, &min, &ino) != 3) continue;
+        if (ino != st.st_ino || maj != major(st.st_dev) || min != minor(st.st_dev)) continue;
+        const long long from = std::atoll(start.c_str());
+        const long long to = end == "EOF" ? -1 : std::atoll(end.c_str());
+        if (from <= 128 && (to < 0 || to >= 128)) return true;
+    }
+    return false;
 }
 
 } // namespace

@@ -14,12 +14,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -147,6 +149,90 @@ INSTANTIATE_TEST_SUITE_P(History, CrashedWal,
                                            SwapCase{"Removed", Swap::Removed},
                                            SwapCase{"LeftAsItWas", Swap::LeftAsItWas}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// What a reader in another process finds as it opens the history: whether some process holds
+// the WAL's shared memory (its byte 128, which every SQLite connection holds while it has the
+// file open). Where none does, that reader takes the shared memory for unused and rebuilds it,
+// or cuts it short, under the connections of the process that lost its locks.
+bool sharedMemoryHeldSeenFromAnotherProcess(const std::string& path) {
+    const std::string shm = path + "-shm";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(shm.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 128;
+        lock.l_len = 1;
+        const bool held = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) throw std::runtime_error("cannot fork");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The writer's looks at the WAL (is another process at it? is the file copied into?) take none
+// of the locks SQLite's connections hold here: a reader in another process (sqlite3 -readonly,
+// run by hand while the window plays) still finds the shared memory in use.
+TEST(WalHeldElsewhere, LeavesTheLocksOfThisProcessAsTheyAre) {
+    ScratchDir dir;
+    const std::string path = dir.file("history.sqlite");
+    makeHistory(path, 10);
+    WriterConfig config;
+    config.path = path;
+    HistoryBatcher batcher(config);
+    std::vector<PendingGame> pending = makeGames(100, 500);
+    batcher.add(pending);
+    for (int n = 0; n < 20 && batcher.status().kept < 500; ++n)
+        batcher.poll(0, true);
+    ASSERT_EQ(batcher.status().kept, 500);
+    ASSERT_TRUE(sharedMemoryHeldSeenFromAnotherProcess(path));
+    EXPECT_FALSE(walHeldElsewhere(path)) << "this process's own locks were taken for another's";
+    EXPECT_TRUE(sharedMemoryHeldSeenFromAnotherProcess(path))
+        << "looking at the WAL dropped the writer's locks on its shared memory";
+    // And the look before a connection opens, as the counter's reader does while the writer
+    // writes.
+    EXPECT_FALSE(walOfAnotherFile(path));
+    auto counter = openForReading(path);
+    EXPECT_EQ(counter->pragmaInt("SELECT count(*) FROM games"), 510);
+    counter.reset();
+    EXPECT_TRUE(sharedMemoryHeldSeenFromAnotherProcess(path))
+        << "the counter's look at the WAL dropped the writer's locks";
+    batcher.closeCleanly();
+}
+
+// A copy into the open file: the writer empties the WAL and clears the shared memory's header
+// in place for the counter's connection, which stays open; its locks stay with it.
+TEST(CopiedIntoTheOpenFile, EmptiesTheWalButLeavesTheCountersLocksAsTheyAre) {
+    ScratchDir dir;
+    const std::string path = dir.file("history.sqlite");
+    const std::string backup = dir.file("backup.sqlite");
+    makeHistory(backup, 200, 1'000'000);
+    const std::string backupBytes = readBytes(backup);
+    makeHistory(path, 5000);
+
+    WriterConfig config;
+    config.path = path;
+    HistoryBatcher batcher(config);
+    std::vector<PendingGame> pending = makeGames(1, 3000);
+    batcher.add(pending);
+    for (int n = 0; n < 20 && batcher.status().kept < 3000; ++n)
+        batcher.poll(0, true);
+    ASSERT_EQ(batcher.status().kept, 3000);
+    auto counter = openForReading(path);
+    counter->exec("BEGIN");
+    EXPECT_EQ(counter->pragmaInt("SELECT count(*) FROM games"), 8000);
+    counter->exec("COMMIT");
+
+    writeBytes(path, backupBytes); // cp backup.sqlite history.sqlite
+    batcher.poll(100, true);
+    EXPECT_EQ(batcher.status().waiting, 3000) << "the copy into the file was not noticed";
+    EXPECT_TRUE(sharedMemoryHeldSeenFromAnotherProcess(path))
+        << "clearing the shared memory's header dropped the counter's locks";
+    EXPECT_EQ(counter->pragmaInt("SELECT count(*) FROM games"), 200);
+    counter.reset();
+}
 
 // A WAL another process has open is that process's, whatever the record beside it says.
 TEST(CrashedWal, OneAnotherProcessHoldsIsLeftAlone) {
