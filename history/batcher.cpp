@@ -4,10 +4,12 @@
 
 #include "history/check_record.h"
 #include "history/day_summary.h"
+#include "history/guarded_vfs.h"
 #include "io/wall_clock.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
@@ -22,6 +24,9 @@ namespace {
 std::string count(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
+
+// A file put at the path is taken as whole once it has not changed for this long.
+constexpr std::int64_t kStillForMs = 1000;
 
 // The WAL is copied into the file once it holds this much.
 constexpr std::int64_t kCheckpointWalBytes = 4 << 20;
@@ -139,6 +144,18 @@ void HistoryBatcher::beginAfresh(const std::string& movedTo) {
 bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
     if (store_) return true;
     if (newer_) return false;
+    if (settleFirst_) {
+        // A file copied in is written page by page, from an empty one up: opened while the copy
+        // goes on, it would look empty or damaged, and this run's pages would go under the
+        // copy's. It is opened once it has been left alone for a moment.
+        const auto now = recordOfFile(config_.path, 0);
+        const std::int64_t wallMs = config_.wallClock ? config_.wallClock() : io::wallNowMs();
+        if (now && wallMs - now->changedNs / 1'000'000 < kStillForMs) {
+            nextAttemptMs_ = nowMs + kStillForMs / 4;
+            return false;
+        }
+        settleFirst_ = false;
+    }
     try {
         // A file that has bytes before this opening holds what someone kept: nothing goes into it
         // until it is known whole. One made by this opening has nothing to check.
@@ -158,6 +175,9 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
         // the path is still the one written (checkpoint()): SQLite's own checkpoint at a commit
         // would copy this run's pages over a file copied in meanwhile.
         store_->connection().exec("PRAGMA wal_autocheckpoint=0");
+        // Nor when the connection closes (after a failure, or with the window): a file copied
+        // in meanwhile would get this run's pages. closeCleanly() copies the WAL itself.
+        store_->connection().keepWalOnClose();
         checked_ = !existed || checkNow || cleanSince.has_value() || asLeft;
         checkedAtMs_ = cleanSince ? *cleanSince
                        : asLeft   ? left_->checkedAtMs
@@ -165,8 +185,14 @@ bool HistoryBatcher::ensureOpen(std::int64_t nowMs) {
                                   : -1;
         left_.reset();
         // This run writes into the file from now on: until it closes cleanly, the next launch
-        // cannot take the file as the record left it.
-        forgetCheckRecord(config_.path);
+        // cannot take the file as the record left it, and tells its WAL from another file's.
+        if (!recordOpenFile(config_.path, false)) forgetCheckRecord(config_.path);
+        if (!store_->walMovedAside().empty())
+            notice(config_.path +
+                   "-wal was left by a launch that did not close, beside another "
+                   "file than the one now there; it is moved to " +
+                   store_->walMovedAside() + " as it was, its -shm beside it, and not read into " +
+                   config_.path);
         if (!store_->movedAside().empty()) beginAfresh(store_->movedAside());
         status_.checking = !checked_;
         return true;
@@ -468,7 +494,14 @@ void HistoryBatcher::wholeChecked(const std::string& damage, std::uint64_t openi
 namespace marovel::history {
 
 void HistoryBatcher::closeStore(bool damaged) {
-    // Closing copies this run's WAL into the file: what it left is the file after that.
+    // A write that failed because the file was copied into meanwhile: this launch's games go
+    // into the file now there, and this run's WAL is never read with it.
+    if (store_ && begun_) {
+        if (const AtPath at = lookAtPath(); at != AtPath::Same) {
+            carryOver(at);
+            return;
+        }
+    }
     const bool known = !damaged && left_.has_value();
     store_.reset();
     if (known)
@@ -486,13 +519,30 @@ void HistoryBatcher::checkpoint() {
     struct stat wal {};
     if (::stat((config_.path + "-wal").c_str(), &wal) != 0 || wal.st_size < kCheckpointWalBytes)
         return;
+    // Each page goes in only while the file stands as the last one left it: a copy into it
+    // begun during this one ends it at the next page, and the next poll finds it copied over.
+    // Not while another process has the WAL open: its own copies of the WAL into the file would
+    // end this one's.
+    std::optional<WriteGuard> guard;
+    if (!walHeldElsewhere(config_.path)) guard.emplace(config_.path);
     if (lookAtPath() != AtPath::Same) return; // the next poll carries the games over
-    try {
-        store_->connection().exec("PRAGMA wal_checkpoint(PASSIVE)");
-    } catch (const SqliteError&) {
-        return; // tried again after the next write
-    }
-    leftNow();
+    // A crash from here on leaves a file that only its WAL makes whole again.
+    sayMayChange();
+    const bool tripped = [&] {
+        try {
+            store_->connection().exec("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const SqliteError&) {
+        } // tried again after the next write
+        return guard && guard->tripped();
+    }();
+    if (!tripped) leftNow();
+}
+
+void HistoryBatcher::sayMayChange() {
+    // Where the record cannot say so, none is better than one that the file's change would
+    // contradict after a crash: the WAL would go aside from a file that needs it.
+    if (!recordOpenFile(config_.path, true)) forgetCheckRecord(config_.path);
+    mayChangeSaid_ = true;
 }
 
 void HistoryBatcher::leftNow() {
@@ -502,9 +552,11 @@ void HistoryBatcher::leftNow() {
     if (store_ && now && !store_->isFile(now->device, now->inode)) return;
     // Nor one copied into it meanwhile: SQLite never makes its file smaller here (no vacuum).
     if (left_ && now && now->size < left_->size) return;
+    const bool moved = !left_ || !now || *left_ != *now;
     left_ = now;
     leftWal_ = recordOfFile(config_.path + "-wal", 0);
     leftShm_ = recordOfFile(config_.path + "-shm", 0);
+    if (store_ && (moved || mayChangeSaid_)) mayChangeSaid_ = !recordOpenFile(config_.path, false);
 }
 
 HistoryBatcher::AtPath HistoryBatcher::lookAtPath() const {
@@ -515,11 +567,42 @@ HistoryBatcher::AtPath HistoryBatcher::lookAtPath() const {
     // The file itself smaller (this history never shrinks: no vacuum), or changed while its WAL
     // did not (SQLite writes a WAL file's pages into it only from its WAL): something else wrote
     // it, a copy into it or a sync tool writing in place.
+    // Unless another process has the WAL open: its copy of the WAL into the file changes the
+    // file while this run's look at the WAL found it as it was (another window at Max).
     if (main->size < left_->size ||
-        (*main != *left_ && recordOfFile(config_.path + "-wal", 0) == leftWal_))
+        (*main != *left_ && recordOfFile(config_.path + "-wal", 0) == leftWal_ &&
+         !walHeldElsewhere(config_.path)))
         return AtPath::Overwritten;
     return AtPath::Same;
 }
+
+namespace {
+
+// Zeroes the header of the WAL's shared memory in place. Through a descriptor this process
+// already holds on it (SQLite's) where there is one: closing a descriptor of a file drops every
+// lock this process holds on it, and an outside reader would then take the shared memory for
+// unused and rebuild it, or cut it short, under the connections here.
+void clearShmHeader(const std::string& shm) {
+    static constexpr char kZeros[136] = {};
+    struct stat want {};
+    if (::stat(shm.c_str(), &want) != 0) return;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_dev != want.st_dev || st.st_ino != want.st_ino) continue;
+        if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) continue;
+        [[maybe_unused]] const ssize_t n = ::pwrite(fd, kZeros, sizeof kZeros, 0);
+        return;
+    }
+    // None open here: no lock of this process to lose.
+    const int fd = ::open(shm.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = ::pwrite(fd, kZeros, sizeof kZeros, 0);
+    ::close(fd);
+}
+
+} // namespace
 
 void HistoryBatcher::carryOver(AtPath at) {
     // This launch's games in the file that is gone: read back through the connection, which
@@ -551,7 +634,8 @@ void HistoryBatcher::carryOver(AtPath at) {
         // The file now there is another inode: it gets a WAL and shared memory of its own.
         if (ours("-wal", leftWal_)) ::unlink((config_.path + "-wal").c_str());
         if (ours("-shm", leftShm_)) ::unlink((config_.path + "-shm").c_str());
-    } else {
+    } else if (!walHeldElsewhere(config_.path)) {
+        // Never while another process (another window) has the WAL open: that is its WAL too.
         // The same inode with other pages: another connection of this program (the counter's)
         // may still hold its shared memory mapped, and SQLite gives a new connection to the same
         // inode that mapping. So the WAL is emptied and the shared memory's header cleared in
@@ -561,18 +645,13 @@ void HistoryBatcher::carryOver(AtPath at) {
         if (ours("-wal", leftWal_)) {
             [[maybe_unused]] const int emptied = ::truncate((config_.path + "-wal").c_str(), 0);
         }
-        if (ours("-shm", leftShm_)) {
-            const int fd = ::open((config_.path + "-shm").c_str(), O_WRONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                static constexpr char kZeros[136] = {};
-                [[maybe_unused]] const ssize_t n = ::pwrite(fd, kZeros, sizeof kZeros, 0);
-                ::close(fd);
-            }
-        }
+        if (ours("-shm", leftShm_)) clearShmHeader(config_.path + "-shm");
     }
     left_.reset();
     leftWal_.reset();
     leftShm_.reset();
+    // A file renamed in is whole as it comes; one copied into is written page by page.
+    settleFirst_ = at == AtPath::Overwritten;
     launch_ = 0;
     checked_ = false;
     status_.kept -= static_cast<std::int64_t>(carried.size());
@@ -605,14 +684,22 @@ void HistoryBatcher::closeCleanly() {
     if (!store_) return;
     const bool whole = checked_ && begun_ && !damageMet_ && waiting_.empty() &&
                        status_.problem == Problem::None && checkedAtMs_ >= 0;
-    // What the WAL holds goes into the file, so that the file alone is what is recorded.
-    if (whole) {
+    // What the WAL holds goes into the file, so that the file alone is what is recorded; only
+    // into the file this run wrote, as it left it.
+    std::optional<WriteGuard> guard;
+    if (whole && !walHeldElsewhere(config_.path)) guard.emplace(config_.path);
+    bool same = whole && left_ && lookAtPath() == AtPath::Same;
+    if (same) {
+        sayMayChange();
         try {
             store_->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            same = !(guard && guard->tripped()) && lookAtPath() == AtPath::Same;
         } catch (const SqliteError&) {
+            same = false;
         }
     }
-    const bool same = whole && left_ && lookAtPath() == AtPath::Same;
+    // The WAL emptied into the file: SQLite removes it and the shared memory as it closes.
+    if (same) store_->connection().keepWalOnClose(false);
     store_.reset();
     if (!same) return;
     if (const auto record = recordOfFile(config_.path, checkedAtMs_))

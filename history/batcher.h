@@ -168,6 +168,8 @@ class HistoryBatcher {
     // The file as this run last left it, known whole: opened again unchanged (after a lock held
     // elsewhere, a full disk), it needs no check.
     std::optional<CheckRecord> left_, leftWal_, leftShm_;
+    bool mayChangeSaid_ = false; // the record beside the file last said it may change
+    void sayMayChange();
     void leftNow();
     // Copies the WAL into the file once it has grown, only while the file is the one written.
     void checkpoint();
@@ -178,6 +180,7 @@ class HistoryBatcher {
     // for the file now there, and the WAL and shared memory of the one gone are removed.
     void carryOver(AtPath at);
     std::int64_t writtenHere_ = 0; // games of this launch written into the open file
+    bool settleFirst_ = false;     // the file now at the path is opened once it is still
     // Closes the file after a failure; `damaged`: SQLite found damage, so the next opening checks
     // the whole file.
     void closeStore(bool damaged);

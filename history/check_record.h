@@ -47,4 +47,34 @@ void forgetCheckRecord(const std::string& historyPath);
 // check, else nothing.
 std::optional<std::int64_t> unchangedSinceCheck(const std::string& historyPath, std::int64_t nowMs);
 
+// While a writer has the history open the same file holds, instead, what the writer knows of it:
+// the file as its last write into it left it and the WAL it writes beside it. A launch after a
+// crash (kill -9, a power cut) then tells that WAL from one left beside another file: a file
+// renamed or copied in while no window ran must never be read with the dead launch's pages.
+struct OpenRecord {
+    CheckRecord file; // checkedAtMs unused
+    std::uint64_t walDevice = 0, walInode = 0;
+    bool fileMayChange = false; // the WAL is being copied into the file: only its identity holds
+    bool operator==(const OpenRecord&) const = default;
+};
+
+// Written in place, without a sync: it speaks only for the WAL, which a crash of the process
+// leaves in the page cache all the same. False when it cannot be written.
+bool writeOpenRecord(const std::string& historyPath, const OpenRecord& record);
+// The file and its WAL as they stand now recorded as the writer's; false when either cannot be
+// looked at or the record cannot be written.
+bool recordOpenFile(const std::string& historyPath, bool fileMayChange);
+// The record, or nothing when there is none (a clean close left its check record) or it cannot
+// be read whole.
+std::optional<OpenRecord> readOpenRecord(const std::string& historyPath);
+
+// The WAL beside the history holds frames written by a launch of this program for another file
+// than the one now at the path (renamed in, copied in, or removed), and no live connection holds
+// it: it must not be read with that file. A WAL no record speaks for is SQLite's to read.
+bool walOfAnotherFile(const std::string& historyPath);
+
+// Another process (another window, the simulator) has the history's WAL open: it may copy the
+// WAL into the file at any moment.
+bool walHeldElsewhere(const std::string& historyPath);
+
 } // namespace marovel::history

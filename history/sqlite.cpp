@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/sqlite.h"
 
+#include "history/guarded_vfs.h"
+
 #include <cctype>
 #include <sqlite3.h>
 
@@ -40,7 +42,10 @@ Connection::Connection(const std::string& path, Mode mode, int busyMs) {
         name = fileUri(path, "?immutable=1");
         break;
     }
-    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    // A connection that may write opens through the VFS that guards the writer's copies of its
+    // WAL into the file (see guarded_vfs.h); a reader writes nothing into it.
+    const bool writes = mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate;
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, writes ? guardedVfs() : nullptr);
     if (rc != SQLITE_OK) {
         const std::string what = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
@@ -72,8 +77,8 @@ std::int64_t Connection::pragmaInt(const char* pragma) {
     return s.step() ? s.integer(0) : 0;
 }
 
-void Connection::keepWalOnClose() {
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+void Connection::keepWalOnClose(bool keep) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
 }
 
 bool Connection::inTransaction() const {

@@ -40,7 +40,7 @@ class Connection {
     bool inTransaction() const;
     // Closing leaves the WAL as it is, rather than copying it into the file (a file moved aside
     // as it was found, a file that is no longer the one at the path).
-    void keepWalOnClose();
+    void keepWalOnClose(bool keep = true);
     [[noreturn]] void fail(int code) const;
     sqlite3* handle() const { return db_; }
     // A WholeTransaction is open: a Transaction within it is a savepoint of it.

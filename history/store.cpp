@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/store.h"
 
+#include "history/check_record.h"
 #include "history/day_summary.h"
 #include "io/wall_clock.h"
 #include "rules/machine_file.h"
@@ -14,9 +15,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace marovel::history {
 namespace {
@@ -28,6 +31,20 @@ std::string stamp(std::int64_t ms) {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
     return buf;
+}
+
+// The window's writer and its counter open the same history on threads of their own: one of them
+// moves a WAL of another file aside, before either connection reads it; the writer says so.
+std::mutex walAsideMutex;
+std::string walAsideUnsaid;
+
+// Before any connection of this process opens the file: a WAL left beside another file goes
+// aside, its shared memory with it, as they were.
+void setAsideWalOfAnotherFile(const std::string& path) {
+    const std::lock_guard lock(walAsideMutex);
+    if (!walOfAnotherFile(path)) return;
+    const std::string to = moveWalAside(path, io::wallNowMs());
+    walAsideUnsaid = to;
 }
 
 } // namespace
@@ -50,6 +67,12 @@ HistoryStore::HistoryStore(std::string path, OnBadFile onBadFile, bool fullCheck
 }
 
 void HistoryStore::open(bool fullCheck) {
+    // A WAL that cannot be moved aside is never read: the file is not opened at all.
+    setAsideWalOfAnotherFile(path_);
+    {
+        const std::lock_guard lock(walAsideMutex);
+        walMovedAside_ = std::exchange(walAsideUnsaid, {});
+    }
     for (int attempt = 0;; ++attempt) {
         Problem bad = Problem::None;
         std::string why;
@@ -229,8 +252,17 @@ std::unique_ptr<Connection> openForReading(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw HistoryError(Problem::Missing, "no history at " + path);
+    // Beside a WAL of another file that cannot be moved aside (a read-only folder), the file is
+    // read alone, as it stands.
+    bool alone = false;
     try {
-        auto db = openReader(path);
+        setAsideWalOfAnotherFile(path);
+    } catch (const HistoryError&) {
+        alone = true;
+    }
+    try {
+        auto db = alone ? std::make_unique<Connection>(path, Connection::Mode::ReadOnlyImmutable)
+                        : openReader(path);
         checkHeader(*db, path);
         // A reader goes through a day's games once, in order, and then through the few that come
         // after them: a cache beyond the trees' paths to them only holds memory.
@@ -266,6 +298,29 @@ std::string moveAside(const std::string& path, std::int64_t nowMs) {
         }
     } catch (const std::system_error& e) {
         throw HistoryError(Problem::CannotWrite, "cannot move " + path + " aside: " + e.what());
+    }
+}
+
+std::string moveWalAside(const std::string& path, std::int64_t nowMs) {
+    namespace fs = std::filesystem;
+    const fs::path p(path);
+    const std::string stem = (p.parent_path() / p.stem()).string();
+    const std::string ext = p.extension().string();
+    try {
+        for (int n = 1;; ++n) {
+            std::string to = stem + ".wal-of-another-file-" + stamp(nowMs);
+            if (n > 1) to += "-" + std::to_string(n);
+            to += ext;
+            if (fs::exists(to + "-wal") || fs::exists(to + "-shm") || fs::exists(to)) continue;
+            // The shared memory first: a WAL never stays beside another WAL's index.
+            if (fs::exists(path + "-shm") && !renameNoReplace(path + "-shm", to + "-shm")) continue;
+            if (!renameNoReplace(path + "-wal", to + "-wal"))
+                throw HistoryError(Problem::CannotWrite,
+                                   "cannot move " + path + "-wal aside: " + to + "-wal appeared");
+            return to + "-wal";
+        }
+    } catch (const std::system_error& e) {
+        throw HistoryError(Problem::CannotWrite, "cannot move " + path + "-wal aside: " + e.what());
     }
 }
 

@@ -65,6 +65,8 @@ class HistoryStore {
 
     // The name a bad file was moved to while opening, or "".
     const std::string& movedAside() const { return movedAside_; }
+    // The name a WAL left beside another file (see walOfAnotherFile) was moved to, or "".
+    const std::string& walMovedAside() const { return walMovedAside_; }
     // The file at the path is still the one this store opened: not removed, not replaced by
     // another (a backup put back, a sync tool's copy).
     bool stillAtPath() const;
@@ -101,7 +103,7 @@ class HistoryStore {
     int busyMs_;
     std::unique_ptr<Connection> db_;
     std::unique_ptr<GameInsert> insert_;
-    std::string movedAside_;
+    std::string movedAside_, walMovedAside_;
     // The highest id when the launch began or after this store's last write; -1 not known yet.
     std::int64_t lastId_ = -1;
     std::uint64_t device_ = 0, inode_ = 0;
@@ -124,6 +126,10 @@ inline constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
 // Renames `path` (and its -wal, -shm and -journal companions) to a name beside it that is not
 // taken yet, never replacing a file; returns the new name. Throws HistoryError on failure.
 std::string moveAside(const std::string& path, std::int64_t nowMs);
+
+// Renames the WAL and shared memory beside `path` to a name beside it not taken yet, never
+// replacing a file; returns the WAL's new name. Throws HistoryError on failure.
+std::string moveWalAside(const std::string& path, std::int64_t nowMs);
 
 // Every stored game of one launch, in game order (for checks and tests).
 std::vector<StoredGame> readLaunch(Connection& db, std::int64_t launch);

@@ -151,8 +151,8 @@ void HistoryWriter::finishOnThread(std::int64_t deadlineMs) {
         applyCheck();
         if (batcher_.wantsCheck() && !checkRunning_) startCheck();
         batcher_.poll(now, true);
-        if (batcher_.status().waiting > 0 &&
-            (batcher_.status().problem != Problem::None || batcher_.wantsCheck()))
+        if (batcher_.status().waiting > 0 && (batcher_.status().problem != Problem::None ||
+                                              batcher_.wantsCheck() || batcher_.openPath().empty()))
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::min<std::int64_t>(50, deadlineMs - now)));
     }

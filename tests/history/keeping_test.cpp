@@ -9,6 +9,7 @@
 #include "history/spill.h"
 #include "history/writer.h"
 #include "history_fixture.h"
+#include "io/wall_clock.h"
 
 #include <chrono>
 #include <fstream>
@@ -289,7 +290,11 @@ TEST_P(PutBacks, KeepEveryGameOfTheLaunchInTheFileNowThere) {
     }
     const bool removed = std::string(GetParam().name) == "Removed";
     std::vector<std::string> notices;
-    HistoryBatcher b(configFor(path, &notices));
+    WriterConfig config = configFor(path, &notices);
+    // The put-back has ended a while before the writer looks (a file copied into is opened only
+    // once it has been still for a moment).
+    config.wallClock = [] { return io::wallNowMs() + 5000; };
+    HistoryBatcher b(config);
     for (const auto& g : testing::makeGames(1, 5))
         b.add(g);
     b.poll(0);
