@@ -273,16 +273,23 @@ std::unique_ptr<Connection> openForReading(const std::string& path) {
     }
 }
 
+namespace {
+
+// The n-th name a file set aside beside `path` may take: history.TAG-STAMP[-n].sqlite.
+std::string nameBeside(const std::string& path, const char* tag, std::int64_t nowMs, int n) {
+    const std::filesystem::path p(path);
+    std::string to = (p.parent_path() / p.stem()).string() + tag + stamp(nowMs);
+    if (n > 1) to += "-" + std::to_string(n);
+    return to + p.extension().string();
+}
+
+} // namespace
+
 std::string moveAside(const std::string& path, std::int64_t nowMs) {
     namespace fs = std::filesystem;
-    const fs::path p(path);
-    const std::string stem = (p.parent_path() / p.stem()).string();
-    const std::string ext = p.extension().string();
     try {
         for (int n = 1;; ++n) {
-            std::string to = stem + ".damaged-" + stamp(nowMs);
-            if (n > 1) to += "-" + std::to_string(n);
-            to += ext;
+            const std::string to = nameBeside(path, ".damaged-", nowMs, n);
             // The companions go first, so the main file never sits beside a stale WAL.
             bool taken = false;
             for (const char* suffix : kCompanions)
@@ -303,14 +310,9 @@ std::string moveAside(const std::string& path, std::int64_t nowMs) {
 
 std::string moveWalAside(const std::string& path, std::int64_t nowMs) {
     namespace fs = std::filesystem;
-    const fs::path p(path);
-    const std::string stem = (p.parent_path() / p.stem()).string();
-    const std::string ext = p.extension().string();
     try {
         for (int n = 1;; ++n) {
-            std::string to = stem + ".wal-of-another-file-" + stamp(nowMs);
-            if (n > 1) to += "-" + std::to_string(n);
-            to += ext;
+            const std::string to = nameBeside(path, ".wal-of-another-file-", nowMs, n);
             if (fs::exists(to + "-wal") || fs::exists(to + "-shm") || fs::exists(to)) continue;
             // The shared memory first: a WAL never stays beside another WAL's index.
             if (fs::exists(path + "-shm") && !renameNoReplace(path + "-shm", to + "-shm")) continue;
